@@ -1,0 +1,2 @@
+// Placeholder until the program's front end lands.
+int main() { return 0; }

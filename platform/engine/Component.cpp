@@ -1,0 +1,58 @@
+#include "platform/engine/Component.h"
+
+#include "platform/engine/Node.h"
+#include "platform/engine/World.h"
+
+namespace engine {
+
+World* Component::world() const { return node_ ? node_->world() : nullptr; }
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    OnEnabledChanged();
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && node_ && node_->activeInHierarchy(); }
+
+Behaviour::~Behaviour() {
+    if (auto* w = world()) w->OnBehaviourGone(this);
+}
+
+void Behaviour::OnEnabledChanged() {
+    if (!node() || !node()->activeInHierarchy() || !awoken) return;
+    if (enabled() && !enabledCalled) {
+        enabledCalled = true;
+        OnEnable();
+    } else if (!enabled() && enabledCalled) {
+        enabledCalled = false;
+        OnDisable();
+    }
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine r) {
+    if (!world()) return {};
+    return world()->StartRoutine(this, std::move(r));
+}
+void Behaviour::StopRoutine(RoutineHandle h) {
+    if (world()) world()->StopRoutine(h);
+}
+void Behaviour::StopAllRoutines() {
+    if (world()) world()->StopRoutinesOf(this);
+}
+bool Behaviour::IsRunning(RoutineHandle h) const { return world() && world()->IsRunning(h); }
+
+uint64_t Behaviour::InvokeRepeating(std::function<void()> fn, float first, float interval) {
+    return world() ? world()->AddTimer(this, std::move(fn), first, interval, true) : 0;
+}
+uint64_t Behaviour::Invoke(std::function<void()> fn, float delay) {
+    return world() ? world()->AddTimer(this, std::move(fn), delay, 0, false) : 0;
+}
+void Behaviour::CancelInvoke(uint64_t id) {
+    if (world()) world()->CancelTimer(id);
+}
+void Behaviour::CancelAllInvokes() {
+    if (world()) world()->CancelTimersOf(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,547 @@
+#include "platform/engine/World.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Graphic.h"
+#include "platform/engine/Log.h"
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+
+// The nearest component of type H on the node or above it.
+template <class H>
+H* FindHandler(Node* n) {
+    for (; n; n = n->parent()) {
+        if (!n->activeInHierarchy()) continue;
+        for (auto& c : n->components())
+            if (auto* h = dynamic_cast<H*>(c.get()); h && c->enabled()) return h;
+    }
+    return nullptr;
+}
+template <class H>
+Node* FindHandlerNode(Node* n) {
+    for (; n; n = n->parent())
+        for (auto& c : n->components())
+            if (dynamic_cast<H*>(c.get()) && c->enabled()) return n;
+    return nullptr;
+}
+}  // namespace
+
+World& World::Current() {
+    if (!g_current) {
+        Log::Error("no world is running");
+        std::terminate();
+    }
+    return *g_current;
+}
+World* World::CurrentOrNull() { return g_current; }
+void World::SetCurrent(World* w) { g_current = w; }
+
+World::World(WorldServices s) : services_(std::move(s)) {
+    if (!services_.clock) services_.clock = std::make_shared<SystemClock>();
+    if (!services_.prefs) services_.prefs = std::make_shared<MemoryPrefsStore>();
+    if (!services_.audio) services_.audio = std::make_shared<SilentAudio>();
+    if (!services_.platform) services_.platform = std::make_shared<NullPlatform>();
+    sceneRoot_ = std::make_unique<Node>("", this);
+    persistentRoot_ = std::make_unique<Node>("", this);
+    if (!g_current) g_current = this;
+}
+
+World::~World() {
+    World* prev = g_current;
+    g_current = this;
+    // Trees first (their OnDestroy may still use shared objects), then the shared objects.
+    auto teardown = [&](std::unique_ptr<Node>& root) {
+        std::vector<Behaviour*> all;
+        for (auto& c : root->children()) CollectBehaviours(*c, all);
+        for (auto* b : all)
+            if (b->enabledCalled) { b->enabledCalled = false; b->OnDisable(); }
+        for (auto* b : all)
+            if (b->awoken && !b->destroyedCalled) { b->destroyedCalled = true; b->OnDestroy(); }
+        root.reset();
+    };
+    teardown(sceneRoot_);
+    teardown(persistentRoot_);
+    routines_.clear();
+    timers_.clear();
+    for (auto it = singletonOrder_.rbegin(); it != singletonOrder_.rend(); ++it) singletons_.erase(*it);
+    g_current = prev == this ? nullptr : prev;
+}
+
+void World::DontDestroyOnLoad(Node* n) {
+    if (!n || n->parent() == persistentRoot_.get()) return;
+    Node* top = n;
+    while (top->parent() && top->parent() != sceneRoot_.get() && top->parent() != persistentRoot_.get())
+        top = top->parent();
+    if (top->parent() == sceneRoot_.get()) top->SetParent(persistentRoot_.get());
+}
+
+Node* World::Find(const std::string& path) {
+    if (auto* n = sceneRoot_->Find(path)) return n;
+    return persistentRoot_->Find(path);
+}
+
+// ---------------------------------------------------------------------------
+// Lifecycle
+
+void World::CollectBehaviours(Node& n, std::vector<Behaviour*>& out) {
+    for (auto& c : n.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+    for (auto& ch : n.children()) CollectBehaviours(*ch, out);
+}
+
+void World::ActivateBehaviour(Behaviour* b) {
+    if (!b->awoken) {
+        b->awoken = true;
+        b->Awake();
+    }
+    if (b->enabled() && !b->enabledCalled && b->node()->activeInHierarchy()) {
+        b->enabledCalled = true;
+        b->OnEnable();
+    }
+}
+
+void World::OnComponentAttached(Node* n, Component* c) {
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!b || !n->activeInHierarchy()) return;
+    // A node still being filled off-world wakes when it joins (Node::Adopt).
+    if (!n->parent() && n != sceneRoot_.get() && n != persistentRoot_.get()) return;
+    ActivateBehaviour(b);
+}
+
+void World::NotifyActiveChanged(Node* n, bool nowActive) {
+    std::vector<Behaviour*> list;
+    // Only the part of the subtree whose own flags are on changes state.
+    std::function<void(Node&)> walk = [&](Node& x) {
+        if (!x.activeSelf()) return;
+        for (auto& c : x.components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
+        for (auto& ch : x.children()) walk(*ch);
+    };
+    // The node itself is walked even though its flag may have just turned off.
+    for (auto& c : n->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
+    for (auto& ch : n->children()) walk(*ch);
+    if (nowActive) {
+        for (auto* b : list) ActivateBehaviour(b);
+    } else {
+        for (auto* b : list) {
+            if (b->enabledCalled) { b->enabledCalled = false; b->OnDisable(); }
+            StopRoutinesOf(b);
+        }
+    }
+}
+
+void World::OnBehaviourGone(Behaviour* b) {
+    for (auto& s : routines_)
+        if (s.owner == b) { s.owner = nullptr; s.dead = true; }
+    std::erase_if(routines_, [](const RoutineSlot& s) { return s.dead && !s.running; });
+    for (auto& t : timers_)
+        if (t.owner == b) t.dead = true;
+}
+
+void World::RequestDestroy(Node* n) {
+    if (n == sceneRoot_.get() || n == persistentRoot_.get()) return;
+    if (n->destroyed()) return;
+    n->MarkDestroyRequested();
+    pendingDestroy_.push_back(n);
+    if (!inFrame_) FlushDestroyed();
+}
+
+void World::FlushDestroyed() {
+    while (!pendingDestroy_.empty()) {
+        auto batch = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        std::set<Node*> pending(batch.begin(), batch.end());
+        std::vector<Node*> tops;
+        for (Node* n : batch) {
+            bool under = false;
+            for (Node* p = n->parent(); p; p = p->parent())
+                if (pending.count(p)) { under = true; break; }
+            if (!under) tops.push_back(n);
+        }
+        for (Node* n : tops) {
+            std::vector<Behaviour*> all;
+            CollectBehaviours(*n, all);
+            for (auto* b : all)
+                if (b->enabledCalled) { b->enabledCalled = false; b->OnDisable(); }
+            for (auto* b : all)
+                if (b->awoken && !b->destroyedCalled) { b->destroyedCalled = true; b->OnDestroy(); }
+            if (input.dragTarget) {
+                for (Node* p = input.dragTarget; p; p = p->parent())
+                    if (p == n) { input.dragTarget = nullptr; break; }
+            }
+            if (input.current.pressTarget) {
+                for (Node* p = input.current.pressTarget; p; p = p->parent())
+                    if (p == n) { input.current.pressTarget = nullptr; break; }
+            }
+            if (Node* parent = n->parent()) {
+                auto owned = parent->Detach(n);
+                owned.reset();
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Scenes
+
+bool World::HasScene(const std::string& name) const {
+    return scenes_.count(name) || resources.Exists("Scenes/" + name, {".json"});
+}
+
+void World::LoadScene(const std::string& name) {
+    if (!inFrame_) { DoLoadScene(name); return; }
+    pendingScene_ = name;
+}
+
+void World::LoadSceneNow(const std::string& name) { DoLoadScene(name); }
+
+void World::DoLoadScene(const std::string& name) {
+    std::vector<Node*> old;
+    for (auto& c : sceneRoot_->children()) old.push_back(c.get());
+    bool wasInFrame = inFrame_;
+    inFrame_ = true;
+    for (Node* n : old) RequestDestroy(n);
+    inFrame_ = wasInFrame;
+    FlushDestroyed();
+    hitList_.clear();
+    sceneName_ = name;
+    Log::Info("===> scene " + name);
+    if (auto it = scenes_.find(name); it != scenes_.end()) {
+        it->second(*this, *sceneRoot_);
+    } else if (defaultSceneBuilder) {
+        defaultSceneBuilder(*this, *sceneRoot_, name);
+    } else {
+        Log::Error("scene not found: " + name);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Frames
+
+void World::StepSeconds(double s, float dt) {
+    long long frames = static_cast<long long>(s / dt + 0.5);
+    for (long long i = 0; i < frames; ++i) Step(dt);
+}
+
+void World::Step(float unscaledDt) {
+    World* prev = g_current;
+    g_current = this;
+    inFrame_ = true;
+    time.unscaledDeltaTime = unscaledDt;
+    float clamped = std::min(unscaledDt, time.maximumDeltaTime);
+    time.deltaTime = clamped * time.timeScale;
+    time.time += time.deltaTime;
+    time.unscaledTime += unscaledDt;
+
+    input.BeginFrame();
+    ProcessInput();
+    RunTimers();
+
+    std::vector<Behaviour*> list;
+    CollectBehaviours(*sceneRoot_, list);
+    CollectBehaviours(*persistentRoot_, list);
+    for (auto* b : list)
+        if (!b->started && b->isActiveAndEnabled() && !b->node()->destroyed()) {
+            b->started = true;
+            b->Start();
+        }
+    for (auto* b : list)
+        if (b->started && b->isActiveAndEnabled() && !b->node()->destroyed()) b->Update();
+
+    RunRoutines(false);
+
+    for (auto* b : list)
+        if (b->started && b->isActiveAndEnabled() && !b->node()->destroyed()) b->LateUpdate();
+
+    Layout();
+    if (services_.renderer) services_.renderer->Draw(drawList_, canvasSize_);
+
+    RunRoutines(true);
+    FlushDestroyed();
+    inFrame_ = false;
+    if (!pendingScene_.empty()) {
+        std::string s = std::move(pendingScene_);
+        pendingScene_.clear();
+        DoLoadScene(s);
+    }
+    services_.audio->Tick(unscaledDt);
+    ++time.frameCount;
+    g_current = prev ? prev : this;
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+void World::ProcessInput() {
+    auto events = input.TakeQueue();
+    auto& cur = input.current;
+    for (auto& e : events) {
+        switch (e.kind) {
+            case RawPointerEvent::Down: {
+                input.held_ = true;
+                input.position_ = e.position;
+                cur = PointerEventData{};
+                cur.position = cur.pressPosition = e.position;
+                Node* hit = HitTest(e.position);
+                cur.pressTarget = hit;
+                if (auto* h = FindHandler<IPointerDownHandler>(hit)) h->OnPointerDown(cur);
+                break;
+            }
+            case RawPointerEvent::Move: {
+                Vec2 delta = e.position - input.position_;
+                input.position_ = e.position;
+                if (!input.held_) break;
+                cur.delta = delta;
+                cur.position = e.position;
+                if (!cur.dragging && (e.position - cur.pressPosition).Length() >= input.dragThreshold) {
+                    cur.dragging = true;
+                    input.dragTarget = FindHandlerNode<IDragHandler>(cur.pressTarget);
+                    if (Node* t = FindHandlerNode<IBeginDragHandler>(cur.pressTarget)) {
+                        if (!input.dragTarget) input.dragTarget = t;
+                        if (auto* h = FindHandler<IBeginDragHandler>(t)) h->OnBeginDrag(cur);
+                    }
+                }
+                if (cur.dragging && input.dragTarget)
+                    if (auto* h = FindHandler<IDragHandler>(input.dragTarget)) h->OnDrag(cur);
+                break;
+            }
+            case RawPointerEvent::Up: {
+                input.position_ = e.position;
+                cur.position = e.position;
+                input.held_ = false;
+                if (auto* h = FindHandler<IPointerUpHandler>(cur.pressTarget)) h->OnPointerUp(cur);
+                if (cur.dragging) {
+                    if (input.dragTarget)
+                        if (auto* h = FindHandler<IEndDragHandler>(input.dragTarget)) h->OnEndDrag(cur);
+                } else {
+                    // A click lands where it was pressed: the same handler must be under the pointer.
+                    Node* pressNode = FindHandlerNode<IPointerClickHandler>(cur.pressTarget);
+                    Node* upNode = FindHandlerNode<IPointerClickHandler>(HitTest(e.position));
+                    if (pressNode && pressNode == upNode)
+                        if (auto* h = FindHandler<IPointerClickHandler>(pressNode)) h->OnPointerClick(cur);
+                }
+                input.dragTarget = nullptr;
+                cur.pressTarget = nullptr;
+                cur.dragging = false;
+                break;
+            }
+        }
+    }
+}
+
+Node* World::HitTest(Vec2 p) {
+    for (auto it = hitList_.rbegin(); it != hitList_.rend(); ++it) {
+        Node* n = it->node;
+        if (!n || n->destroyed() || !n->activeInHierarchy()) continue;
+        if (it->hasClip && !it->clip.Contains(p)) continue;
+        if (n->ContainsCanvasPoint(p)) return n;
+    }
+    return nullptr;
+}
+
+Node* World::TapTarget(Node* n) {
+    if (!n) return nullptr;
+    Layout();
+    return HitTest(n->CanvasCenter());
+}
+
+// ---------------------------------------------------------------------------
+// Routines and timers
+
+RoutineHandle World::StartRoutine(Behaviour* owner, Routine r) {
+    if (!r.Valid()) return {};
+    uint64_t id = nextRoutine_++;
+    routines_.push_back(RoutineSlot{id, owner, std::move(r), time.frameCount});
+    ResumeById(id);
+    return RoutineHandle{id};
+}
+
+World::RoutineSlot* World::FindRoutine(uint64_t id) {
+    for (auto& s : routines_)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+void World::ResumeById(uint64_t id) {
+    RoutineSlot* s = FindRoutine(id);
+    if (!s || s->dead) return;
+    // Take the coroutine out while it runs: it may start or stop routines, which
+    // moves the slots around.
+    Routine r = std::move(s->routine);
+    s->running = true;
+    running_.push_back(id);
+    r.Resume();
+    running_.pop_back();
+    s = FindRoutine(id);
+    if (!s) return;  // cannot happen: slots of running routines are only marked
+    s->running = false;
+    s->lastResume = time.frameCount;
+    if (s->dead || r.Done()) {
+        s->dead = true;
+    } else {
+        s->routine = std::move(r);
+    }
+}
+
+void World::RunRoutines(bool endOfFrame) {
+    std::vector<uint64_t> ids;
+    ids.reserve(routines_.size());
+    for (auto& s : routines_) ids.push_back(s.id);
+    for (uint64_t id : ids) {
+        RoutineSlot* s = FindRoutine(id);
+        if (!s || s->dead || s->running) continue;
+        if (s->owner && (!s->owner->node() || !s->owner->node()->activeInHierarchy())) {
+            s->dead = true;
+            continue;
+        }
+        auto& p = s->routine.Promise();
+        bool fresh = s->lastResume == time.frameCount;  // waited this very frame: counts from the next
+        bool go = false;
+        if (endOfFrame) {
+            go = p.wait == WaitKind::EndOfFrame;
+        } else {
+            switch (p.wait) {
+                case WaitKind::Frame: go = !fresh; break;
+                case WaitKind::Seconds:
+                    if (!fresh) p.remaining -= time.deltaTime;
+                    go = p.remaining <= 0;
+                    break;
+                case WaitKind::SecondsRealtime:
+                    if (!fresh) p.remaining -= time.unscaledDeltaTime;
+                    go = p.remaining <= 0;
+                    break;
+                case WaitKind::Until: go = !p.until || p.until(); break;
+                case WaitKind::Routine: go = !IsRunning(RoutineHandle{p.waitRoutine}); break;
+                case WaitKind::EndOfFrame:
+                case WaitKind::None: break;
+            }
+        }
+        if (go) ResumeById(id);
+    }
+    std::erase_if(routines_, [](const RoutineSlot& s) { return s.dead && !s.running; });
+}
+
+void World::StopRoutine(RoutineHandle h) {
+    if (auto* s = FindRoutine(h.id)) s->dead = true;
+    std::erase_if(routines_, [](const RoutineSlot& s) { return s.dead && !s.running; });
+}
+
+void World::StopRoutinesOf(Behaviour* owner) {
+    for (auto& s : routines_)
+        if (s.owner == owner) s.dead = true;
+    std::erase_if(routines_, [](const RoutineSlot& s) { return s.dead && !s.running; });
+}
+
+bool World::IsRunning(RoutineHandle h) const {
+    for (auto& s : routines_)
+        if (s.id == h.id) return !s.dead;
+    return false;
+}
+
+uint64_t World::AddTimer(Behaviour* owner, std::function<void()> fn, float first, float interval, bool repeat) {
+    uint64_t id = nextTimer_++;
+    timers_.push_back(TimerSlot{id, owner, std::move(fn), first, interval, repeat});
+    return id;
+}
+
+void World::CancelTimer(uint64_t id) {
+    for (auto& t : timers_)
+        if (t.id == id) t.dead = true;
+}
+
+void World::CancelTimersOf(Behaviour* owner) {
+    for (auto& t : timers_)
+        if (t.owner == owner) t.dead = true;
+}
+
+void World::RunTimers() {
+    size_t n = timers_.size();
+    for (size_t i = 0; i < n && i < timers_.size(); ++i) {
+        if (timers_[i].dead) continue;
+        timers_[i].left -= time.deltaTime;
+        int guard = 0;
+        while (!timers_[i].dead && timers_[i].left <= 0 && time.deltaTime > 0) {
+            auto fn = timers_[i].fn;  // the call may add timers
+            if (timers_[i].repeat && timers_[i].interval > 0) {
+                timers_[i].left += timers_[i].interval;
+            } else if (!timers_[i].repeat) {
+                timers_[i].dead = true;
+            } else {
+                timers_[i].left = 0;
+            }
+            fn();
+            if (timers_[i].repeat && timers_[i].interval <= 0) break;
+            if (++guard > 1000) break;
+        }
+    }
+    std::erase_if(timers_, [](const TimerSlot& t) { return t.dead; });
+}
+
+// ---------------------------------------------------------------------------
+// Layout and drawing
+
+void World::Layout() {
+    drawList_.clear();
+    hitList_.clear();
+    animatingHint_ = false;
+    DrawContext ctx{&drawList_, Rect{0, 0, canvasSize_.x, canvasSize_.y}, false, 1};
+    for (Node* root : {sceneRoot_.get(), persistentRoot_.get()}) {
+        root->SetLayout(Rect{0, 0, canvasSize_.x, canvasSize_.y}, canvasSize_, Affine{});
+        for (auto& c : root->children()) LayoutNode(*c, canvasSize_, Affine{}, ctx, true);
+    }
+}
+
+void World::LayoutNode(Node& n, Vec2 parentSize, const Affine& parentToCanvas, DrawContext ctx, bool raycasts) {
+    if (!n.activeSelf() || n.destroyed()) return;
+    const RectTransform& r = n.rect;
+    Vec2 spread = (r.anchorMax - r.anchorMin) * parentSize;
+    Vec2 size = spread + r.sizeDelta;
+    Vec2 pivotPos = r.anchorMin * parentSize + spread * r.pivot + r.anchoredPosition;
+    Affine toCanvas = parentToCanvas * Affine::Translate(pivotPos) * Affine::Rotate(r.rotation) *
+                      Affine::Scale(r.localScale) * Affine::Translate(size * r.pivot * -1.f);
+    // Axis-aligned box of the transformed rectangle.
+    Vec2 c0 = toCanvas.Apply({0, 0}), c1 = toCanvas.Apply({size.x, 0}), c2 = toCanvas.Apply({0, size.y}),
+         c3 = toCanvas.Apply(size);
+    float x0 = std::min({c0.x, c1.x, c2.x, c3.x}), x1 = std::max({c0.x, c1.x, c2.x, c3.x});
+    float y0 = std::min({c0.y, c1.y, c2.y, c3.y}), y1 = std::max({c0.y, c1.y, c2.y, c3.y});
+    n.SetLayout(Rect{x0, y0, x1 - x0, y1 - y0}, size, toCanvas);
+
+    bool hitAdded = false;
+    for (auto& c : n.components()) {
+        if (!c->enabled()) continue;
+        if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
+            ctx.alpha *= g->alpha;
+            if (!g->blocksRaycasts) raycasts = false;
+        }
+    }
+    for (auto& c : n.components()) {
+        if (!c->enabled()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+            g->Populate(ctx);
+            if (raycasts && g->raycastTarget() && !hitAdded) {
+                hitList_.push_back(HitEntry{&n, ctx.clip, ctx.hasClip});
+                hitAdded = true;
+            }
+        }
+    }
+    for (auto& c : n.components()) {
+        if (!c->enabled()) continue;
+        if (auto* cl = dynamic_cast<IClipper*>(c.get()); cl && cl->clipping()) {
+            Rect box = n.layoutRect();
+            ctx.clip = ctx.hasClip ? ctx.clip.Intersect(box) : box;
+            ctx.hasClip = true;
+        }
+        if (auto* lg = dynamic_cast<ILayoutGroup*>(c.get())) lg->ArrangeChildren(n, size);
+    }
+    // Children may be added while drawing? No: Populate must not change the tree.
+    for (size_t i = 0; i < n.children().size(); ++i)
+        LayoutNode(*n.children()[i], size, toCanvas, ctx, raycasts);
+}
+
+}  // namespace engine

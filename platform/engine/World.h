@@ -1,0 +1,197 @@
+#pragma once
+// The world: everything one running game owns. Tests make a fresh world each, so no
+// state leaks between them. Game code reaches the current world through
+// World::Current(); the shared objects of the game (save record, tables, managers)
+// live in it as singletons, made on first use.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/engine/Input.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Render.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Services.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+
+class Behaviour;
+struct DrawContext;
+
+struct WorldServices {
+    std::shared_ptr<IClock> clock;
+    std::shared_ptr<IPrefsStore> prefs;
+    std::shared_ptr<IAudioDevice> audio;
+    std::shared_ptr<IPlatform> platform;
+    std::shared_ptr<IRenderer> renderer;  // may be null: nothing is drawn
+};
+
+class World {
+public:
+    explicit World(WorldServices services);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world game code talks to. Set by whoever runs the frames.
+    static World& Current();
+    static World* CurrentOrNull();
+    static void SetCurrent(World* w);
+
+    // --- services -------------------------------------------------------------
+    Time time;
+    Input input;
+    Random random;
+    Resources resources;
+    IClock& clock() { return *services_.clock; }
+    IPrefsStore& prefs() { return *services_.prefs; }
+    IAudioDevice& audio() { return *services_.audio; }
+    IPlatform& platform() { return *services_.platform; }
+    IRenderer* renderer() { return services_.renderer.get(); }
+    void SetRenderer(std::shared_ptr<IRenderer> r) { services_.renderer = std::move(r); }
+    WorldServices& services() { return services_; }
+
+    // --- shared objects ---------------------------------------------------------
+    // Made on first access, destroyed with the world (in reverse order of creation).
+    template <class T>
+    T& Singleton() {
+        auto key = std::type_index(typeid(T));
+        auto it = singletons_.find(key);
+        if (it != singletons_.end()) return *static_cast<T*>(it->second.get());
+        auto holder = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+        T* raw = static_cast<T*>(holder.get());
+        singletons_.emplace(key, holder);
+        singletonOrder_.push_back(key);
+        return *raw;
+    }
+    template <class T>
+    T* FindSingleton() {
+        auto it = singletons_.find(std::type_index(typeid(T)));
+        return it == singletons_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    void ResetSingleton() {
+        auto key = std::type_index(typeid(T));
+        singletons_.erase(key);
+        std::erase(singletonOrder_, key);
+    }
+
+    // --- the tree ----------------------------------------------------------------
+    Node& sceneRoot() { return *sceneRoot_; }
+    Node& persistentRoot() { return *persistentRoot_; }
+    // A new node at the top of the current scene.
+    Node* CreateNode(const std::string& name) { return sceneRoot_->AddChild(name); }
+    // Moves a node (a top-level node of the scene) under the persistent root.
+    void DontDestroyOnLoad(Node* n);
+    // Finds by path from the scene root, then from the persistent root.
+    Node* Find(const std::string& path);
+
+    // --- scenes -----------------------------------------------------------------
+    // A scene is a function that fills the fresh scene root; the default builder
+    // loads the template "Scenes/<name>". Loading takes effect at the end of the frame.
+    using SceneBuilder = std::function<void(World&, Node& root)>;
+    void RegisterScene(const std::string& name, SceneBuilder b) { scenes_[name] = std::move(b); }
+    void LoadScene(const std::string& name);
+    // Loads at once (outside a frame), for start-up and tests.
+    void LoadSceneNow(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+    bool HasScene(const std::string& name) const;
+    // Called after every scene load (templates, hooks of the game).
+    std::function<void(World&, Node&, const std::string&)> defaultSceneBuilder;
+
+    // --- frames -----------------------------------------------------------------
+    // Runs one frame whose real duration was `unscaledDt` seconds.
+    void Step(float unscaledDt);
+    void StepFrames(int n, float dt = 1.f / 60.f) { for (int i = 0; i < n; ++i) Step(dt); }
+    void StepSeconds(double s, float dt = 1.f / 60.f);
+    // Layout and draw list of the current tree (Step does both).
+    void Layout();
+    const DrawList& drawList() const { return drawList_; }
+    // Canvas size in design pixels (the canvas scaler decides it from the screen).
+    Vec2 screenSize{720, 1280};
+    Vec2 canvasSize() const { return canvasSize_; }
+    void SetCanvasSize(Vec2 s) { canvasSize_ = s; }
+    bool IsAnimating() const { return animatingHint_; }
+
+    // Topmost raycast-target node under a canvas point, or null.
+    Node* HitTest(Vec2 p);
+    // Whether something would answer a tap at the node's centre, and which node.
+    Node* TapTarget(Node* n);
+
+    // --- routines and timers (used through Behaviour) ---------------------------
+    RoutineHandle StartRoutine(Behaviour* owner, Routine r);
+    void StopRoutine(RoutineHandle h);
+    void StopRoutinesOf(Behaviour* owner);
+    bool IsRunning(RoutineHandle h) const;
+    uint64_t AddTimer(Behaviour* owner, std::function<void()> fn, float first, float interval, bool repeat);
+    void CancelTimer(uint64_t id);
+    void CancelTimersOf(Behaviour* owner);
+
+    // --- internal ---------------------------------------------------------------
+    void RequestDestroy(Node* n);
+    void OnComponentAttached(Node* n, Component* c);
+    void OnBehaviourGone(Behaviour* b);
+    void NotifyActiveChanged(Node* n, bool nowActive);
+
+private:
+    struct RoutineSlot {
+        uint64_t id;
+        Behaviour* owner;
+        Routine routine;
+        long long lastResume = -1;
+        bool dead = false;
+        bool running = false;
+    };
+    struct HitEntry {
+        Node* node;
+        Rect clip;
+        bool hasClip;
+    };
+    struct TimerSlot {
+        uint64_t id;
+        Behaviour* owner;
+        std::function<void()> fn;
+        double left;
+        float interval;
+        bool repeat;
+        bool dead = false;
+    };
+
+    void ProcessInput();
+    void RunRoutines(bool endOfFrame);
+    void ResumeById(uint64_t id);
+    RoutineSlot* FindRoutine(uint64_t id);
+    void LayoutNode(Node& n, Vec2 parentSize, const Affine& parentToCanvas, DrawContext ctx, bool raycasts);
+    void RunTimers();
+    void FlushDestroyed();
+    void DoLoadScene(const std::string& name);
+    void CollectBehaviours(Node& n, std::vector<Behaviour*>& out);
+    void ActivateBehaviour(Behaviour* b);
+
+    WorldServices services_;
+    std::unique_ptr<Node> sceneRoot_;
+    std::unique_ptr<Node> persistentRoot_;
+    std::map<std::type_index, std::shared_ptr<void>> singletons_;
+    std::vector<std::type_index> singletonOrder_;
+    std::map<std::string, SceneBuilder> scenes_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    std::vector<Node*> pendingDestroy_;
+    std::vector<RoutineSlot> routines_;
+    std::vector<uint64_t> running_;
+    std::vector<HitEntry> hitList_;
+    std::vector<TimerSlot> timers_;
+    uint64_t nextRoutine_ = 1;
+    uint64_t nextTimer_ = 1;
+    DrawList drawList_;
+    Vec2 canvasSize_{720, 1280};
+    bool animatingHint_ = false;
+    bool inFrame_ = false;
+};
+
+}  // namespace engine
