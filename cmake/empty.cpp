@@ -1,0 +1,1 @@
+// an empty translation unit for libraries whose folder has no sources yet
