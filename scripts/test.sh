@@ -31,6 +31,11 @@ run_suite() {
 
 echo "== tests =="
 run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINDORRA_BENCH=OFF
+if [ "${ZINDORRA_SKIP_FUZZ:-0}" != "1" ] && ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
+  echo "== fuzz targets, ${ZINDORRA_FUZZ_SECONDS:-20} s each =="
+  CC=clang CXX=clang++ run_suite build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINDORRA_FUZZ=ON \
+    -DZINDORRA_FUZZ_SECONDS="${ZINDORRA_FUZZ_SECONDS:-20}"
+fi
 if [ "${ZINDORRA_SKIP_SANITIZERS:-0}" != "1" ]; then
   echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
