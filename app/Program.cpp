@@ -1,0 +1,408 @@
+#include "app/Program.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include "BuildConfig.h"
+#include "platform/engine/Log.h"
+#include "platform/headless/Driver.h"
+#include "platform/headless/HeadlessGame.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------
+// Flags
+
+namespace {
+bool TakesValue(const std::string& flag) {
+    return flag == "--data-dir" || flag == "--resources" || flag == "--frames" || flag == "--screenshot";
+}
+
+// Frames are whole numbers; a day of frames at 60 a second is plenty for one run.
+constexpr long long kMaxFrames = 60LL * 86400;
+}  // namespace
+
+ParsedArguments ParseArguments(const std::vector<std::string>& args) {
+    ParsedArguments r;
+    auto fail = [&](std::string e) {
+        r.ok = false;
+        r.error = std::move(e);
+        return r;
+    };
+    bool framesGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::string value;
+        bool hasValue = false;
+        if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = flag.substr(eq + 1);
+            flag = flag.substr(0, eq);
+            hasValue = true;
+            if (!TakesValue(flag)) return fail("option " + flag + " takes no value");
+        } else if (TakesValue(flag)) {
+            // A following flag is not a value: "--data-dir --headless" lacks its folder.
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
+                return fail("option " + flag + " needs a value");
+            value = args[++i];
+            hasValue = true;
+        }
+        if (hasValue && value.empty()) return fail("option " + flag + " needs a value");
+
+        if (flag == "--help" || flag == "-h") r.options.help = true;
+        else if (flag == "--version") r.options.version = true;
+        else if (flag == "--headless") r.options.headless = true;
+        else if (flag == "--driver") r.options.driver = r.options.headless = true;
+        else if (flag == "--data-dir") r.options.dataDir = value;
+        else if (flag == "--screenshot") r.options.screenshot = value;
+        else if (flag == "--resources") {
+            std::error_code ec;
+            if (!fs::is_directory(value, ec)) return fail("--resources " + value + ": no such folder");
+            r.options.resources = value;
+        } else if (flag == "--frames") {
+            char* end = nullptr;
+            errno = 0;
+            long long n = std::strtoll(value.c_str(), &end, 10);
+            if (errno != 0 || end == value.c_str() || *end != '\0' || n < 1 || n > kMaxFrames)
+                return fail("--frames " + value + ": give a whole number of frames from 1 to " + std::to_string(kMaxFrames));
+            r.options.frames = n;
+            framesGiven = true;
+        } else {
+            return fail("unknown option " + args[i]);
+        }
+    }
+    if (r.options.driver && (framesGiven || !r.options.screenshot.empty()))
+        return fail("--driver reads its commands from standard input; use its \"step\" and \"screenshot\" commands "
+                    "instead of --frames and --screenshot");
+    // A picture needs a last frame: without --frames it is the first one.
+    if (!r.options.screenshot.empty() && !framesGiven) r.options.frames = 1;
+    return r;
+}
+
+ProgramPaths ResolvePaths(const std::string& dataDirFlag, const GetEnv& getenv) {
+    auto env = [&](const char* name) -> std::string {
+        const char* v = getenv(name);
+        return v ? v : "";
+    };
+    std::string home = env("HOME");
+    if (home.empty()) home = ".";
+    // The XDG rules: a relative folder in the variable is ignored.
+    auto xdg = [&](const char* var, const char* fallback) {
+        std::string v = env(var);
+        if (v.empty() || v[0] != '/') v = home + "/" + fallback;
+        return v + "/zindorra";
+    };
+    ProgramPaths p;
+    p.dataDir = dataDirFlag.empty() ? xdg("XDG_DATA_HOME", ".local/share") : dataDirFlag;
+    p.logDir = xdg("XDG_STATE_HOME", ".local/state");
+    p.logFile = p.logDir + "/zindorra.log";
+    return p;
+}
+
+std::string Usage(const ProgramPaths& paths) {
+    return "Usage: zindorra [options]\n"
+           "\n"
+           "Zindorra, a dinosaur grill restaurant.\n"
+           "\n"
+           "Options:\n"
+           "  --help              show this text and exit\n"
+           "  --version           show the version and exit\n"
+           "  --data-dir DIR      keep the player's progress in DIR\n"
+           "  --resources DIR     look for game resources in DIR first\n"
+           "  --headless          run without a window\n"
+           "  --frames N          run N frames, then exit\n"
+           "  --screenshot FILE   write the last frame as a PNG picture (with --frames; 1 frame if not given)\n"
+           "  --driver            run without a window and take commands on standard input,\n"
+           "                      one JSON object a line (see docs/driver.md)\n"
+           "\n"
+           "Data folder: " + paths.dataDir + "\n"
+           "Log file:    " + paths.logFile + "\n";
+}
+
+// ---------------------------------------------------------------------------
+// The data folder's lock
+
+DataFolderLock::~DataFolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock; the file stays for the next run
+}
+
+bool DataFolderLock::Acquire(const std::string& dataDir, std::string& error) {
+    std::string file = dataDir + "/zindorra.lock";
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot make the lock file " + file + ": " + std::strerror(errno);
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int e = errno;
+        ::close(fd);
+        if (e == EWOULDBLOCK)
+            error = "Zindorra is already running with the data folder " + dataDir +
+                    ".\nClose that copy first, or start this one with --data-dir and another folder.";
+        else
+            error = "cannot lock " + file + ": " + std::strerror(e);
+        return false;
+    }
+    // The holder's process id, for a person who wonders which copy holds it.
+    std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0) {
+        ssize_t w = ::write(fd, pid.data(), pid.size());
+        (void)w;
+    }
+    fd_ = fd;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Resource roots
+
+std::vector<std::string> ResourceRoots(const std::string& extra) {
+    std::vector<std::string> candidates;
+    if (!extra.empty()) candidates.push_back(extra);
+    candidates.push_back(build::kGeneratedResources);
+    candidates.push_back(build::kSourceResources);
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) candidates.push_back((exe.parent_path() / "resources").string());
+    std::vector<std::string> roots;
+    for (auto& c : candidates) {
+        if (!fs::is_directory(c, ec)) continue;
+        bool dup = false;
+        for (auto& r : roots)
+            if (fs::equivalent(r, c, ec)) dup = true;
+        if (!dup) roots.push_back(c);
+    }
+    return roots;
+}
+
+// ---------------------------------------------------------------------------
+// Running
+
+namespace {
+std::atomic<bool> g_stopSignal{false};
+extern "C" void OnStopSignal(int) { g_stopSignal = true; }
+
+// Log lines into the log file, one line each with its time, kept while the program runs.
+class LogFile {
+public:
+    bool Open(const ProgramPaths& paths, std::string& error) {
+        std::error_code ec;
+        fs::create_directories(paths.logDir, ec);
+        file_.open(paths.logFile, std::ios::app);
+        if (!file_) {
+            error = "cannot write the log file " + paths.logFile + (ec ? ": " + ec.message() : "");
+            return false;
+        }
+        sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            const char* tag = level == engine::LogLevel::Error ? "E" : level == engine::LogLevel::Warning ? "W" : "I";
+            file_ << engine::FormatIsoUtc(engine::SystemClock().UtcNowSeconds()) << " [" << tag << "] " << line << '\n';
+            file_.flush();  // a crash must not eat the last lines
+        });
+        return true;
+    }
+    ~LogFile() {
+        if (sink_ >= 0) engine::Log::RemoveSink(sink_);
+    }
+
+private:
+    std::ofstream file_;
+    std::mutex mutex_;
+    int sink_ = -1;
+};
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+std::shared_ptr<engine::IPrefsStore> OpenPrefs(const std::string& dataDir) {
+    // TODO: open the player's SQLite store in dataDir once platform/store lands;
+    // until then progress lasts only while the program runs.
+    (void)dataDir;
+    engine::Log::Warning("the preference store keeps nothing on disk in this build");
+    return std::make_shared<engine::MemoryPrefsStore>();
+}
+
+headless::SaveAccess MakeSaveAccess() {
+    // Wired to the save record once profile/ provides it; until then the driver says so.
+    return {};
+}
+
+void LoadFirstScene(engine::World& world) {
+    world.LoadSceneNow(world.HasScene("Intro") ? "Intro" : "Title");
+}
+
+int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const ProgramHooks& hooks, std::istream& in,
+                std::ostream& out, std::ostream& err) {
+    headless::GameOptions g;
+    g.dataDir = paths.dataDir;
+    g.prefs = OpenPrefs(paths.dataDir);
+    g.resourceRoots = ResourceRoots(o.resources);
+    g.setup = hooks.registerGame;
+    g.seed = static_cast<uint64_t>(engine::SystemClock().UtcNowSeconds());
+    if (o.driver) {
+        // The driver moves the clock by hand ("clock", "advance"); it starts at the real time.
+        auto clock = std::make_shared<engine::ManualClock>(engine::SystemClock().UtcNowSeconds(),
+                                                           engine::SystemClock().LocalOffsetSeconds());
+        g.clock = clock;
+    } else {
+        g.clock = std::make_shared<engine::SystemClock>();
+    }
+    if (!o.screenshot.empty()) {
+        if (!hooks.makeOffscreenRenderer) {
+            err << "zindorra: this build cannot draw pictures without a window\n";
+            return 1;
+        }
+        g.renderer = hooks.makeOffscreenRenderer(720, 1280);
+    }
+    headless::HeadlessGame game(std::move(g));
+    game.Boot();
+
+    if (o.driver) {
+        headless::DriverHooks dh;
+        dh.save = MakeSaveAccess();
+        if (hooks.makeOffscreenRenderer) dh.makeRenderer = [&hooks] { return hooks.makeOffscreenRenderer(720, 1280); };
+        headless::Driver driver(game, std::move(dh));
+        return driver.Run(in, out);
+    }
+
+    if (o.frames > 0) {
+        for (long long i = 0; i < o.frames && !game.quitRequested() && !g_stopSignal; ++i) game.StepFrames(1);
+    } else {
+        // No window and no frame count: the game runs at its own pace until it quits
+        // or is stopped (Ctrl+C), sleeping between frames rather than spinning.
+        using clock = std::chrono::steady_clock;
+        auto next = clock::now();
+        const auto frame = std::chrono::microseconds(16667);
+        while (!game.quitRequested() && !g_stopSignal) {
+            game.StepFrames(1);
+            next += frame;
+            auto now = clock::now();
+            if (next < now - frame * 10) next = now;  // after a stall, do not race to catch up
+            std::this_thread::sleep_until(next);
+        }
+    }
+    if (!o.screenshot.empty()) {
+        auto* r = game.world().renderer();
+        if (!r || !r->SaveScreenshot(o.screenshot)) {
+            err << "zindorra: could not write the picture " << o.screenshot << " (see " << paths.logFile << ")\n";
+            return 1;
+        }
+        engine::Log::Info("===> picture written: " + o.screenshot);
+    }
+    return 0;
+}
+
+int RunWindow(const ProgramOptions& o, const ProgramPaths& paths, const ProgramHooks& hooks) {
+    engine::WorldServices s;
+    s.clock = std::make_shared<engine::SystemClock>();
+    s.prefs = OpenPrefs(paths.dataDir);
+    s.audio = hooks.makeAudio ? hooks.makeAudio() : nullptr;
+    s.platform = hooks.makePlatform ? hooks.makePlatform() : nullptr;
+    engine::World world(std::move(s));
+    engine::World::SetCurrent(&world);
+    world.random.Seed(static_cast<uint64_t>(engine::SystemClock().UtcNowSeconds()));
+    for (auto& root : ResourceRoots(o.resources)) world.resources.AddRoot(root);
+    if (hooks.registerGame) hooks.registerGame(world);
+    LoadFirstScene(world);
+    int code = hooks.runWindowed(world, o, paths);
+    return code;
+}
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, std::istream& in, std::ostream& out,
+               std::ostream& err) {
+    ParsedArguments parsed = ParseArguments(args);
+    ProgramOptions& o = parsed.options;
+    ProgramPaths paths = ResolvePaths(parsed.ok ? o.dataDir : "", [](const char* n) { return std::getenv(n); });
+    if (!parsed.ok) {
+        err << "zindorra: " << parsed.error << "\n\n" << Usage(paths);
+        return 2;
+    }
+    if (o.help) {
+        out << Usage(paths);
+        return 0;
+    }
+    if (o.version) {
+        out << "zindorra " << build::kVersion << "\n";
+        return 0;
+    }
+    if (!o.headless && !HasDisplay()) {
+        err << "zindorra: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so no window can open.\n"
+               "To run without a window: zindorra --headless --frames 120 --screenshot title.png\n"
+               "or drive the game from a script: zindorra --driver (see --help).\n";
+        return 1;
+    }
+    if (!o.headless && !hooks.runWindowed) {
+        err << "zindorra: this build has no window backend; run it with --headless or --driver\n";
+        return 1;
+    }
+
+    std::error_code ec;
+    fs::create_directories(paths.dataDir, ec);
+    if (!fs::is_directory(paths.dataDir, ec)) {
+        err << "zindorra: cannot use the data folder " << paths.dataDir << (ec ? ": " + ec.message() : "")
+            << "\nChoose another one with --data-dir.\n";
+        return 1;
+    }
+    DataFolderLock lock;
+    std::string lockError;
+    if (!lock.Acquire(paths.dataDir, lockError)) {
+        err << "zindorra: " << lockError << "\n";
+        return 1;
+    }
+
+    LogFile log;
+    std::string logError;
+    if (!log.Open(paths, logError)) err << "zindorra: " << logError << " (going on without a log file)\n";
+
+    // The driver's standard output carries only answers; its log goes to the file,
+    // with warnings and errors also on standard error.
+    int stderrSink = -1;
+    if (o.driver) {
+        engine::Log::SetStderr(false);
+        stderrSink = engine::Log::AddSink([&err](engine::LogLevel level, std::string_view line) {
+            if (level != engine::LogLevel::Info) err << line << '\n';
+        });
+    }
+    engine::Log::Info(std::string("===> zindorra ") + build::kVersion + ", data folder " + paths.dataDir +
+                      ", log " + paths.logFile);
+
+    int code = 0;
+    if (o.headless) {
+        // Ctrl+C ends a headless run cleanly (the window backend handles its own quit).
+        g_stopSignal = false;
+        auto oldInt = std::signal(SIGINT, OnStopSignal);
+        auto oldTerm = std::signal(SIGTERM, OnStopSignal);
+        code = RunHeadless(o, paths, hooks, in, out, err);
+        std::signal(SIGINT, oldInt);
+        std::signal(SIGTERM, oldTerm);
+    } else {
+        code = RunWindow(o, paths, hooks);
+    }
+
+    engine::Log::Info("===> zindorra ends with code " + std::to_string(code));
+    if (stderrSink >= 0) {
+        engine::Log::RemoveSink(stderrSink);
+        engine::Log::SetStderr(true);
+    }
+    return code;
+}
+
+}  // namespace app
