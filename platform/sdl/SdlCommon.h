@@ -1,0 +1,28 @@
+#pragma once
+// Shared by the backend's files only: starting SDL's parts once, and finding the face.
+#include <SDL.h>
+
+#include <string>
+
+namespace sdlbackend {
+
+// Starts the video part of SDL (ref-counted by SDL). With `headless` and no video
+// part yet, the dummy driver is used so no window system is needed. False when it
+// cannot start (logged).
+bool InitVideo(bool headless);
+void QuitVideo();
+
+// The CJK-capable face found through fontconfig, looked up once per run. `file` is
+// empty when there is none.
+struct FaceInfo {
+    std::string file;
+    int index = 0;
+    std::string boldFile;
+    int boldIndex = 0;
+};
+const FaceInfo& TextFace();
+
+// Starts SDL_ttf once; false when it cannot.
+bool InitTtf();
+
+}  // namespace sdlbackend

@@ -1,0 +1,185 @@
+#include "platform/sdl/TextLayout.h"
+
+#include <deque>
+
+namespace sdlbackend {
+
+char32_t NextCodePoint(const std::string& s, size_t& i) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = byte(i);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || i + extra >= s.size() + (extra == 0 ? 1 : 0)) {
+        ++i;
+        return extra == 0 ? c : U'\uFFFD';
+    }
+    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            i += k;
+            return U'\uFFFD';
+        }
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+bool BreaksAnywhere(char32_t cp) {
+    return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
+}
+
+namespace {
+
+struct Part {
+    std::string text;
+    engine::Color color;
+};
+struct Token {
+    enum Kind { Word, Space, Newline } kind = Word;
+    std::vector<Part> parts;
+    int width = 0;
+};
+
+void Append(Token& t, const std::string& bytes, const engine::Color& c) {
+    if (!t.parts.empty() && t.parts.back().color == c)
+        t.parts.back().text += bytes;
+    else
+        t.parts.push_back({bytes, c});
+}
+
+std::vector<Token> Tokenize(const std::vector<engine::TextSpan>& spans) {
+    std::vector<Token> out;
+    bool inWord = false;  // the last token is a word that may continue (also into the next span)
+    for (const auto& span : spans) {
+        size_t i = 0;
+        while (i < span.text.size()) {
+            size_t start = i;
+            char32_t cp = NextCodePoint(span.text, i);
+            std::string bytes = span.text.substr(start, i - start);
+            if (cp == U'\r') continue;
+            if (cp == U'\n') {
+                out.push_back({Token::Newline, {}, 0});
+                inWord = false;
+            } else if (cp == U' ' || cp == U'\t' || cp == U'\u3000') {
+                Token t{Token::Space, {}, 0};
+                Append(t, cp == U'\t' ? std::string(" ") : bytes, span.color);
+                out.push_back(std::move(t));
+                inWord = false;
+            } else if (BreaksAnywhere(cp)) {
+                Token t{Token::Word, {}, 0};
+                Append(t, bytes, span.color);
+                out.push_back(std::move(t));
+                inWord = false;
+            } else {
+                if (!inWord) out.push_back({Token::Word, {}, 0});
+                Append(out.back(), bytes, span.color);
+                inWord = true;
+            }
+        }
+    }
+    return out;
+}
+
+int Measure(const Token& t, const MeasureFn& measure) {
+    int w = 0;
+    for (const auto& p : t.parts) w += measure(p.text);
+    return w;
+}
+
+// Cuts a word that cannot fit any line into pieces that do, character by character.
+std::vector<Token> CutWord(const Token& t, int maxWidth, const MeasureFn& measure) {
+    std::vector<Token> out;
+    Token cur{Token::Word, {}, 0};
+    for (const auto& p : t.parts) {
+        size_t i = 0;
+        while (i < p.text.size()) {
+            size_t start = i;
+            NextCodePoint(p.text, i);
+            Token trial = cur;
+            Append(trial, p.text.substr(start, i - start), p.color);
+            int w = Measure(trial, measure);
+            if (w > maxWidth && !cur.parts.empty()) {
+                cur.width = Measure(cur, measure);
+                out.push_back(std::move(cur));
+                cur = Token{Token::Word, {}, 0};
+                Append(cur, p.text.substr(start, i - start), p.color);
+            } else {
+                cur = std::move(trial);
+            }
+        }
+    }
+    if (!cur.parts.empty()) {
+        cur.width = Measure(cur, measure);
+        out.push_back(std::move(cur));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<LayoutLine> BreakLines(const std::vector<engine::TextSpan>& spans, int maxWidth, const MeasureFn& measure) {
+    std::vector<Token> tokens = Tokenize(spans);
+    for (auto& t : tokens) t.width = t.kind == Token::Newline ? 0 : Measure(t, measure);
+
+    // Tokens per line first, then pieces of one colour each.
+    std::vector<std::vector<const Token*>> lines(1);
+    std::deque<Token> cutStore;  // pieces of cut words; a deque keeps their addresses
+    int x = 0;
+    bool wrapped = false;  // the current line began because the previous one was full
+    auto newLine = [&](bool byWrap) {
+        auto& line = lines.back();
+        while (!line.empty() && line.back()->kind == Token::Space) line.pop_back();
+        lines.emplace_back();
+        x = 0;
+        wrapped = byWrap;
+    };
+    for (const auto& t : tokens) {
+        if (t.kind == Token::Newline) {
+            newLine(false);
+            continue;
+        }
+        if (maxWidth > 0) {
+            if (t.kind == Token::Space && wrapped && lines.back().empty()) continue;
+            if (x + t.width > maxWidth && !lines.back().empty() && t.kind != Token::Space) newLine(true);
+            if (t.kind == Token::Word && t.width > maxWidth && lines.back().empty()) {
+                auto pieces = CutWord(t, maxWidth, measure);
+                for (size_t k = 0; k < pieces.size(); ++k) {
+                    if (k > 0) newLine(true);
+                    cutStore.push_back(std::move(pieces[k]));
+                    lines.back().push_back(&cutStore.back());
+                    x += cutStore.back().width;
+                }
+                continue;
+            }
+        }
+        lines.back().push_back(&t);
+        x += t.width;
+    }
+    while (!lines.back().empty() && lines.back().back()->kind == Token::Space && maxWidth > 0) lines.back().pop_back();
+
+    std::vector<LayoutLine> out;
+    out.reserve(lines.size());
+    for (const auto& tl : lines) {
+        LayoutLine line;
+        std::vector<Part> merged;
+        for (const Token* t : tl)
+            for (const auto& p : t->parts) {
+                if (!merged.empty() && merged.back().color == p.color)
+                    merged.back().text += p.text;
+                else
+                    merged.push_back(p);
+            }
+        int px = 0;
+        for (auto& p : merged) {
+            int w = measure(p.text);
+            line.pieces.push_back({std::move(p.text), p.color, px, w});
+            px += w;
+        }
+        line.width = px;
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+}  // namespace sdlbackend

@@ -1,0 +1,391 @@
+// The window, its frame loop, and the renderers over SDL.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/sdl/Painter.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlCommon.h"
+#include "platform/sdl/WindowSettings.h"
+
+namespace sdlbackend {
+
+namespace {
+
+bool SavePng(SDL_Surface* s, const std::string& file) {
+    if (IMG_SavePNG(s, file.c_str()) != 0) {
+        engine::Log::Error("screenshot: cannot write " + file + ": " + IMG_GetError());
+        return false;
+    }
+    engine::Log::Info("screenshot: " + file);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+class OffscreenRenderer : public engine::IRenderer {
+public:
+    OffscreenRenderer(int w, int h) {
+        if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+            engine::Log::Error("screenshot: a picture of " + std::to_string(w) + " x " + std::to_string(h) +
+                               " pixels cannot be made");
+            return;
+        }
+        if (!InitVideo(true)) return;
+        video_ = true;
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!renderer_) {
+            engine::Log::Error(std::string("screenshot: no software renderer: ") + SDL_GetError());
+            return;
+        }
+        painter_ = std::make_unique<Painter>(renderer_);
+    }
+    ~OffscreenRenderer() override {
+        painter_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        if (video_) QuitVideo();
+    }
+    void Draw(const engine::DrawList& list, engine::Vec2 canvas) override {
+        if (!painter_) return;
+        painter_->Paint(list, canvas, FitCanvas(canvas, surface_->w, surface_->h));
+        SDL_RenderFlush(renderer_);
+        drawn_ = true;
+    }
+    bool SaveScreenshot(const std::string& file) override {
+        if (!painter_) {
+            engine::Log::Error("screenshot: nothing can be drawn without SDL; " + file + " was not written");
+            return false;
+        }
+        if (!drawn_) Draw({}, {720, 1280});
+        return SavePng(surface_, file);
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Painter> painter_;
+    bool video_ = false;
+    bool drawn_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// Draws into the window's back buffer; the loop presents. An unchanged list is not
+// drawn again (nothing would change on screen) unless the window asked for it.
+class WindowRenderer : public engine::IRenderer {
+public:
+    explicit WindowRenderer(SDL_Renderer* r) : r_(r), painter_(r) {}
+
+    void Draw(const engine::DrawList& list, engine::Vec2 canvas) override {
+        uint64_t h = HashDrawList(list);
+        if (h == lastHash_ && canvas == lastCanvas_ && !dirty_) return;
+        lastHash_ = h;
+        lastCanvas_ = canvas;
+        last_ = list;
+        Paint(list, canvas);
+        dirty_ = false;
+        needsPresent_ = true;
+    }
+    bool SaveScreenshot(const std::string& file) override {
+        // The back buffer is undefined after a present: draw the last frame again.
+        Paint(last_, lastCanvas_);
+        needsPresent_ = true;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(r_, &w, &h);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return false;
+        bool ok = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+        if (!ok) engine::Log::Error(std::string("screenshot: cannot read the window: ") + SDL_GetError());
+        ok = ok && SavePng(s, file);
+        SDL_FreeSurface(s);
+        return ok;
+    }
+    void Invalidate() { dirty_ = true; }
+    bool TakePresent() {
+        bool p = needsPresent_;
+        needsPresent_ = false;
+        return p;
+    }
+    View view() const { return view_; }
+
+private:
+    void Paint(const engine::DrawList& list, engine::Vec2 canvas) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(r_, &w, &h);
+        view_ = FitCanvas(canvas, w, h);
+        painter_.Paint(list, canvas, view_);
+    }
+    SDL_Renderer* r_;
+    Painter painter_;
+    engine::DrawList last_;
+    engine::Vec2 lastCanvas_{720, 1280};
+    uint64_t lastHash_ = 0;
+    bool dirty_ = true;
+    bool needsPresent_ = false;
+    View view_;
+};
+
+bool g_keepAwake = false;
+bool g_windowOpen = false;
+
+void ApplyKeepAwake() {
+    if (!g_windowOpen) return;
+    if (g_keepAwake)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+using Clock = std::chrono::steady_clock;
+
+}  // namespace
+
+std::shared_ptr<engine::IRenderer> MakeOffscreenRenderer(int w, int h) {
+    return std::make_shared<OffscreenRenderer>(w, h);
+}
+
+// ---------------------------------------------------------------------------
+
+void DesktopPlatform::OpenURL(const std::string& url) {
+    // The address goes to the desktop's opener as one argument; only web pages are
+    // opened so that no text can make it start a program or open a local file.
+    bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+    for (unsigned char ch : url)
+        if (ch < 0x21 || ch == 0x7f) web = false;
+    if (!web) {
+        engine::Log::Warning("open: not a web address, not opened: " + url.substr(0, 200));
+        return;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) engine::Log::Warning("open: " + url + ": " + SDL_GetError());
+}
+
+std::string DesktopPlatform::SystemLocale() const { return engine::LocaleFromEnvironment(); }
+
+void DesktopPlatform::SetKeepAwake(bool on) {
+    keepAwake_ = on;
+    g_keepAwake = on;
+    ApplyKeepAwake();
+}
+
+// ---------------------------------------------------------------------------
+
+int RunWindowed(engine::World& world, const WindowOptions& o) {
+    if (o.softwareRenderer) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (!InitVideo(false)) return 1;
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) SDL_InitSubSystem(SDL_INIT_EVENTS);
+
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+    WindowSettings settings;
+    Size size = InitialWindowSize(usable.w, usable.h);
+    if (auto saved = LoadWindowSettings(o.dataDir)) {
+        settings = *saved;
+        size = ClampWindowSize({saved->width, saved->height}, usable.w, usable.h);
+    }
+    settings.width = size.w;
+    settings.height = size.h;
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
+    if (!window) {
+        engine::Log::Error(std::string("window: cannot open: ") + SDL_GetError());
+        QuitVideo();
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(window, 180, 320);
+    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, 0);
+    if (!sdlRenderer) {
+        engine::Log::Error(std::string("window: no renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        QuitVideo();
+        return 1;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer, &info);
+    // A software renderer presents at once whatever it was asked: pace frames here.
+    bool software = (info.flags & SDL_RENDERER_SOFTWARE) || std::string(info.name) == "software";
+    bool vsyncReal = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    engine::Log::Info(std::string("window: ") + std::to_string(size.w) + " x " + std::to_string(size.h) +
+                      ", renderer " + info.name + (vsyncReal ? ", vsync" : ", paced"));
+
+    g_windowOpen = true;
+    ApplyKeepAwake();
+    auto windowRenderer = std::make_shared<WindowRenderer>(sdlRenderer);
+    auto previousRenderer = world.services().renderer;
+    world.SetRenderer(windowRenderer);
+
+    bool minimized = false;
+    int quickFrames = 0;   // frames that presented far faster than the frame time
+    int unchanged = 0;     // frames in a row that drew nothing new
+    int fingerDown = -1;   // the finger that acts as the pointer
+    SDL_FingerID finger = 0;
+    int frames = 0;
+    auto last = Clock::now();
+    auto nextFrame = last;
+
+    auto toCanvas = [&](float px, float py) {
+        // Window points -> output pixels (HiDPI) -> canvas, undoing the letterbox.
+        int ww = 1, wh = 1, ow = 1, oh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(sdlRenderer, &ow, &oh);
+        View v = FitCanvas(world.canvasSize(), ow, oh);
+        float x = px * ow / std::max(ww, 1), y = py * oh / std::max(wh, 1);
+        return engine::Vec2{(x - v.offsetX) / v.scale, (y - v.offsetY) / v.scale};
+    };
+    auto toggleFullscreen = [&] {
+        bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        settings.fullscreen = !full;
+        SaveWindowSettings(o.dataDir, settings);
+        windowRenderer->Invalidate();
+    };
+    auto handle = [&](const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT: world.platform().Quit(); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED: minimized = true; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN: minimized = false; windowRenderer->Invalidate(); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (o.onFocusLost) o.onFocusLost();
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        if (!(SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED))) {
+                            settings.width = e.window.data1;
+                            settings.height = e.window.data2;
+                        }
+                        windowRenderer->Invalidate();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED: windowRenderer->Invalidate(); break;
+                    default: break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F11 ||
+                    (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
+                    toggleFullscreen();
+                else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                    world.input.PressBack();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches come as finger events; their mouse echoes are dropped.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                world.input.QueuePointer({e.type == SDL_MOUSEBUTTONDOWN ? engine::RawPointerEvent::Down
+                                                                        : engine::RawPointerEvent::Up,
+                                          toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                world.input.QueuePointer({engine::RawPointerEvent::Move,
+                                          toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // One finger is the pointer; others are ignored until it lifts.
+                if (e.type == SDL_FINGERDOWN) {
+                    if (fingerDown >= 0) break;
+                    fingerDown = 1;
+                    finger = e.tfinger.fingerId;
+                } else if (fingerDown < 0 || e.tfinger.fingerId != finger) {
+                    break;
+                }
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(window, &ww, &wh);
+                engine::Vec2 p = toCanvas(e.tfinger.x * ww, e.tfinger.y * wh);
+                auto kind = e.type == SDL_FINGERDOWN   ? engine::RawPointerEvent::Down
+                            : e.type == SDL_FINGERUP ? engine::RawPointerEvent::Up
+                                                     : engine::RawPointerEvent::Move;
+                world.input.QueuePointer({kind, p});
+                if (e.type == SDL_FINGERUP) fingerDown = -1;
+                break;
+            }
+            default: break;
+        }
+    };
+
+    while (!world.platform().quitRequested()) {
+        SDL_Event e;
+        if (minimized) {
+            // The game clock stands still while nobody can see it.
+            if (SDL_WaitEventTimeout(&e, 250)) handle(e);
+            while (SDL_PollEvent(&e)) handle(e);
+            last = Clock::now();
+            nextFrame = last;
+            continue;
+        }
+        // Nothing has moved for half a second and nothing says it will: sleep until
+        // the player does something (or a tenth of a second passes, for timers).
+        bool idle = unchanged >= 30 && !world.IsAnimating();
+        if (idle && o.frames == 0) {
+            if (SDL_WaitEventTimeout(&e, 100)) handle(e);
+        }
+        while (SDL_PollEvent(&e)) handle(e);
+        if (world.platform().quitRequested() || minimized) continue;
+
+        auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        world.Step(dt);
+        ++frames;
+        if (o.frames > 0 && frames >= o.frames) {
+            if (!o.screenshot.empty()) windowRenderer->SaveScreenshot(o.screenshot);
+            break;
+        }
+        bool presented = windowRenderer->TakePresent();
+        unchanged = presented ? 0 : unchanged + 1;
+        auto before = Clock::now();
+        if (presented) SDL_RenderPresent(sdlRenderer);
+
+        int rate = world.time.targetFrameRate > 0 ? world.time.targetFrameRate : 60;
+        auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+        if (vsyncReal && presented) {
+            // A "vsync" present that returns at once is not one (some drivers): pace then.
+            if (Clock::now() - before < frameTime / 4) {
+                if (++quickFrames > 10) vsyncReal = false;
+            } else {
+                quickFrames = 0;
+            }
+            nextFrame = Clock::now();
+            continue;
+        }
+        nextFrame += frameTime;
+        auto t = Clock::now();
+        if (nextFrame < t - frameTime) nextFrame = t;  // fell behind: do not race to catch up
+        if (nextFrame > t) std::this_thread::sleep_until(nextFrame);
+    }
+
+    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) && w > 0) {
+            settings.width = w;
+            settings.height = h;
+        }
+    }
+    SaveWindowSettings(o.dataDir, settings);
+    world.SetRenderer(previousRenderer);
+    windowRenderer.reset();
+    SDL_DestroyRenderer(sdlRenderer);
+    SDL_DestroyWindow(window);
+    g_windowOpen = false;
+    QuitVideo();
+    return 0;
+}
+
+}  // namespace sdlbackend

@@ -1,0 +1,103 @@
+#include "platform/sdl/WindowSettings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/Log.h"
+
+namespace sdlbackend {
+
+namespace {
+constexpr int kMinW = 180, kMinH = 320;
+
+std::optional<int> ToInt(const std::string& v) {
+    if (v.empty() || v.size() > 6) return std::nullopt;
+    int n = 0;
+    for (char ch : v) {
+        if (ch < '0' || ch > '9') return std::nullopt;
+        n = n * 10 + (ch - '0');
+    }
+    return n;
+}
+}  // namespace
+
+std::optional<WindowSettings> ParseWindowSettings(const std::string& text) {
+    WindowSettings s;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+        auto n = ToInt(value);
+        if (!n) continue;
+        if (key == "width") s.width = *n;
+        else if (key == "height") s.height = *n;
+        else if (key == "fullscreen") s.fullscreen = *n != 0;
+    }
+    if (s.width < kMinW || s.height < kMinH) return std::nullopt;
+    return s;
+}
+
+std::string FormatWindowSettings(const WindowSettings& s) {
+    return "width=" + std::to_string(s.width) + "\nheight=" + std::to_string(s.height) +
+           "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\n";
+}
+
+std::optional<WindowSettings> LoadWindowSettings(const std::string& dir) {
+    if (dir.empty()) return std::nullopt;
+    std::filesystem::path file = std::filesystem::path(dir) / "window.cfg";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto s = ParseWindowSettings(text.substr(0, 4096));
+    if (!s) engine::Log::Warning("window: " + file.string() + " is unreadable; the window starts at its default size");
+    return s;
+}
+
+bool SaveWindowSettings(const std::string& dir, const WindowSettings& s) {
+    if (dir.empty()) return false;
+    std::error_code ec;
+    std::filesystem::path file = std::filesystem::path(dir) / "window.cfg";
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << FormatWindowSettings(s);
+        out.flush();
+        if (!out) {
+            engine::Log::Warning("window: cannot write " + tmp.string());
+            return false;
+        }
+    }
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) {
+        engine::Log::Warning("window: cannot write " + file.string() + ": " + ec.message());
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+Size InitialWindowSize(int usableW, int usableH) {
+    if (usableW <= 0 || usableH <= 0) return {540, 960};
+    int h = usableH * 9 / 10;
+    int w = h * 9 / 16;
+    if (w > usableW * 9 / 10) {
+        w = usableW * 9 / 10;
+        h = w * 16 / 9;
+    }
+    return {std::max(w, kMinW), std::max(h, kMinH)};
+}
+
+Size ClampWindowSize(Size s, int usableW, int usableH) {
+    if (s.w < kMinW || s.h < kMinH) return InitialWindowSize(usableW, usableH);
+    if (usableW > 0 && usableH > 0 && (s.w > usableW || s.h > usableH)) return InitialWindowSize(usableW, usableH);
+    return s;
+}
+
+}  // namespace sdlbackend
