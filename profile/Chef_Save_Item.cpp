@@ -1,0 +1,383 @@
+#include "profile/Chef_Save_Item.h"
+
+#include <limits>
+#include <type_traits>
+
+#include "BuildConfig.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/store/SaveArchive.h"
+#include "profile/Cryptolect.h"
+#include "profile/My.h"
+#include "profile/PassPoints.h"
+#include "profile/TimeText.h"
+
+namespace Info {
+namespace {
+
+// Every stored field, in stored order. One list drives writing, reading, comparing
+// and the driver's field access, so they cannot drift apart.
+template <class Record, class F>
+void ForEachField(Record& r, F&& f) {
+    f("meat_Level", r.meat_Level);
+    f("grill_Level", r.grill_Level);
+    f("scraper_Level", r.scraper_Level);
+    f("breakTime_Level", r.breakTime_Level);
+    f("meat_SaveCount", r.meat_SaveCount);
+    f("scraper_Count", r.scraper_Count);
+    f("breakTime_Count", r.breakTime_Count);
+    f("kitchen_Level", r.kitchen_Level);
+    f("storage_Level", r.storage_Level);
+    f("heart_Level", r.heart_Level);
+    f("interior_Level", r.interior_Level);
+    f("save_Money", r.save_Money);
+    f("save_Ruby", r.save_Ruby);
+    f("autoGrill_Level", r.autoGrill_Level);
+    f("fullSteak_Level", r.fullSteak_Level);
+    f("oil_Level", r.oil_Level);
+    f("fullSteak_Count", r.fullSteak_Count);
+    f("play_Time", r.play_Time);
+    f("pass_Time", r.pass_Time);
+    f("daily_Pass_Time", r.daily_Pass_Time);
+    f("pass_Heart", r.pass_Heart);
+    f("daily_Pass_Heart", r.daily_Pass_Heart);
+    f("pass_Coin_Bonus", r.pass_Coin_Bonus);
+    f("daily_Pass_CoinBonus", r.daily_Pass_CoinBonus);
+    f("pass_Ruby_Bonus", r.pass_Ruby_Bonus);
+    f("daily_Pass_RubyBonus", r.daily_Pass_RubyBonus);
+    f("pass_Daily_WaitTime", r.pass_Daily_WaitTime);
+    f("pass_WaitTime", r.pass_WaitTime);
+    f("save_Temple_Open_Time", r.save_Temple_Open_Time);
+    f("first_Time", r.first_Time);
+    f("save_ADD_Mail_AD_Time", r.save_ADD_Mail_AD_Time);
+    f("save_Mail_AD_Time", r.save_Mail_AD_Time);
+    f("temple_Get_Reward_Time", r.temple_Get_Reward_Time);
+    f("adBox_Buff_Time", r.adBox_Buff_Time);
+    f("save_Temple_LvUp_Time", r.save_Temple_LvUp_Time);
+    f("save_achieve_Now_Count", r.save_achieve_Now_Count);
+    f("temple_Unit_Level", r.temple_Unit_Level);
+    f("isLvUp_Temple_Unit", r.isLvUp_Temple_Unit);
+    f("mission_Count", r.mission_Count);
+    f("passDaily", r.passDaily);
+    f("passQuest", r.passQuest);
+    f("quest_Current_Level", r.quest_Current_Level);
+    f("quest_Current_Count", r.quest_Current_Count);
+    f("temple_Open_Step", r.temple_Open_Step);
+    f("isTemple_Open", r.isTemple_Open);
+    f("today_Time", r.today_Time);
+}
+
+template <class T>
+struct IsArray : std::false_type {};
+template <class T, size_t N>
+struct IsArray<std::array<T, N>> : std::true_type {};
+
+// Writes the JSON text the same way the JSON library would dump it, without building
+// a document first (the save runs after every change).
+void AppendString(std::string& out, const std::string& s) {
+    out += '"';
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    static const char hex[] = "0123456789abcdef";
+                    out += "\\u00";
+                    out += hex[c >> 4];
+                    out += hex[c & 15];
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    out += '"';
+}
+void AppendValue(std::string& out, int v) { out += std::to_string(v); }
+void AppendValue(std::string& out, const std::string& v) { AppendString(out, v); }
+template <class T, size_t N>
+void AppendValue(std::string& out, const std::array<T, N>& a) {
+    out += '[';
+    for (size_t i = 0; i < N; ++i) {
+        if (i) out += ',';
+        AppendValue(out, a[i]);
+    }
+    out += ']';
+}
+
+// Reads one JSON value into a field when it has the field's type.
+bool ReadValue(const nlohmann::json& j, int& v) {
+    if (j.is_number_integer()) {
+        if (j.is_number_unsigned()) {
+            auto u = j.get<uint64_t>();
+            if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+            v = static_cast<int>(u);
+            return true;
+        }
+        auto s = j.get<int64_t>();
+        if (s < std::numeric_limits<int>::min() || s > std::numeric_limits<int>::max()) return false;
+        v = static_cast<int>(s);
+        return true;
+    }
+    return false;
+}
+bool ReadValue(const nlohmann::json& j, std::string& v) {
+    if (!j.is_string()) return false;
+    v = j.get<std::string>();
+    return true;
+}
+// Arrays: entries the text lacks keep their values, extra entries are ignored, an
+// entry of the wrong type keeps its value and makes the read unclean.
+template <class T, size_t N>
+bool ReadValue(const nlohmann::json& j, std::array<T, N>& a) {
+    if (!j.is_array()) return false;
+    bool ok = true;
+    for (size_t i = 0; i < N && i < j.size(); ++i) {
+        T v = a[i];
+        if (ReadValue(j[i], v)) a[i] = v; else ok = false;
+    }
+    return ok;
+}
+
+}  // namespace
+
+Chef_Save_Item& Chef_Save_Item::Singleton() { return engine::World::Current().Singleton<Chef_Save_Item>(); }
+
+std::string Chef_Save_Item::ToJson() const {
+    std::string out;
+    out.reserve(1024);
+    out += '{';
+    bool first = true;
+    ForEachField(*this, [&](const char* name, const auto& v) {
+        if (!first) out += ',';
+        first = false;
+        AppendString(out, name);
+        out += ':';
+        AppendValue(out, v);
+    });
+    out += '}';
+    return out;
+}
+
+nlohmann::ordered_json Chef_Save_Item::ToJsonValue() const {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    ForEachField(*this, [&](const char* name, const auto& v) { j[name] = v; });
+    return j;
+}
+
+Chef_Save_Item::Decoded Chef_Save_Item::FromJson(const std::string& json) {
+    Decoded d;
+    *this = Chef_Save_Item{};
+    auto j = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded()) {
+        d.problem = "the record is not valid JSON";
+        return d;
+    }
+    if (!j.is_object()) {
+        d.problem = "the record is not a JSON object";
+        return d;
+    }
+    d.parsed = true;
+    d.clean = true;
+    ForEachField(*this, [&](const char* name, auto& v) {
+        auto it = j.find(name);
+        if (it == j.end()) return;  // an older record: keeps its new-save value
+        auto copy = v;
+        if (ReadValue(*it, copy)) {
+            v = copy;
+            return;
+        }
+        // A partly readable array keeps its readable entries.
+        if constexpr (IsArray<std::decay_t<decltype(v)>>::value) {
+            if (it->is_array()) v = copy;
+        }
+        d.clean = false;
+        if (!d.problem.empty()) d.problem += ", ";
+        else d.problem = "wrong type: ";
+        d.problem += name;
+    });
+    return d;
+}
+
+Chef_Save_Item::Decoded Chef_Save_Item::FromStoredText(const std::string& text) {
+    auto plain = Cryptolect::Decrypt(text, build::kSaveKey);
+    if (!plain) {
+        *this = Chef_Save_Item{};
+        Decoded d;
+        d.problem = text.empty() ? "the stored text is empty" : "the stored text does not decrypt";
+        return d;
+    }
+    return FromJson(*plain);
+}
+
+std::string Chef_Save_Item::ToStoredText() const { return Cryptolect::Encrypt(ToJson(), build::kSaveKey); }
+
+bool Chef_Save_Item::HasField(const std::string& field) const {
+    bool found = false;
+    ForEachField(*this, [&](const char* name, const auto&) { found = found || field == name; });
+    return found;
+}
+
+bool Chef_Save_Item::SetField(const std::string& field, const nlohmann::json& value, std::string* error) {
+    bool found = false, ok = false;
+    ForEachField(*this, [&](const char* name, auto& v) {
+        if (found || field != name) return;
+        found = true;
+        auto copy = v;
+        if constexpr (IsArray<std::decay_t<decltype(v)>>::value) {
+            // The driver writes whole arrays of the field's length.
+            if (!value.is_array() || value.size() != copy.size()) return;
+        }
+        if (ReadValue(value, copy)) {
+            v = copy;
+            ok = true;
+        }
+    });
+    if (error) *error = !found ? "no field " + field : !ok ? "wrong type for " + field : "";
+    return ok;
+}
+
+bool Chef_Save_Item::operator==(const Chef_Save_Item& o) const { return ToJson() == o.ToJson(); }
+
+bool Chef_Save_Item::Save_Start() {
+    return My::Singleton().StoreSave(ToStoredText());
+}
+
+void Chef_Save_Item::CopyLoaded(const Chef_Save_Item& t) {
+    // Every field but the one that is written and never read.
+    std::string keepAddMail;  // it always starts again as ""
+    *this = t;
+    save_ADD_Mail_AD_Time = keepAddMail;
+    // A mail never claimed counts as claimed yesterday.
+    const std::string yesterday = TimeToText(UtcNow() - kSecondsPerDay);
+    for (auto& m : save_Mail_AD_Time)
+        if (m.empty()) m = yesterday;
+}
+
+void Chef_Save_Item::Load_Start() {
+    My& my = My::Singleton();
+    const std::string stored = my.csi;
+    Chef_Save_Item loaded;
+    auto d = loaded.FromStoredText(stored);
+    if (d.parsed && d.clean) {
+        CopyLoaded(loaded);
+        loadStatus_ = LoadStatus::Ok;
+        return;
+    }
+
+    // The stored text cannot be read as it is. Keep it aside before anything else.
+    engine::Log::Warning("===> save record unreadable (" + d.problem + "); the stored text is kept aside");
+    auto* archive = store::ArchiveOf(engine::World::Current().prefs());
+    bool keptAside = false;
+    if (stored.empty()) {
+        keptAside = true;  // nothing to keep
+    } else if (archive) {
+        keptAside = archive->QuarantineSave(stored, d.problem);
+    } else {
+        // No archive behind this store: a key of its own keeps it.
+        keptAside = engine::World::Current().prefs().SetString("csi_damaged", stored);
+    }
+
+    bool recovered = false;
+    if (archive) {
+        for (const auto& text : archive->Backups()) {
+            if (text == stored) continue;
+            Chef_Save_Item b;
+            auto bd = b.FromStoredText(text);
+            if (bd.parsed && bd.clean) {
+                CopyLoaded(b);
+                loadStatus_ = LoadStatus::RecoveredFromBackup;
+                recovered = true;
+                engine::Log::Warning("===> save record recovered from the newest good backup");
+                break;
+            }
+        }
+    }
+    if (!recovered) {
+        if (d.parsed) {
+            // Readable apart from some fields: keep what could be read.
+            CopyLoaded(loaded);
+            loadStatus_ = LoadStatus::Repaired;
+            engine::Log::Warning("===> save record repaired: unreadable fields start from new-save values");
+        } else {
+            CopyLoaded(Chef_Save_Item{});
+            loadStatus_ = LoadStatus::StartedNew;
+            engine::Log::Warning("===> no readable save record or backup; a new record was started");
+        }
+    }
+    // Once the damaged text is safe elsewhere, store the record the player goes on
+    // with, so the next start reads it without asking again.
+    if (keptAside) {
+        const LoadStatus status = loadStatus_;
+        Save_Start();
+        loadStatus_ = status;
+    } else {
+        engine::Log::Error("===> the unreadable save record could not be kept aside; it is left as it is");
+    }
+}
+
+const char* Chef_Save_Item::loadStatusKey() const {
+    switch (loadStatus_) {
+        case LoadStatus::Ok: return "";
+        case LoadStatus::RecoveredFromBackup:
+        case LoadStatus::Repaired: return "msg_SaveRecovered";
+        case LoadStatus::StartedNew: return "msg_SaveReset";
+    }
+    return "";
+}
+
+int Chef_Save_Item::Get_Item_Leve(int type) const {
+    switch (type) {
+        case 1: return meat_Level;
+        case 2: return grill_Level;
+        case 3: return scraper_Level;
+        case 4: return breakTime_Level;
+        case 5: return kitchen_Level;
+        case 6: return storage_Level;
+        case 7: return heart_Level;
+        case 8: return interior_Level;
+        case 9: return autoGrill_Level;
+        case 10: return fullSteak_Level;
+        case 11: return oil_Level;
+        default: return -1;
+    }
+}
+
+std::array<int, 3>* Chef_Save_Item::getPass(int type) {
+    if (type == 1) return &passQuest;
+    if (type == 0) return &passDaily;
+    return nullptr;
+}
+
+int Chef_Save_Item::getPassPoint(int type) const {
+    if (type == 1) return quest_Current_Level - 1;
+    if (type == 0) return passDaily[2];
+    return 0;
+}
+
+namespace {
+// A lane can claim when the row after its last claimed one exists and its points are reached.
+bool LaneReady(const std::vector<int>& rowPoints, int lastClaimed, int points) {
+    return lastClaimed >= 0 && static_cast<size_t>(lastClaimed) < rowPoints.size() &&
+           rowPoints[static_cast<size_t>(lastClaimed)] <= points;
+}
+}  // namespace
+
+bool Chef_Save_Item::checkDailyPass() const {
+    const auto rows = PassRowPoints(0);
+    const int points = getPassPoint(0);
+    return LaneReady(rows, passDaily[0], points) || LaneReady(rows, passDaily[1], points);
+}
+
+bool Chef_Save_Item::checkQuestPass() const {
+    const auto rows = PassRowPoints(1);
+    const int points = quest_Current_Level - 1;
+    return LaneReady(rows, passQuest[0], points) || LaneReady(rows, passQuest[1], points);
+}
+
+}  // namespace Info

@@ -1,0 +1,121 @@
+#pragma once
+// The save record: every lasting value of the player's progress. Code that changes a
+// field calls Save_Start() right after, which stores the record at once under the
+// preference key "csi" (through the profile). Time fields hold time texts (see
+// TimeText.h); read and write them through Info::My.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <nlohmann/json.hpp>
+
+namespace Info {
+
+class Chef_Save_Item {
+public:
+    // How the last Load_Start went; the title screen tells the player when it is not Ok.
+    enum class LoadStatus {
+        Ok,                   // the stored record was read as it was
+        RecoveredFromBackup,  // it could not be read; the newest good backup was loaded
+        Repaired,             // some fields were unreadable and start again from new-save values
+        StartedNew,           // nothing readable was left; a new record was started
+    };
+
+    static Chef_Save_Item& Singleton();
+
+    // ---- fields, in stored order (new-save values) ----
+    int meat_Level = 0;
+    int grill_Level = 0;
+    int scraper_Level = 0;
+    int breakTime_Level = 0;
+    int meat_SaveCount = 1000;
+    int scraper_Count = 5;
+    int breakTime_Count = 5;
+    int kitchen_Level = 0;
+    int storage_Level = 0;
+    int heart_Level = 0;
+    int interior_Level = 0;
+    int save_Money = 20000;
+    int save_Ruby = 1000;
+    int autoGrill_Level = 0;
+    int fullSteak_Level = 0;
+    int oil_Level = 0;
+    int fullSteak_Count = 5;
+    int play_Time = 50;
+    int pass_Time = 0;
+    int daily_Pass_Time = 0;
+    int pass_Heart = 0;
+    int daily_Pass_Heart = 0;
+    int pass_Coin_Bonus = 0;
+    int daily_Pass_CoinBonus = 0;
+    int pass_Ruby_Bonus = 0;
+    int daily_Pass_RubyBonus = 0;
+    int pass_Daily_WaitTime = 0;
+    int pass_WaitTime = 0;
+    std::string save_Temple_Open_Time;
+    std::string first_Time;
+    std::string save_ADD_Mail_AD_Time;  // always ""; stored, never read
+    std::array<std::string, 5> save_Mail_AD_Time{};
+    std::array<std::string, 3> temple_Get_Reward_Time{};
+    std::array<std::string, 9> adBox_Buff_Time{};
+    std::array<std::string, 20> save_Temple_LvUp_Time{};
+    std::array<int, 6> save_achieve_Now_Count{};
+    std::array<int, 20> temple_Unit_Level{};
+    std::array<int, 20> isLvUp_Temple_Unit{};
+    std::array<int, 9> mission_Count{};
+    std::array<int, 3> passDaily{};   // [0] left lane last claimed, [1] right lane, [2] today's points
+    std::array<int, 3> passQuest{};   // [0], [1] as passDaily; [2] always 0
+    int quest_Current_Level = 1;
+    int quest_Current_Count = 0;
+    int temple_Open_Step = 0;
+    int isTemple_Open = 0;
+    std::string today_Time;
+
+    // ---- operations ----
+    // Stores the record now: JSON -> encrypted text -> the profile's "csi" key, and
+    // into the backup ring. False when the disk did not take it (kept in memory).
+    bool Save_Start();
+    // Reads the profile's stored text into this record. A text that cannot be read is
+    // kept aside and never overwritten; the newest good backup is used instead, else
+    // a new record. See loadStatus().
+    void Load_Start();
+    // Level by item code (the upgrade tables' item type + 1; 1 = meat grade); -1 otherwise.
+    int Get_Item_Leve(int type) const;
+    // passQuest for 1, passDaily for 0, null for any other type.
+    std::array<int, 3>* getPass(int type);
+    int getPassPoint(int type) const;
+    bool checkDailyPass() const;
+    bool checkQuestPass() const;
+
+    LoadStatus loadStatus() const { return loadStatus_; }
+    // The string key to show for the last load ("" when there is nothing to say).
+    const char* loadStatusKey() const;
+
+    // ---- the stored form ----
+    // Compact JSON, members in field order.
+    std::string ToJson() const;
+    nlohmann::ordered_json ToJsonValue() const;
+    // Result of reading a stored JSON text into a fresh record.
+    struct Decoded {
+        bool parsed = false;        // the text is a JSON object
+        bool clean = false;         // and every member present had the right type
+        std::string problem;        // what was wrong, for the log
+    };
+    // Reads `json` into *this starting from new-save values: members missing keep
+    // them, and so do members of the wrong type (reported in the result).
+    Decoded FromJson(const std::string& json);
+    // Decrypts and reads a stored text.
+    Decoded FromStoredText(const std::string& text);
+    std::string ToStoredText() const;
+    // One field by name, for the driver: writes `value` when it has the field's type.
+    bool SetField(const std::string& field, const nlohmann::json& value, std::string* error = nullptr);
+    bool HasField(const std::string& field) const;
+
+    bool operator==(const Chef_Save_Item& o) const;
+
+private:
+    // Load_Start's copy rules from a decoded record.
+    void CopyLoaded(const Chef_Save_Item& loaded);
+    LoadStatus loadStatus_ = LoadStatus::Ok;
+};
+
+}  // namespace Info
