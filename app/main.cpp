@@ -1,2 +1,32 @@
-// Placeholder until the program's front end lands.
-int main() { return 0; }
+// The `zindorra` program. The front end lives in Program.cpp; this file only joins
+// it to the window backend, which the tests never link.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "platform/sdl/SdlBackend.h"
+
+#if __has_include("app/RegisterGame.h")
+#include "app/RegisterGame.h"
+#define ZINDORRA_HAS_REGISTER_GAME 1
+#endif
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::ProgramHooks hooks;
+#ifdef ZINDORRA_HAS_REGISTER_GAME
+    hooks.registerGame = [](engine::World& w) { app::RegisterGame(w); };
+#endif
+    hooks.runWindowed = [](engine::World& world, const app::ProgramOptions& o, const app::ProgramPaths& paths) {
+        sdlbackend::WindowOptions w;
+        w.dataDir = paths.dataDir;
+        w.frames = static_cast<int>(o.frames);
+        w.screenshot = o.screenshot;
+        return sdlbackend::RunWindowed(world, w);
+    };
+    hooks.makeOffscreenRenderer = [](int w, int h) { return sdlbackend::MakeOffscreenRenderer(w, h); };
+    hooks.makeAudio = [] { return sdlbackend::MakeAudioDevice(); };
+    hooks.makePlatform = [] { return std::make_shared<sdlbackend::DesktopPlatform>(); };
+    return app::RunProgram(args, hooks, std::cin, std::cout, std::cerr);
+}

@@ -192,6 +192,7 @@ Json Driver::TapCmd(const In& req) {
         if (!at->is_array() || at->size() != 2 || !(*at)[0].is_number() || !(*at)[1].is_number())
             return Fail("\"at\" must be [x, y] in canvas pixels");
         engine::Vec2 p{(*at)[0].get<float>(), (*at)[1].get<float>()};
+        game_.world().Layout();
         engine::Node* target = game_.world().HitTest(p);
         std::string targetPath = target ? target->Path() : "";
         game_.TapAt(p);

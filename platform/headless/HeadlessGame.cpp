@@ -98,6 +98,7 @@ TapResult HeadlessGame::TapNode(engine::Node* node) {
 
 void HeadlessGame::TapAt(engine::Vec2 p) {
     MakeCurrent();
+    world_->Layout();  // hit-test against what is on screen now, also right after a scene load
     world_->input.QueuePointer({engine::RawPointerEvent::Down, p});
     world_->Step(kFrameTime);
     world_->input.QueuePointer({engine::RawPointerEvent::Up, p});
@@ -107,6 +108,7 @@ void HeadlessGame::TapAt(engine::Vec2 p) {
 void HeadlessGame::Drag(engine::Vec2 from, engine::Vec2 to, int steps) {
     MakeCurrent();
     steps = std::max(1, steps);
+    world_->Layout();
     world_->input.QueuePointer({engine::RawPointerEvent::Down, from});
     world_->Step(kFrameTime);
     for (int i = 1; i <= steps; ++i) {

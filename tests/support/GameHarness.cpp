@@ -1,0 +1,124 @@
+#include "support/GameHarness.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "BuildConfig.h"
+#include "platform/engine/Log.h"
+#include "platform/headless/Inspect.h"
+
+#if __has_include("app/RegisterGame.h")
+#include "app/RegisterGame.h"
+#define ZT_HAS_REGISTER_GAME 1
+#endif
+
+namespace zt {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir(const std::string& prefix) {
+    std::string base = fs::temp_directory_path().string() + "/" + prefix + "-XXXXXX";
+    std::vector<char> buf(base.begin(), base.end());
+    buf.push_back('\0');
+    if (::mkdtemp(buf.data()) == nullptr) {
+        ADD_FAILURE() << "cannot make a temporary folder from " << base;
+        path_ = base;
+        return;
+    }
+    path_ = buf.data();
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+headless::GameOptions ProgramLikeOptions() {
+    headless::GameOptions g;
+#ifdef ZT_HAS_REGISTER_GAME
+    g.setup = [](engine::World& w) { app::RegisterGame(w); };
+#endif
+    g.resourceRoots = {build::kGeneratedResources, build::kSourceResources};
+    return g;
+}
+
+GameHarness::GameHarness() : GameHarness(HarnessOptions{}) {}
+
+GameHarness::GameHarness(HarnessOptions o) {
+    if (o.dataDir.empty()) {
+        temp_ = std::make_unique<TempDir>("zindorra-game");
+        dataDir_ = temp_->path();
+    } else {
+        dataDir_ = o.dataDir;
+    }
+    // Lines are kept for the test to read, and not printed unless it fails.
+    sink_ = engine::Log::AddSink([this](engine::LogLevel, std::string_view line) { log_.emplace_back(line); });
+    engine::Log::SetStderr(false);
+
+    headless::GameOptions g = ProgramLikeOptions();
+    g.dataDir = dataDir_;
+    g.utc = o.utc;
+    g.localOffset = o.localOffset;
+    g.seed = o.seed;
+    g.locale = o.locale;
+    g.firstScene = o.firstScene;
+    for (auto it = o.extraResourceRoots.rbegin(); it != o.extraResourceRoots.rend(); ++it)
+        g.resourceRoots.insert(g.resourceRoots.begin(), *it);
+    // TODO: the player's SQLite store in the data folder when diskPrefs is set, once
+    // platform/store is built; the memory store behaves the same meanwhile.
+    (void)o.diskPrefs;
+    game_ = std::make_unique<headless::HeadlessGame>(std::move(g));
+    if (o.boot) game_->Boot();
+}
+
+GameHarness::~GameHarness() {
+    game_.reset();
+    engine::Log::RemoveSink(sink_);
+    engine::Log::SetStderr(true);
+    if (::testing::Test::HasFailure()) {
+        // The game's own account of what happened, for the failing test only.
+        std::string tail;
+        size_t from = log_.size() > 40 ? log_.size() - 40 : 0;
+        for (size_t i = from; i < log_.size(); ++i) tail += "  " + log_[i] + "\n";
+        if (!tail.empty()) std::fprintf(stderr, "last game log lines:\n%s", tail.c_str());
+    }
+}
+
+bool GameHarness::Tap(const std::string& path) {
+    headless::TapResult r = game_->Tap(path);
+    if (!r.hit) {
+        ADD_FAILURE() << "cannot tap: " << r.Describe(path) << " (scene \"" << world().sceneName() << "\")";
+        return false;
+    }
+    return true;
+}
+
+std::string GameHarness::Text(const std::string& path) {
+    engine::Node* n = Find(path);
+    if (!n) {
+        ADD_FAILURE() << "no node at \"" << path << "\" (scene \"" << world().sceneName() << "\")";
+        return "";
+    }
+    auto text = headless::ReadText(*n);
+    if (!text) {
+        ADD_FAILURE() << "\"" << path << "\" shows no text";
+        return "";
+    }
+    return *text;
+}
+
+nlohmann::ordered_json GameHarness::SaveRecord() {
+    // Filled in once the save record exists in profile/.
+    return nullptr;
+}
+
+bool GameHarness::Logged(const std::string& part) const {
+    for (auto& l : log_)
+        if (l.find(part) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace zt
