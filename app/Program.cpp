@@ -20,6 +20,8 @@
 #include "platform/engine/Log.h"
 #include "platform/headless/Driver.h"
 #include "platform/headless/HeadlessGame.h"
+#include "platform/store/PrefsStore.h"
+#include "profile/Chef_Save_Item.h"
 
 namespace app {
 
@@ -231,17 +233,26 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
-std::shared_ptr<engine::IPrefsStore> OpenPrefs(const std::string& dataDir) {
-    // TODO: open the player's SQLite store in dataDir once platform/store lands;
-    // until then progress lasts only while the program runs.
-    (void)dataDir;
-    engine::Log::Warning("the preference store keeps nothing on disk in this build");
-    return std::make_shared<engine::MemoryPrefsStore>();
+std::shared_ptr<engine::IPrefsStore> OpenPrefs(const std::string& dataDir, std::ostream& err) {
+    std::string error;
+    auto prefs = store::OpenPrefsStore(dataDir, &error);
+    // The store always opens (in memory at worst); the player hears why once.
+    if (!error.empty()) err << "zindorra: " << error << "\n";
+    return prefs;
 }
 
 headless::SaveAccess MakeSaveAccess() {
-    // Wired to the save record once profile/ provides it; until then the driver says so.
-    return {};
+    headless::SaveAccess a;
+    a.get = [] { return std::optional<nlohmann::ordered_json>(Info::Chef_Save_Item::Singleton().ToJsonValue()); };
+    a.set = [](const std::string& field, const nlohmann::json& value) -> std::string {
+        auto& save = Info::Chef_Save_Item::Singleton();
+        std::string error;
+        if (!save.SetField(field, value, &error))
+            return error.empty() ? "cannot set \"" + field + "\"" : error;
+        if (!save.Save_Start()) return "\"" + field + "\" is set but the disk did not take the save (see the log)";
+        return "";
+    };
+    return a;
 }
 
 void LoadFirstScene(engine::World& world) {
@@ -252,7 +263,7 @@ int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const Progra
                 std::ostream& out, std::ostream& err) {
     headless::GameOptions g;
     g.dataDir = paths.dataDir;
-    g.prefs = OpenPrefs(paths.dataDir);
+    g.prefs = OpenPrefs(paths.dataDir, err);
     g.resourceRoots = ResourceRoots(o.resources);
     g.setup = hooks.registerGame;
     g.seed = static_cast<uint64_t>(engine::SystemClock().UtcNowSeconds());
@@ -309,10 +320,10 @@ int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const Progra
     return 0;
 }
 
-int RunWindow(const ProgramOptions& o, const ProgramPaths& paths, const ProgramHooks& hooks) {
+int RunWindow(const ProgramOptions& o, const ProgramPaths& paths, const ProgramHooks& hooks, std::ostream& err) {
     engine::WorldServices s;
     s.clock = std::make_shared<engine::SystemClock>();
-    s.prefs = OpenPrefs(paths.dataDir);
+    s.prefs = OpenPrefs(paths.dataDir, err);
     s.audio = hooks.makeAudio ? hooks.makeAudio() : nullptr;
     s.platform = hooks.makePlatform ? hooks.makePlatform() : nullptr;
     engine::World world(std::move(s));
@@ -394,7 +405,7 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
         std::signal(SIGINT, oldInt);
         std::signal(SIGTERM, oldTerm);
     } else {
-        code = RunWindow(o, paths, hooks);
+        code = RunWindow(o, paths, hooks, err);
     }
 
     engine::Log::Info("===> zindorra ends with code " + std::to_string(code));

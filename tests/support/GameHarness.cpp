@@ -9,6 +9,8 @@
 #include "BuildConfig.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/Inspect.h"
+#include "platform/store/PrefsStore.h"
+#include "profile/Chef_Save_Item.h"
 
 #if __has_include("app/RegisterGame.h")
 #include "app/RegisterGame.h"
@@ -67,9 +69,7 @@ GameHarness::GameHarness(HarnessOptions o) {
     g.firstScene = o.firstScene;
     for (auto it = o.extraResourceRoots.rbegin(); it != o.extraResourceRoots.rend(); ++it)
         g.resourceRoots.insert(g.resourceRoots.begin(), *it);
-    // TODO: the player's SQLite store in the data folder when diskPrefs is set, once
-    // platform/store is built; the memory store behaves the same meanwhile.
-    (void)o.diskPrefs;
+    if (o.diskPrefs) g.prefs = store::OpenPrefsStore(dataDir_);
     game_ = std::make_unique<headless::HeadlessGame>(std::move(g));
     if (o.boot) game_->Boot();
 }
@@ -111,8 +111,16 @@ std::string GameHarness::Text(const std::string& path) {
 }
 
 nlohmann::ordered_json GameHarness::SaveRecord() {
-    // Filled in once the save record exists in profile/.
-    return nullptr;
+    engine::World::SetCurrent(&world());
+    return Info::Chef_Save_Item::Singleton().ToJsonValue();
+}
+
+nlohmann::ordered_json GameHarness::StoredSaveRecord() {
+    auto text = world().prefs().GetString("csi");
+    if (!text) return nullptr;
+    Info::Chef_Save_Item stored;
+    if (!stored.FromStoredText(*text).parsed) return nullptr;
+    return stored.ToJsonValue();
 }
 
 bool GameHarness::Logged(const std::string& part) const {

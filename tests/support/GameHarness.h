@@ -78,8 +78,10 @@ public:
     // The node's text (or its label's); the test fails when there is no text there.
     std::string Text(const std::string& path);
 
-    // The save record as stored JSON (field order), or null when there is none yet.
+    // The save record in memory as JSON (field order).
     nlohmann::ordered_json SaveRecord();
+    // The record as stored under "csi", decoded; null when nothing readable is stored.
+    nlohmann::ordered_json StoredSaveRecord();
     // Preferences as the store keeps them.
     std::optional<int> PrefInt(const std::string& key) { return world().prefs().GetInt(key); }
     std::optional<float> PrefFloat(const std::string& key) { return world().prefs().GetFloat(key); }
