@@ -1,0 +1,218 @@
+// The `zindorra` program from the outside: its flags, a driver session over pipes,
+// the picture of a headless run, and the one-copy rule of a data folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/Program.h"
+#include "support/ChildProcess.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+zt::ProcessOptions WithEnv(std::map<std::string, std::string> env) {
+    zt::ProcessOptions o;
+    o.env = std::move(env);
+    return o;
+}
+
+TEST(ProgramFlags, ParseAcceptsGoodFlagsAndExplainsBadOnes) {
+    struct Good {
+        std::vector<std::string> args;
+        bool headless, driver;
+        long long frames;
+        std::string screenshot, dataDir;
+    };
+    const Good good[] = {
+        {{}, false, false, 0, "", ""},
+        {{"--headless", "--frames", "120", "--screenshot", "t.png"}, true, false, 120, "t.png", ""},
+        {{"--headless", "--screenshot=t.png"}, true, false, 1, "t.png", ""},  // a picture needs one frame at least
+        {{"--driver", "--data-dir=/tmp/z"}, true, true, 0, "", "/tmp/z"},
+    };
+    for (const auto& c : good) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        auto r = app::ParseArguments(c.args);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.options.headless, c.headless);
+        EXPECT_EQ(r.options.driver, c.driver);
+        EXPECT_EQ(r.options.frames, c.frames);
+        EXPECT_EQ(r.options.screenshot, c.screenshot);
+        EXPECT_EQ(r.options.dataDir, c.dataDir);
+    }
+    struct Bad {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Bad bad[] = {
+        {{"--fly"}, "unknown option --fly"},
+        {{"-x"}, "unknown option -x"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames ten"},
+        {{"--frames", "0"}, "from 1 to"},
+        {{"--frames", "12x"}, "--frames 12x"},
+        {{"--frames", "99999999999999999999"}, "from 1 to"},
+        {{"--data-dir", "--headless"}, "--data-dir needs a value"},
+        {{"--data-dir="}, "--data-dir needs a value"},
+        {{"--headless=yes"}, "takes no value"},
+        {{"--resources", "/no/such/folder"}, "no such folder"},
+        {{"--driver", "--frames", "5"}, "\"step\""},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        auto r = app::ParseArguments(c.args);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(Contains(r.error, c.error)) << r.error;
+    }
+}
+
+TEST(ProgramFlags, FoldersFollowTheDesktopRules) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        std::string flag, data, log;
+    };
+    const Case cases[] = {
+        {{{"HOME", "/home/a"}}, "", "/home/a/.local/share/zindorra", "/home/a/.local/state/zindorra/zindorra.log"},
+        {{{"HOME", "/home/a"}, {"XDG_DATA_HOME", "/d"}, {"XDG_STATE_HOME", "/s"}}, "", "/d/zindorra",
+         "/s/zindorra/zindorra.log"},
+        // A relative XDG folder is not valid and is ignored.
+        {{{"HOME", "/home/a"}, {"XDG_DATA_HOME", "rel"}}, "", "/home/a/.local/share/zindorra",
+         "/home/a/.local/state/zindorra/zindorra.log"},
+        {{{"HOME", "/home/a"}, {"XDG_DATA_HOME", "/d"}}, "/mine", "/mine", "/home/a/.local/state/zindorra/zindorra.log"},
+    };
+    for (const auto& c : cases) {
+        auto p = app::ResolvePaths(c.flag, [&](const char* name) -> const char* {
+            auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        });
+        EXPECT_EQ(p.dataDir, c.data);
+        EXPECT_EQ(p.logFile, c.log);
+    }
+}
+
+TEST(Program, HelpVersionAndWrongFlags) {
+    auto help = zt::RunGame({"--help"}, WithEnv({{"XDG_DATA_HOME", "/srv/zd"}}));
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(Contains(help.out, "Usage: zindorra"));
+    EXPECT_TRUE(Contains(help.out, "Data folder: /srv/zd/zindorra")) << help.out;
+    EXPECT_TRUE(Contains(help.out, "zindorra.log"));
+
+    auto version = zt::RunGame({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(Contains(version.out, "zindorra 0.")) << version.out;
+
+    for (auto args : std::vector<std::vector<std::string>>{{"--fly"}, {"--headless", "--frames", "-3"}}) {
+        auto r = zt::RunGame(args);
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_TRUE(Contains(r.err, "zindorra: ")) << r.err;
+        EXPECT_TRUE(Contains(r.err, "Usage: zindorra")) << "the usage follows the message";
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST(Program, WithoutADisplayItSaysHowToRunHeadless) {
+    zt::ProcessOptions o;
+    o.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY"};
+    auto r = zt::RunGame({}, o);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Contains(r.err, "no display")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "--headless"));
+}
+
+TEST(Program, HeadlessFramesWriteAPictureAndALog) {
+    zt::TempDir dir;
+    auto r = zt::RunGame({"--headless", "--frames", "5", "--screenshot", dir.File("shot.png"), "--data-dir",
+                          dir.File("data")},
+                         WithEnv({{"XDG_STATE_HOME", dir.File("state")}}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::ifstream png(dir.File("shot.png"), std::ios::binary);
+    std::string magic(8, '\0');
+    png.read(magic.data(), 8);
+    EXPECT_EQ(magic, std::string("\x89PNG\r\n\x1a\n", 8)) << "a PNG file";
+    std::ifstream log(dir.File("state/zindorra/zindorra.log"));
+    std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_TRUE(Contains(text, "data folder " + dir.File("data"))) << text;
+
+    // A picture that cannot be written is an error, not a silent success.
+    auto bad = zt::RunGame({"--headless", "--screenshot", dir.File("no/such/folder/x.png"), "--data-dir",
+                            dir.File("data")});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(Contains(bad.err, "could not write the picture")) << bad.err;
+}
+
+TEST(Program, DriverSessionOverPipes) {
+    zt::TempDir dir;
+    zt::ChildProcess child;
+    std::string error;
+    zt::ProcessOptions o;
+    o.env = {{"HOME", dir.path()}, {"XDG_STATE_HOME", dir.File("state")}};
+    ASSERT_TRUE(child.Start(ZINDORRA_GAME_BINARY, {"--driver", "--data-dir", dir.File("data")}, o, error)) << error;
+    auto ask = [&](const std::string& line) {
+        EXPECT_TRUE(child.Send(line + "\n"));
+        auto answer = child.ReadLine(30);
+        EXPECT_TRUE(answer.has_value()) << "no answer to " << line << "; stderr: " << child.err();
+        Json j = Json::parse(answer.value_or("{}"), nullptr, false);
+        EXPECT_TRUE(j.is_object() && j.contains("ok")) << *answer;
+        return j;
+    };
+    Json step = ask(R"({"cmd":"step","frames":10})");
+    EXPECT_EQ(step["ok"], true);
+    EXPECT_EQ(step["frame"], 10);
+    Json scene = ask(R"({"cmd":"scene"})");
+    EXPECT_EQ(scene["ok"], true);
+    EXPECT_TRUE(scene["scene"].is_string());
+    Json list = ask(R"({"cmd":"list"})");
+    EXPECT_EQ(list["ok"], true);
+    ASSERT_TRUE(list["nodes"].is_array());
+    // Tap the first button the scene shows, as a bot would; a scene without one has nothing to tap.
+    for (auto& n : list["nodes"]) {
+        if (n["kind"] != "button" || n["interactable"] != true) continue;
+        Json tap = ask(Json{{"cmd", "tap"}, {"path", n["path"]}}.dump());
+        EXPECT_EQ(tap["ok"], true) << tap;
+        break;
+    }
+    Json missing = ask(R"({"cmd":"tap","path":"No/Such/Node"})");
+    EXPECT_EQ(missing["ok"], false);
+    Json bad = ask("this is not json");
+    EXPECT_EQ(bad["ok"], false);
+    EXPECT_TRUE(bad["error"].is_string());
+    // The session goes on after a bad line, and the save record is there to read.
+    Json money = ask(R"({"cmd":"save.get","field":"save_Money"})");
+    EXPECT_EQ(money["ok"], true) << money;
+    EXPECT_TRUE(money["value"].is_number_integer());
+    EXPECT_EQ(ask(R"({"cmd":"quit"})")["ok"], true);
+    auto end = child.Wait(30);
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+    EXPECT_TRUE(end.out.empty()) << "nothing but answers on standard output: " << end.out;
+}
+
+TEST(Program, OneCopyPerDataFolder) {
+    zt::TempDir dir;
+    zt::ProcessOptions o;
+    o.env = {{"HOME", dir.path()}, {"XDG_STATE_HOME", dir.File("state")}};
+    const std::vector<std::string> args = {"--driver", "--data-dir", dir.File("data")};
+    zt::ChildProcess first;
+    std::string error;
+    ASSERT_TRUE(first.Start(ZINDORRA_GAME_BINARY, args, o, error)) << error;
+    // Once the first copy answers, it holds the folder.
+    ASSERT_TRUE(first.Send("{\"cmd\":\"scene\"}\n"));
+    ASSERT_TRUE(first.ReadLine(30).has_value()) << first.err();
+
+    auto second = zt::RunProcess({"--headless", "--frames", "1", "--data-dir", dir.File("data")}, o);
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_TRUE(Contains(second.err, "already running")) << second.err;
+    EXPECT_TRUE(Contains(second.err, dir.File("data")));
+
+    // Another folder is fine meanwhile, and the folder is free again once the first copy ends.
+    EXPECT_EQ(zt::RunProcess({"--headless", "--frames", "1", "--data-dir", dir.File("other")}, o).exitCode, 0);
+    EXPECT_EQ(first.Wait(30).exitCode, 0);  // end of input ends the driver
+    auto third = zt::RunProcess({"--headless", "--frames", "1", "--data-dir", dir.File("data")}, o);
+    EXPECT_EQ(third.exitCode, 0) << third.err;
+}
+
+}  // namespace
