@@ -185,6 +185,10 @@ TEST(Program, DriverSessionOverPipes) {
     Json money = ask(R"({"cmd":"save.get","field":"save_Money"})");
     EXPECT_EQ(money["ok"], true) << money;
     EXPECT_TRUE(money["value"].is_number_integer());
+    EXPECT_EQ(ask(R"({"cmd":"save.set","field":"save_Money","value":777})")["ok"], true);
+    EXPECT_EQ(ask(R"({"cmd":"save.get","field":"save_Money"})")["value"], 777);
+    EXPECT_EQ(ask(R"({"cmd":"save.set","field":"save_Money","value":"lots"})")["ok"], false);
+    EXPECT_EQ(ask(R"({"cmd":"save.get","field":"save_Money"})")["value"], 777) << "a refused write changes nothing";
     EXPECT_EQ(ask(R"({"cmd":"quit"})")["ok"], true);
     auto end = child.Wait(30);
     EXPECT_EQ(end.exitCode, 0) << end.err;
