@@ -1,0 +1,293 @@
+// The save record: its stored form, what a load copies, and what happens to a stored
+// text that cannot be read (kept aside, never lost, the player told).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "BuildConfig.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/store/PrefsStore.h"
+#include "profile/Chef_Save_Item.h"
+#include "profile/Cryptolect.h"
+#include "profile/My.h"
+
+namespace fs = std::filesystem;
+using Info::Chef_Save_Item;
+using Info::Cryptolect;
+using Info::My;
+using Status = Chef_Save_Item::LoadStatus;
+
+namespace {
+
+std::string Fixture(const char* name) {
+    std::ifstream f(fs::path(__FILE__).parent_path() / name, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// One run of the game over a real store in a folder of its own; Restart() is the
+// player quitting and starting again.
+class SaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetStderr(false);
+        dir_ = fs::temp_directory_path() / ("zindorra_profile_" + std::to_string(getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        clock_ = std::make_shared<engine::ManualClock>(1798804800);  // 2027-01-01T12:00:00Z
+        Restart();
+    }
+    void TearDown() override {
+        world_.reset();
+        store_.reset();
+        fs::remove_all(dir_);
+        engine::Log::SetStderr(true);
+    }
+    void Restart() {
+        world_.reset();
+        store_.reset();
+        store_ = store::OpenPrefsStore(dir_.string());
+        engine::WorldServices s;
+        s.clock = clock_;
+        s.prefs = store_;
+        world_ = std::make_unique<engine::World>(s);
+        engine::World::SetCurrent(world_.get());
+    }
+    // What start-up does with a stored record.
+    Chef_Save_Item& Boot() {
+        My::Singleton().Init();
+        Chef_Save_Item::Singleton().Load_Start();
+        return Chef_Save_Item::Singleton();
+    }
+    // Puts a stored text in place as an earlier run would have left it.
+    void StoreText(const std::string& text) {
+        store_->SetString("csi", text);
+        store_->SetInt("isSav_CSI", 1);
+        Restart();
+    }
+    static std::string Sealed(const std::string& json) { return Cryptolect::Encrypt(json, build::kSaveKey); }
+    std::string Yesterday() const { return engine::FormatIsoUtc(clock_->UtcNowSeconds() - 86400); }
+
+    fs::path dir_;
+    std::shared_ptr<engine::ManualClock> clock_;
+    std::shared_ptr<store::SqlitePrefsStore> store_;
+    std::unique_ptr<engine::World> world_;
+};
+
+// A record with a different value in every field and every array entry.
+Chef_Save_Item EveryFieldDifferent() {
+    auto j = Chef_Save_Item{}.ToJsonValue();
+    int n = 1;
+    for (auto& [name, v] : j.items()) {
+        auto fill = [&](nlohmann::ordered_json& x) {
+            if (x.is_string()) x = engine::FormatIsoUtc(1798761600 + 3607 * n++);
+            else x = 11 * n++;
+        };
+        if (v.is_array()) for (auto& e : v) fill(e);
+        else fill(v);
+    }
+    Chef_Save_Item r;
+    EXPECT_TRUE(r.FromJson(j.dump()).clean);
+    return r;
+}
+
+TEST_F(SaveTest, NewRecordHasTheStoredFormByteForByte) {
+    const std::string json = Fixture("new_save.json");
+    ASSERT_FALSE(json.empty());
+    Chef_Save_Item fresh;
+    EXPECT_EQ(fresh.ToJson(), json);
+    // With the shipped key text, the stored text of a new record, made by an
+    // independent AES/Base64 tool.
+    EXPECT_EQ(Cryptolect::Encrypt(json, "ZindorraChefSave18"), Fixture("new_save.csi"));
+    EXPECT_EQ(Cryptolect::Decrypt(Fixture("new_save.csi"), "ZindorraChefSave18"), json);
+
+    // The quick writer escapes texts exactly as the JSON library would.
+    Chef_Save_Item odd;
+    odd.today_Time = "quote \" slash \\ tab \t nl \n ctl \x01 \x1f utf8 \xc3\xa9";
+    EXPECT_EQ(odd.ToJson(), odd.ToJsonValue().dump());
+    Chef_Save_Item back;
+    EXPECT_TRUE(back.FromJson(odd.ToJson()).clean);
+    EXPECT_EQ(back.today_Time, odd.today_Time);
+}
+
+TEST_F(SaveTest, KeyTextIsCutOrFilledToSixteenBytes) {
+    // Expected texts from an independent AES/Base64 tool with the key bytes spelled out.
+    const struct { const char* key; const char* cipher; } cases[] = {
+        {"short", "MejnSpia/JlmuZQCsWCTlg=="},                     // + eleven zero bytes
+        {"ZindorraChefSave18extra", "tDCVFI44n2h+Nu7LOQ1eqA=="},  // only "ZindorraChefSave"
+        {"ZindorraChefSave", "tDCVFI44n2h+Nu7LOQ1eqA=="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(Cryptolect::Encrypt("abc", c.key), c.cipher);
+        EXPECT_EQ(Cryptolect::Decrypt(c.cipher, c.key), "abc");
+    }
+}
+
+TEST_F(SaveTest, SaveThenLoadKeepsEveryField) {
+    const Chef_Save_Item saved = EveryFieldDifferent();
+    Chef_Save_Item::Singleton() = saved;
+    ASSERT_TRUE(Chef_Save_Item::Singleton().Save_Start());
+    EXPECT_EQ(store_->Backups().front(), store_->GetString("csi"));  // each save is also a backup
+
+    Restart();
+    auto& loaded = Boot();
+    EXPECT_EQ(loaded.loadStatus(), Status::Ok);
+    EXPECT_STREQ(loaded.loadStatusKey(), "");
+    Chef_Save_Item expected = saved;
+    expected.save_ADD_Mail_AD_Time = "";  // written, never read back
+    EXPECT_EQ(loaded.ToJson(), expected.ToJson());
+}
+
+TEST_F(SaveTest, LoadCopiesByTheRecordsOwnRules) {
+    // An older or stranger record: members missing, arrays short and long, mails never claimed.
+    std::string longUnits = "[";
+    for (int i = 1; i <= 25; ++i) longUnits += std::to_string(i) + (i < 25 ? "," : "]");
+    const std::string json = R"({"meat_Level":4,"save_ADD_Mail_AD_Time":"2027-01-09T00:00:00Z",)"
+                             R"("save_Mail_AD_Time":["","2027-01-05T10:20:30Z"],"mission_Count":[1,2],)"
+                             R"("temple_Unit_Level":)" + longUnits + R"(,"today_Time":"2026-12-31T23:59:59Z"})";
+    StoreText(Sealed(json));
+    auto& r = Boot();
+
+    EXPECT_EQ(r.loadStatus(), Status::Ok);
+    EXPECT_EQ(r.meat_Level, 4);
+    EXPECT_EQ(r.play_Time, 50);             // missing: new-save value
+    EXPECT_EQ(r.save_ADD_Mail_AD_Time, "");  // never copied
+    EXPECT_EQ(r.save_Mail_AD_Time[0], Yesterday());
+    EXPECT_EQ(r.save_Mail_AD_Time[1], "2027-01-05T10:20:30Z");
+    for (int i = 2; i < 5; ++i) EXPECT_EQ(r.save_Mail_AD_Time[i], Yesterday()) << i;
+    EXPECT_EQ(r.mission_Count, (std::array<int, 9>{1, 2, 0, 0, 0, 0, 0, 0, 0}));
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(r.temple_Unit_Level[i], i + 1);
+    EXPECT_EQ(r.today_Time, "2026-12-31T23:59:59Z");
+    // Loading does not write the record back.
+    EXPECT_EQ(store_->GetString("csi"), Sealed(json));
+}
+
+TEST_F(SaveTest, ItemLevelsByCode) {
+    auto& r = Chef_Save_Item::Singleton();
+    int* byCode[] = {&r.meat_Level, &r.grill_Level, &r.scraper_Level, &r.breakTime_Level, &r.kitchen_Level,
+                     &r.storage_Level, &r.heart_Level, &r.interior_Level, &r.autoGrill_Level, &r.fullSteak_Level,
+                     &r.oil_Level};
+    for (int code = 1; code <= 11; ++code) *byCode[code - 1] = 100 + code;
+    for (int code = -1; code <= 13; ++code)
+        EXPECT_EQ(r.Get_Item_Leve(code), code >= 1 && code <= 11 ? 100 + code : -1) << code;
+}
+
+TEST_F(SaveTest, PassLanesAndPoints) {
+    auto& r = Chef_Save_Item::Singleton();
+    EXPECT_EQ(r.getPass(0), &r.passDaily);
+    EXPECT_EQ(r.getPass(1), &r.passQuest);
+    EXPECT_EQ(r.getPass(2), nullptr);
+    EXPECT_EQ(r.getPassPoint(1), 0);  // quest 1
+    r.quest_Current_Level = 8;
+    r.passDaily[2] = 35;
+    EXPECT_EQ(r.getPassPoint(1), 7);
+    EXPECT_EQ(r.getPassPoint(0), 35);
+    EXPECT_EQ(r.getPassPoint(2), 0);
+    // A lane index past the rows, or below zero, is never ready.
+    r.passDaily = {1000, -1, 1000};
+    r.passQuest = {1000, -1, 0};
+    EXPECT_FALSE(r.checkDailyPass());
+    EXPECT_FALSE(r.checkQuestPass());
+}
+
+// Damaged stored texts. Each is kept aside exactly as it was; the player goes on from
+// the newest good backup, or from what could be read, or from a new record.
+struct Garbled {
+    const char* name;
+    std::function<std::string()> text;
+    Status withoutBackup;
+};
+
+const std::vector<Garbled>& GarbledCases() {
+    static const std::vector<Garbled> cases = {
+        {"bad Base64", [] { return std::string("@@ this is not Base64 @@"); }, Status::StartedNew},
+        {"Base64 cut short",
+         [] { auto t = Cryptolect::Encrypt(Chef_Save_Item{}.ToJson(), build::kSaveKey); return t.substr(0, t.size() - 3); },
+         Status::StartedNew},
+        {"Base64 padding in the middle",
+         [] { auto t = Cryptolect::Encrypt(Chef_Save_Item{}.ToJson(), build::kSaveKey); t[8] = '='; return t; },
+         Status::StartedNew},
+        {"cipher padding wrong (another key)",
+         [] { return Cryptolect::Encrypt(Chef_Save_Item{}.ToJson(), "another key text"); }, Status::StartedNew},
+        {"bad JSON", [] { return Cryptolect::Encrypt(R"({"meat_Level":3,)", build::kSaveKey); }, Status::StartedNew},
+        {"JSON that is not a record", [] { return Cryptolect::Encrypt("[1,2,3]", build::kSaveKey); },
+         Status::StartedNew},
+        {"wrong types",
+         [] {
+             return Cryptolect::Encrypt(R"({"meat_Level":7,"save_Money":"lots","save_Ruby":3000000000,)"
+                                        R"("play_Time":12.5,"first_Time":5,"temple_Unit_Level":[1,"x",3],)"
+                                        R"("passDaily":{"a":1}})",
+                                        build::kSaveKey);
+         },
+         Status::Repaired},
+    };
+    return cases;
+}
+
+TEST_F(SaveTest, GarbledTextWithABackupRecoversTheBackup) {
+    for (const auto& c : GarbledCases()) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        Restart();
+        auto& before = Chef_Save_Item::Singleton();
+        before.save_Money = 4242;
+        before.Save_Start();
+        const std::string good = before.ToJson();
+        const std::string garbled = c.text();
+        StoreText(garbled);
+
+        auto& r = Boot();
+        EXPECT_EQ(r.loadStatus(), Status::RecoveredFromBackup);
+        EXPECT_STREQ(r.loadStatusKey(), "msg_SaveRecovered");
+        EXPECT_EQ(r.save_Money, 4242);
+        ASSERT_EQ(store_->Quarantined().size(), 1u);
+        EXPECT_EQ(store_->Quarantined()[0].text, garbled);
+        EXPECT_NE(store_->Quarantined()[0].reason, "");
+
+        // The record the player goes on with is stored; the next start is quiet.
+        Restart();
+        EXPECT_EQ(Boot().loadStatus(), Status::Ok);
+        EXPECT_EQ(Chef_Save_Item::Singleton().save_Money, 4242);
+        EXPECT_EQ(store_->Quarantined().size(), 1u);
+    }
+}
+
+TEST_F(SaveTest, GarbledTextWithoutABackupStartsOverButIsKept) {
+    for (const auto& c : GarbledCases()) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        Restart();
+        const std::string garbled = c.text();
+        StoreText(garbled);
+
+        auto& r = Boot();
+        EXPECT_EQ(r.loadStatus(), c.withoutBackup);
+        EXPECT_STREQ(r.loadStatusKey(), c.withoutBackup == Status::StartedNew ? "msg_SaveReset" : "msg_SaveRecovered");
+        ASSERT_EQ(store_->Quarantined().size(), 1u);
+        EXPECT_EQ(store_->Quarantined()[0].text, garbled);
+        if (c.withoutBackup == Status::Repaired) {
+            // What could be read stays; each unreadable field starts from its new-save value.
+            EXPECT_EQ(r.meat_Level, 7);
+            EXPECT_EQ(r.save_Money, 20000);
+            EXPECT_EQ(r.save_Ruby, 1000);
+            EXPECT_EQ(r.play_Time, 50);
+            EXPECT_EQ(r.first_Time, "");
+            EXPECT_EQ(r.temple_Unit_Level[0], 1);
+            EXPECT_EQ(r.temple_Unit_Level[1], 0);
+            EXPECT_EQ(r.temple_Unit_Level[2], 3);
+            EXPECT_EQ(r.passDaily, (std::array<int, 3>{0, 0, 0}));
+        } else {
+            Chef_Save_Item fresh;
+            for (auto& m : fresh.save_Mail_AD_Time) m = Yesterday();
+            EXPECT_EQ(r.ToJson(), fresh.ToJson());
+        }
+    }
+}
+
+}  // namespace
