@@ -2,6 +2,8 @@
 // the picture of a headless run, and the one-copy rule of a data folder.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -193,6 +195,21 @@ TEST(Program, DriverSessionOverPipes) {
     auto end = child.Wait(30);
     EXPECT_EQ(end.exitCode, 0) << end.err;
     EXPECT_TRUE(end.out.empty()) << "nothing but answers on standard output: " << end.out;
+}
+
+TEST(Program, HeadlessRunEndsCleanlyWhenStopped) {
+    zt::TempDir dir;
+    zt::ChildProcess child;
+    std::string error;
+    zt::ProcessOptions o = WithEnv({{"HOME", dir.path()}, {"XDG_STATE_HOME", dir.File("state")}});
+    ASSERT_TRUE(child.Start(ZINDORRA_GAME_BINARY, {"--headless", "--data-dir", dir.File("data")}, o, error)) << error;
+    // Wait until it runs frames (its log says the first scene loaded), then stop it like Ctrl+C.
+    for (int i = 0; i < 100 && child.err().find("===> scene") == std::string::npos; ++i) child.ReadLine(0.05);
+    ::kill(child.pid(), SIGTERM);
+    auto end = child.Wait(10);
+    EXPECT_FALSE(end.timedOut);
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+    EXPECT_TRUE(Contains(end.err, "ends with code 0")) << end.err;
 }
 
 TEST(Program, OneCopyPerDataFolder) {

@@ -21,6 +21,11 @@ namespace zt {
 
 namespace fs = std::filesystem;
 
+namespace {
+// Harnesses may be alive side by side; the log goes back to stderr after the last one.
+int g_liveHarnesses = 0;
+}  // namespace
+
 TempDir::TempDir(const std::string& prefix) {
     std::string base = fs::temp_directory_path().string() + "/" + prefix + "-XXXXXX";
     std::vector<char> buf(base.begin(), base.end());
@@ -59,6 +64,7 @@ GameHarness::GameHarness(HarnessOptions o) {
     // Lines are kept for the test to read, and not printed unless it fails.
     sink_ = engine::Log::AddSink([this](engine::LogLevel, std::string_view line) { log_.emplace_back(line); });
     engine::Log::SetStderr(false);
+    ++g_liveHarnesses;
 
     headless::GameOptions g = ProgramLikeOptions();
     g.dataDir = dataDir_;
@@ -77,7 +83,7 @@ GameHarness::GameHarness(HarnessOptions o) {
 GameHarness::~GameHarness() {
     game_.reset();
     engine::Log::RemoveSink(sink_);
-    engine::Log::SetStderr(true);
+    if (--g_liveHarnesses == 0) engine::Log::SetStderr(true);
     if (::testing::Test::HasFailure()) {
         // The game's own account of what happened, for the failing test only.
         std::string tail;
