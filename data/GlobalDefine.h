@@ -1,0 +1,67 @@
+#pragma once
+// Constants shared by the tables and the code that reads them: the highest level of
+// every upgradable thing, the icon base of each in the lobby's upgrade sprite list,
+// and the buff-table rows.
+namespace Data {
+
+struct GlobalDefine {
+    struct Data_Define {
+        static constexpr int meat_MaxLevel = 40;
+        static constexpr int grill_MaxLevel = 5;
+        static constexpr int scraper_MaxLevel = 30;
+        static constexpr int breakTime_MaxLevel = 30;
+        static constexpr int kitchen_MaxLevel = 30;
+        static constexpr int storage_MaxLevel = 30;
+        static constexpr int heart_MaxLevel = 30;
+        static constexpr int interior_MaxLevel = 30;
+        static constexpr int autoGrill_MaxLevel = 9;
+        static constexpr int fullSteak_MaxLevel = 30;
+        static constexpr int oil_MaxLevel = 30;
+
+        static constexpr int grill_Icon = 3;
+        static constexpr int scraper_Icon = 4;
+        static constexpr int breakTime_Icon = 5;
+        static constexpr int kitchen_Icon = 6;
+        static constexpr int storage_Icon = 15;
+        static constexpr int heart_Icon = 16;
+        static constexpr int interior_Icon = 17;
+        static constexpr int autoGrill_Icon = 18;
+        static constexpr int fullSteak_Icon = 19;
+        static constexpr int oil_Icon = 20;
+
+        static constexpr int buff_Heart = 0;
+        static constexpr int buff_Guest_Heart = 1;
+        static constexpr int buff_Steak = 2;
+        static constexpr int buff_Well_Time = 3;
+        static constexpr int buff_Bonust_Meat = 4;
+        static constexpr int buff_Tool = 5;
+        // there is no buff 6
+        static constexpr int buff_WaitTime = 7;
+        static constexpr int buff_Bonus_Money = 8;
+        static constexpr int buff_Bonus_Ruby = 9;
+        static constexpr int buff_Mail_Ruby = 10;
+        static constexpr int buff_Mail_Tool = 11;
+        static constexpr int buff_Mail_Big = 12;
+        static constexpr int buff_Mail_Random = 13;
+
+        // Maximum level of an upgrade-table (1..7) or mission-table (8..10) item
+        // type; -1 for any other type.
+        static constexpr int MaxLevelOfItemType(int itemType) {
+            switch (itemType) {
+                case 1: return grill_MaxLevel;
+                case 2: return scraper_MaxLevel;
+                case 3: return breakTime_MaxLevel;
+                case 4: return kitchen_MaxLevel;
+                case 5: return storage_MaxLevel;
+                case 6: return heart_MaxLevel;
+                case 7: return interior_MaxLevel;
+                case 8: return autoGrill_MaxLevel;
+                case 9: return fullSteak_MaxLevel;
+                case 10: return oil_MaxLevel;
+                default: return -1;
+            }
+        }
+    };
+};
+
+}  // namespace Data

@@ -1,0 +1,148 @@
+#include "data/Security.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
+
+#include "BuildConfig.h"
+
+namespace Data {
+namespace {
+
+constexpr size_t kDigestChars = 32;
+
+struct CipherCtxFree {
+    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+};
+
+// AES-256 needs exactly 32 key bytes; a shorter or longer key text cannot be used.
+bool Crypt(std::string_view in, std::string_view key, bool encrypt, std::string& out) {
+    if (key.size() != 32) return false;
+    std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> ctx(EVP_CIPHER_CTX_new());
+    if (!ctx) return false;
+    const auto* k = reinterpret_cast<const unsigned char*>(key.data());
+    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr, k, nullptr, encrypt ? 1 : 0) != 1) return false;
+    out.assign(in.size() + 32, '\0');
+    int n1 = 0, n2 = 0;
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    if (EVP_CipherUpdate(ctx.get(), o, &n1, reinterpret_cast<const unsigned char*>(in.data()),
+                         static_cast<int>(in.size())) != 1)
+        return false;
+    if (EVP_CipherFinal_ex(ctx.get(), o + n1, &n2) != 1) return false;  // bad padding or partial block
+    out.resize(static_cast<size_t>(n1 + n2));
+    return true;
+}
+
+int B64Value(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+}  // namespace
+
+std::string Security::Base64Encode(std::string_view bytes) {
+    static const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        unsigned v = (unsigned char)bytes[i] << 16 | (unsigned char)bytes[i + 1] << 8 | (unsigned char)bytes[i + 2];
+        out += kAlphabet[v >> 18 & 63];
+        out += kAlphabet[v >> 12 & 63];
+        out += kAlphabet[v >> 6 & 63];
+        out += kAlphabet[v & 63];
+    }
+    if (size_t rest = bytes.size() - i) {
+        unsigned v = (unsigned char)bytes[i] << 16 | (rest == 2 ? (unsigned char)bytes[i + 1] << 8 : 0);
+        out += kAlphabet[v >> 18 & 63];
+        out += kAlphabet[v >> 12 & 63];
+        out += rest == 2 ? kAlphabet[v >> 6 & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+bool Security::Base64Decode(std::string_view input, std::string& out) {
+    out.clear();
+    // Line breaks and spaces are ignored, as Base64 readers commonly do, so a table
+    // file that an editor re-wrapped or ended with a newline still reads.
+    std::string compact;
+    compact.reserve(input.size());
+    for (char c : input)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact += c;
+    std::string_view text(compact);
+    if (text.size() % 4 != 0) return false;
+    out.reserve(text.size() / 4 * 3);
+    for (size_t i = 0; i < text.size(); i += 4) {
+        const bool last = i + 4 == text.size();
+        int v[4];
+        int pad = 0;
+        for (int j = 0; j < 4; ++j) {
+            char c = text[i + j];
+            if (c == '=' && last && j >= 2) {
+                v[j] = 0;
+                ++pad;
+                continue;
+            }
+            if (pad) return false;  // data after padding
+            v[j] = B64Value(c);
+            if (v[j] < 0) return false;
+        }
+        unsigned n = unsigned(v[0]) << 18 | unsigned(v[1]) << 12 | unsigned(v[2]) << 6 | unsigned(v[3]);
+        out += char(n >> 16 & 0xff);
+        if (pad < 2) out += char(n >> 8 & 0xff);
+        if (pad < 1) out += char(n & 0xff);
+    }
+    return true;
+}
+
+std::string Security::GetMD5String(std::string_view source) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(source.data(), source.size(), digest, &len, EVP_md5(), nullptr) != 1) return {};
+    static const char* kHex = "0123456789abcdef";
+    std::string out;
+    out.reserve(len * 2);
+    for (unsigned i = 0; i < len; ++i) {
+        out += kHex[digest[i] >> 4];
+        out += kHex[digest[i] & 15];
+    }
+    return out;
+}
+
+std::string Security::Encrypt(std::string_view toEncrypt) { return Encrypt(toEncrypt, build::kTableKey); }
+std::string Security::Encrypt(std::string_view toEncrypt, std::string_view key) {
+    std::string cipher;
+    if (!Crypt(toEncrypt, key, true, cipher)) return {};
+    return Base64Encode(cipher);
+}
+
+std::string Security::Decrypt(std::string_view toDecrypt) { return Decrypt(toDecrypt, build::kTableKey); }
+std::string Security::Decrypt(std::string_view toDecrypt, std::string_view key) {
+    std::string cipher, plain;
+    if (!Base64Decode(toDecrypt, cipher) || cipher.empty()) return {};
+    if (!Crypt(cipher, key, false, plain)) return {};
+    return plain;
+}
+
+std::string Security::Verify(std::string_view cipher) { return Verify(cipher, build::kTableKey); }
+std::string Security::Verify(std::string_view cipher, std::string_view key) {
+    std::string plain = Decrypt(cipher, key);
+    if (plain.size() < kDigestChars) return {};
+    std::string_view text(plain);
+    if (text.substr(0, kDigestChars) != GetMD5String(text.substr(kDigestChars))) return {};
+    return std::string(text.substr(kDigestChars));
+}
+
+std::string Security::MakeTableFile(std::string_view csv) { return MakeTableFile(csv, build::kTableKey); }
+std::string Security::MakeTableFile(std::string_view csv, std::string_view key) {
+    std::string p = GetMD5String(csv);
+    p.append(csv);
+    return Encrypt(p, key);
+}
+
+}  // namespace Data

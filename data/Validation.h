@@ -1,0 +1,30 @@
+#pragma once
+// Start-up check that every table holds the rows the game will ask for. A missing
+// or damaged table file reads as an empty table, and the game code trusts that the
+// rows exist; checking once at start-up turns a later crash or a silently broken
+// shift into one clear message that names the table and what is missing.
+#include <string>
+#include <vector>
+
+#include "data/GameplayTables.h"
+#include "data/ProgressionTables.h"
+
+namespace Data {
+
+// Reads every table (the shared objects of the current world; the pass tracks are
+// loaded if they are empty) and returns the problems found, one readable line
+// each; empty = fine. Call it after the quest level source of CustomerData is set.
+std::vector<std::string> ValidateAllTables();
+
+// The checks of one table each, for tablegen and the tests. Problems are appended.
+void ValidateMeat(const NewMeatData& t, std::vector<std::string>& out);
+void ValidateCustomers(const CustomerData& t, std::vector<std::string>& out);
+void ValidateUpgrades(const CoinRubyUpItem& t, std::vector<std::string>& out);
+// `customers` (may be null) lets the oil missions' target types be checked.
+void ValidateMissionItems(const Mission_Item_Data& t, const CustomerData* customers, std::vector<std::string>& out);
+void ValidateBuffs(const AD_Buff_Data& t, std::vector<std::string>& out);
+void ValidateQuests(const QuestData& t, std::vector<std::string>& out);
+void ValidateTemple(const Temple_Data& t, std::vector<std::string>& out);
+void ValidatePassTrack(const char* file, const std::vector<Pass_Data>& track, std::vector<std::string>& out);
+
+}  // namespace Data
