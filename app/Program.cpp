@@ -268,6 +268,8 @@ int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const Progra
     g.setup = hooks.registerGame;
     g.seed = static_cast<uint64_t>(engine::SystemClock().UtcNowSeconds());
     if (o.driver) {
+        // A fixed seed, so a script replays the same game unless it asks for another ("seed").
+        g.seed = headless::GameOptions{}.seed;
         // The driver moves the clock by hand ("clock", "advance"); it starts at the real time.
         auto clock = std::make_shared<engine::ManualClock>(engine::SystemClock().UtcNowSeconds(),
                                                            engine::SystemClock().LocalOffsetSeconds());
