@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "BuildConfig.h"
+#include "data/CSVReader.h"
+#include "data/ProgressionTables.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefsStore.h"
@@ -194,6 +196,36 @@ TEST_F(SaveTest, PassLanesAndPoints) {
     r.passQuest = {1000, -1, 0};
     EXPECT_FALSE(r.checkDailyPass());
     EXPECT_FALSE(r.checkQuestPass());
+}
+
+TEST_F(SaveTest, PassChecksLookAtTheNextRowOfBothLanes) {
+    // Rows: id, points, left reward type and count, right reward type and count.
+    Data::Pass_Data::Load(Data::CSVReader::LoadFromString("1,0,1,1,1,1\n2,10,1,1,1,1\n3,20,1,1,1,1\n"),
+                          Data::CSVReader::LoadFromString("1,1,1,1,1,1\n2,3,1,1,1,1\n"));
+    auto& r = Chef_Save_Item::Singleton();
+    const struct { std::array<int, 3> daily; bool ready; } daily[] = {
+        {{0, 0, 0}, true},     // first row needs 0 points
+        {{1, 1, 9}, false},    // both lanes wait for 10
+        {{1, 1, 10}, true},
+        {{3, 1, 10}, true},    // only the right lane can claim
+        {{3, 3, 999}, false},  // both lanes claimed every row
+    };
+    for (const auto& c : daily) {
+        r.passDaily = c.daily;
+        EXPECT_EQ(r.checkDailyPass(), c.ready) << c.daily[0] << "," << c.daily[1] << " at " << c.daily[2];
+    }
+    const struct { std::array<int, 3> quest; int level; bool ready; } quest[] = {
+        {{0, 0, 0}, 1, false},  // quest 1 = 0 points, the first row needs 1
+        {{0, 0, 0}, 2, true},
+        {{2, 1, 0}, 3, false},  // right lane's next row needs 3, quest 3 gives 2
+        {{2, 1, 0}, 4, true},   // only the right lane
+        {{2, 2, 0}, 99, false},
+    };
+    for (const auto& c : quest) {
+        r.passQuest = c.quest;
+        r.quest_Current_Level = c.level;
+        EXPECT_EQ(r.checkQuestPass(), c.ready) << c.quest[0] << "," << c.quest[1] << " at quest " << c.level;
+    }
 }
 
 // Damaged stored texts. Each is kept aside exactly as it was; the player goes on from
