@@ -1,0 +1,108 @@
+// The tables the build ships: each decodes back to exactly its CSV source, all of
+// them pass the start-up check, and the content keeps the promises other parts of
+// the game are built on (every guest buff has a guest, every reward kind occurs…).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "TableFixture.h"
+#include "data/GameplayTables.h"
+#include "data/ProgressionTables.h"
+#include "data/TableSchema.h"
+#include "data/Validation.h"
+
+using namespace Data;
+
+namespace {
+std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+const std::filesystem::path kSources = ZINDORRA_TABLE_SOURCES;
+const std::filesystem::path kGenerated = ZINDORRA_GENERATED_TABLES;
+}  // namespace
+
+TEST(ShippedTables, EveryTableFileDecodesToItsSource) {
+    for (const TableSpec& spec : AllTableSpecs()) {
+        SCOPED_TRACE(spec.file);
+        const std::string source = Slurp(kSources / (std::string(spec.file) + ".csv"));
+        ASSERT_FALSE(source.empty());
+        EXPECT_TRUE(CheckSource(spec, source, spec.file).empty());
+        const std::string text = TableTextFromSource(source);
+        const std::string file = Slurp(kGenerated / "Data/Encrypt" / spec.file);
+        ASSERT_EQ(Security::Verify(file), text) << "the build's table file is stale or damaged";
+
+        auto rows = CSVReader::LoadFromString(Security::Verify(file));
+        auto plain = CSVReader::LoadFromString(text);
+        ASSERT_EQ(rows.Count(), plain.Count());
+        ASSERT_GT(rows.Count(), 0);
+        for (int k = 0; k < rows.Count(); ++k) {
+            ASSERT_EQ(rows.GetRow(k)->cell, plain.GetRow(k)->cell);
+            EXPECT_EQ(rows.GetRow(k)->cell.size(), spec.columns.size()) << "row " << k + 1;
+        }
+    }
+}
+
+class ShippedWorld : public TableWorld {
+protected:
+    void SetUp() override {
+        TableWorld::SetUp();
+        world_->resources.AddRoot(kGenerated.string(), true);
+        CustomerData::SetQuestLevelSource([] { return 1; });
+    }
+};
+
+TEST_F(ShippedWorld, PassTheStartUpCheck) {
+    EXPECT_EQ(ValidateAllTables(), std::vector<std::string>{});
+}
+
+TEST_F(ShippedWorld, ContentKeepsItsPromises) {
+    const auto& guests = CustomerData::Singleton();
+    std::set<int> buffs, bonusMeat;
+    for (const auto& g : guests.GetList()) {
+        buffs.insert(g.buffCode);
+        bonusMeat.insert(g.returnMeatCount == 0 || g.returnMeatCount == 100 || g.returnMeatCount == 200 ||
+                                 g.returnMeatCount == 300
+                             ? g.returnMeatCount
+                             : -1);
+        // Timeouts must never give hearts, even with the early-quest balance.
+        EXPECT_GE(g.repueDownPoint, 0) << "type " << g.type;
+    }
+    EXPECT_GE(guests.Count(), 14);
+    for (int code : {0, 1001, 1102, 1201, 1300, 1500, 1700, 1810, 1900, 2000})
+        EXPECT_TRUE(buffs.count(code)) << "no guest carries buff " << code;
+    EXPECT_EQ(bonusMeat, (std::set<int>{-1, 0, 100, 200, 300}));
+    // The twins' train is made of type 9; it ends only through twins-coded guests.
+    EXPECT_EQ(guests.GetData(9)->buffCode, 1500);
+
+    std::set<int> rewards, families;
+    for (const auto& q : QuestData::Singleton().GetList()) {
+        rewards.insert(q.Reward_Item_Type);
+        families.insert(q.Quest_Type < 200 ? 100 : q.Quest_Type / 100 * 100);
+        if (q.Quest_Type != 1300) {  // "build unit 0" is a goal of 0
+            EXPECT_GT(q.Quest_Goal_Count, 0) << "quest " << q.Quest_Level;
+        }
+        EXPECT_GE(q.Quest_Speaker, 1) << "quest " << q.Quest_Level;
+    }
+    EXPECT_EQ(rewards, (std::set<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(families, (std::set<int>{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500}));
+
+    std::set<std::pair<int, int>> slots;
+    for (const auto& u : Temple_Data::Singleton().GetList()) slots.insert({u.tab, u.tab_index});
+    EXPECT_EQ(slots.size(), 20u) << "two temple units share a slot of the level screen";
+
+    Pass_Data::Load();
+    for (const auto* track : {&Pass_Data::daily(), &Pass_Data::quest()}) {
+        std::set<int> types;
+        for (const auto& p : *track) types.insert({p.pass_Left_Reward_Type, p.pass_Right_Reward_Type});
+        EXPECT_EQ(types, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        EXPECT_GE(track->size(), 30u);
+    }
+    // The quest track counts quests done, so its last row must be reachable.
+    ASSERT_FALSE(Pass_Data::quest().empty());
+    EXPECT_LE(Pass_Data::quest().back().pass_Point, QuestData::kLastQuest - 1);
+}
