@@ -1,0 +1,161 @@
+#include "presentation/SoundContainer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/World.h"
+#include "presentation/SoundWrapper.h"
+#include "profile/My.h"
+
+namespace {
+
+// The two switches of the options popup, as the profile keeps them: 0 on, 1 off.
+struct SoundOptions {
+    bool musicOn = true;
+    bool effectOn = true;
+};
+
+SoundOptions ReadOptions() {
+    auto& my = Info::My::Singleton();
+    return SoundOptions{my.sound_Option == 0, my.effect_Option == 0};
+}
+
+// Clips come from the game's sound cache: loaded once by name and kept for the run.
+// A clip that is missing is not remembered, so a resource added later still loads.
+engine::AudioClipPtr LoadClip(const std::string& name) {
+    struct Cache {
+        std::map<std::string, engine::AudioClipPtr> clips;
+    };
+    auto& w = engine::World::Current();
+    auto& cache = w.Singleton<Cache>();
+    if (auto it = cache.clips.find(name); it != cache.clips.end()) return it->second;
+    auto clip = w.resources.LoadAudioClip("Sound/" + name);
+    if (clip) cache.clips.emplace(name, clip);
+    return clip;
+}
+
+}  // namespace
+
+SoundContainer& SoundContainer::Singleton() {
+    auto& w = engine::World::Current();
+    if (engine::Node* n = w.persistentRoot().Find("SoundContainer"); n && !n->destroyed())
+        if (auto* c = n->GetComponent<SoundContainer>()) return *c;
+    engine::Node* n = w.persistentRoot().AddChild("SoundContainer");
+    return *n->AddComponent<SoundContainer>();
+}
+
+bool SoundContainer::isLoop(SoundType type) {
+    switch (type) {
+        case SoundType::Vrl_bgm_MainScreen:
+        case SoundType::Vrl_bgm_GamePlay:
+        case SoundType::Vrl_bgm_Temple:
+        case SoundType::Vrl_Effect_Meat_Sizzle: return true;
+        default: return false;
+    }
+}
+
+float SoundContainer::Volume(SoundType type) {
+    SoundOptions o = ReadOptions();
+    auto music = [&](float v) { return o.musicOn ? v : 0.f; };
+    auto effect = [&](float v) { return o.effectOn ? v : 0.f; };
+    switch (type) {
+        case SoundType::Vrl_bgm_title: return music(0.5f);
+        case SoundType::Vrl_bgm_MainScreen: return music(0.5f);
+        case SoundType::Vrl_bgm_GamePlay: return music(0.2f);
+        // The results jingle answers to the effect switch, like the shift's effects.
+        case SoundType::Vrl_bgm_GameResult: return effect(0.5f);
+        case SoundType::Vrl_bgm_Temple: return music(0.5f);
+        case SoundType::Vrl_Effect_BtnTouch: return effect(0.5f);
+        case SoundType::Vrl_Effect_Meat_Place: return effect(0.2f);
+        case SoundType::Vrl_Effect_Meat_Sizzle: return effect(0.2f);
+        case SoundType::Vrl_Effect_Meat_Turn: return effect(0.2f);
+        case SoundType::Vrl_Effect_offering: return effect(0.5f);
+        case SoundType::Vrl_Effect_Start: return effect(0.5f);
+        case SoundType::Service_Rare:
+        case SoundType::Service_Medium:
+        case SoundType::Service_Welldone:
+        case SoundType::Service_Good:
+        case SoundType::Service_Bad: return effect(0.5f);
+    }
+    return 0.2f;
+}
+
+std::string SoundContainer::ClipName(SoundType type) { return Define::SoundTypeName(type); }
+
+std::string SoundContainer::VoiceClipName(int customerType, SoundType type) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", customerType);
+    return std::string(digits) + "_" + Define::SoundTypeName(type);
+}
+
+SoundWrapper* SoundContainer::CreatePlayer(SoundType type, const std::string& name, int customerType) {
+    engine::Node* n = node()->AddChild(name);
+    auto* p = n->AddComponent<SoundWrapper>();
+    p->type = type;
+    p->customerType = customerType;
+    p->clip = LoadClip(name);
+    n->SetActive(false);  // free players are hidden
+    soundDic[type].push_back(p);
+    return p;
+}
+
+SoundWrapper* SoundContainer::FindPlayer(SoundType type) {
+    if (auto it = soundDic.find(type); it != soundDic.end())
+        for (SoundWrapper* p : it->second)
+            if (!p->isUse) return p;
+    return CreatePlayer(type, ClipName(type), 0);
+}
+
+void SoundContainer::PlaySound(SoundType type) { FindPlayer(type)->Play(Volume(type), isLoop(type)); }
+
+std::vector<SoundWrapper*> SoundContainer::PlaySoundChain(const std::vector<SoundType>& types) {
+    std::vector<SoundWrapper*> players;
+    players.reserve(types.size());
+    float wait = 0;
+    for (SoundType t : types) {
+        SoundWrapper* p = FindPlayer(t);
+        p->WaitPlay(Volume(t), isLoop(t), wait);
+        // Each sound waits for the one just before it, not for the whole chain so far.
+        wait = p->ClipLength();
+        players.push_back(p);
+    }
+    return players;
+}
+
+SoundWrapper* SoundContainer::PlayVoice(int customerType, SoundType soundType) {
+    SoundWrapper* player = nullptr;
+    if (auto it = soundDic.find(soundType); it != soundDic.end())
+        for (SoundWrapper* p : it->second)
+            if (!p->isUse && p->customerType == customerType) { player = p; break; }
+    if (!player) player = CreatePlayer(soundType, VoiceClipName(customerType, soundType), customerType);
+    player->Play(Volume(soundType), isLoop(soundType));
+    return player;
+}
+
+void SoundContainer::StopSound(SoundWrapper* player) {
+    if (!player) return;
+    auto it = soundDic.find(player->type);
+    if (it == soundDic.end()) return;
+    for (SoundWrapper* p : it->second)
+        if (p == player) { p->Stop(); return; }
+}
+
+void SoundContainer::StopSound(const std::vector<SoundWrapper*>& players) {
+    for (SoundWrapper* p : players) StopSound(p);
+}
+
+void SoundContainer::StopAllSound() {
+    for (auto& [type, list] : soundDic)
+        for (SoundWrapper* p : list)
+            if (p->isUse) p->Stop();
+}
+
+void SoundContainer::StopBGM() {
+    static constexpr SoundType kOrder[] = {SoundType::Vrl_bgm_GamePlay, SoundType::Vrl_bgm_GameResult,
+                                           SoundType::Vrl_bgm_MainScreen, SoundType::Vrl_bgm_Temple,
+                                           SoundType::Vrl_bgm_title};
+    for (SoundType t : kOrder)
+        if (auto it = soundDic.find(t); it != soundDic.end() && !it->second.empty()) it->second.front()->Stop();
+}
