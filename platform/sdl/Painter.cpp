@@ -75,7 +75,8 @@ void BlendOver(SDL_Surface* src, SDL_Surface* dst, int dx, int dy) {
 
 SDL_Vertex Vertex(const engine::Affine& m, float x, float y, SDL_Color col, float u, float v) {
     engine::Vec2 p = m.Apply({x, y});
-    return SDL_Vertex{SDL_FPoint{p.x, p.y}, col, SDL_FPoint{u, v}};
+    // SDL refuses the whole draw for a coordinate a rounding error puts outside 0..1.
+    return SDL_Vertex{SDL_FPoint{p.x, p.y}, col, SDL_FPoint{engine::Clamp01(u), engine::Clamp01(v)}};
 }
 
 void Mix(uint64_t& h, uint64_t v) {
@@ -158,6 +159,12 @@ Painter::~Painter() {
 
 void Painter::Paint(const engine::DrawList& list, engine::Vec2 canvas, const View& view) {
     if (!r_) return;
+    Begin(canvas, view);
+    for (const auto& c : list) Execute(c);
+    End();
+}
+
+void Painter::Begin(engine::Vec2 canvas, const View& view) {
     ++frame_;
     if (view.scale != view_.scale) {
         // A new window scale: every SVG is rasterised again at its new pixel size.
@@ -180,16 +187,21 @@ void Painter::Paint(const engine::DrawList& list, engine::Vec2 canvas, const Vie
     SDL_SetRenderDrawColor(r_, kCanvas.r, kCanvas.g, kCanvas.b, kCanvas.a);
     SDL_RenderFillRect(r_, &canvasPx);
     clip_ = SDL_Rect{-1, -1, -1, -1};
-    for (const auto& c : list) {
-        SetClip(c);
-        if (clip_.w <= 0 || clip_.h <= 0) continue;
-        switch (c.kind) {
-            case engine::DrawCommand::Sprite: DrawSprite(c); break;
-            case engine::DrawCommand::Solid: DrawSolid(c); break;
-            case engine::DrawCommand::Text: DrawText(c); break;
-        }
+}
+
+void Painter::Execute(const engine::DrawCommand& c) {
+    SetClip(c);
+    if (clip_.w <= 0 || clip_.h <= 0) return;
+    switch (c.kind) {
+        case engine::DrawCommand::Sprite: DrawSprite(c); break;
+        case engine::DrawCommand::Solid: DrawSolid(c); break;
+        case engine::DrawCommand::Text: DrawText(c); break;
     }
+}
+
+void Painter::End() {
     SDL_RenderSetClipRect(r_, nullptr);
+    clip_ = SDL_Rect{-1, -1, -1, -1};
     if (frame_ % 60 == 0) Evict();
 }
 

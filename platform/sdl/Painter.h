@@ -36,6 +36,10 @@ public:
 
     // Clears the output (bars and canvas) and draws the list.
     void Paint(const engine::DrawList& list, engine::Vec2 canvas, const View& view);
+    // The same in steps (benchmarks time one command): Begin clears, End ends the frame.
+    void Begin(engine::Vec2 canvas, const View& view);
+    void Execute(const engine::DrawCommand& c);
+    void End();
 
     size_t cachedTexts() const { return texts_.size(); }
     size_t cachedSprites() const { return sprites_.size(); }

@@ -1,0 +1,221 @@
+// What the renderer puts into pixels, on a software surface (no display needed).
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine/Log.h"
+#include "platform/sdl/Painter.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlCommon.h"
+
+namespace {
+
+using engine::Color;
+using engine::DrawCommand;
+
+// A 72 x 128 picture of the 720 x 1280 canvas: one pixel is ten design pixels.
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sdlbackend::InitVideo(true));
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 72, 128, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr);
+        painter_ = std::make_unique<sdlbackend::Painter>(renderer_);
+        dir_ = std::filesystem::temp_directory_path() / ("zindorra-render-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        painter_.reset();
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+        sdlbackend::QuitVideo();
+        std::filesystem::remove_all(dir_);
+    }
+    void Paint(const engine::DrawList& list) {
+        painter_->Paint(list, {720, 1280}, sdlbackend::FitCanvas({720, 1280}, surface_->w, surface_->h));
+        SDL_RenderFlush(renderer_);
+    }
+    uint32_t At(int x, int y) const {
+        return static_cast<const uint32_t*>(surface_->pixels)[y * surface_->pitch / 4 + x] & 0xFFFFFF;
+    }
+    // A white square SVG of 100 x 100 design pixels.
+    engine::SpritePtr WhiteSquare() {
+        auto file = dir_ / "white.svg";
+        std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                               "<rect width=\"100\" height=\"100\" fill=\"#ffffff\"/></svg>";
+        auto s = std::make_shared<engine::Sprite>();
+        s->file = file.string();
+        s->path = "white";
+        s->nativeSize = {100, 100};
+        s->isSvg = true;
+        return s;
+    }
+    static DrawCommand Solid(engine::Rect r, Color c) {
+        DrawCommand d;
+        d.kind = DrawCommand::Solid;
+        d.local = {0, 0, r.w, r.h};
+        d.toCanvas = engine::Affine::Translate({r.x, r.y});
+        d.color = c;
+        return d;
+    }
+    static DrawCommand SpriteCmd(engine::SpritePtr s, engine::Rect r, Color tint = Color::White()) {
+        DrawCommand d = Solid(r, tint);
+        d.kind = DrawCommand::Sprite;
+        d.sprite = std::move(s);
+        return d;
+    }
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<sdlbackend::Painter> painter_;
+    std::filesystem::path dir_;
+};
+
+TEST_F(RendererTest, SolidsBlendAndClip) {
+    auto half = Solid({0, 0, 720, 640}, Color::Hex(0xffffff, 0.5f));
+    auto clipped = Solid({0, 640, 720, 640}, Color::Hex(0x00ff00));
+    clipped.hasClip = true;
+    clipped.clip = {0, 640, 360, 640};
+    Paint({Solid({0, 0, 720, 1280}, Color::Hex(0x000000)), half, clipped});
+    EXPECT_EQ(At(36, 30), 0x808080u);   // white at half alpha over black
+    EXPECT_EQ(At(10, 100), 0x00ff00u);  // inside the clip
+    EXPECT_EQ(At(60, 100), 0x000000u);  // outside it
+}
+
+TEST_F(RendererTest, FillsKeepTheRightPartOfTheSprite) {
+    auto sq = WhiteSquare();
+    struct Case {
+        const char* what;
+        DrawCommand::Fill fill;
+        float amount;
+        int origin;
+        bool clockwise;
+        std::vector<std::pair<int, int>> on, off;  // pixel probes in the 40 x 40 sprite area at (10,10)
+    };
+    const std::vector<Case> cases = {
+        {"horizontal from the left", DrawCommand::FillHorizontal, 0.25f, 0, true, {{12, 30}}, {{40, 30}}},
+        {"horizontal from the right", DrawCommand::FillHorizontal, 0.25f, 1, true, {{47, 30}}, {{20, 30}}},
+        {"vertical from the bottom", DrawCommand::FillVertical, 0.25f, 0, true, {{30, 47}}, {{30, 20}}},
+        {"vertical from the top", DrawCommand::FillVertical, 0.25f, 1, true, {{30, 12}}, {{30, 40}}},
+        {"radial from the top, clockwise", DrawCommand::FillRadial360, 0.25f, 2, true, {{40, 20}}, {{20, 20}, {40, 40}}},
+        {"radial from the top, counter-clockwise", DrawCommand::FillRadial360, 0.25f, 2, false, {{20, 20}}, {{40, 20}}},
+        {"radial three quarters from the bottom", DrawCommand::FillRadial360, 0.75f, 0, true, {{20, 40}, {20, 20}, {40, 20}}, {{40, 40}}},
+        {"radial nothing", DrawCommand::FillRadial360, 0.f, 0, true, {}, {{30, 30}}},
+    };
+    for (const auto& c : cases) {
+        auto d = SpriteCmd(sq, {100, 100, 400, 400}, Color::Hex(0xff0000));
+        d.fill = c.fill;
+        d.fillAmount = c.amount;
+        d.fillOrigin = c.origin;
+        d.fillClockwise = c.clockwise;
+        Paint({Solid({0, 0, 720, 1280}, Color::Hex(0x000000)), d});
+        for (auto [x, y] : c.on) EXPECT_EQ(At(x, y), 0xff0000u) << c.what << " at " << x << "," << y;
+        for (auto [x, y] : c.off) EXPECT_EQ(At(x, y), 0x000000u) << c.what << " at " << x << "," << y;
+    }
+}
+
+TEST_F(RendererTest, TurnedSpriteCoversItsTurnedRectangle) {
+    // A 600 x 100 bar turned a quarter around its centre stands upright.
+    auto d = SpriteCmd(WhiteSquare(), {0, 0, 600, 100}, Color::Hex(0x0000ff));
+    d.toCanvas = engine::Affine::Translate({360, 640}) * engine::Affine::Rotate(90) * engine::Affine::Translate({-300, -50});
+    Paint({Solid({0, 0, 720, 1280}, Color::Hex(0x000000)), d});
+    EXPECT_EQ(At(36, 40), 0x0000ffu);
+    EXPECT_EQ(At(36, 88), 0x0000ffu);
+    EXPECT_EQ(At(10, 64), 0x000000u);
+}
+
+TEST_F(RendererTest, LetterboxBarsAndCanvasNeverOverlap) {
+    // A wide window: the canvas sits in the middle, bars on both sides stay bars
+    // even under a rectangle that sticks out of the canvas.
+    auto v = sdlbackend::FitCanvas({720, 1280}, 400, 320);
+    EXPECT_FLOAT_EQ(v.scale, 0.25f);
+    EXPECT_FLOAT_EQ(v.offsetX, 110);
+    EXPECT_FLOAT_EQ(v.offsetY, 0);
+    painter_->Paint({Solid({-1000, 0, 3000, 1280}, Color::Hex(0xffffff))}, {720, 1280},
+                    sdlbackend::FitCanvas({720, 1280}, 72, 64));
+    SDL_RenderFlush(renderer_);
+    EXPECT_EQ(At(36, 30), 0xffffffu);
+    EXPECT_NE(At(2, 30), 0xffffffu);
+    EXPECT_NE(At(70, 30), 0xffffffu);
+}
+
+TEST_F(RendererTest, TextIsDrawnOnceAndThenFromItsCache) {
+    if (sdlbackend::TextFace().file.empty()) GTEST_SKIP() << "no CJK face installed";
+    DrawCommand t;
+    t.kind = DrawCommand::Text;
+    t.local = {0, 0, 720, 400};
+    t.toCanvas = engine::Affine::Translate({0, 0});
+    t.spans = {{"ジンドラ 진도라", Color::Hex(0xffffff)}};
+    t.fontSize = 120;
+    t.alignment = engine::TextAnchor::MiddleCenter;
+    auto bg = Solid({0, 0, 720, 1280}, Color::Hex(0x000000));
+    Paint({bg, t});
+    int lit = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 72; ++x) lit += At(x, y) != 0;
+    EXPECT_GT(lit, 20);  // glyphs, not empty boxes or nothing
+    // The same text again, fading (a blinking prompt): no new rendering.
+    for (float a : {1.f, 0.6f, 0.2f, 1.f}) {
+        t.spans[0].color.a = a;
+        Paint({bg, t});
+    }
+    EXPECT_EQ(painter_->textRenders(), 1);
+    EXPECT_EQ(painter_->cachedTexts(), 1u);
+}
+
+TEST_F(RendererTest, SvgIsRasterisedForTheSizeItIsDrawnAtAndReused) {
+    auto sq = WhiteSquare();
+    Paint({SpriteCmd(sq, {0, 0, 100, 100})});
+    Paint({SpriteCmd(sq, {0, 0, 100, 100})});
+    EXPECT_EQ(painter_->cachedSprites(), 1u);
+    Paint({SpriteCmd(sq, {0, 0, 700, 700})});  // seven times larger: a sharper texture
+    EXPECT_EQ(painter_->cachedSprites(), 2u);
+}
+
+TEST_F(RendererTest, BrokenOrMissingPictureIsSaidOnceAndDrawsNothing) {
+    std::vector<std::string> lines;
+    int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+    std::ofstream(dir_ / "broken.svg") << "<svg><path d=\"M 0 0 L";
+    auto bad = std::make_shared<engine::Sprite>();
+    bad->file = (dir_ / "gone.png").string();
+    bad->nativeSize = {10, 10};
+    auto broken = std::make_shared<engine::Sprite>();
+    broken->file = (dir_ / "broken.svg").string();
+    broken->nativeSize = {10, 10};
+    broken->isSvg = true;
+    auto bg = Solid({0, 0, 720, 1280}, Color::Hex(0x000000));
+    for (int i = 0; i < 3; ++i) Paint({bg, SpriteCmd(bad, {0, 0, 720, 1280}), SpriteCmd(broken, {0, 0, 720, 1280})});
+    engine::Log::RemoveSink(sink);
+    int said = 0;
+    for (auto& l : lines) said += l.find("gone.png") != std::string::npos;
+    EXPECT_EQ(said, 1);
+    EXPECT_EQ(At(36, 64) & 0xFFFFFF, 0x000000u);
+}
+
+TEST(OffscreenRenderer, WritesThePictureAsPng) {
+    auto dir = std::filesystem::temp_directory_path() / ("zindorra-shot-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto r = sdlbackend::MakeOffscreenRenderer(72, 128);
+    engine::DrawCommand d;
+    d.kind = engine::DrawCommand::Solid;
+    d.local = {0, 0, 720, 1280};
+    d.color = engine::Color::Hex(0x336699);
+    r->Draw({d}, {720, 1280});
+    auto file = (dir / "shot.png").string();
+    ASSERT_TRUE(r->SaveScreenshot(file));
+    SDL_Surface* png = IMG_Load(file.c_str());
+    ASSERT_NE(png, nullptr);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+    EXPECT_EQ(argb->w, 72);
+    EXPECT_EQ(static_cast<uint32_t*>(argb->pixels)[64 * argb->pitch / 4 + 36] & 0xFFFFFF, 0x336699u);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(png);
+    EXPECT_FALSE(r->SaveScreenshot((dir / "no/such/folder/shot.png").string()));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

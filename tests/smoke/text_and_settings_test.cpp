@@ -1,0 +1,136 @@
+// Line breaking and the remembered window size: the rules apart from SDL.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/sdl/TextLayout.h"
+#include "platform/sdl/WindowSettings.h"
+
+namespace {
+
+using sdlbackend::BreakLines;
+
+// Every code point is 10 pixels wide: widths in tests read as character counts.
+int Width10(const std::string& s) {
+    int n = 0;
+    for (size_t i = 0; i < s.size();) {
+        sdlbackend::NextCodePoint(s, i);
+        ++n;
+    }
+    return n * 10;
+}
+
+std::vector<std::string> Lines(const std::vector<engine::TextSpan>& spans, int width) {
+    std::vector<std::string> out;
+    for (const auto& l : BreakLines(spans, width, Width10)) {
+        std::string s;
+        for (const auto& p : l.pieces) s += p.text;
+        out.push_back(s);
+    }
+    return out;
+}
+
+std::vector<engine::TextSpan> Plain(const std::string& t) { return {{t, engine::Color::White()}}; }
+
+TEST(TextLayout, BreaksLikeAReaderExpects) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int width;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"words wrap whole", "grill the meat", 100, {"grill the", "meat"}},
+        {"no wrap width keeps one line", "grill the meat", 0, {"grill the meat"}},
+        {"newlines always break", "a\nb", 0, {"a", "b"}},
+        {"an empty line stays", "a\n\nb", 100, {"a", "", "b"}},
+        {"spaces at a wrap are dropped", "aaaa    bbbb", 50, {"aaaa", "bbbb"}},
+        {"a word longer than the line is cut", "abcdefghij", 40, {"abcd", "efgh", "ij"}},
+        {"kana break between characters", "ジンドラのグリル", 30, {"ジンド", "ラのグ", "リル"}},
+        {"hangul breaks between characters", "진도라 그릴", 30, {"진도라", "그릴"}},
+        {"latin next to kana", "OK!準備", 40, {"OK!準", "備"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Lines(Plain(c.text), c.width), c.lines) << c.what;
+}
+
+TEST(TextLayout, ColouredWordStaysWholeAndKeepsItsColours) {
+    engine::Color red = engine::Color::Hex(0xff0000), white = engine::Color::White();
+    // "x <red>12</red>% more": "12%" is one word across two colours.
+    std::vector<engine::TextSpan> spans{{"x ", white}, {"12", red}, {"% more", white}};
+    auto lines = BreakLines(spans, 50, Width10);
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines[0].pieces.size(), 3u);
+    EXPECT_EQ(lines[0].pieces[1].text, "12");
+    EXPECT_EQ(lines[0].pieces[1].color, red);
+    EXPECT_EQ(lines[0].pieces[1].x, 20);
+    EXPECT_EQ(lines[0].pieces[2].text, "%");
+    EXPECT_EQ(lines[0].width, 50);
+    EXPECT_EQ(lines[1].pieces[0].text, "more");
+}
+
+TEST(TextLayout, BrokenUtf8NeitherHangsNorOverreads) {
+    std::string bad = "ab\xE3\x81";  // a three-byte sequence cut short at the end
+    auto lines = BreakLines(Plain(bad), 20, Width10);
+    ASSERT_FALSE(lines.empty());
+    size_t i = 2;
+    EXPECT_EQ(sdlbackend::NextCodePoint(bad, i), U'\uFFFD');
+    EXPECT_LE(i, bad.size());
+}
+
+TEST(WindowSettings, ReadsWhatItWroteAndRefusesDamage) {
+    sdlbackend::WindowSettings s{600, 1066, true};
+    auto back = sdlbackend::ParseWindowSettings(sdlbackend::FormatWindowSettings(s));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 600);
+    EXPECT_EQ(back->height, 1066);
+    EXPECT_TRUE(back->fullscreen);
+
+    struct Case {
+        const char* text;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"width=540\r\nheight=960\r\nfullscreen=0\r\n", true},
+        {"height=960\nwidth=540\ncolour=blue\n", true},
+        {"", false},
+        {"\x89PNG garbage", false},
+        {"width=-540\nheight=960\n", false},
+        {"width=10\nheight=20\n", false},
+        {"width=99999999999\nheight=960\n", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sdlbackend::ParseWindowSettings(c.text).has_value(), c.usable) << c.text;
+}
+
+TEST(WindowSettings, SavedFileSurvivesARestartAndDamageFallsBack) {
+    auto dir = std::filesystem::temp_directory_path() / ("zindorra-wcfg-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(sdlbackend::SaveWindowSettings(dir.string(), {500, 890, false}));
+    auto s = sdlbackend::LoadWindowSettings(dir.string());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->width, 500);
+    EXPECT_FALSE(std::filesystem::exists(dir / "window.cfg.tmp"));
+    std::ofstream(dir / "window.cfg") << "width=";
+    EXPECT_FALSE(sdlbackend::LoadWindowSettings(dir.string()));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(WindowSettings, FirstWindowIsPortraitAtNinetyPercentOfTheScreen) {
+    auto s = sdlbackend::InitialWindowSize(1920, 1040);
+    EXPECT_EQ(s.h, 936);
+    EXPECT_EQ(s.w, 526);
+    // A narrow screen limits the width and the height follows the shape.
+    auto narrow = sdlbackend::InitialWindowSize(400, 1040);
+    EXPECT_EQ(narrow.w, 360);
+    EXPECT_EQ(narrow.h, 640);
+    auto unknown = sdlbackend::InitialWindowSize(0, 0);
+    EXPECT_EQ(unknown.w, 540);
+    EXPECT_EQ(unknown.h, 960);
+    // A remembered size larger than this screen (another monitor) starts over.
+    auto big = sdlbackend::ClampWindowSize({1000, 1800}, 1920, 1040);
+    EXPECT_EQ(big.h, 936);
+    auto kept = sdlbackend::ClampWindowSize({500, 890}, 1920, 1040);
+    EXPECT_EQ(kept.w, 500);
+}
+
+}  // namespace
