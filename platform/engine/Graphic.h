@@ -31,6 +31,15 @@ class ILayoutGroup {
 public:
     virtual ~ILayoutGroup() = default;
     virtual void ArrangeChildren(Node& self, Vec2 size) = 0;
+    // The size the children need (for a content size fitter); `current` where it has no say.
+    virtual Vec2 PreferredSize(const Node& /*self*/, Vec2 current) const { return current; }
+};
+
+// Sets the node's own size before it is laid out (a list's content follows its children).
+class ISizeFitter {
+public:
+    virtual ~ISizeFitter() = default;
+    virtual void FitSize(Node& self) = 0;
 };
 
 // Clips the node's descendants to its rectangle (scroll view viewports).
