@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""Writes the per-level upgrade names and descriptions into the eight string tables.
+"""Writes the upgrade names and descriptions into the eight string tables.
 
-Every upgrade level has its own keys ("Item_Name_Grill_3", "Item_Description_Grill_3"),
-because the upgrade tables name each level by number. Levels share a name in tiers
-(five levels a tier for most items), so the names live here once per tier and this
-script spells them out for every level. Run it after editing a name:
+The upgrade tables (content/tables/*.csv) give each level a name number in the
+column item_Name / meat_Name: levels share a name in tiers (1 for the first
+levels, 2 for the next…). The game shows "Item_Name_<part><number>" with the level
+filled into {0}, and "Item_Description_<part><number>" below it. The names live
+here once per number and this script spells them out for every language:
 
     python3 content/strings/levels.py
 
 It rewrites the block between the two marker lines at the end of each
-resources/Data/<language>.txt and leaves the rest of the file alone.
+resources/Data/<language>.txt and leaves the rest of the file alone. The build's
+key check fails when a table uses a name number that has no name here.
 """
 import os
 import sys
@@ -19,12 +21,8 @@ DATA = os.path.join(ROOT, "resources", "Data")
 BEGIN = "// ---- Upgrade levels (written by content/strings/levels.py; edit there) ----"
 END = "// ---- end of upgrade levels ----"
 
-# part, highest level, levels per tier
-PARTS = [
-    ("Meat", 40, 5), ("Grill", 5, 1), ("Scraper", 30, 5), ("BreakTime", 30, 5),
-    ("Kitchen", 30, 5), ("Storage", 30, 5), ("Heart", 30, 5), ("Interior", 30, 5),
-    ("AutoGrill", 9, 2), ("FullSteak", 30, 5), ("Oil", 30, 5),
-]
+PARTS = ["Meat", "Grill", "Scraper", "BreakTime", "Kitchen", "Storage", "Heart", "Interior",
+         "AutoGrill", "FullSteak", "Oil"]
 
 # The level is filled into {0}.
 LEVEL = {"English": "{t} Lv.{{0}}", "JP": "{t} Lv.{{0}}", "Korean": "{t} Lv.{{0}}",
@@ -35,106 +33,106 @@ TIERS = {
 "English": {
     "Meat": ["Plain Steak", "Juicy Steak", "Marbled Steak", "Sirloin", "Ribeye", "T-Bone", "Tenderloin", "Wagyu", "Legendary Steak"],
     "Grill": ["Campfire Grill", "Stone Grill", "Iron Grill", "Double Iron Grill", "Lava Grill", "Volcano Grill"],
-    "Scraper": ["Wooden Scraper", "Bone Scraper", "Stone Scraper", "Bronze Scraper", "Iron Scraper", "Steel Scraper", "Golden Scraper"],
-    "BreakTime": ["Short Break", "Tea Break", "Snack Break", "Lunch Break", "Siesta", "Long Siesta", "Holiday"],
-    "Kitchen": ["Cave Kitchen", "Hut Kitchen", "Wooden Kitchen", "Stone Kitchen", "Brick Kitchen", "Steel Kitchen", "Royal Kitchen"],
-    "Storage": ["Leaf Trays", "Wicker Trays", "Clay Trays", "Wooden Trays", "Stone Trays", "Iron Trays", "Giant Trays"],
-    "Heart": ["Warm Welcome", "Friendly Smile", "Kind Heart", "Big Heart", "Golden Heart", "Heart of the Herd", "Legendary Heart"],
-    "Interior": ["Log Benches", "Fern Decor", "Bamboo Tables", "Stone Terrace", "Amber Lamps", "Crystal Hall", "Royal Dining Hall"],
-    "AutoGrill": ["Crank Auto Grill", "Spring Auto Grill", "Steam Auto Grill", "Clockwork Auto Grill", "Magma Auto Grill"],
-    "FullSteak": ["Full Steak Pack", "Hearty Platter", "Family Platter", "Party Platter", "Grand Feast", "Royal Feast", "Legendary Feast"],
-    "Oil": ["Fern Oil", "Seed Oil", "Olive Oil", "Nut Oil", "Amber Oil", "Golden Oil", "Volcano Oil"],
+    "Scraper": ["Wooden Scraper", "Stone Scraper", "Iron Scraper", "Golden Scraper"],
+    "BreakTime": ["Short Break", "Snack Break", "Siesta", "Holiday"],
+    "Kitchen": ["Cave Kitchen", "Wooden Kitchen", "Brick Kitchen", "Royal Kitchen"],
+    "Storage": ["Leaf Trays", "Clay Trays", "Stone Trays", "Giant Trays"],
+    "Heart": ["Warm Welcome", "Kind Heart", "Golden Heart", "Legendary Heart"],
+    "Interior": ["Log Benches", "Bamboo Tables", "Amber Lamps", "Royal Dining Hall"],
+    "AutoGrill": ["Crank Auto Grill", "Steam Auto Grill", "Clockwork Auto Grill", "Magma Auto Grill"],
+    "FullSteak": ["Full Steak Pack", "Family Platter", "Grand Feast", "Legendary Feast"],
+    "Oil": ["Fern Oil", "Olive Oil", "Amber Oil", "Volcano Oil"],
 },
 "JP": {
     "Meat": ["ふつうのステーキ", "ジューシーステーキ", "霜降りステーキ", "サーロイン", "リブロース", "Tボーン", "ヒレ", "和牛", "伝説のステーキ"],
     "Grill": ["たき火グリル", "石のグリル", "鉄のグリル", "ダブル鉄グリル", "溶岩グリル", "火山グリル"],
-    "Scraper": ["木のスクレーパー", "骨のスクレーパー", "石のスクレーパー", "青銅のスクレーパー", "鉄のスクレーパー", "鋼のスクレーパー", "黄金のスクレーパー"],
-    "BreakTime": ["ひと休み", "ティータイム", "おやつタイム", "ランチ休憩", "お昼寝", "たっぷりお昼寝", "定休日"],
-    "Kitchen": ["洞窟のキッチン", "小屋のキッチン", "木のキッチン", "石のキッチン", "レンガのキッチン", "鋼のキッチン", "王宮のキッチン"],
-    "Storage": ["葉っぱのトレー", "かごのトレー", "土のトレー", "木のトレー", "石のトレー", "鉄のトレー", "特大トレー"],
-    "Heart": ["あたたかい歓迎", "やさしい笑顔", "親切な心", "広い心", "黄金のハート", "群れの心", "伝説のハート"],
-    "Interior": ["丸太のベンチ", "シダの飾り", "竹のテーブル", "石のテラス", "琥珀のランプ", "水晶のホール", "王宮の大食堂"],
-    "AutoGrill": ["手回しオートグリル", "バネ式オートグリル", "蒸気オートグリル", "からくりオートグリル", "マグマオートグリル"],
-    "FullSteak": ["フルステーキパック", "がっつりプレート", "ファミリープレート", "パーティープレート", "大宴会", "王宮の宴", "伝説の宴"],
-    "Oil": ["シダオイル", "種オイル", "オリーブオイル", "ナッツオイル", "琥珀オイル", "黄金オイル", "火山オイル"],
+    "Scraper": ["木のスクレーパー", "石のスクレーパー", "鉄のスクレーパー", "黄金のスクレーパー"],
+    "BreakTime": ["ひと休み", "おやつタイム", "お昼寝", "定休日"],
+    "Kitchen": ["洞窟のキッチン", "木のキッチン", "レンガのキッチン", "王宮のキッチン"],
+    "Storage": ["葉っぱのトレー", "土のトレー", "石のトレー", "特大トレー"],
+    "Heart": ["あたたかい歓迎", "親切な心", "黄金のハート", "伝説のハート"],
+    "Interior": ["丸太のベンチ", "竹のテーブル", "琥珀のランプ", "王宮の大食堂"],
+    "AutoGrill": ["手回しオートグリル", "蒸気オートグリル", "からくりオートグリル", "マグマオートグリル"],
+    "FullSteak": ["フルステーキパック", "ファミリープレート", "大宴会", "伝説の宴"],
+    "Oil": ["シダオイル", "オリーブオイル", "琥珀オイル", "火山オイル"],
 },
 "Korean": {
     "Meat": ["보통 스테이크", "육즙 스테이크", "마블링 스테이크", "채끝", "꽃등심", "티본", "안심", "와규", "전설의 스테이크"],
     "Grill": ["모닥불 그릴", "돌 그릴", "무쇠 그릴", "이중 무쇠 그릴", "용암 그릴", "화산 그릴"],
-    "Scraper": ["나무 스크래퍼", "뼈 스크래퍼", "돌 스크래퍼", "청동 스크래퍼", "무쇠 스크래퍼", "강철 스크래퍼", "황금 스크래퍼"],
-    "BreakTime": ["잠깐 휴식", "티타임", "간식 시간", "점심시간", "낮잠", "긴 낮잠", "휴무일"],
-    "Kitchen": ["동굴 주방", "오두막 주방", "나무 주방", "돌 주방", "벽돌 주방", "강철 주방", "왕실 주방"],
-    "Storage": ["나뭇잎 쟁반", "바구니 쟁반", "토기 쟁반", "나무 쟁반", "돌 쟁반", "무쇠 쟁반", "거대 쟁반"],
-    "Heart": ["따뜻한 환영", "다정한 미소", "친절한 마음", "넓은 마음", "황금 하트", "무리의 마음", "전설의 하트"],
-    "Interior": ["통나무 벤치", "고사리 장식", "대나무 테이블", "돌 테라스", "호박 램프", "수정 홀", "왕실 연회장"],
-    "AutoGrill": ["손잡이 자동 그릴", "스프링 자동 그릴", "증기 자동 그릴", "태엽 자동 그릴", "마그마 자동 그릴"],
-    "FullSteak": ["풀 스테이크 팩", "든든한 한 접시", "패밀리 플래터", "파티 플래터", "성대한 잔치", "왕실 잔치", "전설의 잔치"],
-    "Oil": ["고사리 오일", "씨앗 오일", "올리브 오일", "견과 오일", "호박 오일", "황금 오일", "화산 오일"],
+    "Scraper": ["나무 스크래퍼", "돌 스크래퍼", "무쇠 스크래퍼", "황금 스크래퍼"],
+    "BreakTime": ["잠깐 휴식", "간식 시간", "낮잠", "휴무일"],
+    "Kitchen": ["동굴 주방", "나무 주방", "벽돌 주방", "왕실 주방"],
+    "Storage": ["나뭇잎 쟁반", "토기 쟁반", "돌 쟁반", "거대 쟁반"],
+    "Heart": ["따뜻한 환영", "친절한 마음", "황금 하트", "전설의 하트"],
+    "Interior": ["통나무 벤치", "대나무 테이블", "호박 램프", "왕실 연회장"],
+    "AutoGrill": ["손잡이 자동 그릴", "증기 자동 그릴", "태엽 자동 그릴", "마그마 자동 그릴"],
+    "FullSteak": ["풀 스테이크 팩", "패밀리 플래터", "성대한 잔치", "전설의 잔치"],
+    "Oil": ["고사리 오일", "올리브 오일", "호박 오일", "화산 오일"],
 },
 "Chinese_Traditional": {
     "Meat": ["普通牛排", "多汁牛排", "油花牛排", "沙朗", "肋眼", "丁骨", "菲力", "和牛", "傳說牛排"],
     "Grill": ["營火烤架", "石板烤架", "鐵製烤架", "雙層鐵烤架", "熔岩烤架", "火山烤架"],
-    "Scraper": ["木製刮刀", "骨製刮刀", "石製刮刀", "青銅刮刀", "鐵製刮刀", "鋼製刮刀", "黃金刮刀"],
-    "BreakTime": ["小憩片刻", "下午茶", "點心時間", "午休", "午睡", "長長的午睡", "公休日"],
-    "Kitchen": ["洞穴廚房", "小屋廚房", "木造廚房", "石造廚房", "磚造廚房", "鋼鐵廚房", "皇家廚房"],
-    "Storage": ["葉片托盤", "藤編托盤", "陶土托盤", "木製托盤", "石製托盤", "鐵製托盤", "巨型托盤"],
-    "Heart": ["溫暖歡迎", "親切微笑", "善良之心", "寬大之心", "黃金之心", "族群之心", "傳說之心"],
-    "Interior": ["原木長椅", "蕨葉裝飾", "竹製餐桌", "石造露台", "琥珀吊燈", "水晶大廳", "皇家宴會廳"],
-    "AutoGrill": ["手搖自動烤架", "彈簧自動烤架", "蒸汽自動烤架", "齒輪自動烤架", "岩漿自動烤架"],
-    "FullSteak": ["滿盤牛排包", "豐盛拼盤", "家庭拼盤", "派對拼盤", "豪華盛宴", "皇家盛宴", "傳說盛宴"],
-    "Oil": ["蕨葉油", "種籽油", "橄欖油", "堅果油", "琥珀油", "黃金油", "火山油"],
+    "Scraper": ["木製刮刀", "石製刮刀", "鐵製刮刀", "黃金刮刀"],
+    "BreakTime": ["小憩片刻", "點心時間", "午睡", "公休日"],
+    "Kitchen": ["洞穴廚房", "木造廚房", "磚造廚房", "皇家廚房"],
+    "Storage": ["葉片托盤", "陶土托盤", "石製托盤", "巨型托盤"],
+    "Heart": ["溫暖歡迎", "善良之心", "黃金之心", "傳說之心"],
+    "Interior": ["原木長椅", "竹製餐桌", "琥珀吊燈", "皇家宴會廳"],
+    "AutoGrill": ["手搖自動烤架", "蒸汽自動烤架", "齒輪自動烤架", "岩漿自動烤架"],
+    "FullSteak": ["滿盤牛排包", "家庭拼盤", "豪華盛宴", "傳說盛宴"],
+    "Oil": ["蕨葉油", "橄欖油", "琥珀油", "火山油"],
 },
 "Chinese_Simplified": {
     "Meat": ["普通牛排", "多汁牛排", "雪花牛排", "西冷", "肉眼", "T骨", "菲力", "和牛", "传说牛排"],
     "Grill": ["营火烤架", "石板烤架", "铁制烤架", "双层铁烤架", "熔岩烤架", "火山烤架"],
-    "Scraper": ["木制刮刀", "骨制刮刀", "石制刮刀", "青铜刮刀", "铁制刮刀", "钢制刮刀", "黄金刮刀"],
-    "BreakTime": ["小憩片刻", "下午茶", "点心时间", "午休", "午睡", "长长的午睡", "公休日"],
-    "Kitchen": ["洞穴厨房", "小屋厨房", "木造厨房", "石造厨房", "砖砌厨房", "钢铁厨房", "皇家厨房"],
-    "Storage": ["叶片托盘", "藤编托盘", "陶土托盘", "木制托盘", "石制托盘", "铁制托盘", "巨型托盘"],
-    "Heart": ["温暖欢迎", "亲切微笑", "善良之心", "宽大之心", "黄金之心", "族群之心", "传说之心"],
-    "Interior": ["原木长椅", "蕨叶装饰", "竹制餐桌", "石造露台", "琥珀吊灯", "水晶大厅", "皇家宴会厅"],
-    "AutoGrill": ["手摇自动烤架", "弹簧自动烤架", "蒸汽自动烤架", "齿轮自动烤架", "岩浆自动烤架"],
-    "FullSteak": ["满盘牛排包", "丰盛拼盘", "家庭拼盘", "派对拼盘", "豪华盛宴", "皇家盛宴", "传说盛宴"],
-    "Oil": ["蕨叶油", "籽油", "橄榄油", "坚果油", "琥珀油", "黄金油", "火山油"],
+    "Scraper": ["木制刮刀", "石制刮刀", "铁制刮刀", "黄金刮刀"],
+    "BreakTime": ["小憩片刻", "点心时间", "午睡", "公休日"],
+    "Kitchen": ["洞穴厨房", "木造厨房", "砖砌厨房", "皇家厨房"],
+    "Storage": ["叶片托盘", "陶土托盘", "石制托盘", "巨型托盘"],
+    "Heart": ["温暖欢迎", "善良之心", "黄金之心", "传说之心"],
+    "Interior": ["原木长椅", "竹制餐桌", "琥珀吊灯", "皇家宴会厅"],
+    "AutoGrill": ["手摇自动烤架", "蒸汽自动烤架", "齿轮自动烤架", "岩浆自动烤架"],
+    "FullSteak": ["满盘牛排包", "家庭拼盘", "豪华盛宴", "传说盛宴"],
+    "Oil": ["蕨叶油", "橄榄油", "琥珀油", "火山油"],
 },
 "Indonesia_Ind": {
     "Meat": ["Steak Biasa", "Steak Juicy", "Steak Marbling", "Sirloin", "Ribeye", "T-Bone", "Tenderloin", "Wagyu", "Steak Legendaris"],
     "Grill": ["Panggangan Api Unggun", "Panggangan Batu", "Panggangan Besi", "Panggangan Besi Ganda", "Panggangan Lava", "Panggangan Gunung Api"],
-    "Scraper": ["Pengikis Kayu", "Pengikis Tulang", "Pengikis Batu", "Pengikis Perunggu", "Pengikis Besi", "Pengikis Baja", "Pengikis Emas"],
-    "BreakTime": ["Rehat Sejenak", "Waktu Minum Teh", "Waktu Camilan", "Istirahat Siang", "Tidur Siang", "Tidur Siang Panjang", "Hari Libur"],
-    "Kitchen": ["Dapur Gua", "Dapur Gubuk", "Dapur Kayu", "Dapur Batu", "Dapur Bata", "Dapur Baja", "Dapur Kerajaan"],
-    "Storage": ["Nampan Daun", "Nampan Anyaman", "Nampan Tanah Liat", "Nampan Kayu", "Nampan Batu", "Nampan Besi", "Nampan Raksasa"],
-    "Heart": ["Sambutan Hangat", "Senyum Ramah", "Hati Baik", "Hati Besar", "Hati Emas", "Hati Kawanan", "Hati Legendaris"],
-    "Interior": ["Bangku Kayu", "Hiasan Pakis", "Meja Bambu", "Teras Batu", "Lampu Amber", "Aula Kristal", "Ruang Makan Kerajaan"],
-    "AutoGrill": ["Panggangan Otomatis Engkol", "Panggangan Otomatis Pegas", "Panggangan Otomatis Uap", "Panggangan Otomatis Roda Gigi", "Panggangan Otomatis Magma"],
-    "FullSteak": ["Paket Steak Penuh", "Piring Kenyang", "Piring Keluarga", "Piring Pesta", "Pesta Besar", "Pesta Kerajaan", "Pesta Legendaris"],
-    "Oil": ["Minyak Pakis", "Minyak Biji", "Minyak Zaitun", "Minyak Kacang", "Minyak Amber", "Minyak Emas", "Minyak Vulkanik"],
+    "Scraper": ["Pengikis Kayu", "Pengikis Batu", "Pengikis Besi", "Pengikis Emas"],
+    "BreakTime": ["Rehat Sejenak", "Waktu Camilan", "Tidur Siang", "Hari Libur"],
+    "Kitchen": ["Dapur Gua", "Dapur Kayu", "Dapur Bata", "Dapur Kerajaan"],
+    "Storage": ["Nampan Daun", "Nampan Tanah Liat", "Nampan Batu", "Nampan Raksasa"],
+    "Heart": ["Sambutan Hangat", "Hati Baik", "Hati Emas", "Hati Legendaris"],
+    "Interior": ["Bangku Kayu", "Meja Bambu", "Lampu Amber", "Ruang Makan Kerajaan"],
+    "AutoGrill": ["Panggangan Otomatis Engkol", "Panggangan Otomatis Uap", "Panggangan Otomatis Roda Gigi", "Panggangan Otomatis Magma"],
+    "FullSteak": ["Paket Steak Penuh", "Piring Keluarga", "Pesta Besar", "Pesta Legendaris"],
+    "Oil": ["Minyak Pakis", "Minyak Zaitun", "Minyak Amber", "Minyak Vulkanik"],
 },
 "German_de": {
     "Meat": ["Einfaches Steak", "Saftiges Steak", "Marmoriertes Steak", "Rumpsteak", "Entrecôte", "T-Bone", "Filet", "Wagyu", "Legendäres Steak"],
     "Grill": ["Lagerfeuergrill", "Steingrill", "Eisengrill", "Doppelter Eisengrill", "Lavagrill", "Vulkangrill"],
-    "Scraper": ["Holzschaber", "Knochenschaber", "Steinschaber", "Bronzeschaber", "Eisenschaber", "Stahlschaber", "Goldschaber"],
-    "BreakTime": ["Kurze Pause", "Teepause", "Snackpause", "Mittagspause", "Siesta", "Lange Siesta", "Ruhetag"],
-    "Kitchen": ["Höhlenküche", "Hüttenküche", "Holzküche", "Steinküche", "Ziegelküche", "Stahlküche", "Königsküche"],
-    "Storage": ["Blatttabletts", "Korbtabletts", "Tontabletts", "Holztabletts", "Steintabletts", "Eisentabletts", "Riesentabletts"],
-    "Heart": ["Herzlicher Empfang", "Freundliches Lächeln", "Gutes Herz", "Großes Herz", "Goldenes Herz", "Herz der Herde", "Legendäres Herz"],
-    "Interior": ["Baumstammbänke", "Farndeko", "Bambustische", "Steinterrasse", "Bernsteinlampen", "Kristallsaal", "Königlicher Speisesaal"],
-    "AutoGrill": ["Kurbel-Autogrill", "Feder-Autogrill", "Dampf-Autogrill", "Uhrwerk-Autogrill", "Magma-Autogrill"],
-    "FullSteak": ["Steakplatte", "Deftige Platte", "Familienplatte", "Partyplatte", "Großes Festmahl", "Königliches Festmahl", "Legendäres Festmahl"],
-    "Oil": ["Farnöl", "Samenöl", "Olivenöl", "Nussöl", "Bernsteinöl", "Goldöl", "Vulkanöl"],
+    "Scraper": ["Holzschaber", "Steinschaber", "Eisenschaber", "Goldschaber"],
+    "BreakTime": ["Kurze Pause", "Snackpause", "Siesta", "Ruhetag"],
+    "Kitchen": ["Höhlenküche", "Holzküche", "Ziegelküche", "Königsküche"],
+    "Storage": ["Blatttabletts", "Tontabletts", "Steintabletts", "Riesentabletts"],
+    "Heart": ["Herzlicher Empfang", "Gutes Herz", "Goldenes Herz", "Legendäres Herz"],
+    "Interior": ["Baumstammbänke", "Bambustische", "Bernsteinlampen", "Königlicher Speisesaal"],
+    "AutoGrill": ["Kurbel-Autogrill", "Dampf-Autogrill", "Uhrwerk-Autogrill", "Magma-Autogrill"],
+    "FullSteak": ["Steakplatte", "Familienplatte", "Großes Festmahl", "Legendäres Festmahl"],
+    "Oil": ["Farnöl", "Olivenöl", "Bernsteinöl", "Vulkanöl"],
 },
 "Spanish": {
     "Meat": ["Filete sencillo", "Filete jugoso", "Filete marmolado", "Lomo bajo", "Entrecot", "T-Bone", "Solomillo", "Wagyu", "Filete legendario"],
     "Grill": ["Parrilla de fogata", "Parrilla de piedra", "Parrilla de hierro", "Parrilla doble de hierro", "Parrilla de lava", "Parrilla volcánica"],
-    "Scraper": ["Rasqueta de madera", "Rasqueta de hueso", "Rasqueta de piedra", "Rasqueta de bronce", "Rasqueta de hierro", "Rasqueta de acero", "Rasqueta de oro"],
-    "BreakTime": ["Pausa corta", "Hora del té", "Merienda", "Pausa para comer", "Siesta", "Siesta larga", "Día libre"],
-    "Kitchen": ["Cocina de cueva", "Cocina de cabaña", "Cocina de madera", "Cocina de piedra", "Cocina de ladrillo", "Cocina de acero", "Cocina real"],
-    "Storage": ["Bandejas de hoja", "Bandejas de mimbre", "Bandejas de barro", "Bandejas de madera", "Bandejas de piedra", "Bandejas de hierro", "Bandejas gigantes"],
-    "Heart": ["Bienvenida cálida", "Sonrisa amable", "Buen corazón", "Gran corazón", "Corazón de oro", "Corazón de la manada", "Corazón legendario"],
-    "Interior": ["Bancos de troncos", "Adornos de helecho", "Mesas de bambú", "Terraza de piedra", "Lámparas de ámbar", "Salón de cristal", "Comedor real"],
-    "AutoGrill": ["Autoparrilla de manivela", "Autoparrilla de muelle", "Autoparrilla de vapor", "Autoparrilla de engranajes", "Autoparrilla de magma"],
-    "FullSteak": ["Parrillada", "Parrillada abundante", "Parrillada familiar", "Parrillada de fiesta", "Gran banquete", "Banquete real", "Banquete legendario"],
-    "Oil": ["Aceite de helecho", "Aceite de semillas", "Aceite de oliva", "Aceite de nuez", "Aceite de ámbar", "Aceite dorado", "Aceite volcánico"],
+    "Scraper": ["Rasqueta de madera", "Rasqueta de piedra", "Rasqueta de hierro", "Rasqueta de oro"],
+    "BreakTime": ["Pausa corta", "Merienda", "Siesta", "Día libre"],
+    "Kitchen": ["Cocina de cueva", "Cocina de madera", "Cocina de ladrillo", "Cocina real"],
+    "Storage": ["Bandejas de hoja", "Bandejas de barro", "Bandejas de piedra", "Bandejas gigantes"],
+    "Heart": ["Bienvenida cálida", "Buen corazón", "Corazón de oro", "Corazón legendario"],
+    "Interior": ["Bancos de troncos", "Mesas de bambú", "Lámparas de ámbar", "Comedor real"],
+    "AutoGrill": ["Autoparrilla de manivela", "Autoparrilla de vapor", "Autoparrilla de engranajes", "Autoparrilla de magma"],
+    "FullSteak": ["Parrillada", "Parrillada familiar", "Gran banquete", "Banquete legendario"],
+    "Oil": ["Aceite de helecho", "Aceite de oliva", "Aceite de ámbar", "Aceite volcánico"],
 },
 }
 
@@ -248,14 +246,15 @@ DESCRIPTIONS = {
 
 def block(lang):
     lines = [BEGIN]
-    for part, top, per in PARTS:
+    for part in PARTS:
         tiers = TIERS[lang][part]
-        if len(tiers) != top // per + 1:
-            sys.exit(f"{lang} {part}: {len(tiers)} tier names, {top // per + 1} needed")
-        for level in range(top + 1):
-            lines.append(f"Item_Name_{part}_{level} = " + LEVEL[lang].format(t=tiers[level // per]))
-        for level in range(top + 1):
-            lines.append(f"Item_Description_{part}_{level} = {DESCRIPTIONS[lang][part]}")
+        if len(tiers) != len(TIERS["English"][part]):
+            sys.exit(f"{lang} {part}: {len(tiers)} names, English has {len(TIERS['English'][part])}")
+        # Name numbers start at 1, as the upgrade tables count them.
+        for number, name in enumerate(tiers, 1):
+            lines.append(f"Item_Name_{part}_{number} = " + LEVEL[lang].format(t=name))
+        for number in range(1, len(tiers) + 1):
+            lines.append(f"Item_Description_{part}_{number} = {DESCRIPTIONS[lang][part]}")
     lines.append(END)
     return "\n".join(lines) + "\n"
 
