@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -167,6 +169,38 @@ TEST_F(StoreTest, FolderThatCannotBeCreatedKeepsValuesInMemory) {
     EXPECT_FALSE(s->CommitSave("csi", "text"));
     EXPECT_EQ(s->GetString("csi"), "text");
     EXPECT_EQ(s->Backups(), std::vector<std::string>{"text"});
+}
+
+TEST_F(StoreTest, ReadOnlyFolderShowsWhatIsStoredAndKeepsChangesInMemory) {
+    {
+        auto s = OpenPrefsStore(dir_.string());
+        ASSERT_TRUE(s->SetInt("lang_Option", 4));
+        ASSERT_TRUE(s->CommitSave("csi", "stored save"));
+    }
+    const std::string before = ReadFile(DbPath());
+    chmod(DbPath().c_str(), 0444);
+    chmod(dir_.c_str(), 0555);
+    // Root writes anywhere, so the check runs in a child that gives up root first.
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(10);
+        std::string error;
+        auto s = OpenPrefsStore(dir_.string(), &error);
+        int bad = 0;
+        if (!s->health().memoryOnly || error.empty()) bad |= 1;
+        if (s->GetInt("lang_Option") != 4 || s->GetString("csi") != "stored save") bad |= 2;
+        if (s->Backups() != std::vector<std::string>{"stored save"}) bad |= 4;
+        if (s->SetInt("lang_Option", 6) || s->GetInt("lang_Option") != 6) bad |= 8;
+        _exit(bad);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    chmod(dir_.c_str(), 0755);
+    chmod(DbPath().c_str(), 0644);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 not reported, 2 values missing, 4 backups missing, 8 change lost";
+    EXPECT_EQ(ReadFile(DbPath()), before);  // the file was left alone
 }
 
 TEST_F(StoreTest, FullDiskKeepsChangesAndWritesThemOnceItTakesWritesAgain) {
