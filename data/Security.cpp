@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <array>
 #include <memory>
 
 #include "BuildConfig.h"
@@ -33,14 +34,17 @@ bool Crypt(std::string_view in, std::string_view key, bool encrypt, std::string&
     return true;
 }
 
-int B64Value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
+// Value of each byte in Base64: 0..63, kPad for "=", kSkip for white space, kBad.
+constexpr signed char kPad = -1, kSkip = -2, kBad = -3;
+constexpr auto kB64Table = [] {
+    std::array<signed char, 256> t{};
+    for (auto& v : t) v = kBad;
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
+    t['='] = kPad;
+    for (unsigned char c : {' ', '\t', '\r', '\n'}) t[c] = kSkip;
+    return t;
+}();
 
 }  // namespace
 
@@ -66,37 +70,40 @@ std::string Security::Base64Encode(std::string_view bytes) {
     return out;
 }
 
-bool Security::Base64Decode(std::string_view input, std::string& out) {
-    out.clear();
+bool Security::Base64Decode(std::string_view text, std::string& out) {
     // Line breaks and spaces are ignored, as Base64 readers commonly do, so a table
     // file that an editor re-wrapped or ended with a newline still reads.
-    std::string compact;
-    compact.reserve(input.size());
-    for (char c : input)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact += c;
-    std::string_view text(compact);
-    if (text.size() % 4 != 0) return false;
-    out.reserve(text.size() / 4 * 3);
-    for (size_t i = 0; i < text.size(); i += 4) {
-        const bool last = i + 4 == text.size();
-        int v[4];
-        int pad = 0;
-        for (int j = 0; j < 4; ++j) {
-            char c = text[i + j];
-            if (c == '=' && last && j >= 2) {
-                v[j] = 0;
-                ++pad;
-                continue;
-            }
+    out.resize(text.size() / 4 * 3 + 3);
+    char* o = out.data();
+    unsigned acc = 0;
+    int have = 0, pad = 0;
+    for (char ch : text) {
+        const signed char v = kB64Table[static_cast<unsigned char>(ch)];
+        if (v >= 0) {
             if (pad) return false;  // data after padding
-            v[j] = B64Value(c);
-            if (v[j] < 0) return false;
+            acc = acc << 6 | static_cast<unsigned>(v);
+            if (++have == 4) {
+                *o++ = static_cast<char>(acc >> 16);
+                *o++ = static_cast<char>(acc >> 8);
+                *o++ = static_cast<char>(acc);
+                acc = 0;
+                have = 0;
+            }
+        } else if (v == kPad) {
+            // "=" only closes the last group: after two or three characters.
+            if (have + pad < 2 || ++pad + have > 4) return false;
+            if (have + pad == 4) {
+                acc <<= 6 * pad;
+                *o++ = static_cast<char>(acc >> 16);
+                if (pad == 1) *o++ = static_cast<char>(acc >> 8);
+                have = 0;
+            }
+        } else if (v == kBad) {
+            return false;
         }
-        unsigned n = unsigned(v[0]) << 18 | unsigned(v[1]) << 12 | unsigned(v[2]) << 6 | unsigned(v[3]);
-        out += char(n >> 16 & 0xff);
-        if (pad < 2) out += char(n >> 8 & 0xff);
-        if (pad < 1) out += char(n & 0xff);
     }
+    if (have != 0) return false;  // an unfinished group, "QQ" or "QQ="
+    out.resize(static_cast<size_t>(o - out.data()));
     return true;
 }
 

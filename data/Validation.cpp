@@ -15,9 +15,12 @@ std::string Ranges(const std::vector<int>& keys) {
     for (size_t i = 0; i < keys.size();) {
         size_t j = i;
         while (j + 1 < keys.size() && keys[j + 1] == keys[j] + 1) ++j;
-        if (!out.empty()) out += ", ";
-        out += std::to_string(keys[i]);
-        if (j > i) out += "-" + std::to_string(keys[j]);
+        if (!out.empty()) out.append(", ");
+        out.append(std::to_string(keys[i]));
+        if (j > i) {
+            out.push_back('-');
+            out.append(std::to_string(keys[j]));
+        }
         i = j + 1;
     }
     return out;
