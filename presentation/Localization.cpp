@@ -52,7 +52,12 @@ void AddLine(std::string_view line, Localization::Table& out, size_t& count) {
 
 Localization& Localization::Singleton() { return engine::World::Current().Singleton<Localization>(); }
 
-Localization::Localization() { LoadLanguage(); }
+bool LocalizeComponentLinked();  // Localize.cpp
+
+Localization::Localization() {
+    (void)LocalizeComponentLinked();
+    LoadLanguage();
+}
 
 std::string_view Localization::FileNameOf(int langOption) {
     if (langOption < 0 || langOption >= kLanguageCount) return {};
@@ -72,10 +77,10 @@ void Localization::LoadLanguage() { LoadLanguage(ProfileLanguage()); }
 void Localization::LoadLanguage(int langOption) {
     std::string_view name = FileNameOf(langOption);
     if (name.empty()) {
-        engine::Log::Warning("===> Unknown language option " + std::to_string(langOption) + ", keeping " +
-                             (fileName.empty() ? std::string("no table") : fileName));
-        if (fileName.empty()) return;
-        name = fileName;
+        // An unknown code keeps the language in force. With none loaded yet (a damaged
+        // preference at start-up) English stands in, so the player reads texts, not keys.
+        name = fileName.empty() ? kFileNames[0] : std::string_view(fileName);
+        engine::Log::Warning("===> Unknown language option " + std::to_string(langOption) + ", using " + std::string(name));
     }
     auto* w = engine::World::CurrentOrNull();
     std::optional<std::string> text;
