@@ -120,7 +120,12 @@ public:
     void Advance(float dt);
 
     bool ReadTemplate(const nlohmann::json& j);
+    // Back on after being off: the default state again, parameters as the template set them
+    // (a popup shown again opens again).
+    bool keepStateOnDisable = false;
+
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
 
 private:
@@ -129,6 +134,10 @@ private:
     void ApplyClip(const AnimationClip& c, float t);
     void FireEvents(const AnimationClip& c, float from, float to);
     std::map<std::string, int> params_;
+    std::map<std::string, int> defaultParams_;
+    std::map<std::string, SpritePtr> spriteCache_;
+    float eventsFrom_ = 0;
+    bool enabledOnce_ = false;
     std::string current_;
     float time_ = 0;  // seconds in the current state (scaled by the state's speed)
     bool entered_ = false;

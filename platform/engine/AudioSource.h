@@ -8,6 +8,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Services.h"
 
 namespace engine {
 
@@ -35,11 +36,12 @@ public:
     float clipLength() const { return clip ? clip->length : 0; }
 
     bool ReadTemplate(const nlohmann::json& j);
-    void Start() override;
+    void OnEnable() override;  // plays when playOnAwake
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    IAudioDevice* Device() const;
     float EffectiveVolume() const { return mute_ ? 0.f : volume_; }
     int voice_ = 0;
     float volume_ = 1;

@@ -39,7 +39,7 @@ public:
 class ISizeFitter {
 public:
     virtual ~ISizeFitter() = default;
-    virtual void FitSize(Node& self) = 0;
+    virtual void FitSize(Node& self, Vec2 parentSize) = 0;
 };
 
 // Clips the node's descendants to its rectangle (scroll view viewports).

@@ -100,6 +100,8 @@ public:
 
     void Awake() override;
     void OnDisable() override;
+    // Catches `interactable` set directly as a field.
+    void LateUpdate() override { RefreshLook(); }
     void OnPointerDown(PointerEventData&) override;
     void OnPointerUp(PointerEventData&) override;
     void OnPointerClick(PointerEventData&) override;
@@ -117,6 +119,7 @@ class ToggleGroup;
 
 class Toggle : public Behaviour, public IPointerClickHandler {
 public:
+    ~Toggle() override;
     bool interactable = true;
     Node* graphic = nullptr;       // shown while on (the check mark)
     ToggleGroup* group = nullptr;
@@ -146,6 +149,7 @@ private:
 class ToggleGroup : public Behaviour {
 public:
     bool allowSwitchOff = false;
+    ~ToggleGroup() override;
     void Register(Toggle* t);
     void Unregister(Toggle* t);
     // Called by a toggle that turned on: the others turn off.
@@ -319,7 +323,7 @@ public:
     enum class Fit { Unconstrained, PreferredSize };
     Fit horizontalFit = Fit::Unconstrained;
     Fit verticalFit = Fit::Unconstrained;
-    void FitSize(Node& self) override;
+    void FitSize(Node& self, Vec2 parentSize) override;
 };
 
 // Decides the canvas size from the screen: scale = exp(lerp(log(w / refW),

@@ -6,6 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Templates.h"
 
 namespace engine {
 
@@ -48,6 +49,8 @@ World::World(WorldServices s) : services_(std::move(s)) {
     if (!services_.platform) services_.platform = std::make_shared<NullPlatform>();
     sceneRoot_ = std::make_unique<Node>("", this);
     persistentRoot_ = std::make_unique<Node>("", this);
+    // Scenes without a builder of their own come from "Scenes/<name>" templates.
+    Templates::InstallSceneLoader(*this);
     if (!g_current) g_current = this;
 }
 
@@ -499,6 +502,8 @@ void World::Layout() {
 
 void World::LayoutNode(Node& n, Vec2 parentSize, const Affine& parentToCanvas, DrawContext ctx, bool raycasts) {
     if (!n.activeSelf() || n.destroyed()) return;
+    for (auto& c : n.components())
+        if (auto* f = dynamic_cast<ISizeFitter*>(c.get()); f && c->enabled()) f->FitSize(n, parentSize);
     const RectTransform& r = n.rect;
     Vec2 spread = (r.anchorMax - r.anchorMin) * parentSize;
     Vec2 size = spread + r.sizeDelta;
