@@ -324,8 +324,8 @@ void Chef_Save_Item::Load_Start() {
 const char* Chef_Save_Item::loadStatusKey() const {
     switch (loadStatus_) {
         case LoadStatus::Ok: return "";
-        case LoadStatus::RecoveredFromBackup:
-        case LoadStatus::Repaired: return "msg_SaveRecovered";
+        case LoadStatus::RecoveredFromBackup: return "msg_SaveRecovered";
+        case LoadStatus::Repaired: return "msg_SaveRepaired";
         case LoadStatus::StartedNew: return "msg_SaveReset";
     }
     return "";

@@ -16,7 +16,7 @@ public:
     enum class LoadStatus {
         Ok,                   // the stored record was read as it was
         RecoveredFromBackup,  // it could not be read; the newest good backup was loaded
-        Repaired,             // some fields were unreadable and start again from new-save values
+        Repaired,             // some fields were unreadable and start again from new-save values (no backup)
         StartedNew,           // nothing readable was left; a new record was started
     };
 

@@ -1,5 +1,6 @@
 #include "profile/My.h"
 
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/World.h"
 #include "platform/store/SaveArchive.h"
 #include "profile/Chef_Save_Item.h"
@@ -31,15 +32,15 @@ void My::Init() {
     underCon_Number = 23;
     lobby_Tab_Number = 2;
 
-    auto& p = Prefs();
-    isSav_CSI = p.GetInt("isSav_CSI").value_or(0);
-    sound_Option = p.GetInt("sound_Option").value_or(0);
-    effect_Option = p.GetInt("effect_Option").value_or(0);
-    lang_Option = p.GetInt("lang_Option").value_or(0);
-    questStep = p.GetInt("questStep").value_or(0);
-    turorial_Save_Level = p.GetInt("turorial_Save_Level").value_or(0);
-    firstPlay = p.GetInt("firstPlay").value_or(0);
-    csi = p.GetString("csi").value_or("");
+    using engine::PlayerPrefs;
+    isSav_CSI = PlayerPrefs::GetInt("isSav_CSI");
+    sound_Option = PlayerPrefs::GetInt("sound_Option");
+    effect_Option = PlayerPrefs::GetInt("effect_Option");
+    lang_Option = PlayerPrefs::GetInt("lang_Option");
+    questStep = PlayerPrefs::GetInt("questStep");
+    turorial_Save_Level = PlayerPrefs::GetInt("turorial_Save_Level");
+    firstPlay = PlayerPrefs::GetInt("firstPlay");
+    csi = PlayerPrefs::GetString("csi");
 
     auto& r = Record();
     RefreshMissionCounts();
@@ -59,17 +60,17 @@ void My::Init() {
 }
 
 // ---- settings ----
-void My::Set_FirstPlay() { Prefs().SetInt("firstPlay", firstPlay); }
-void My::Set_IsSav_CSI() { Prefs().SetInt("isSav_CSI", isSav_CSI); }
-bool My::Set_Csi() { return Prefs().SetString("csi", csi); }
-void My::Set_QuestStep() { Prefs().SetInt("questStep", questStep); }
-void My::Set_Turorial_Save_Level() { Prefs().SetInt("turorial_Save_Level", turorial_Save_Level); }
-void My::Set_Sound_Option() { Prefs().SetInt("sound_Option", sound_Option); }
-void My::Set_Effect_Option() { Prefs().SetInt("effect_Option", effect_Option); }
-void My::Set_Lang_Option() { Prefs().SetInt("lang_Option", lang_Option); }
+void My::Set_FirstPlay() { engine::PlayerPrefs::SetInt("firstPlay", firstPlay); }
+void My::Set_IsSav_CSI() { engine::PlayerPrefs::SetInt("isSav_CSI", isSav_CSI); }
+bool My::Set_Csi() { return engine::PlayerPrefs::SetString("csi", csi); }
+void My::Set_QuestStep() { engine::PlayerPrefs::SetInt("questStep", questStep); }
+void My::Set_Turorial_Save_Level() { engine::PlayerPrefs::SetInt("turorial_Save_Level", turorial_Save_Level); }
+void My::Set_Sound_Option() { engine::PlayerPrefs::SetInt("sound_Option", sound_Option); }
+void My::Set_Effect_Option() { engine::PlayerPrefs::SetInt("effect_Option", effect_Option); }
+void My::Set_Lang_Option() { engine::PlayerPrefs::SetInt("lang_Option", lang_Option); }
 void My::isFirstPlay(bool v) {
     isFirst = v;
-    Prefs().SetInt("isFirst", 1);
+    engine::PlayerPrefs::SetInt("isFirst", 1);
 }
 
 bool My::StoreSave(const std::string& text) {

@@ -300,7 +300,7 @@ TEST_F(SaveTest, GarbledTextWithoutABackupStartsOverButIsKept) {
 
         auto& r = Boot();
         EXPECT_EQ(r.loadStatus(), c.withoutBackup);
-        EXPECT_STREQ(r.loadStatusKey(), c.withoutBackup == Status::StartedNew ? "msg_SaveReset" : "msg_SaveRecovered");
+        EXPECT_STREQ(r.loadStatusKey(), c.withoutBackup == Status::StartedNew ? "msg_SaveReset" : "msg_SaveRepaired");
         ASSERT_EQ(store_->Quarantined().size(), 1u);
         EXPECT_EQ(store_->Quarantined()[0].text, garbled);
         if (c.withoutBackup == Status::Repaired) {
