@@ -1,0 +1,22 @@
+#include "app/CI_Scene.h"
+
+#include "app/ViewLinks.h"
+#include "platform/engine/World.h"
+
+void CI_Scene::Start() {
+    view::OnClick(node(), "skip_Button", [this] { LoadTitleScene(); });
+    StartRoutine(Splash());
+}
+
+engine::Routine CI_Scene::Splash() {
+    // Real time: nothing of the game runs yet that could pause the clock, and the
+    // splash must end whatever the time scale.
+    co_await engine::WaitSecondsRealtime{splashSeconds};
+    LoadTitleScene();
+}
+
+void CI_Scene::LoadTitleScene() {
+    if (leaving_) return;
+    leaving_ = true;
+    world()->LoadScene("Title");
+}

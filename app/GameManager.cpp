@@ -1,0 +1,216 @@
+#include "app/GameManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "app/InputManager.h"
+#include "app/UIManager.h"
+#include "data/GameplayTables.h"
+#include "data/Validation.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/World.h"
+#include "presentation/Localization.h"
+#include "presentation/SoundContainer.h"
+#include "profile/Chef_Save_Item.h"
+#include "profile/My.h"
+#include "profile/TimeText.h"
+
+GameManager& GameManager::Singleton() {
+    auto& w = engine::World::Current();
+    if (engine::Node* n = w.persistentRoot().Find("GameManager"); n && !n->destroyed())
+        if (auto* gm = n->GetComponent<GameManager>()) return *gm;
+    return *w.persistentRoot().AddChild("GameManager")->AddComponent<GameManager>();
+}
+
+void GameManager::Update() { adTime += world()->time.deltaTime; }
+
+bool GameManager::Init() {
+    auto& w = engine::World::Current();
+    w.platform().SetKeepAwake(true);
+    adTime = 0;
+    auto& my = Info::My::Singleton();
+    my.Init();
+    // The ad facade starts here once it exists; until then there is nothing to start.
+    w.time.targetFrameRate = 60;
+
+    // A damaged or missing table would break a shift much later and far from the
+    // cause; the title says so now and goes no further.
+    Data::CustomerData::SetQuestLevelSource([] { return Info::Chef_Save_Item::Singleton().quest_Current_Level; });
+    dataProblems = Data::ValidateAllTables();
+    if (!dataProblems.empty()) {
+        for (auto& p : dataProblems) engine::Log::Error("game data: " + p);
+        return false;
+    }
+
+    auto& record = Info::Chef_Save_Item::Singleton();
+    if (my.isSav_CSI != 0) {
+        record.Load_Start();
+        // A clock set back before the first start would let timers run backwards: treat
+        // it as a new first run (the progress stays).
+        if (Info::UtcNow() < my.First_Time()) {
+            engine::Log::Warning("===> device clock is earlier than the first start; starting over as a first run");
+            my.IsSav_CSI(0);
+            Restart();
+            return false;
+        }
+        return true;
+    }
+    record.Save_Start();
+    my.IsSav_CSI(my.isSav_CSI + 1);
+    my.Lang_Option(LanguageFromLocale(w.platform().SystemLocale()));
+    Localization::Singleton().LoadLanguage();
+    Info::DateTime now = Info::UtcNow();
+    my.Set_First_Time(now);
+    record.today_Time = Info::TimeToText(now);
+    return true;
+}
+
+void GameManager::ChangeScene(const std::string& sceneName) {
+    UIManager::Singleton().ReleaseAllUIResources();
+    InputManager::Singleton().RemoveAllAction();
+    SoundContainer::Singleton().StopBGM();
+    SoundContainer::Singleton().StopAllSound();
+    engine::World::Current().LoadScene(sceneName);
+}
+
+void GameManager::Restart() {
+    Localization::Singleton().LoadLanguage();
+    UIManager::Dispose();
+    SoundContainer::Singleton().StopBGM();
+    SoundContainer::Singleton().StopAllSound();
+    // Resources no longer in use are freed with their last holder; the caches above
+    // keep theirs for the run, as they always do.
+    engine::World::Current().LoadScene("Title");
+}
+
+// ---------------------------------------------------------------------------
+// Resources
+
+engine::SpritePtr GameManager::CachedSprite(const std::string& key, const std::string& path) {
+    if (auto it = spriteDic.find(key); it != spriteDic.end()) return it->second;
+    auto s = engine::World::Current().resources.LoadSprite(path);
+    if (s) spriteDic.emplace(key, s);
+    return s;
+}
+
+engine::TemplatePtr GameManager::CachedTemplate(const std::string& key, const std::string& path) {
+    if (auto it = prefabDic.find(key); it != prefabDic.end()) return it->second;
+    auto t = engine::World::Current().resources.LoadTemplate(path);
+    if (t) prefabDic.emplace(key, t);
+    return t;
+}
+
+engine::TemplatePtr GameManager::GetUIPrefab(const std::string& name) { return CachedTemplate(name, "Prefabs/UI/" + name); }
+
+engine::TemplatePtr GameManager::GetCustomer(int type) {
+    char key[16];
+    std::snprintf(key, sizeof key, "ch_%02d", type);
+    return CachedTemplate(key, std::string("Prefabs/ch/") + key);
+}
+
+engine::TemplatePtr GameManager::Load(const std::string& path) { return CachedTemplate(path, path); }
+
+engine::AudioClipPtr GameManager::GetSound(const std::string& key) {
+    if (auto it = soundDic.find(key); it != soundDic.end()) return it->second;
+    auto c = engine::World::Current().resources.LoadAudioClip("Sound/" + key);
+    if (c) soundDic.emplace(key, c);
+    return c;
+}
+
+engine::TexturePtr GameManager::LoadTexture2D(const std::string& path) {
+    if (auto it = CachedTexture2D.find(path); it != CachedTexture2D.end()) return it->second;
+    auto t = engine::World::Current().resources.LoadTexture(path);
+    if (t) CachedTexture2D.emplace(path, t);
+    return t;
+}
+
+engine::SpritePtr GameManager::GetIcon(const std::string& key) { return CachedSprite(key, "Texture/Icon/" + key); }
+
+std::string GameManager::PassIconName(int index) {
+    static const char* const kNames[] = {"icon_Ruby",         "icon_Sora",         "MeatGrade_1",      "upgrade_BurnCleaner",
+                                         "upgrade_BreakTime", "upgrade_FoodDlift", "upgrade_Interior", "Buff_Icon_6",
+                                         "Buff_Icon_8_Up",    "Buff_Icon_9_Up",    "pass_Icon_10",     "pass_x2",
+                                         "icon_ad"};
+    if (index < 0 || index >= static_cast<int>(std::size(kNames))) return "";
+    return kNames[index];
+}
+
+engine::SpritePtr GameManager::Get_PassIcon(int index) {
+    std::string name = PassIconName(index);
+    return CachedSprite(name, "Texture/Icon/" + name);
+}
+
+engine::SpritePtr GameManager::Get_Mail_Icon(int index, bool isAD) {
+    std::string key = "Mail_Icon_" + std::to_string(index) + (isAD ? "_Up" : "");
+    return CachedSprite(key, "Texture/Lobby/Mail_Box/" + key);
+}
+
+engine::SpritePtr GameManager::Get_Shop_Buff_Icon(int type, bool isUp) {
+    std::string key = "Buff_Icon_" + std::to_string(type) + (isUp ? "_Up" : "");
+    return CachedSprite(key, "Texture/Lobby/Lobby_Shop/" + key);
+}
+
+engine::SpritePtr GameManager::Get_Temple_Icon(const std::string& code) {
+    std::string key = code + "_Base";
+    return CachedSprite(key, "Texture/Lobby/Temple/" + key);
+}
+
+engine::SpritePtr GameManager::Get_Tuto_Image(int index) {
+    std::string key = "Tutorial_v" + std::to_string(index);
+    if (index > 1) key += LanguageSuffix(Info::My::Singleton().lang_Option);
+    return CachedSprite(key, "Texture/Tutorial/" + key);
+}
+
+engine::SpritePtr GameManager::Get_Any_Image(const std::string& strPath, const std::string& name) {
+    return CachedSprite(name, strPath + name);
+}
+
+engine::SpritePtr GameManager::Get_Local_Image(const std::string& strPath, const std::string& name) {
+    std::string key = name + LanguageSuffix(Info::My::Singleton().lang_Option);
+    return CachedSprite(key, strPath + key);
+}
+
+engine::SpritePtr GameManager::GetItemBtnTexture(int level, bool isPressTexture) {
+    std::string key = "itemBtn_" + std::to_string(level + 1) + (isPressTexture ? "_press" : "");
+    return CachedSprite(key, "Texture/Game/grill/grill_0" + std::to_string(level) + "/item_BG" + (isPressTexture ? "2" : ""));
+}
+
+engine::SpritePtr GameManager::GetFirePlateTexture(int level) {
+    return CachedSprite("firePlate_" + std::to_string(level),
+                        "Texture/Game/grill/grill_0" + std::to_string(level) + "/chef_ui_grill_01");
+}
+
+engine::SpritePtr GameManager::GetKitchenTexture(int level) {
+    return CachedSprite("stand_" + std::to_string(level),
+                        "Texture/Game/grill/grill_0" + std::to_string(level) + "/chef_ui_grill");
+}
+
+std::string GameManager::LanguageSuffix(int langOption) {
+    if (langOption == 1) return "_j";
+    if (langOption == 2) return "";
+    return "_e";
+}
+
+int GameManager::LanguageFromLocale(const std::string& locale) {
+    // LANGUAGE may list several ("es:en"); the first is the player's choice.
+    std::string name = locale.substr(0, locale.find(':'));
+    name = name.substr(0, name.find_first_of(".@"));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::replace(name.begin(), name.end(), '-', '_');
+    std::string lang = name.substr(0, name.find('_'));
+    std::string rest = name.size() > lang.size() ? name.substr(lang.size() + 1) : "";
+    if (lang == "ko") return 2;
+    if (lang == "ja") return 1;
+    if (lang == "zh") {
+        bool traditional = rest.find("hant") != std::string::npos || rest.find("tw") != std::string::npos ||
+                           rest.find("hk") != std::string::npos || rest.find("mo") != std::string::npos;
+        return traditional ? 3 : 4;
+    }
+    if (lang == "id" || lang == "in") return 5;
+    if (lang == "de") return 6;
+    if (lang == "es") return 7;
+    return 0;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The application manager: start-up (profile, save record, clock check, first-run
+// language), scene changes, restart, the play-time counter and the resource caches.
+// It lives on the node "GameManager" under the persistent root, so it survives scene
+// changes and is made again only in a new world.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Resources.h"
+
+class GameManager : public engine::Behaviour {
+public:
+    enum class GameMode { Title = 0, Lobby = 1, InGame = 2 };
+
+    static GameManager& Singleton();
+
+    // ---- caches: an entry stays for the rest of the run; misses are not cached ----
+    std::map<std::string, engine::SpritePtr> spriteDic;
+    std::map<std::string, engine::TemplatePtr> prefabDic;
+    std::map<std::string, engine::AudioClipPtr> soundDic;
+    std::map<std::string, engine::TexturePtr> CachedTexture2D;
+
+    GameMode mode = GameMode::Title;
+    float adTime = 0;  // frame time since the last Init (play time)
+    int notify = 0;    // 1 when the player allowed notifications; never stored
+
+    // Start-up, run at every start of the title scene. False when the title must not
+    // go on: the game data is unusable (see dataProblems) or the clock check asked
+    // for a restart.
+    bool Init();
+    // What is wrong with the game data, one line each (empty = fine).
+    std::vector<std::string> dataProblems;
+
+    static void ChangeScene(const std::string& sceneName);
+    void Restart();
+
+    void Update() override;
+
+    // ---- resources ----
+    engine::TemplatePtr GetUIPrefab(const std::string& name);
+    engine::TemplatePtr GetCustomer(int type);
+    engine::TemplatePtr Load(const std::string& path);
+    engine::AudioClipPtr GetSound(const std::string& key);
+    engine::TexturePtr LoadTexture2D(const std::string& path);
+    engine::SpritePtr GetIcon(const std::string& key);
+    engine::SpritePtr Get_PassIcon(int index);
+    engine::SpritePtr Get_Mail_Icon(int index, bool isAD);
+    engine::SpritePtr Get_Shop_Buff_Icon(int type, bool isUp);
+    engine::SpritePtr Get_Temple_Icon(const std::string& code);
+    engine::SpritePtr Get_Tuto_Image(int index);
+    engine::SpritePtr Get_Any_Image(const std::string& strPath, const std::string& name);
+    engine::SpritePtr Get_Local_Image(const std::string& strPath, const std::string& name);
+    engine::SpritePtr GetItemBtnTexture(int level, bool isPressTexture);
+    engine::SpritePtr GetFirePlateTexture(int level);
+    engine::SpritePtr GetKitchenTexture(int level);
+
+    // The pass reward icon names by index; "" outside them.
+    static std::string PassIconName(int index);
+    // "_j" for Japanese, "" for Korean, "_e" for every other language code.
+    static std::string LanguageSuffix(int langOption);
+    // The profile's language code for a system locale name ("es_ES.UTF-8" -> 7).
+    static int LanguageFromLocale(const std::string& locale);
+
+private:
+    engine::SpritePtr CachedSprite(const std::string& key, const std::string& path);
+    engine::TemplatePtr CachedTemplate(const std::string& key, const std::string& path);
+};

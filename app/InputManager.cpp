@@ -1,0 +1,53 @@
+#include "app/InputManager.h"
+
+#include "app/GameManager.h"
+#include "app/UIManager.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/World.h"
+#include "presentation/Localization.h"
+
+InputManager& InputManager::Singleton() {
+    auto& w = engine::World::Current();
+    if (engine::Node* n = w.persistentRoot().Find("InputManager"); n && !n->destroyed())
+        if (auto* im = n->GetComponent<InputManager>()) return *im;
+    return *w.persistentRoot().AddChild("InputManager")->AddComponent<InputManager>();
+}
+
+void InputManager::AddEscapeAction(std::function<void()> act) { escapeStack.push_back(std::move(act)); }
+
+void InputManager::RemoveEscapeAction() {
+    if (!escapeStack.empty()) escapeStack.pop_back();
+}
+
+void InputManager::RemoveAllAction() { escapeStack.clear(); }
+
+void InputManager::SetBaseEscapeAction(std::function<void()> act) {
+    escapeStack.clear();
+    escapeStack.push_back(std::move(act));
+}
+
+void InputManager::OnBackKey() {
+    if (!escapeStack.empty()) {
+        // Run without removing: the popup's Close pops it. Copied, since it may.
+        auto act = escapeStack.back();
+        if (act) act();
+        return;
+    }
+    switch (GameManager::Singleton().mode) {
+        case GameManager::GameMode::Title:
+            UIManager::OpenMessageBox(MessagePopup::Type::OK_CANCLE, Localization::getString("msg_Exit"),
+                                      [] { engine::World::Current().platform().Quit(); },
+                                      [] { UIManager::Singleton().Close(); });
+            break;
+        case GameManager::GameMode::Lobby:
+            UIManager::Singleton().Open("End_Popup");
+            break;
+        case GameManager::GameMode::InGame:
+            UIManager::Singleton().Open("PauseMenuPopup");
+            break;
+    }
+}
+
+void InputManager::Update() {
+    if (world()->input.GetBackKeyDown()) OnBackKey();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The back key. Every open popup pushes its close action; the back key runs the
+// newest action (which normally closes its popup and so pops itself), or, with no
+// popup open, the default of the application mode: the exit question on the title
+// and in the lobby, the pause menu during a shift.
+#include <functional>
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+class InputManager : public engine::Behaviour {
+public:
+    // The manager of the current world: the node "InputManager" under the persistent root.
+    static InputManager& Singleton();
+
+    bool isInitialize = false;
+    std::vector<std::function<void()>> escapeStack;
+
+    void Initialize() { isInitialize = true; }
+    void AddEscapeAction(std::function<void()> act);
+    void RemoveEscapeAction();
+    void RemoveAllAction();
+    void SetBaseEscapeAction(std::function<void()> act);
+
+    // What the back key does now (also what a frame with the key down runs).
+    void OnBackKey();
+    void Update() override;
+};

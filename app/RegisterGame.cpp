@@ -1,0 +1,54 @@
+#include "app/RegisterGame.h"
+
+#include "app/CI_Scene.h"
+#include "app/End_Popup.h"
+#include "app/LobbyShell.h"
+#include "app/LocalizedText.h"
+#include "app/ShiftPlaceholder.h"
+#include "app/Terms.h"
+#include "app/Title.h"
+#include "app/TopUI.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Templates.h"
+#include "platform/engine/World.h"
+
+namespace app {
+
+namespace {
+
+template <class T>
+void Component(const char* name) {
+    engine::ComponentRegistry::Register<T>(
+        name, [](T& c, const nlohmann::json& j) { return engine::ReadTemplateFields(c, j); });
+}
+
+void RegisterComponents() {
+    // Registered here rather than from each file: the game is a static library, and a
+    // file nothing else refers to would be left out of the program with its
+    // registration.
+    Component<CI_Scene>("CI_Scene");
+    Component<Title>("Title");
+    Component<Terms>("Terms");
+    Component<TopUI>("TopUI");
+    Component<End_Popup>("End_Popup");
+    Component<LobbyShell>("LobbyShell");
+    Component<ShiftPlaceholder>("ShiftPlaceholder");
+    Component<LocalizedText>("LocalizedText");
+}
+
+void SceneFromTemplate(engine::World& w, const std::string& name) {
+    w.RegisterScene(name, [name](engine::World&, engine::Node& root) {
+        if (!engine::Templates::Instantiate("Scenes/" + name, &root))
+            engine::Log::Error("scene " + name + " could not be built from Scenes/" + name);
+    });
+}
+
+}  // namespace
+
+void RegisterGame(engine::World& world) {
+    static const bool registered = (RegisterComponents(), true);
+    (void)registered;
+    for (const char* scene : {"Intro", "Title", "Lobby", "InGame"}) SceneFromTemplate(world, scene);
+}
+
+}  // namespace app

@@ -1,0 +1,133 @@
+#include "app/Title.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/GameManager.h"
+#include "app/InputManager.h"
+#include "app/Terms.h"
+#include "app/UIManager.h"
+#include "app/ViewLinks.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/World.h"
+#include "platform/services/StartupServices.h"
+#include "presentation/Localization.h"
+#include "presentation/SoundContainer.h"
+#include "profile/Chef_Save_Item.h"
+
+namespace {
+constexpr const char* kTermsKey = "TEMSCOUNT";
+constexpr int kTermsAccepted = 1000;
+}  // namespace
+
+void Title::Awake() {
+    game_Title = view::ImageOf(node(), "game_Title");
+    touchToStart = view::Child(node(), "touchToStart");
+    startText = view::TextOf(node(), "startText");
+    saveNotice = view::Child(node(), "saveNotice");
+    dataProblem = view::Child(node(), "dataProblem");
+    if (engine::Node* t = view::Child(node(), "term")) term = t->GetComponent<Terms>();
+    view::OnClick(node(), "start_Button", [this] { OnClickStart(); });
+    view::SetActive(touchToStart, false);
+    view::SetActive(saveNotice, false);
+    view::SetActive(dataProblem, false);
+
+    ready_ = GameManager::Singleton().Init();
+    InputManager::Singleton().Initialize();
+    if (term) term->node()->SetActive(false);
+}
+
+void Title::Start() {
+    StopRoutine(blink_);
+    auto& gm = GameManager::Singleton();
+    gm.mode = GameManager::GameMode::Title;
+    if (!gm.dataProblems.empty()) {
+        ShowDataProblem();
+        return;
+    }
+    // A clock check that failed has asked for a fresh title; this one goes no further.
+    if (!ready_) return;
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_bgm_title);
+    if (game_Title) game_Title->SetSprite(gm.Get_Local_Image("Texture/Game/BG/", "title"));
+    ShowSaveNotice();
+    StartRoutine(StartupChain());
+}
+
+void Title::OnDestroy() { StopRoutine(blink_); }
+
+engine::Routine Title::StartupChain() {
+    using namespace services;
+    auto& gm = GameManager::Singleton();
+    co_await engine::WaitRoutine{StartRoutine(InAppUpdateManager::CheckForUpdate())};
+    co_await engine::WaitRoutine{StartRoutine(LocalPushManager::RequestAndroidNotificationPermission(gm.notify))};
+    if (gm.notify) {
+        engine::Log::Info("===> 로컬 알림 설정");
+        LocalPushManager::CancelAllNotifications();
+        auto& clock = world()->clock();
+        int64_t fire = LocalPushManager::NextReminderUtc(clock.UtcNowSeconds(), clock.LocalOffsetSeconds());
+        if (LocalPushManager::GetCountryCode() == "KR")
+            LocalPushManager::SetLocalNotification(
+                "🍽️Zindorra", "(광고) 🥩배고픈 🦖공룡들을 위해 🍳요리사가 되어주세요! (수신거부: 설정)", fire);
+        else
+            LocalPushManager::SetLocalNotification("🍽️Zindorra", "🥩 Become a 🍳Chef for the hungry 🦖 DINOSAURS!", fire);
+    } else {
+        LocalPushManager::CancelAllNotifications();
+    }
+    UmpManager::Init([this] { OpenTerms(); });
+}
+
+void Title::OpenTerms() {
+    if (engine::PlayerPrefs::GetInt(kTermsKey, 0) != 0 || !term) {
+        if (!term) engine::Log::Warning("title has no terms panel; going on as if accepted");
+        CompletedTerms();
+        return;
+    }
+    term->node()->SetActive(true);
+    term->completed = [this] { CompletedTerms(); };
+}
+
+void Title::CompletedTerms() {
+    if (!engine::PlayerPrefs::SetInt(kTermsKey, kTermsAccepted))
+        engine::Log::Warning("could not store the accepted terms; they will be asked again next start");
+    if (term) term->node()->SetActive(false);
+    isNext = true;
+    StopRoutine(blink_);
+    blink_ = StartRoutine(Blink());
+}
+
+float Title::BlinkAlpha(float t) { return std::clamp(std::cos(5.f * t), 0.f, 1.f); }
+
+engine::Routine Title::Blink() {
+    view::SetActive(touchToStart, true);
+    float t = 0;
+    for (;;) {
+        if (startText) startText->color = engine::Color{1, 1, 1, BlinkAlpha(t)};
+        t += world()->time.deltaTime;
+        co_await engine::WaitFrame{};
+    }
+}
+
+void Title::OnClickStart() {
+    if (!isNext) return;
+    // Once: a second tap before the lobby loads must not start another hand-over.
+    isNext = false;
+    GameManager::ChangeScene("Lobby");
+    UIManager::Singleton().Initialize();
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+}
+
+void Title::ShowSaveNotice() {
+    std::string key = Info::Chef_Save_Item::Singleton().loadStatusKey();
+    if (key.empty() || !saveNotice) return;
+    view::SetActive(saveNotice, true);
+    view::SetText(view::TextOf(saveNotice, "text"), Localization::getString(key));
+}
+
+void Title::ShowDataProblem() {
+    view::SetActive(dataProblem, true);
+    auto& problems = GameManager::Singleton().dataProblems;
+    std::string text = "The game data cannot be used:\n" + problems.front();
+    if (problems.size() > 1) text += "\n(+" + std::to_string(problems.size() - 1) + " more in the log)";
+    view::SetText(view::TextOf(dataProblem, "text"), text);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The lobby's top bar: money, rubies (with the player's thousands separators) and
+// the quest number, refreshed every frame; back, mail and option buttons.
+#include "platform/engine/Component.h"
+
+namespace engine {
+class Text;
+}
+class UIBase;
+
+class TopUI : public engine::Behaviour {
+public:
+    engine::Text* levelText = nullptr;
+    engine::Text* rubyText = nullptr;
+    engine::Text* coinText = nullptr;
+    UIBase* mail_Popup = nullptr;
+    UIBase* option = nullptr;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override { Refresh(); }
+    void Refresh();
+
+    void OnClickBack();
+    void OnClickPost();
+    void OnClickOption();
+    void InActiveUITitle() {}
+};
