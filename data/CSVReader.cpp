@@ -1,5 +1,6 @@
 #include "data/CSVReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -96,6 +97,7 @@ void CSVReader::Row::Offset(int i) {
 
 CSVReader CSVReader::LoadFromString(std::string_view lines) {
     CSVReader r;
+    r.rows.reserve(static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n')) + 1);
     size_t start = 0;
     while (start <= lines.size()) {
         size_t end = lines.find('\n', start);
@@ -103,6 +105,7 @@ CSVReader CSVReader::LoadFromString(std::string_view lines) {
             lines.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!line.empty()) {
             Row row;
+            row.cell.reserve(static_cast<size_t>(std::count(line.begin(), line.end(), ',')) + 1);
             size_t cs = 0;
             while (true) {
                 size_t ce = line.find(',', cs);
