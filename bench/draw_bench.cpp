@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -72,11 +73,26 @@ engine::DrawCommand TextAt(const std::string& text, float x, float y) {
     return c;
 }
 
-// About what a busy shift shows: 150 sprites (some turned, some filled) and 30 texts.
+// About what a busy shift shows: 150 sprites (a background, some turned, some
+// filled) and 30 texts.
 engine::DrawList BusyList(const std::vector<engine::SpritePtr>& sprites) {
     engine::DrawList list;
-    for (int i = 0; i < 150; ++i) {
-        auto c = SpriteAt(sprites[i % sprites.size()], static_cast<float>((i * 53) % 620), static_cast<float>((i * 97) % 1180), 96, 96);
+    // A full-canvas background first, as every scene has, then the pieces on it,
+    // each at its own shape.
+    for (const auto& s : sprites)
+        if (s->nativeSize.x >= 720) {
+            list.push_back(SpriteAt(s, 0, 0, 720, 1280));
+            break;
+        }
+    std::vector<engine::SpritePtr> small;
+    for (const auto& s : sprites)
+        if (s->nativeSize.x < 720) small.push_back(s);
+    if (small.empty()) small = sprites;
+    while (list.size() < 150) {
+        int i = static_cast<int>(list.size());
+        const auto& s = small[i % small.size()];
+        float w = std::min(s->nativeSize.x, 160.f), h = w * s->nativeSize.y / s->nativeSize.x;
+        auto c = SpriteAt(s, static_cast<float>((i * 53) % 620), static_cast<float>((i * 97) % 1180), w, h);
         if (i % 10 == 3) c.toCanvas = c.toCanvas * engine::Affine::Rotate(15.f * (i % 7));
         if (i % 10 == 5) { c.fill = engine::DrawCommand::FillRadial360; c.fillAmount = 0.6f; }
         if (i % 10 == 7) { c.fill = engine::DrawCommand::FillHorizontal; c.fillAmount = 0.4f; }

@@ -247,15 +247,34 @@ Painter::SpriteTex* Painter::SpriteTexture(const engine::Sprite& sprite, float p
     std::string key;
     int rasterW = 0;
     if (sprite.isSvg) {
-        // Quarter-octave steps: a texture is at most 19% larger than drawn, and a sprite
-        // that pulses in size does not rasterise a new texture every frame.
+        // Rasterised at the very pixel size it is drawn at, so drawing is a plain copy.
+        // A sprite whose size keeps changing (a pulse, a zoom) would make a texture
+        // every frame: after a few new sizes in a second it moves to quarter-octave
+        // steps (at most 19% larger than drawn) until it settles again.
         float s = std::max(pixelScale, 1.f / 64);
-        float step = std::ceil(std::log2(s) * 4.f) / 4.f;
-        float bucket = std::exp2(step);
+        auto& churn = churn_[sprite.file];
+        bool moving = churn.until >= frame_;
+        float bucket = moving ? std::exp2(std::ceil(std::log2(s) * 4.f) / 4.f) : s;
         float longest = std::max(native.x, native.y) * bucket;
         if (longest > kMaxTexture) bucket *= kMaxTexture / longest;
-        rasterW = std::max(1, static_cast<int>(std::ceil(native.x * bucket)));
+        rasterW = std::max(1, static_cast<int>(std::lround(native.x * bucket)));
         key = sprite.file + '@' + std::to_string(rasterW);
+        if (!sprites_.count(key)) {
+            if (frame_ - churn.since > 60) {
+                churn.since = frame_;
+                churn.count = 0;
+            }
+            if (++churn.count > 4 && !moving) {
+                churn.until = frame_ + 120;
+                bucket = std::exp2(std::ceil(std::log2(s) * 4.f) / 4.f);
+                longest = std::max(native.x, native.y) * bucket;
+                if (longest > kMaxTexture) bucket *= kMaxTexture / longest;
+                rasterW = std::max(1, static_cast<int>(std::ceil(native.x * bucket)));
+                key = sprite.file + '@' + std::to_string(rasterW);
+            } else if (moving) {
+                churn.until = frame_ + 120;
+            }
+        }
     } else {
         key = sprite.file;
     }
@@ -277,8 +296,23 @@ Painter::SpriteTex* Painter::SpriteTexture(const engine::Sprite& sprite, float p
         failed_[sprite.file] = true;
         return nullptr;
     }
+    // Opaque pictures (backgrounds) are copied without blending: the largest
+    // sprites of a frame then cost the least.
+    bool opaque = false;
+    if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0)) {
+        opaque = true;
+        for (int y = 0; y < argb->h && opaque; ++y) {
+            auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+            for (int x = 0; x < argb->w; ++x)
+                if ((row[x] >> 24) != 0xFF) {
+                    opaque = false;
+                    break;
+                }
+        }
+        SDL_FreeSurface(argb);
+    }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, surf);
-    SpriteTex st{tex, surf->w, surf->h, frame_};
+    SpriteTex st{tex, surf->w, surf->h, frame_, opaque};
     SDL_FreeSurface(surf);
     if (!tex) {
         engine::Log::Error("image: no texture for " + sprite.file + ": " + SDL_GetError());
@@ -306,6 +340,9 @@ void Painter::DrawSprite(const engine::DrawCommand& c) {
     SDL_Color col = ToSdl(c.color);
     SDL_SetTextureColorMod(st->tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(st->tex, col.a);
+    SDL_SetTextureBlendMode(st->tex, st->opaque && col.a == 255 && c.fill != engine::DrawCommand::FillRadial360
+                                         ? SDL_BLENDMODE_NONE
+                                         : SDL_BLENDMODE_BLEND);
 
     // The part of the rectangle (and of the picture) a fill keeps. Texture
     // coordinates run from the picture's top-left corner, like the canvas.
@@ -390,6 +427,12 @@ void Painter::DrawSprite(const engine::DrawCommand& c) {
         SDL_Rect src{static_cast<int>(std::lround(uv.x * st->w)), static_cast<int>(std::lround(uv.y * st->h)),
                      std::max(1, static_cast<int>(std::lround(uv.w * st->w))),
                      std::max(1, static_cast<int>(std::lround(uv.h * st->h)))};
+        // Within a pixel of the texture's own size: copy it unscaled on whole pixels,
+        // which is both sharper and several times faster than a filtered stretch.
+        if (std::fabs(d.w - src.w) < 1.f && std::fabs(d.h - src.h) < 1.f) {
+            d = SDL_FRect{std::round(d.x + (d.w - src.w) / 2), std::round(d.y + (d.h - src.h) / 2),
+                          static_cast<float>(src.w), static_cast<float>(src.h)};
+        }
         if (flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(r_, st->tex, whole ? nullptr : &src, &d);
         else

@@ -50,6 +50,7 @@ private:
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         long long lastUsed = 0;
+        bool opaque = false;  // every pixel fully covered
     };
     struct TextTex {
         SDL_Texture* tex = nullptr;
@@ -82,6 +83,12 @@ private:
     std::unordered_map<std::string, SpriteTex> sprites_;
     std::unordered_map<std::string, TextTex> texts_;
     std::map<FontKey, TTF_Font*> fonts_;
+    struct Churn {
+        long long since = 0;   // start of the counting window (frames)
+        int count = 0;         // new sizes rasterised in it
+        long long until = -1;  // drawn in steps until this frame
+    };
+    std::unordered_map<std::string, Churn> churn_;
     std::unordered_map<std::string, bool> failed_;  // files that would not load, said once
     SDL_Rect clip_{0, 0, 0, 0};
     bool fontMissing_ = false;

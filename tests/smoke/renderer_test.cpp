@@ -75,13 +75,16 @@ protected:
     std::filesystem::path dir_;
 };
 
-TEST_F(RendererTest, SolidsBlendAndClip) {
-    auto half = Solid({0, 0, 720, 640}, Color::Hex(0xffffff, 0.5f));
+TEST_F(RendererTest, SolidsAndSpritesBlendAndClip) {
+    auto half = Solid({0, 0, 720, 320}, Color::Hex(0xffffff, 0.5f));
+    // An opaque picture faded by its tint still blends.
+    auto faded = SpriteCmd(WhiteSquare(), {0, 320, 720, 320}, Color::Hex(0xffffff, 0.5f));
     auto clipped = Solid({0, 640, 720, 640}, Color::Hex(0x00ff00));
     clipped.hasClip = true;
     clipped.clip = {0, 640, 360, 640};
-    Paint({Solid({0, 0, 720, 1280}, Color::Hex(0x000000)), half, clipped});
-    EXPECT_EQ(At(36, 30), 0x808080u);   // white at half alpha over black
+    Paint({Solid({0, 0, 720, 1280}, Color::Hex(0x000000)), half, faded, clipped});
+    EXPECT_EQ(At(36, 10), 0x808080u);   // white at half alpha over black
+    EXPECT_EQ(At(36, 50), 0x808080u);
     EXPECT_EQ(At(10, 100), 0x00ff00u);  // inside the clip
     EXPECT_EQ(At(60, 100), 0x000000u);  // outside it
 }
@@ -174,6 +177,10 @@ TEST_F(RendererTest, SvgIsRasterisedForTheSizeItIsDrawnAtAndReused) {
     EXPECT_EQ(painter_->cachedSprites(), 1u);
     Paint({SpriteCmd(sq, {0, 0, 700, 700})});  // seven times larger: a sharper texture
     EXPECT_EQ(painter_->cachedSprites(), 2u);
+    // A sprite that grows a little every frame (a pulse) must not make a texture per
+    // frame: it settles on a few size steps.
+    for (int i = 0; i < 60; ++i) Paint({SpriteCmd(sq, {0, 0, 300.f + i * 5, 300.f + i * 5})});
+    EXPECT_LT(painter_->cachedSprites(), 15u);
 }
 
 TEST_F(RendererTest, BrokenOrMissingPictureIsSaidOnceAndDrawsNothing) {
