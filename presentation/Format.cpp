@@ -234,9 +234,11 @@ std::string Plain(const Arg& v, const Culture& c) {
     case Arg::Kind::Real: {
         if (std::isnan(v.d)) return "NaN";
         if (std::isinf(v.d)) return v.d < 0 ? "-∞" : "∞";
+        // Fifteen significant digits: a bonus factor of 1.5 + 0.1 reads "1.6", not
+        // the "1.6000000000000001" that the shortest exact form would show.
         char buf[64];
-        auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v.d);
-        std::string s(buf, ec == std::errc() ? ptr : buf);
+        std::snprintf(buf, sizeof buf, "%.15g", v.d);
+        std::string s(buf);
         if (c.decimal != ".")
             if (auto p = s.find('.'); p != std::string::npos) s.replace(p, 1, c.decimal);
         return s;

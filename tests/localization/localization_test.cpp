@@ -116,6 +116,7 @@ TEST(NumberFormats, EnglishAndGermanSeparators) {
         {65.3, "00.00", "65.30", "65,30"},
         {7.25, "00.00", "07.25", "07,25"},
         {0.1 + 0.2, "", "0.3", "0,3"},       // fifteen digits, not the binary noise
+        {1.5 + 0.1, "", "1.6", "1,6"},
         {"text", "#,###", "text", "text"},
     };
     for (const auto& c : cases) {
