@@ -5,19 +5,13 @@
 #include <vector>
 
 #include "app/Program.h"
-#include "platform/sdl/SdlBackend.h"
-
-#if __has_include("app/RegisterGame.h")
 #include "app/RegisterGame.h"
-#define ZINDORRA_HAS_REGISTER_GAME 1
-#endif
+#include "platform/sdl/SdlBackend.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     app::ProgramHooks hooks;
-#ifdef ZINDORRA_HAS_REGISTER_GAME
     hooks.registerGame = [](engine::World& w) { app::RegisterGame(w); };
-#endif
     hooks.runWindowed = [](engine::World& world, const app::ProgramOptions& o, const app::ProgramPaths& paths) {
         sdlbackend::WindowOptions w;
         w.dataDir = paths.dataDir;

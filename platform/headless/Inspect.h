@@ -11,7 +11,7 @@
 namespace headless {
 
 struct NodeInfo {
-    std::string kind;                 // button, toggle, slider, scroll, text, image, raw_image, node
+    std::string kind;                 // button, toggle, slider, scroll, text, image, rawimage, node
     std::optional<std::string> text;  // the node's own text, if it has one
     bool interactable = false;        // a button, toggle or slider that takes input now
 };

@@ -7,15 +7,12 @@
 #include <filesystem>
 
 #include "BuildConfig.h"
+#include "app/RegisterGame.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/Inspect.h"
 #include "platform/store/PrefsStore.h"
 #include "profile/Chef_Save_Item.h"
 
-#if __has_include("app/RegisterGame.h")
-#include "app/RegisterGame.h"
-#define ZT_HAS_REGISTER_GAME 1
-#endif
 
 namespace zt {
 
@@ -45,9 +42,7 @@ TempDir::~TempDir() {
 
 headless::GameOptions ProgramLikeOptions() {
     headless::GameOptions g;
-#ifdef ZT_HAS_REGISTER_GAME
     g.setup = [](engine::World& w) { app::RegisterGame(w); };
-#endif
     g.resourceRoots = {build::kGeneratedResources, build::kSourceResources};
     return g;
 }
