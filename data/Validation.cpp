@@ -147,9 +147,13 @@ void ValidatePassTrack(const char* file, const std::vector<Pass_Data>& track, st
 std::vector<std::string> ValidateAllTables() {
     std::vector<std::string> out;
     ValidateMeat(NewMeatData::Singleton(), out);
-    ValidateCustomers(CustomerData::Singleton(), out);
+    // The guest table is balanced for the quest level of its first use, which may
+    // come before the save record is read; check a copy of its rows instead of
+    // making the shared table now (the balance never adds or removes a row).
+    const CustomerData guests(CSVReader::Load(CustomerData::kFile), 1);
+    ValidateCustomers(guests, out);
     ValidateUpgrades(CoinRubyUpItem::Singleton(), out);
-    ValidateMissionItems(Mission_Item_Data::Singleton(), &CustomerData::Singleton(), out);
+    ValidateMissionItems(Mission_Item_Data::Singleton(), &guests, out);
     ValidateBuffs(AD_Buff_Data::Singleton(), out);
     ValidateQuests(QuestData::Singleton(), out);
     ValidateTemple(Temple_Data::Singleton(), out);

@@ -13,7 +13,9 @@ namespace Data {
 
 // Reads every table (the shared objects of the current world; the pass tracks are
 // loaded if they are empty) and returns the problems found, one readable line
-// each; empty = fine. Call it after the quest level source of CustomerData is set.
+// each; empty = fine. The guest table is checked from a copy of its rows, so the
+// shared CustomerData is still balanced at its first real use, when the save
+// record has been read.
 std::vector<std::string> ValidateAllTables();
 
 // The checks of one table each, for tablegen and the tests. Problems are appended.

@@ -56,8 +56,15 @@ protected:
     }
 };
 
-TEST_F(ShippedWorld, PassTheStartUpCheck) {
+TEST_F(ShippedWorld, PassTheStartUpCheckWithoutFixingTheGuestBalance) {
+    int questLevel = 1;
+    CustomerData::SetQuestLevelSource([&] { return questLevel; });
     EXPECT_EQ(ValidateAllTables(), std::vector<std::string>{});
+    // The save record is read after the check; the guests follow its quest level.
+    questLevel = 400;
+    const auto* trex = CustomerData::Singleton().GetData(8);
+    ASSERT_NE(trex, nullptr);
+    EXPECT_EQ(trex->orderCountMax, CustomerData(CSVReader::Load(CustomerData::kFile), 1).GetData(8)->orderCountMax + 5);
 }
 
 TEST_F(ShippedWorld, ContentKeepsItsPromises) {
