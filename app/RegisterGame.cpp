@@ -2,6 +2,8 @@
 
 #include "app/CI_Scene.h"
 #include "app/End_Popup.h"
+#include "app/GameManager.h"
+#include "app/InputManager.h"
 #include "app/LobbyShell.h"
 #include "app/LocalizedText.h"
 #include "app/ShiftPlaceholder.h"
@@ -49,6 +51,13 @@ void RegisterGame(engine::World& world) {
     static const bool registered = (RegisterComponents(), true);
     (void)registered;
     for (const char* scene : {"Intro", "Title", "Lobby", "InGame"}) SceneFromTemplate(world, scene);
+    // The managers that outlive scenes exist from the start, so the back key and the
+    // play-time counter work whichever scene a run (or the driver) begins with.
+    engine::World* previous = engine::World::CurrentOrNull();
+    engine::World::SetCurrent(&world);
+    GameManager::Singleton();
+    InputManager::Singleton();
+    engine::World::SetCurrent(previous);
 }
 
 }  // namespace app
