@@ -22,7 +22,9 @@ public:
         for (auto& [file, chunk] : chunks_)
             if (chunk) Mix_FreeChunk(chunk);
         Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The audio part of SDL stays up until the process ends: shutting it down
+        // waits for its device-watching thread (up to a tenth of a second) and the
+        // game is quitting anyway.
     }
 
     bool Open() {
@@ -33,8 +35,7 @@ public:
         // A short buffer keeps effects tight and closing quick.
         if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
             engine::Log::Warning(std::string("sound: no audio device (") + Mix_GetError() + "); the game runs silent");
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return false;
+            return false;  // SDL's audio part stays up: see the destructor
         }
         channelVoice_.assign(Mix_AllocateChannels(16), 0);
         open_ = true;
