@@ -165,19 +165,21 @@ TEST(Program, DriverSessionOverPipes) {
     Json step = ask(R"({"cmd":"step","frames":10})");
     EXPECT_EQ(step["ok"], true);
     EXPECT_EQ(step["frame"], 10);
-    Json scene = ask(R"({"cmd":"scene"})");
-    EXPECT_EQ(scene["ok"], true);
-    EXPECT_TRUE(scene["scene"].is_string());
+    EXPECT_EQ(ask(R"({"cmd":"scene"})")["scene"], "Intro");
+    // A new player: past the intro, the title shows the terms over the start button.
+    EXPECT_EQ(ask(R"({"cmd":"step","seconds":4})")["scene"], "Title");
     Json list = ask(R"({"cmd":"list"})");
-    EXPECT_EQ(list["ok"], true);
     ASSERT_TRUE(list["nodes"].is_array());
-    // Tap the first button the scene shows, as a bot would; a scene without one has nothing to tap.
-    for (auto& n : list["nodes"]) {
-        if (n["kind"] != "button" || n["interactable"] != true) continue;
-        Json tap = ask(Json{{"cmd", "tap"}, {"path", n["path"]}}.dump());
-        EXPECT_EQ(tap["ok"], true) << tap;
-        break;
-    }
+    bool listed = false;
+    for (auto& n : list["nodes"]) listed = listed || (n["path"] == "Canvas/start_Button" && n["kind"] == "button");
+    EXPECT_TRUE(listed) << list.dump();
+    Json covered = ask(R"({"cmd":"tap","path":"Canvas/start_Button"})");
+    EXPECT_EQ(covered["ok"], true);
+    EXPECT_EQ(covered["hit"], false) << "the terms panel lies over it";
+    EXPECT_EQ(ask(R"({"cmd":"tap","path":"Canvas/term/board/checkAll"})")["hit"], true);
+    ask(R"({"cmd":"step","seconds":1})");
+    EXPECT_EQ(ask(R"({"cmd":"tap","path":"Canvas/start_Button"})")["hit"], true);
+    EXPECT_EQ(ask(R"({"cmd":"step","seconds":2})")["scene"], "Lobby");
     Json missing = ask(R"({"cmd":"tap","path":"No/Such/Node"})");
     EXPECT_EQ(missing["ok"], false);
     Json bad = ask("this is not json");
@@ -195,6 +197,13 @@ TEST(Program, DriverSessionOverPipes) {
     auto end = child.Wait(30);
     EXPECT_EQ(end.exitCode, 0) << end.err;
     EXPECT_TRUE(end.out.empty()) << "nothing but answers on standard output: " << end.out;
+
+    // The written field was stored: the next start of the game loads it.
+    o.stdinText = "{\"cmd\":\"step\",\"seconds\":4}\n{\"cmd\":\"save.get\",\"field\":\"save_Money\"}\n";
+    auto again = zt::RunProcess({"--driver", "--data-dir", dir.File("data")}, o);
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    auto secondLine = again.out.substr(again.out.find('\n') + 1);
+    EXPECT_EQ(Json::parse(secondLine, nullptr, false)["value"], 777) << again.out;
 }
 
 TEST(Program, HeadlessRunEndsCleanlyWhenStopped) {
