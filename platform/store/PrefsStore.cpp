@@ -88,12 +88,13 @@ struct SqlitePrefsStore::Impl {
     std::vector<QuarantinedSave> pendingQuarantine;  // oldest first
     bool writeFailing = false;
 
-    Statement upsert, remove, removeAll, addBackup, trimBackups, addQuarantine, begin, commit, rollback;
+    Statement upsert, remove, removeAll, addBackup, addQuarantine, begin, commit, rollback;
+    long long nextBackupSeq = 1;
 
     ~Impl() { Close(); }
 
     void Close() {
-        upsert = {}; remove = {}; removeAll = {}; addBackup = {}; trimBackups = {};
+        upsert = {}; remove = {}; removeAll = {}; addBackup = {};
         addQuarantine = {}; begin = {}; commit = {}; rollback = {};
         if (db) sqlite3_close_v2(db);
         db = nullptr;
@@ -143,8 +144,10 @@ struct SqlitePrefsStore::Impl {
         }
         if (writable) {
             step("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
-            step("CREATE TABLE IF NOT EXISTS save_backups(id INTEGER PRIMARY KEY AUTOINCREMENT, utc TEXT NOT NULL, "
-                 "text TEXT NOT NULL)");
+            // A fixed ring of slots: each save overwrites the oldest slot in place, so
+            // keeping a backup costs one row write and nothing to trim.
+            step("CREATE TABLE IF NOT EXISTS save_backups(slot INTEGER PRIMARY KEY, seq INTEGER NOT NULL, "
+                 "utc TEXT NOT NULL, text TEXT NOT NULL)");
             step("CREATE TABLE IF NOT EXISTS save_quarantine(id INTEGER PRIMARY KEY AUTOINCREMENT, utc TEXT NOT NULL, "
                  "reason TEXT NOT NULL, text TEXT NOT NULL)");
         }
@@ -178,11 +181,15 @@ struct SqlitePrefsStore::Impl {
         }
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) return rc;
-        rc = sqlite3_prepare_v2(db, "SELECT text FROM save_backups ORDER BY id DESC", -1, &st, nullptr);
+        rc = sqlite3_prepare_v2(db, "SELECT text, seq FROM save_backups ORDER BY seq DESC", -1, &st, nullptr);
         if (rc != SQLITE_OK) return TablesMissingOk(rc);
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            backups.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                                 static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        nextBackupSeq = 1;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            if (backups.empty()) nextBackupSeq = sqlite3_column_int64(st, 1) + 1;
+            if (backups.size() < static_cast<size_t>(kSaveBackupRing))
+                backups.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                     static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        }
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) return rc;
         rc = sqlite3_prepare_v2(db, "SELECT utc, reason, text FROM save_quarantine ORDER BY id DESC", -1, &st, nullptr);
@@ -212,13 +219,14 @@ struct SqlitePrefsStore::Impl {
                            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
         remove = Statement(db, "DELETE FROM prefs WHERE key = ?1");
         removeAll = Statement(db, "DELETE FROM prefs");
-        addBackup = Statement(db, "INSERT INTO save_backups(utc, text) VALUES(?1, ?2)");
-        trimBackups = Statement(db, "DELETE FROM save_backups WHERE id <= (SELECT MAX(id) FROM save_backups) - ?1");
+        addBackup = Statement(db,
+                              "INSERT INTO save_backups(slot, seq, utc, text) VALUES(?1 % ?4, ?1, ?2, ?3) "
+                              "ON CONFLICT(slot) DO UPDATE SET seq = excluded.seq, utc = excluded.utc, text = excluded.text");
         addQuarantine = Statement(db, "INSERT INTO save_quarantine(utc, reason, text) VALUES(?1, ?2, ?3)");
         begin = Statement(db, "BEGIN IMMEDIATE");
         commit = Statement(db, "COMMIT");
         rollback = Statement(db, "ROLLBACK");
-        return upsert && remove && removeAll && addBackup && trimBackups && addQuarantine && begin && commit && rollback;
+        return upsert && remove && removeAll && addBackup && addQuarantine && begin && commit && rollback;
     }
 
     void SetAside(const std::string& why) {
@@ -300,15 +308,15 @@ struct SqlitePrefsStore::Impl {
             rc = Run(st);
         }
         const std::string now = NowText();
-        for (size_t i = 0; rc == SQLITE_OK && i < pendingBackups.size(); ++i) {
-            sqlite3_bind_text(addBackup.get(), 1, now.data(), static_cast<int>(now.size()), SQLITE_STATIC);
+        long long seq = nextBackupSeq;
+        for (size_t i = 0; rc == SQLITE_OK && i < pendingBackups.size(); ++i, ++seq) {
+            sqlite3_stmt* st = addBackup.get();
             const auto& t = pendingBackups[i];
-            sqlite3_bind_text(addBackup.get(), 2, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
-            rc = Run(addBackup.get());
-        }
-        if (rc == SQLITE_OK && !pendingBackups.empty()) {
-            sqlite3_bind_int(trimBackups.get(), 1, kSaveBackupRing);
-            rc = Run(trimBackups.get());
+            sqlite3_bind_int64(st, 1, seq);
+            sqlite3_bind_text(st, 2, now.data(), static_cast<int>(now.size()), SQLITE_STATIC);
+            sqlite3_bind_text(st, 3, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
+            sqlite3_bind_int(st, 4, kSaveBackupRing);
+            rc = Run(st);
         }
         for (size_t i = 0; rc == SQLITE_OK && i < pendingQuarantine.size(); ++i) {
             const auto& q = pendingQuarantine[i];
@@ -331,6 +339,7 @@ struct SqlitePrefsStore::Impl {
         }
         pending.clear();
         pendingDeleteAll = false;
+        nextBackupSeq += static_cast<long long>(pendingBackups.size());
         pendingBackups.clear();
         pendingQuarantine.clear();
         if (writeFailing) {
