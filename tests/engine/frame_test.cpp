@@ -1,0 +1,153 @@
+// Frames: who wakes when, destruction in the middle of a frame, routines and timers.
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "platform/engine/Templates.h"
+
+using namespace engine;
+
+namespace {
+// Counts the nodes of its tree in Awake; a behaviour that looks up its view nodes
+// there must already find all of them.
+struct TreeCounter : Behaviour {
+    int seenInAwake = -1;
+    std::string foundLabel;
+    static int Count(const Node& n) {
+        int c = 1;
+        for (auto& ch : n.children()) c += Count(*ch);
+        return c;
+    }
+    void Awake() override {
+        const Node* top = node();
+        while (top->parent() && top->parent()->parent()) top = top->parent();
+        seenInAwake = Count(*top);
+        if (Node* l = node()->Find("Panel/Label")) foundLabel = l->name();
+    }
+};
+ZINDORRA_COMPONENT(TreeCounter);
+
+struct Ticker : Behaviour {
+    std::function<void(Ticker&)> onUpdate;
+    std::vector<std::string>* log = nullptr;
+    std::string tag;
+    void Update() override {
+        if (log) log->push_back(tag);
+        if (onUpdate) onUpdate(*this);
+    }
+    void OnDestroy() override {
+        if (log) log->push_back(tag + ".OnDestroy");
+    }
+};
+}  // namespace
+
+class FrameTest : public enginetest::EngineFixture {};
+
+TEST_F(FrameTest, AwakeSeesTheWholeTemplateTree) {
+    Write("Prefabs/UI/Board.json", R"({"components":[{"type":"TreeCounter"}],
+        "children":[{"name":"Panel","children":[{"name":"Label"},{"name":"Icon"}]},{"name":"Close"}]})");
+    Node* board = Templates::Instantiate("Prefabs/UI/Board", &world_.sceneRoot());
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->name(), "Board");
+    auto* c = board->GetComponent<TreeCounter>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->seenInAwake, 5);
+    EXPECT_EQ(c->foundLabel, "Label");
+}
+
+TEST_F(FrameTest, DestroyDuringUpdateTakesEffectAtTheEndOfTheFrame) {
+    std::vector<std::string> log;
+    Node* a = world_.CreateNode("a");
+    Node* b = world_.CreateNode("b");
+    Node* c = world_.CreateNode("c");
+    auto* ta = a->AddComponent<Ticker>();
+    for (auto [n, tag] : {std::pair{a, "a"}, std::pair{b, "b"}, std::pair{c, "c"}}) {
+        auto* t = n == a ? ta : n->AddComponent<Ticker>();
+        t->log = &log;
+        t->tag = tag;
+    }
+    // a destroys itself and c, which comes later in the same frame.
+    ta->onUpdate = [&](Ticker& self) {
+        self.node()->Destroy();
+        c->Destroy();
+    };
+    world_.Step(1.f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "a.OnDestroy", "c.OnDestroy"}));
+    EXPECT_EQ(world_.Find("a"), nullptr);
+    EXPECT_EQ(world_.Find("c"), nullptr);
+    ASSERT_NE(world_.Find("b"), nullptr);
+    log.clear();
+    world_.Step(1.f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"b"}));
+}
+
+namespace {
+Routine CountSeconds(int* ticks) {
+    for (;;) {
+        co_await WaitSeconds{1.f};
+        ++*ticks;
+    }
+}
+Routine CountRealSeconds(int* ticks) {
+    for (;;) {
+        co_await WaitSecondsRealtime{1.f};
+        ++*ticks;
+    }
+}
+}  // namespace
+
+TEST_F(FrameTest, RoutinesStandStillAtTimeScaleZeroAndStopWithTheirOwner) {
+    Node* n = world_.CreateNode("owner");
+    auto* b = n->AddComponent<Ticker>();
+    int game = 0, real = 0;
+    b->StartRoutine(CountSeconds(&game));
+    b->StartRoutine(CountRealSeconds(&real));
+    world_.StepSeconds(2.05);
+    EXPECT_EQ(game, 2);
+    EXPECT_EQ(real, 2);
+
+    world_.time.timeScale = 0;
+    world_.StepSeconds(3.0);
+    EXPECT_EQ(game, 2) << "scaled waits must not run while paused";
+    EXPECT_EQ(real, 5);
+    world_.time.timeScale = 1;
+
+    n->SetActive(false);  // deactivation stops the owner's routines for good
+    n->SetActive(true);
+    world_.StepSeconds(2.0);
+    EXPECT_EQ(game, 2);
+    EXPECT_EQ(real, 5);
+
+    int after = 0;
+    b->StartRoutine(CountSeconds(&after));
+    n->Destroy();
+    world_.StepSeconds(2.0);
+    EXPECT_EQ(after, 0);
+}
+
+TEST_F(FrameTest, RepeatingTimerRunsOnGameTime) {
+    Node* n = world_.CreateNode("timer");
+    auto* b = n->AddComponent<Ticker>();
+    int calls = 0;
+    b->InvokeRepeating([&] { ++calls; }, 0.5f, 1.f);
+    world_.StepSeconds(0.55);
+    EXPECT_EQ(calls, 1);
+    world_.StepSeconds(2.0);
+    EXPECT_EQ(calls, 3);
+    world_.time.timeScale = 0;
+    world_.StepSeconds(5.0);
+    EXPECT_EQ(calls, 3);
+    world_.time.timeScale = 1;
+    n->Destroy();
+    world_.StepSeconds(3.0);
+    EXPECT_EQ(calls, 3) << "a destroyed owner's timer must not call back";
+}
+
+TEST_F(FrameTest, ScenesComeFromTheirTemplates) {
+    Write("Scenes/Title.json", R"({"children":[{"name":"start_Button"}]})");
+    world_.LoadSceneNow("Title");
+    EXPECT_NE(world_.Find("Title/start_Button"), nullptr);
+    world_.LoadSceneNow("Nowhere");
+    EXPECT_EQ(world_.Find("Title"), nullptr);
+    EXPECT_EQ(world_.sceneRoot().childCount(), 0);
+    EXPECT_EQ(LoggedContaining("Scenes/Nowhere"), 1);
+}
