@@ -112,6 +112,13 @@ void ValidateQuests(const QuestData& t, std::vector<std::string>& out) {
     if (Empty(QuestData::kFile, t.Count(), out)) return;
     RequireKeys(QuestData::kFile, "quest", 1, QuestData::kLastQuest, [&](int k) { return t.GetData(k) != nullptr; },
                 out);
+    // The quest panel shows speaker portrait number - 1.
+    std::vector<int> noSpeaker;
+    for (const auto& q : t.GetList())
+        if (q.Quest_Speaker < 1) noSpeaker.push_back(q.Quest_Level);
+    if (!noSpeaker.empty())
+        out.push_back(std::string(QuestData::kFile) + ": no speaker (Quest_Speaker below 1) for quest " +
+                      Ranges(noSpeaker));
 }
 
 void ValidateTemple(const Temple_Data& t, std::vector<std::string>& out) {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "TableFixture.h"
 #include "data/GameplayTables.h"
+#include "data/GlobalDefine.h"
 #include "data/ProgressionTables.h"
 #include "data/TableSchema.h"
 #include "data/Validation.h"
@@ -109,6 +111,32 @@ TEST_F(ShippedWorld, ContentKeepsItsPromises) {
         EXPECT_EQ(types, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
         EXPECT_GE(track->size(), 30u);
     }
+    // Quests only ask for what the player can have by then: guests that come at that
+    // quest (with their temple unit built by an earlier quest), temple features after
+    // the quest that builds them, item levels within the maximum.
+    std::map<int, int> unitBuiltAt;  // unit -> quest that asks to build it
+    for (const auto& q : QuestData::Singleton().GetList())
+        if (q.Quest_Type == 1300) unitBuiltAt.emplace(q.Quest_Goal_Count, q.Quest_Level);
+    ASSERT_EQ(unitBuiltAt.size(), 20u);
+    auto builtBefore = [&](int unit, int quest) { return unitBuiltAt.count(unit) && unitBuiltAt[unit] < quest; };
+    for (const auto& q : QuestData::Singleton().GetList()) {
+        SCOPED_TRACE("quest " + std::to_string(q.Quest_Level) + " code " + std::to_string(q.Quest_Type));
+        const int c = q.Quest_Type, family = c < 200 ? 100 : c / 100 * 100;
+        if ((family == 100 || family == 300 || family == 600 || family == 700) && c % 100 != 0) {
+            const auto* g = guests.GetData(c % 100);
+            ASSERT_NE(g, nullptr);
+            EXPECT_LE(g->guest_Spawn_QuestLevel, q.Quest_Level);
+            const int unit = g->temple_Level <= 8 ? 0 : g->temple_Level <= 18 ? 9 : 19;
+            EXPECT_TRUE(g->temple_Level < 0 || builtBefore(unit, q.Quest_Level));
+        }
+        const bool unitLevel = c > 1300 && c < 1400;  // levels only once all 20 stand
+        EXPECT_TRUE(!unitLevel || builtBefore(19, q.Quest_Level));
+        EXPECT_TRUE(family != 1400 || builtBefore(4, q.Quest_Level));
+        const int maxLevel = c == 201 ? GlobalDefine::Data_Define::meat_MaxLevel
+                                      : GlobalDefine::Data_Define::MaxLevelOfItemType(c - 201);
+        EXPECT_TRUE(c < 201 || c > 211 || q.Quest_Goal_Count <= maxLevel);
+    }
+
     // The quest track counts quests done, so its last row must be reachable.
     ASSERT_FALSE(Pass_Data::quest().empty());
     EXPECT_LE(Pass_Data::quest().back().pass_Point, QuestData::kLastQuest - 1);

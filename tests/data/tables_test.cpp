@@ -137,9 +137,9 @@ TEST_F(Validate, NamesTheTableAndWhatIsMissing) {
     EXPECT_EQ(all[5], "QuestData: the table file is missing or damaged (no rows)");
 
     std::vector<std::string> out;
-    ValidateQuests(QuestData(Rows("1,100,3,3,30,1\n2,100,3,3,30,1\n5,100,3,3,30,1\n")), out);
-    ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0], "QuestData: no row for quest 3-4, 6-534");
+    ValidateQuests(QuestData(Rows("1,100,3,3,30,1\n2,100,3,3,30,0\n5,100,3,3,30,1\n")), out);
+    EXPECT_EQ(out, (std::vector<std::string>{"QuestData: no row for quest 3-4, 6-534",
+                                             "QuestData: no speaker (Quest_Speaker below 1) for quest 2"}));
 
     out.clear();
     ValidateCustomers(CustomerData(Rows("1,5,-1,3,20,0,1,2,0,0,0,10,8,0\n2,1,0,3,20,0,1,2,0,0,0,10,8,0\n"
