@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/engine/Log.h"
+#include "app/GameManager.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "presentation/SoundWrapper.h"
@@ -22,19 +22,8 @@ SoundOptions ReadOptions() {
     return SoundOptions{my.sound_Option == 0, my.effect_Option == 0};
 }
 
-// Clips come from the game's sound cache: loaded once by name and kept for the run.
-// A clip that is missing is not remembered, so a resource added later still loads.
-engine::AudioClipPtr LoadClip(const std::string& name) {
-    struct Cache {
-        std::map<std::string, engine::AudioClipPtr> clips;
-    };
-    auto& w = engine::World::Current();
-    auto& cache = w.Singleton<Cache>();
-    if (auto it = cache.clips.find(name); it != cache.clips.end()) return it->second;
-    auto clip = w.resources.LoadAudioClip("Sound/" + name);
-    if (clip) cache.clips.emplace(name, clip);
-    return clip;
-}
+// Clips come from the game's sound cache: loaded once by name, kept for the run.
+engine::AudioClipPtr LoadClip(const std::string& name) { return GameManager::Singleton().GetSound(name); }
 
 }  // namespace
 

@@ -1,37 +1,27 @@
 #include "presentation/SoundWrapper.h"
 
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/Node.h"
-#include "platform/engine/World.h"
 
 float SoundWrapper::ClipLength() const { return clip ? clip->length : 0.f; }
 
-void SoundWrapper::StartSource() {
-    StopSource();
-    if (!clip) return;  // a missing clip plays nothing
-    engine::AudioClipInfo info{clip->path, clip->file, clip->length};
-    voice_ = engine::World::Current().audio().Play(info, volume_, loop_);
-}
-
-void SoundWrapper::StopSource() {
-    if (voice_) engine::World::Current().audio().Stop(voice_);
-    voice_ = 0;
-}
-
 void SoundWrapper::Prepare(float volume, bool loop) {
     node()->SetActive(true);
-    StopSource();
+    if (!source) source = node()->AddComponent<engine::AudioSource>();
+    source->Stop();
     // A player is only handed out when free, but a stale wait must never start or
     // free it behind the new sound's back.
     if (startWait) { StopRoutine(startWait); startWait = {}; }
     if (endWait) { StopRoutine(endWait); endWait = {}; }
-    volume_ = volume;
-    loop_ = loop;
+    source->clip = clip;  // a missing clip plays nothing
+    source->SetVolume(volume);
+    source->loop = loop;
     isUse = true;
 }
 
 void SoundWrapper::Play(float volume, bool loop) {
     Prepare(volume, loop);
-    StartSource();
+    source->Play();
     if (!loop) endWait = StartRoutine(EndWait(ClipLength()));
 }
 
@@ -40,14 +30,14 @@ void SoundWrapper::WaitPlay(float volume, bool loop, float wait) {
     if (wait > 0)
         startWait = StartRoutine(StartWait(wait));
     else
-        StartSource();
+        source->Play();
     // The player stays busy until the delayed clip has played to its end, so it is
-    // neither handed out again nor hidden while still sounding.
+    // neither handed out again nor hidden while it still sounds.
     if (!loop) endWait = StartRoutine(EndWait((wait > 0 ? wait : 0.f) + ClipLength()));
 }
 
 void SoundWrapper::Stop() {
-    StopSource();
+    if (source) source->Stop();
     if (startWait) { StopRoutine(startWait); startWait = {}; }
     if (endWait) { StopRoutine(endWait); endWait = {}; }
     isUse = false;
@@ -55,19 +45,18 @@ void SoundWrapper::Stop() {
 }
 
 void SoundWrapper::Pause() {
-    if (voice_) engine::World::Current().audio().Pause(voice_, true);
+    if (source) source->Pause();
 }
 
 engine::Routine SoundWrapper::StartWait(float seconds) {
     co_await engine::WaitSeconds{seconds};
     startWait = {};
-    StartSource();
+    source->Play();
 }
 
 engine::Routine SoundWrapper::EndWait(float seconds) {
     co_await engine::WaitSeconds{seconds};
     isUse = false;
     endWait = {};
-    voice_ = 0;  // the clip has ended on its own
     node()->SetActive(false);
 }

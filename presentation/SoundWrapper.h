@@ -37,12 +37,6 @@ public:
 
 private:
     void Prepare(float volume, bool loop);
-    void StartSource();
-    void StopSource();
-    int voice_ = 0;  // the device's voice while the clip sounds
-    float volume_ = 0;
-    bool loop_ = false;
-    void RestartEndWait();
     engine::Routine EndWait(float seconds);
     engine::Routine StartWait(float seconds);
 };
