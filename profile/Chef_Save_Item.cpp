@@ -271,7 +271,7 @@ void Chef_Save_Item::Load_Start() {
     }
 
     // The stored text cannot be read as it is. Keep it aside before anything else.
-    engine::Log::Warning("===> save record unreadable (" + d.problem + "); the stored text is kept aside");
+    engine::Log::Warning("===> save record unreadable: " + d.problem);
     auto* archive = store::ArchiveOf(engine::World::Current().prefs());
     bool keptAside = false;
     if (stored.empty()) {
@@ -282,6 +282,7 @@ void Chef_Save_Item::Load_Start() {
         // No archive behind this store: a key of its own keeps it.
         keptAside = engine::World::Current().prefs().SetString("csi_damaged", stored);
     }
+    if (keptAside && !stored.empty()) engine::Log::Info("===> the unreadable save text is kept aside as it was");
 
     bool recovered = false;
     if (archive) {
