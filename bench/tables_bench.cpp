@@ -78,7 +78,9 @@ void BM_LoadEveryTable_InMemory(benchmark::State& state) {
     engine::World::SetCurrent(&BenchWorld());
     const auto& f = Files();
     for (auto _ : state) {
-        auto rows = [&](int i) { return Data::CSVReader::LoadFromString(Data::Security::Verify(f[i].bytes)); };
+        auto rows = [&](int i) {
+            return Data::CSVReader::LoadFromString(Data::Security::Verify(f[i].bytes));
+        };
         Data::NewMeatData meat(rows(0));
         Data::CustomerData guests(rows(1), 1);
         Data::CoinRubyUpItem upgrades(rows(2));

@@ -47,7 +47,8 @@ std::optional<float> ParseFloat(std::string_view text) {
     if (!ok || s.empty()) return std::nullopt;
     // Only plain decimal forms: no "inf", "nan" or hexadecimal.
     for (char c : s)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return std::nullopt;
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+            return std::nullopt;
     float v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
     if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
@@ -77,8 +78,9 @@ std::vector<int> CSVReader::Row::IntArrayValue(int i) {
     size_t start = 0;
     while (true) {
         size_t end = s.find('_', start);
-        out.push_back(ParseInt(s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start))
-                          .value_or(0));
+        out.push_back(
+            ParseInt(s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start))
+                .value_or(0));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
@@ -109,7 +111,8 @@ CSVReader CSVReader::LoadFromString(std::string_view lines) {
             size_t cs = 0;
             while (true) {
                 size_t ce = line.find(',', cs);
-                row.cell.emplace_back(line.substr(cs, ce == std::string_view::npos ? std::string_view::npos : ce - cs));
+                row.cell.emplace_back(
+                    line.substr(cs, ce == std::string_view::npos ? std::string_view::npos : ce - cs));
                 if (ce == std::string_view::npos) break;
                 cs = ce + 1;
             }
@@ -125,7 +128,7 @@ CSVReader CSVReader::Load(const std::string& fileName) {
     const std::string path = "Data/Encrypt/" + fileName;
     auto& res = engine::World::Current().resources;
     // Probe first so the one line the game logs for a missing table is ours.
-    if (!res.Exists(path, {""})) {
+    if (!res.Exists(path, {"", ".bytes"})) {
         engine::Log::Error("Load fail : " + path);
         return {};
     }

@@ -31,10 +31,10 @@ public:
         // A column index i >= 0 first moves `offset` to i (at most the last cell);
         // i < 0 reads at the current offset. Afterwards the offset moves on by one
         // unless it already stands on the last cell.
-        int IntValue(int i = -1);           // 0 when empty or unparsable
-        float FloatValue(int i = -1);       // 0 when empty or unparsable
+        int IntValue(int i = -1);      // 0 when empty or unparsable
+        float FloatValue(int i = -1);  // 0 when empty or unparsable
         std::string StringValue(int i = -1);
-        bool BoolValue(int i = -1);         // IntValue == 1
+        bool BoolValue(int i = -1);                  // IntValue == 1
         std::vector<int> IntArrayValue(int i = -1);  // "3_5_7"; a piece that is no number reads 0
         // Moves the offset by i (not 0), kept between the first and the last cell.
         void Offset(int i);

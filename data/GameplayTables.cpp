@@ -148,7 +148,9 @@ int CoinRubyUpItem::GetCount(int type, int level) const {
 }
 
 // ---------------------------------------------------------------- mission items
-Mission_Item_Data& Mission_Item_Data::Singleton() { return engine::World::Current().Singleton<Mission_Item_Data>(); }
+Mission_Item_Data& Mission_Item_Data::Singleton() {
+    return engine::World::Current().Singleton<Mission_Item_Data>();
+}
 Mission_Item_Data::Mission_Item_Data() : Mission_Item_Data(CSVReader::Load(kFile)) {}
 Mission_Item_Data::Mission_Item_Data(CSVReader reader) {
     for (int k = 0; k < reader.Count(); ++k) {

@@ -27,8 +27,8 @@ public:
     static constexpr const char* kFile = "NewMeatData";
 
     static NewMeatData& Singleton();
-    NewMeatData();                               // reads the table file
-    explicit NewMeatData(CSVReader reader);     // from rows already read
+    NewMeatData();                           // reads the table file
+    explicit NewMeatData(CSVReader reader);  // from rows already read
 
     const Data* GetData(int meat_Lv) const;
     int Count() const { return static_cast<int>(list_.size()); }
@@ -90,7 +90,7 @@ public:
         int item_Upcost = 0;
         int item_Upcost_Unit = 0;  // 0 money, 1 rubies, 2 quest
         int item_Stat1 = 0;
-        int item_Requir = 0;       // kitchen level needed; 0 = none
+        int item_Requir = 0;  // kitchen level needed; 0 = none
     };
     static constexpr const char* kFile = "CoinRubyUpItemData";
 

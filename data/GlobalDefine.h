@@ -48,17 +48,28 @@ struct GlobalDefine {
         // type; -1 for any other type.
         static constexpr int MaxLevelOfItemType(int itemType) {
             switch (itemType) {
-                case 1: return grill_MaxLevel;
-                case 2: return scraper_MaxLevel;
-                case 3: return breakTime_MaxLevel;
-                case 4: return kitchen_MaxLevel;
-                case 5: return storage_MaxLevel;
-                case 6: return heart_MaxLevel;
-                case 7: return interior_MaxLevel;
-                case 8: return autoGrill_MaxLevel;
-                case 9: return fullSteak_MaxLevel;
-                case 10: return oil_MaxLevel;
-                default: return -1;
+                case 1:
+                    return grill_MaxLevel;
+                case 2:
+                    return scraper_MaxLevel;
+                case 3:
+                    return breakTime_MaxLevel;
+                case 4:
+                    return kitchen_MaxLevel;
+                case 5:
+                    return storage_MaxLevel;
+                case 6:
+                    return heart_MaxLevel;
+                case 7:
+                    return interior_MaxLevel;
+                case 8:
+                    return autoGrill_MaxLevel;
+                case 9:
+                    return fullSteak_MaxLevel;
+                case 10:
+                    return oil_MaxLevel;
+                default:
+                    return -1;
             }
         }
     };

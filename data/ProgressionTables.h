@@ -41,9 +41,9 @@ public:
         int code = 0;
         int child = 0;
         int plus_Time = 0;
-        int stat = 0;        // 1 money, 2 meat, 3 rubies, other none
+        int stat = 0;  // 1 money, 2 meat, 3 rubies, other none
         int stat_Point = 0;
-        int unit = 0;        // 0 money, other rubies
+        int unit = 0;  // 0 money, other rubies
         int open_Cost = 0;
         int up_Cost = 0;
         int build_Time = 0;  // minutes

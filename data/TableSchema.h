@@ -31,6 +31,7 @@ std::string TableTextFromSource(std::string_view source);
 // Every cell checked against its column: the right number of cells and numbers
 // that parse. Each problem reads "<where>:<line>:<column>: <what>" with 1-based
 // line and column numbers of the source.
-std::vector<std::string> CheckSource(const TableSpec& spec, std::string_view source, const std::string& where);
+std::vector<std::string> CheckSource(const TableSpec& spec, std::string_view source,
+                                     const std::string& where);
 
 }  // namespace Data

@@ -45,8 +45,9 @@ bool Empty(const char* table, int count, std::vector<std::string>& out) {
 
 void ValidateMeat(const NewMeatData& t, std::vector<std::string>& out) {
     if (Empty(NewMeatData::kFile, t.Count(), out)) return;
-    RequireKeys(NewMeatData::kFile, "meat grade", 0, Define::meat_MaxLevel,
-                [&](int g) { return t.GetData(g) != nullptr; }, out);
+    RequireKeys(
+        NewMeatData::kFile, "meat grade", 0, Define::meat_MaxLevel,
+        [&](int g) { return t.GetData(g) != nullptr; }, out);
     for (int g = 0; g <= Define::meat_MaxLevel; ++g) {
         const auto* d = t.GetData(g);
         if (!d) continue;
@@ -54,8 +55,9 @@ void ValidateMeat(const NewMeatData& t, std::vector<std::string>& out) {
         // it would burn every piece before it can be turned.
         if (d->meat_CookTime[0] <= 0 || d->meat_CookTime[1] >= d->meat_ReverseTime ||
             d->meat_CookTime[2] >= d->meat_ReverseTime || d->meat_CookTime[3] <= 0)
-            out.push_back(std::string(NewMeatData::kFile) + ": meat grade " + std::to_string(g) +
-                          " burns before it can be turned (cook times must be positive and below the burn time)");
+            out.push_back(
+                std::string(NewMeatData::kFile) + ": meat grade " + std::to_string(g) +
+                " burns before it can be turned (cook times must be positive and below the burn time)");
     }
 }
 
@@ -64,7 +66,8 @@ void ValidateCustomers(const CustomerData& t, std::vector<std::string>& out) {
     if (Empty(f, t.Count(), out)) return;
     // Types are counted 1..N by the spawner (one slot per row), and 8 and 9 have roles.
     const int n = std::max(t.Count(), 9);
-    RequireKeys(f, "customer type", 1, n, [&](int k) { return t.GetData(k) != nullptr; }, out);
+    RequireKeys(
+        f, "customer type", 1, n, [&](int k) { return t.GetData(k) != nullptr; }, out);
     bool firstGuest = false;
     for (const auto& d : t.GetList()) {
         if (d.guest_Spawn_QuestLevel <= 1 && d.temple_Level < 0) firstGuest = true;
@@ -78,22 +81,28 @@ void ValidateCustomers(const CustomerData& t, std::vector<std::string>& out) {
 void ValidateUpgrades(const CoinRubyUpItem& t, std::vector<std::string>& out) {
     const char* f = CoinRubyUpItem::kFile;
     if (Empty(f, t.Count(), out)) return;
-    static const char* kNames[] = {"", "grill", "scraper", "break time", "kitchen", "storage", "heart", "interior"};
+    static const char* kNames[] = {"",        "grill",   "scraper", "break time",
+                                   "kitchen", "storage", "heart",   "interior"};
     for (int type = 1; type <= 7; ++type) {
-        const std::string what = std::string(kNames[type]) + " (item type " + std::to_string(type) + ") level";
-        RequireKeys(f, what.c_str(), 0, Define::MaxLevelOfItemType(type),
-                    [&](int l) { return t.GetData(type, l) != nullptr; }, out);
+        const std::string what =
+            std::string(kNames[type]) + " (item type " + std::to_string(type) + ") level";
+        RequireKeys(
+            f, what.c_str(), 0, Define::MaxLevelOfItemType(type),
+            [&](int l) { return t.GetData(type, l) != nullptr; }, out);
     }
 }
 
-void ValidateMissionItems(const Mission_Item_Data& t, const CustomerData* customers, std::vector<std::string>& out) {
+void ValidateMissionItems(const Mission_Item_Data& t, const CustomerData* customers,
+                          std::vector<std::string>& out) {
     const char* f = Mission_Item_Data::kFile;
     if (Empty(f, t.Count(), out)) return;
     static const char* kNames[] = {"auto grill", "full steak", "oil"};
     for (int type = 8; type <= 10; ++type) {
-        const std::string what = std::string(kNames[type - 8]) + " (item type " + std::to_string(type) + ") level";
-        RequireKeys(f, what.c_str(), 0, Define::MaxLevelOfItemType(type),
-                    [&](int l) { return t.GetData(type, l) != nullptr; }, out);
+        const std::string what =
+            std::string(kNames[type - 8]) + " (item type " + std::to_string(type) + ") level";
+        RequireKeys(
+            f, what.c_str(), 0, Define::MaxLevelOfItemType(type),
+            [&](int l) { return t.GetData(type, l) != nullptr; }, out);
     }
     if (!customers || customers->Count() == 0) return;
     for (const auto& d : t.GetList())
@@ -105,13 +114,15 @@ void ValidateMissionItems(const Mission_Item_Data& t, const CustomerData* custom
 
 void ValidateBuffs(const AD_Buff_Data& t, std::vector<std::string>& out) {
     if (Empty(AD_Buff_Data::kFile, t.Count(), out)) return;
-    RequireKeys(AD_Buff_Data::kFile, "buff", 1, 13, [&](int k) { return t.GetData(k) != nullptr; }, out);
+    RequireKeys(
+        AD_Buff_Data::kFile, "buff", 1, 13, [&](int k) { return t.GetData(k) != nullptr; }, out);
 }
 
 void ValidateQuests(const QuestData& t, std::vector<std::string>& out) {
     if (Empty(QuestData::kFile, t.Count(), out)) return;
-    RequireKeys(QuestData::kFile, "quest", 1, QuestData::kLastQuest, [&](int k) { return t.GetData(k) != nullptr; },
-                out);
+    RequireKeys(
+        QuestData::kFile, "quest", 1, QuestData::kLastQuest, [&](int k) { return t.GetData(k) != nullptr; },
+        out);
     // The quest panel shows speaker portrait number - 1.
     std::vector<int> noSpeaker;
     for (const auto& q : t.GetList())
@@ -124,13 +135,15 @@ void ValidateQuests(const QuestData& t, std::vector<std::string>& out) {
 void ValidateTemple(const Temple_Data& t, std::vector<std::string>& out) {
     const char* f = Temple_Data::kFile;
     if (Empty(f, t.Count(), out)) return;
-    RequireKeys(f, "temple unit", 0, Temple_Data::kUnitCount - 1, [&](int k) { return t.GetData(k) != nullptr; },
-                out);
+    RequireKeys(
+        f, "temple unit", 0, Temple_Data::kUnitCount - 1, [&](int k) { return t.GetData(k) != nullptr; },
+        out);
     for (int i = 0; i < Temple_Data::kUnitCount; ++i) {
         const auto* d = t.GetData(i);
         if (d && (d->tab < 0 || d->tab_index < 0 || d->tab_index > 4))
-            out.push_back(std::string(f) + ": temple unit " + std::to_string(i) + " has no place on the level screen (tab " +
-                          std::to_string(d->tab) + ", slot " + std::to_string(d->tab_index) + "; slots are 0-4)");
+            out.push_back(std::string(f) + ": temple unit " + std::to_string(i) +
+                          " has no place on the level screen (tab " + std::to_string(d->tab) + ", slot " +
+                          std::to_string(d->tab_index) + "; slots are 0-4)");
     }
 }
 
@@ -140,7 +153,8 @@ void ValidatePassTrack(const char* file, const std::vector<Pass_Data>& track, st
         // Claims are stored as pass_ID and read back as list positions.
         if (track[i].pass_ID != static_cast<int>(i) + 1) {
             out.push_back(std::string(file) + ": row " + std::to_string(i + 1) + " has pass_ID " +
-                          std::to_string(track[i].pass_ID) + " (the rows must be numbered 1, 2, 3 ... in order)");
+                          std::to_string(track[i].pass_ID) +
+                          " (the rows must be numbered 1, 2, 3 ... in order)");
             return;
         }
         if (i > 0 && track[i].pass_Point <= track[i - 1].pass_Point) {

@@ -23,7 +23,8 @@ void ValidateMeat(const NewMeatData& t, std::vector<std::string>& out);
 void ValidateCustomers(const CustomerData& t, std::vector<std::string>& out);
 void ValidateUpgrades(const CoinRubyUpItem& t, std::vector<std::string>& out);
 // `customers` (may be null) lets the oil missions' target types be checked.
-void ValidateMissionItems(const Mission_Item_Data& t, const CustomerData* customers, std::vector<std::string>& out);
+void ValidateMissionItems(const Mission_Item_Data& t, const CustomerData* customers,
+                          std::vector<std::string>& out);
 void ValidateBuffs(const AD_Buff_Data& t, std::vector<std::string>& out);
 void ValidateQuests(const QuestData& t, std::vector<std::string>& out);
 void ValidateTemple(const Temple_Data& t, std::vector<std::string>& out);

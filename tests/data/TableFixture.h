@@ -38,7 +38,9 @@ protected:
         std::ofstream(dir_ / "Data/Encrypt" / name, std::ios::binary) << bytes;
     }
     // Writes `csv` as a proper table file.
-    void PutTable(const std::string& name, const std::string& csv) { PutFile(name, Data::Security::MakeTableFile(csv)); }
+    void PutTable(const std::string& name, const std::string& csv) {
+        PutFile(name, Data::Security::MakeTableFile(csv));
+    }
 
     std::filesystem::path dir_;
     std::unique_ptr<engine::World> world_;

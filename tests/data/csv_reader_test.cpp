@@ -51,12 +51,25 @@ TEST(CSVReader, CellValues) {
         int i;
         float f;
     } cases[] = {
-        {"12", 12, 12},           {"-12", -12, -12},      {"+3", 3, 3},         {" 7 ", 7, 7},
-        {"\t8\r", 8, 8},          {"2.5", 0, 2.5f},       {"-0.25", 0, -0.25f}, {"1e3", 0, 1000},
-        {"", 0, 0},               {"abc", 0, 0},          {"12abc", 0, 0},      {"1 2", 0, 0},
-        {"+-1", 0, 0},            {"2147483647", 2147483647, 2147483647.f},
-        {"2147483648", 0, 2147483648.f},                  {"inf", 0, 0},        {"nan", 0, 0},
-        {"0x10", 0, 0},           {"1e99", 0, 0},
+        {"12", 12, 12},
+        {"-12", -12, -12},
+        {"+3", 3, 3},
+        {" 7 ", 7, 7},
+        {"\t8\r", 8, 8},
+        {"2.5", 0, 2.5f},
+        {"-0.25", 0, -0.25f},
+        {"1e3", 0, 1000},
+        {"", 0, 0},
+        {"abc", 0, 0},
+        {"12abc", 0, 0},
+        {"1 2", 0, 0},
+        {"+-1", 0, 0},
+        {"2147483647", 2147483647, 2147483647.f},
+        {"2147483648", 0, 2147483648.f},
+        {"inf", 0, 0},
+        {"nan", 0, 0},
+        {"0x10", 0, 0},
+        {"1e99", 0, 0},
     };
     for (const auto& c : cases) {
         auto r = CSVReader::LoadFromString(c.cell + std::string(",x"));
@@ -77,7 +90,8 @@ using CSVLoad = TableWorld;
 
 TEST_F(CSVLoad, ReadsTableFilesAndGivesNoRowsForMissingOrDamagedOnes) {
     PutTable("Good", "1,2\n3,4\n");
-    PutFile("Tampered", Data::Security::Encrypt("00000000000000000000000000000000" "1,2\n"));
+    PutFile("Tampered", Data::Security::Encrypt("00000000000000000000000000000000"
+                                                "1,2\n"));
     PutFile("Garbage", "\x01\x02 not a table");
 
     EXPECT_EQ(CSVReader::Load("Good").Count(), 2);

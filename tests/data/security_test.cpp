@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "data/Security.h"
+
+#include <gtest/gtest.h>
 
 using Data::Security;
 
@@ -40,7 +40,7 @@ TEST(Security, VerifyAcceptsOnlyAnIntactFile) {
         {"last digest digit changed", Security::Encrypt(flipped + csv, kKey), ""},
         {"text changed after the digest", Security::Encrypt(digest + "1,2\r\n3,5\n", kKey), ""},
         {"shorter than a digest", Security::Encrypt("abc", kKey), ""},
-        {"empty text with its digest", Security::Encrypt(Security::GetMD5String("") , kKey), ""},
+        {"empty text with its digest", Security::Encrypt(Security::GetMD5String(""), kKey), ""},
         {"another key", Security::Encrypt(digest + csv, "fedcba9876543210fedcba9876543210"), ""},
         {"not Base64", "this is not a table!", ""},
         {"Base64 of a partial block", "QUJD", ""},
@@ -50,7 +50,8 @@ TEST(Security, VerifyAcceptsOnlyAnIntactFile) {
 }
 
 TEST(Security, Base64RoundTripsEveryTailLength) {
-    for (const std::string& s : std::vector<std::string>{"", "a", "ab", "abc", "abcd", std::string("\0\xff\x10", 3)}) {
+    for (const std::string& s :
+         std::vector<std::string>{"", "a", "ab", "abc", "abcd", std::string("\0\xff\x10", 3)}) {
         std::string back;
         ASSERT_TRUE(Security::Base64Decode(Security::Base64Encode(s), back));
         EXPECT_EQ(back, s);

@@ -66,7 +66,8 @@ TEST_F(ShippedWorld, PassTheStartUpCheckWithoutFixingTheGuestBalance) {
     questLevel = 400;
     const auto* trex = CustomerData::Singleton().GetData(8);
     ASSERT_NE(trex, nullptr);
-    EXPECT_EQ(trex->orderCountMax, CustomerData(CSVReader::Load(CustomerData::kFile), 1).GetData(8)->orderCountMax + 5);
+    EXPECT_EQ(trex->orderCountMax,
+              CustomerData(CSVReader::Load(CustomerData::kFile), 1).GetData(8)->orderCountMax + 5);
 }
 
 TEST_F(ShippedWorld, ContentKeepsItsPromises) {
@@ -98,7 +99,8 @@ TEST_F(ShippedWorld, ContentKeepsItsPromises) {
         EXPECT_GE(q.Quest_Speaker, 1) << "quest " << q.Quest_Level;
     }
     EXPECT_EQ(rewards, (std::set<int>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(families, (std::set<int>{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500}));
+    EXPECT_EQ(families, (std::set<int>{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1300,
+                                       1400, 1500}));
 
     std::set<std::pair<int, int>> slots;
     for (const auto& u : Temple_Data::Singleton().GetList()) slots.insert({u.tab, u.tab_index});
@@ -118,7 +120,9 @@ TEST_F(ShippedWorld, ContentKeepsItsPromises) {
     for (const auto& q : QuestData::Singleton().GetList())
         if (q.Quest_Type == 1300) unitBuiltAt.emplace(q.Quest_Goal_Count, q.Quest_Level);
     ASSERT_EQ(unitBuiltAt.size(), 20u);
-    auto builtBefore = [&](int unit, int quest) { return unitBuiltAt.count(unit) && unitBuiltAt[unit] < quest; };
+    auto builtBefore = [&](int unit, int quest) {
+        return unitBuiltAt.count(unit) && unitBuiltAt[unit] < quest;
+    };
     for (const auto& q : QuestData::Singleton().GetList()) {
         SCOPED_TRACE("quest " + std::to_string(q.Quest_Level) + " code " + std::to_string(q.Quest_Type));
         const int c = q.Quest_Type, family = c < 200 ? 100 : c / 100 * 100;

@@ -48,10 +48,11 @@ protected:
 };
 
 std::string TempleRows(int count) {
-    std::string s = "# index,code,child,plus_Time,stat,stat_Point,unit,open_Cost,up_Cost,build_Time,tab,tab_index\n";
+    std::string s =
+        "# index,code,child,plus_Time,stat,stat_Point,unit,open_Cost,up_Cost,build_Time,tab,tab_index\n";
     for (int i = 0; i < count; ++i)
-        s += std::to_string(i) + ",1,1,2,1,10,0,1000,100,5," + std::to_string(i / 5) + "," + std::to_string(i % 5) +
-             "\r\n";
+        s += std::to_string(i) + ",1,1,2,1,10,0,1000,100,5," + std::to_string(i / 5) + "," +
+             std::to_string(i % 5) + "\r\n";
     return s;
 }
 }  // namespace
@@ -68,11 +69,14 @@ TEST(TableSource, RefusalsNameLineAndColumn) {
         {&quest, "1,100,3,3,30\n", {"Q.csv:1:6: row has 5 cells, QuestData needs 6"}},
         {&quest, "1,100,3,3,30,1,9\n", {"Q.csv:1:7: row has 7 cells, QuestData needs 6"}},
         {&quest, "#\n\n1,100,x,3,30,1\n", {"Q.csv:3:3: \"x\" is not a whole number (Quest_Goal_Count)"}},
-        {&quest, "1,100,2.5,3,,1\n",
+        {&quest,
+         "1,100,2.5,3,,1\n",
          {"Q.csv:1:3: \"2.5\" is not a whole number (Quest_Goal_Count)",
           "Q.csv:1:5: \"\" is not a whole number (Reward_Count)"}},
         {&meat, "0,0,1,1,1300,9,30,3,2.5,2.5,4,5\r\n", {}},
-        {&meat, "0,0,1,1,1300,9,30,3,fast,2.5,4,5\n", {"Q.csv:1:9: \"fast\" is not a number (meat_CookTime[1])"}},
+        {&meat,
+         "0,0,1,1,1300,9,30,3,fast,2.5,4,5\n",
+         {"Q.csv:1:9: \"fast\" is not a number (meat_CookTime[1])"}},
     };
     for (const auto& c : cases) EXPECT_EQ(Data::CheckSource(*c.spec, c.source, "Q.csv"), c.want) << c.source;
 }
@@ -98,7 +102,8 @@ TEST_F(TablegenTool, BuildsDecodesAndRefuses) {
     const std::string shortTable = Write("TempleData.csv", TempleRows(18));
     ToolRun refused = Tablegen(shortTable + " " + (dir_ / "out/Short").string());
     EXPECT_EQ(refused.code, 1);
-    EXPECT_NE(refused.output.find(shortTable + ": TempleData: no row for temple unit 18-19"), std::string::npos)
+    EXPECT_NE(refused.output.find(shortTable + ": TempleData: no row for temple unit 18-19"),
+              std::string::npos)
         << refused.output;
     EXPECT_FALSE(fs::exists(dir_ / "out/Short"));
 

@@ -12,15 +12,16 @@ CSVReader Rows(const char* text) { return CSVReader::LoadFromString(text); }
 }  // namespace
 
 TEST(CustomerData, ReadsFileOrderAndBalancesByQuestLevel) {
-    // type, quest gate, temple, cool-down, patience, order type, min, max, -time, +time, buff, up, down, bonus meat
+    // type, quest gate, temple, cool-down, patience, order type, min, max, -time, +time, buff, up, down,
+    // bonus meat
     const char* guest = "3,5,-1,4.5,18,2,1,3,1,2,1102,2,3,100\n";
     struct Case {
         int quest;
         float up, down;
         int max;
     } cases[] = {
-        {1, 12, -2, 3},  {10, 12, -2, 3}, {11, 10, -1, 3}, {30, 8, 0, 3},  {50, 4, 2, 3},
-        {51, 2, 4, 4},   {99, 2, 4, 4},   {100, 2, 6, 5},  {399, 2, 10, 7}, {400, 2, 12, 8},
+        {1, 12, -2, 3}, {10, 12, -2, 3}, {11, 10, -1, 3}, {30, 8, 0, 3},   {50, 4, 2, 3},
+        {51, 2, 4, 4},  {99, 2, 4, 4},   {100, 2, 6, 5},  {399, 2, 10, 7}, {400, 2, 12, 8},
     };
     for (const auto& c : cases) {
         CustomerData t(Rows(guest), c.quest);
@@ -146,18 +147,20 @@ TEST_F(Validate, NamesTheTableAndWhatIsMissing) {
                                         "4,2,-1,3,20,0,3,2,0,0,0,10,8,0\n"),
                                    1),
                       out);
-    EXPECT_EQ(out, (std::vector<std::string>{
-                       "GuestData: no row for customer type 3, 5-9",
-                       "GuestData: customer type 4 has no valid order (order sizes 1 or more, smallest first, "
-                       "patience above 0)",
-                       "GuestData: no customer comes at quest 1 without a temple"}));
+    EXPECT_EQ(out,
+              (std::vector<std::string>{
+                  "GuestData: no row for customer type 3, 5-9",
+                  "GuestData: customer type 4 has no valid order (order sizes 1 or more, smallest first, "
+                  "patience above 0)",
+                  "GuestData: no customer comes at quest 1 without a temple"}));
 
     out.clear();
     ValidateMeat(NewMeatData(Rows("0,0,1,1,0,1,1,3,5,2,4,5\n")), out);
-    EXPECT_EQ(out, (std::vector<std::string>{
-                       "NewMeatData: no row for meat grade 1-40",
-                       "NewMeatData: meat grade 0 burns before it can be turned (cook times must be positive and "
-                       "below the burn time)"}));
+    EXPECT_EQ(out,
+              (std::vector<std::string>{
+                  "NewMeatData: no row for meat grade 1-40",
+                  "NewMeatData: meat grade 0 burns before it can be turned (cook times must be positive and "
+                  "below the burn time)"}));
 
     out.clear();
     std::vector<Pass_Data> track(3);

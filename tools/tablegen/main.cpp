@@ -26,10 +26,11 @@ using namespace Data;
 namespace {
 
 int Usage() {
-    std::cerr << "usage: tablegen SOURCE.csv OUTPUT [--customers GuestData.csv] [--key KEY]\n"
-                 "       tablegen --check SOURCE.csv [--customers GuestData.csv]\n"
-                 "       tablegen --decode FILE [--key KEY]\n"
-                 "The table name is the source's file name without .csv; KEY defaults to the build's table key.\n";
+    std::cerr
+        << "usage: tablegen SOURCE.csv OUTPUT [--customers GuestData.csv] [--key KEY]\n"
+           "       tablegen --check SOURCE.csv [--customers GuestData.csv]\n"
+           "       tablegen --decode FILE [--key KEY]\n"
+           "The table name is the source's file name without .csv; KEY defaults to the build's table key.\n";
     return 2;
 }
 
@@ -47,16 +48,23 @@ std::vector<std::string> ValidateTable(const std::string& name, const std::strin
                                        const std::optional<std::string>& customersText) {
     std::vector<std::string> out;
     auto rows = [&] { return CSVReader::LoadFromString(text); };
-    if (name == NewMeatData::kFile) ValidateMeat(NewMeatData(rows()), out);
-    else if (name == CustomerData::kFile) ValidateCustomers(CustomerData(rows(), 1), out);
-    else if (name == CoinRubyUpItem::kFile) ValidateUpgrades(CoinRubyUpItem(rows()), out);
+    if (name == NewMeatData::kFile)
+        ValidateMeat(NewMeatData(rows()), out);
+    else if (name == CustomerData::kFile)
+        ValidateCustomers(CustomerData(rows(), 1), out);
+    else if (name == CoinRubyUpItem::kFile)
+        ValidateUpgrades(CoinRubyUpItem(rows()), out);
     else if (name == Mission_Item_Data::kFile) {
         std::optional<CustomerData> customers;
-        if (customersText) customers.emplace(CSVReader::LoadFromString(TableTextFromSource(*customersText)), 1);
+        if (customersText)
+            customers.emplace(CSVReader::LoadFromString(TableTextFromSource(*customersText)), 1);
         ValidateMissionItems(Mission_Item_Data(rows()), customers ? &*customers : nullptr, out);
-    } else if (name == AD_Buff_Data::kFile) ValidateBuffs(AD_Buff_Data(rows()), out);
-    else if (name == QuestData::kFile) ValidateQuests(QuestData(rows()), out);
-    else if (name == Temple_Data::kFile) ValidateTemple(Temple_Data(rows()), out);
+    } else if (name == AD_Buff_Data::kFile)
+        ValidateBuffs(AD_Buff_Data(rows()), out);
+    else if (name == QuestData::kFile)
+        ValidateQuests(QuestData(rows()), out);
+    else if (name == Temple_Data::kFile)
+        ValidateTemple(Temple_Data(rows()), out);
     else if (name == Pass_Data::kDailyFile || name == Pass_Data::kQuestFile) {
         std::vector<Pass_Data> track;
         auto r = rows();
@@ -65,7 +73,8 @@ std::vector<std::string> ValidateTable(const std::string& name, const std::strin
             p.Init(*r.GetRow(k));
             track.push_back(p);
         }
-        ValidatePassTrack(name == Pass_Data::kDailyFile ? Pass_Data::kDailyFile : Pass_Data::kQuestFile, track, out);
+        ValidatePassTrack(name == Pass_Data::kDailyFile ? Pass_Data::kDailyFile : Pass_Data::kQuestFile,
+                          track, out);
     }
     return out;
 }
@@ -85,8 +94,8 @@ int Decode(const std::string& file, const std::string& key) {
     return 0;
 }
 
-int Build(const std::string& source, const std::string* output, const std::optional<std::string>& customersPath,
-          const std::string& key) {
+int Build(const std::string& source, const std::string* output,
+          const std::optional<std::string>& customersPath, const std::string& key) {
     const std::string name = fs::path(source).stem().string();
     const TableSpec* spec = FindTableSpec(name);
     if (!spec) {
@@ -154,7 +163,8 @@ int main(int argc, char** argv) {
     std::string mode = "build";
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--decode" || a == "--check") mode = a.substr(2);
+        if (a == "--decode" || a == "--check")
+            mode = a.substr(2);
         else if (a == "--key" || a == "--customers") {
             if (i + 1 >= args.size()) return Usage();
             (a == "--key" ? key : customers.emplace()) = args[++i];
@@ -164,10 +174,12 @@ int main(int argc, char** argv) {
         } else if (a.rfind("--", 0) == 0) {
             std::cerr << "tablegen: unknown option " << a << "\n";
             return Usage();
-        } else positional.push_back(a);
+        } else
+            positional.push_back(a);
     }
     if (mode == "decode") return positional.size() == 1 ? Decode(positional[0], key) : Usage();
-    if (mode == "check") return positional.size() == 1 ? Build(positional[0], nullptr, customers, key) : Usage();
+    if (mode == "check")
+        return positional.size() == 1 ? Build(positional[0], nullptr, customers, key) : Usage();
     if (positional.size() != 2) return Usage();
     return Build(positional[0], &positional[1], customers, key);
 }
