@@ -114,6 +114,30 @@ private:
     double phase_ = 0;
 };
 
+// A decaying sine by rotation (no sin or exp per sample): the partials of struck
+// bars and chimes, which are most of the music's arithmetic.
+class DampedSine {
+public:
+    DampedSine(double freq, double amp, double decaySeconds) {
+        double w = kTwoPi * freq / kRate;
+        double r = std::exp(-1.0 / (decaySeconds * kRate));
+        cr_ = r * std::cos(w);
+        ci_ = r * std::sin(w);
+        re_ = amp;  // starts at phase 0: the output (the imaginary part) starts at 0
+        im_ = 0;
+    }
+    double Next() {
+        double re = re_ * cr_ - im_ * ci_;
+        double im = re_ * ci_ + im_ * cr_;
+        re_ = re;
+        im_ = im;
+        return im;
+    }
+
+private:
+    double cr_, ci_, re_, im_;
+};
+
 // A mono signal. A circular buffer wraps what is written past its end to its start:
 // a note that rings over the loop point is heard again at the beginning, exactly as
 // it will be when the game loops the clip.

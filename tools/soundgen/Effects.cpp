@@ -179,7 +179,13 @@ bool RenderEffect(const std::string& name, const json& r, Clip& clip, std::strin
     clip.category = Category::Effect;
     clip.loop = loop;
     clip.audio = std::move(b);
-    if (!loop) TrimAndFade(clip.audio, 0.0015, Num(r, "fadeOut", 0.05));
+    if (!loop) {
+        // "maxLength" caps a one-shot whose tail would only delay what follows it
+        double cap = Num(r, "maxLength", 0);
+        if (cap > 0 && clip.audio.size() > static_cast<size_t>(cap * kRate))
+            clip.audio.s.resize(static_cast<size_t>(cap * kRate));
+        TrimAndFade(clip.audio, 0.0015, Num(r, "fadeOut", 0.05));
+    }
     return true;
 }
 

@@ -38,21 +38,24 @@ void Marimba(const Voicing& v, const Note& n, Buffer& out, long long start, Rng&
     double d = std::clamp(0.85 * std::pow(220.0 / n.freq, 0.35), 0.18, 1.5) * v.decay;
     struct Partial { double ratio, amp, decay; };
     const Partial parts[] = {{1.0, 1.0, d}, {3.93, 0.30 * v.bright, d * 0.22}, {9.35, 0.09 * v.bright, d * 0.07}};
+    std::vector<DampedSine> osc;
+    for (const auto& p : parts)
+        if (n.freq * p.ratio < kRate * 0.45) osc.emplace_back(n.freq * p.ratio, p.amp, p.decay);
     long long len = Samples(6.0 * d);
     Biquad knock;
     knock.Set(Biquad::Kind::BandPass, std::min(n.freq * 4.5, 5000.0), 1.2);
-    double a = n.velocity;
+    const long long knockLen = Samples(0.03), attackLen = Samples(0.0015);
+    double knockEnv = 1, knockFall = std::exp(-1.0 / (0.004 * kRate));
     for (long long i = 0; i < len; ++i) {
-        double t = static_cast<double>(i) / kRate;
-        double att = std::min(1.0, t / 0.0015);
         double s = 0;
-        for (const auto& p : parts) {
-            double f = n.freq * p.ratio;
-            if (f > kRate * 0.45) continue;
-            s += p.amp * std::exp(-t / p.decay) * std::sin(kTwoPi * f * t);
+        for (auto& o : osc) s += o.Next();
+        if (i < attackLen) s *= static_cast<double>(i) / static_cast<double>(attackLen);
+        double k = 0;
+        if (i < knockLen) {
+            k = knock.Process(rng.Bipolar()) * knockEnv * 0.5 * v.bright;
+            knockEnv *= knockFall;
         }
-        double k = knock.Process(rng.Bipolar()) * std::exp(-t / 0.004) * 0.5 * v.bright;
-        out.Add(start + i, a * (att * s * 0.6 + k));
+        out.Add(start + i, n.velocity * (s * 0.6 + k));
     }
 }
 
@@ -125,8 +128,9 @@ void Flute(const Voicing& v, const Note& n, Buffer& out, long long start, Rng& r
         double scoop = -0.025 * std::exp(-t / 0.03);
         double f = n.freq * (1 + scoop + vibDepth * std::sin(kTwoPi * vibRate * t));
         ph += kTwoPi * f / kRate;
-        double tone = std::sin(ph) + 0.16 * v.bright * std::sin(2 * ph) + 0.10 * v.bright * std::sin(3 * ph) +
-                      0.03 * v.bright * std::sin(4 * ph);
+        double s1 = std::sin(ph), c1 = std::cos(ph);
+        double s2 = 2 * s1 * c1, s3 = s1 * (3 - 4 * s1 * s1), s4 = 2 * s2 * (1 - 2 * s1 * s1);
+        double tone = s1 + v.bright * (0.16 * s2 + 0.10 * s3 + 0.03 * s4);
         double env;
         if (t < attack) env = t / attack;
         else if (t < n.duration) env = 1.0 - 0.12 * std::min(1.0, (t - attack) / 1.5);
@@ -142,17 +146,16 @@ void Chime(const Voicing& v, const Note& n, Buffer& out, long long start, Rng&) 
     struct Partial { double ratio, amp, decay; };
     const Partial parts[] = {{0.5, 0.18, 3.2}, {1.0, 1.0, 2.2}, {2.76, 0.45 * v.bright, 0.9},
                              {5.40, 0.22 * v.bright, 0.45}, {8.93, 0.10 * v.bright, 0.22}};
+    std::vector<DampedSine> osc;
+    for (const auto& p : parts)
+        if (n.freq * p.ratio < kRate * 0.45) osc.emplace_back(n.freq * p.ratio, p.amp, p.decay * v.decay);
     long long len = Samples(4.5 * v.decay);
+    const long long attackLen = Samples(0.0015);
     for (long long i = 0; i < len; ++i) {
-        double t = static_cast<double>(i) / kRate;
-        double att = std::min(1.0, t / 0.0015);
         double s = 0;
-        for (const auto& p : parts) {
-            double f = n.freq * p.ratio;
-            if (f > kRate * 0.45) continue;
-            s += p.amp * std::exp(-t / (p.decay * v.decay)) * std::sin(kTwoPi * f * t);
-        }
-        out.Add(start + i, n.velocity * 0.45 * att * s);
+        for (auto& o : osc) s += o.Next();
+        if (i < attackLen) s *= static_cast<double>(i) / static_cast<double>(attackLen);
+        out.Add(start + i, n.velocity * 0.45 * s);
     }
 }
 

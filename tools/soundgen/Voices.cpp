@@ -75,7 +75,7 @@ bool RenderVoice(const json& sp, const std::string& line, const json& lr, Clip& 
     OnePole jitterLp, roughLp;
     jitterLp.SetLowPass(12);
     roughLp.SetLowPass(45);
-    Biquad gNoise, kNoise;
+    Biquad gNoise, kNoise, hNoise;
     gNoise.Set(Biquad::Kind::LowPass, 700 * scale, 0.8);
     kNoise.Set(Biquad::Kind::HighPass, 2800, 0.8);
     double lastPhase = 0;
@@ -88,6 +88,8 @@ bool RenderVoice(const json& sp, const std::string& line, const json& lr, Clip& 
         ++si;
         Vowel v;
         std::string vname = s.value("vowel", "a");
+        // a species may speak the open "a" of the orders with its own mouth shape
+        if (vname == "a" && sp.contains("vowel") && sp["vowel"].is_string()) vname = sp["vowel"].get<std::string>();
         if (!VowelByName(vname, v)) {
             error = "line " + line + ": syllable " + std::to_string(si) + ": unknown vowel '" + vname + "'";
             return false;
@@ -96,6 +98,7 @@ bool RenderVoice(const json& sp, const std::string& line, const json& lr, Clip& 
         const double fs[3] = {v.f1 * scale, v.f2 * scale, v.f3 * scale};
         const double qs[3] = {4.5, 7.0, 9.0};
         for (int k = 0; k < 3; ++k) form[k].Set(Biquad::Kind::BandPass, fs[k], qs[k]);
+        hNoise.Set(Biquad::Kind::BandPass, fs[1], 2.0);  // breath shaped like the vowel to come
         double len = Num(s, "len", 0.2) * tempo;
         double p0 = 1, p1 = 1;
         if (s.contains("pitch") && s["pitch"].is_array() && s["pitch"].size() == 2) {
@@ -134,8 +137,8 @@ bool RenderVoice(const json& sp, const std::string& line, const json& lr, Clip& 
             if (t > len - release) env *= std::max(0.0, (len - t) / release);
             double cons = 0;
             if (onset == "g" && t < 0.035) cons = gNoise.Process(rng.Bipolar()) * 0.9 * (1 - t / 0.035);
-            if (onset == "k" && t < 0.01) cons = kNoise.Process(rng.Bipolar()) * 0.8 * (1 - t / 0.01);
-            if (onset == "h" && t < 0.05) cons = form[1].Process(rng.Bipolar()) * 0.6 * (1 - t / 0.05);
+            if (onset == "k" && t < 0.01) cons = kNoise.Process(rng.Bipolar()) * 0.3 * (1 - t / 0.01);
+            if (onset == "h" && t < 0.05) cons = hNoise.Process(rng.Bipolar()) * 0.5 * (1 - t / 0.05);
             out.Add(at + i, amp * (env * y + cons));
         }
         at += n + static_cast<long long>(Num(s, "gap", 0.06) * tempo * kRate);
