@@ -197,7 +197,7 @@ std::string Custom(const Arg& v, std::string_view f, const Culture& c, bool inva
         suffix.remove_prefix(1);
     }
     std::string_view intPart = point == std::string_view::npos ? body : body.substr(0, point);
-    std::string_view fracPart = point == std::string_view::npos ? std::string_view{} : body.substr(point + 1);
+    std::string_view fracPart = point == std::string_view::npos || point >= body.size() ? std::string_view{} : body.substr(point + 1);
 
     const bool grouping = intPart.find(',') != std::string_view::npos;
     int minInt = 0;

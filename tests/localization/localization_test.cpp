@@ -117,6 +117,7 @@ TEST(NumberFormats, EnglishAndGermanSeparators) {
         {7.25, "00.00", "07.25", "07,25"},
         {0.1 + 0.2, "", "0.3", "0,3"},       // fifteen digits, not the binary noise
         {1.5 + 0.1, "", "1.6", "1,6"},
+        {7.6, "00.", "08", "08"},             // a point with no digit places after it
         {"text", "#,###", "text", "text"},
     };
     for (const auto& c : cases) {
