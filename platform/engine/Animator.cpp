@@ -173,6 +173,20 @@ bool Animator::finished() const {
     return !c || (!c->loop && time_ >= c->length);
 }
 
+float Animator::currentStateLength() const {
+    const State* s = FindState(current_);
+    const AnimationClip* c = s ? FindClip(s->clip) : nullptr;
+    if (!c) return 0;
+    float sp = std::fabs(s->speed * speed);
+    return sp > 0 ? c->length / sp : c->length;
+}
+
+bool Animator::currentStateLoops() const {
+    const State* s = FindState(current_);
+    const AnimationClip* c = s ? FindClip(s->clip) : nullptr;
+    return c && c->loop;
+}
+
 void Animator::FireEvents(const AnimationClip& c, float from, float to) {
     if (c.events.empty() || to <= from) return;
     std::string state = current_;

@@ -112,6 +112,9 @@ public:
     // looping clip at 2.5 is half-way through its third round).
     float normalizedTime() const;
     bool finished() const;  // a non-looping state has played through
+    // Length in seconds of the current state's clip (over the state's speed) and whether it loops.
+    float currentStateLength() const;
+    bool currentStateLoops() const;
     const AnimationClip* FindClip(const std::string& name) const;
     // Applies the current clip at the current time (done every frame; call after Play
     // to see the first pose at once).

@@ -197,7 +197,7 @@ std::map<std::string, ComponentType> MakeBuiltins() {
         f.String("group", c.groupPath);
     });
     Builtin<ToggleGroup>(m, "ToggleGroup", [](ToggleGroup& c, Fields& f) { f.Bool("allowSwitchOff", c.allowSwitchOff); });
-    Builtin<Slider>(m, "Slider", [](Slider& c, Fields& f) {
+    auto slider = [](Slider& c, Fields& f) {
         f.Float("min", c.minValue);
         f.Float("max", c.maxValue);
         float v = c.value();
@@ -211,10 +211,17 @@ std::map<std::string, ComponentType> MakeBuiltins() {
         f.String("fill", c.fillPath);
         f.String("handle", c.handlePath);
         f.Bool("interactable", c.interactable);
+    };
+    Builtin<Slider>(m, "Slider", slider);
+    Builtin<Scrollbar>(m, "Scrollbar", [slider](Scrollbar& c, Fields& f) {
+        slider(c, f);
+        f.Float("size", c.size);
     });
     Builtin<ScrollRect>(m, "ScrollRect", [](ScrollRect& c, Fields& f) {
         f.String("content", c.contentPath);
         f.String("viewport", c.viewportPath);
+        f.String("horizontalScrollbar", c.horizontalScrollbarPath);
+        f.String("verticalScrollbar", c.verticalScrollbarPath);
         f.Bool("horizontal", c.horizontal);
         f.Bool("vertical", c.vertical);
         f.Enum("movementType", c.movementType,
@@ -494,6 +501,15 @@ bool ComponentRegistry::Register(const std::string& typeName, ComponentType type
     if (m.count(typeName)) Log::Warning("component type " + typeName + " registered twice; the later one is used");
     m[typeName] = std::move(type);
     return true;
+}
+
+bool Templates::ReadFieldsAs(const std::string& typeName, Component& c, const json& fields) {
+    const ComponentType* t = ComponentRegistry::Find(typeName);
+    if (!t || !t->read) {
+        Log::Warning(g_where + ": no component type " + typeName + " to read fields as");
+        return false;
+    }
+    return t->read(c, fields);
 }
 
 const ComponentType* ComponentRegistry::Find(const std::string& typeName) {

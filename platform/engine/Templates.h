@@ -28,6 +28,9 @@
 //   { "template": "Prefabs/UI/Button_Green", "name": "start_Button", "active": ..., "rect": ...,
 //     "components": [...], "children": [...], "patch": { "<child path>": <override>, ... } }
 //
+// A scene file ("Scenes/Title") is one such node; it becomes the single top-level node of
+// the scene, named after the file unless it names itself, so paths read "Title/start_Button".
+//
 // The included tree is built and then overridden: "name", "active" and "rect" replace
 // those of its root (rect fields one by one); each entry of "components" changes the
 // fields it names on the root's first component of that type, or adds the component
@@ -51,7 +54,10 @@
 //   ToggleGroup allowSwitchOff
 //   Slider      min, max, value, wholeNumbers, direction "LeftToRight"|"RightToLeft"|
 //               "BottomToTop"|"TopToBottom", fill, handle (node paths), interactable
-//   ScrollRect  content, viewport (node paths), horizontal, vertical,
+//   Scrollbar   the Slider's fields (min 0, max 1) and size; a vertical bar that reads
+//               1 at the top uses direction "BottomToTop"
+//   ScrollRect  content, viewport, horizontalScrollbar, verticalScrollbar (node paths),
+//               horizontal, vertical,
 //               movementType "unrestricted"|"elastic"|"clamped", elasticity, inertia,
 //               decelerationRate
 //   RectMask    —
@@ -167,6 +173,10 @@ public:
     static bool ReadColor(const nlohmann::json& j, const char* key, Color& out);
     static bool ReadVec2(const nlohmann::json& j, const char* key, Vec2& out);
     static bool ParseColor(const std::string& text, Color& out);
+    // Reads the fields of a registered type into `c`, which must be of that type or
+    // derived from it: a game widget built on ScrollRect reads the scroll view's
+    // fields with ReadFieldsAs("ScrollRect", *this, j) from its own ReadTemplate.
+    static bool ReadFieldsAs(const std::string& typeName, Component& c, const nlohmann::json& fields);
 };
 
 }  // namespace engine

@@ -382,6 +382,23 @@ void Slider::UpdateVisuals() {
     }
 }
 
+void Scrollbar::UpdateVisuals() {
+    float n = normalizedValue();
+    float sz = Clamp01(size);
+    bool alongX = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
+    bool reverse = direction == Direction::RightToLeft || direction == Direction::BottomToTop;
+    float lo = reverse ? (1 - n) * (1 - sz) : n * (1 - sz);
+    if (handleRect) {
+        if (alongX) {
+            handleRect->rect.anchorMin.x = lo;
+            handleRect->rect.anchorMax.x = lo + sz;
+        } else {
+            handleRect->rect.anchorMin.y = lo;
+            handleRect->rect.anchorMax.y = lo + sz;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // ScrollRect
 
@@ -415,6 +432,43 @@ void ScrollRect::Awake() {
         if (!content) Log::Warning("scroll view " + node()->Path() + ": no content node \"" + contentPath + "\"");
     }
     if (!viewportPath.empty() && !viewport) viewport = FindNear(node(), viewportPath);
+    auto bar = [&](const std::string& path, Scrollbar*& out) {
+        if (path.empty() || out) return;
+        Node* n = FindNear(node(), path);
+        out = n ? n->GetComponent<Scrollbar>() : nullptr;
+        if (!out) Log::Warning("scroll view " + node()->Path() + ": no scroll bar at \"" + path + "\"");
+    };
+    bar(horizontalScrollbarPath, horizontalScrollbar);
+    bar(verticalScrollbarPath, verticalScrollbar);
+    LinkScrollbars();
+}
+
+void ScrollRect::LinkScrollbars() {
+    // A bar moved by the player or by code scrolls the view; the view's own movement
+    // updates the bar without coming back here.
+    if (horizontalScrollbar)
+        horizontalScrollbar->onValueChanged.AddListener([this](float v) {
+            if (!syncing_ && std::fabs(v - horizontalNormalizedPosition()) > 1e-5f) SetHorizontalNormalizedPosition(v);
+        });
+    if (verticalScrollbar)
+        verticalScrollbar->onValueChanged.AddListener([this](float v) {
+            if (!syncing_ && std::fabs(v - verticalNormalizedPosition()) > 1e-5f) SetVerticalNormalizedPosition(v);
+        });
+}
+
+void ScrollRect::SyncScrollbars() {
+    syncing_ = true;
+    Vec2 n = normalizedPosition();
+    Vec2 view = ViewSize(), size = ContentSize();
+    if (horizontalScrollbar) {
+        horizontalScrollbar->size = size.x > 0 ? Clamp01(view.x / size.x) : 1;
+        horizontalScrollbar->SetValue(n.x);
+    }
+    if (verticalScrollbar) {
+        verticalScrollbar->size = size.y > 0 ? Clamp01(view.y / size.y) : 1;
+        verticalScrollbar->SetValue(n.y);
+    }
+    syncing_ = false;
 }
 
 bool ScrollRect::clipping() const { return viewport == nullptr || viewport == node(); }
@@ -560,6 +614,7 @@ void ScrollRect::LateUpdate() {
     Vec2 after = ContentOffset();
     if (after != lastOffset_) onValueChanged.Invoke(normalizedPosition());
     lastOffset_ = after;
+    SyncScrollbars();
 }
 
 // ---------------------------------------------------------------------------
@@ -712,6 +767,7 @@ void CanvasScaler::Apply() {
 std::string NodeKind(const Node& n) {
     if (n.GetComponent<Button>()) return "button";
     if (n.GetComponent<Toggle>()) return "toggle";
+    if (n.GetComponent<Scrollbar>()) return "scrollbar";
     if (n.GetComponent<Slider>()) return "slider";
     if (n.GetComponent<ScrollRect>()) return "scroll";
     if (n.GetComponent<Text>()) return "text";

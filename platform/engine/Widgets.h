@@ -190,13 +190,23 @@ public:
     void OnPointerDown(PointerEventData&) override;
     void OnBeginDrag(PointerEventData&) override;
     void OnDrag(PointerEventData&) override;
-    void UpdateVisuals();
+    virtual void UpdateVisuals();
     // Internal: the initial value from a template, before Awake.
     void InitValue(float v) { value_ = v; }
 
 private:
     float Clean(float v) const;
     float value_ = 0;
+};
+
+// A bar whose value (0..1) mirrors a scroll view's position; moving it (by a drag, a
+// tap or code) scrolls the view. `size` is the share of the bar the handle covers.
+class Scrollbar : public Slider {
+public:
+    Scrollbar() { maxValue = 1; }
+    float size = 0.2f;
+    // The handle spans `size` of the bar, placed by the value.
+    void UpdateVisuals() override;
 };
 
 // A scroll view. `content` is moved inside `viewport` (the scroll view's own node
@@ -213,7 +223,9 @@ public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
     Node* content = nullptr;
     Node* viewport = nullptr;
-    std::string contentPath, viewportPath;
+    Scrollbar* horizontalScrollbar = nullptr;  // kept in step with the position both ways
+    Scrollbar* verticalScrollbar = nullptr;
+    std::string contentPath, viewportPath, horizontalScrollbarPath, verticalScrollbarPath;
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
@@ -242,6 +254,8 @@ public:
     void OnEndDrag(PointerEventData&) override;
 
 private:
+    void LinkScrollbars();
+    void SyncScrollbars();
     Node* view() const { return viewport ? viewport : node(); }
     // How far the content is outside its allowed range (0 when inside).
     Vec2 Overshoot(Vec2 contentPos) const;
@@ -255,6 +269,7 @@ private:
     Vec2 lastOffset_{};
     bool dragging_ = false;
     bool hasLast_ = false;
+    bool syncing_ = false;
 };
 
 // Clips the node's descendants to its rectangle.
@@ -346,7 +361,7 @@ private:
 // ---------------------------------------------------------------------------
 // What the driver and tests ask about a node.
 
-// "button", "toggle", "slider", "scroll", "text", "image", "rawimage" or "node".
+// "button", "toggle", "slider", "scrollbar", "scroll", "text", "image", "rawimage" or "node".
 std::string NodeKind(const Node& n);
 // The text of a Text on the node, or of its first Text below (depth-first, active only).
 std::string NodeText(const Node& n);

@@ -308,3 +308,31 @@ TEST_F(WidgetTest, DriverQueriesNameTheWidget) {
         EXPECT_EQ(NodeInteractable(*n), c.interactable);
     }
 }
+
+TEST_F(WidgetTest, ScrollBarAndPagedViewMoveTogether) {
+    // Five 300-wide pages in a 300-wide view, as the lobby lays them out.
+    Node* root = Build(R"({"name":"Pages","rect":{"anchor":[0,0],"pivot":[0,0],"size":[300,400]},
+        "components":[{"type":"Image"},{"type":"ScrollRect","content":"Content","vertical":false,"inertia":false,
+                       "horizontalScrollbar":"Bar"}],
+        "children":[{"name":"Content","rect":{"anchor":[0,0],"pivot":[0,0],"size":[1500,400]}},
+                    {"name":"Bar","rect":{"anchor":[0,0],"pivot":[0,0],"pos":[0,420],"size":[300,20]},
+                     "components":[{"type":"Image"},{"type":"Scrollbar","handle":"Area/Handle"}],
+                     "children":[{"name":"Area","stretch":true,"children":[{"name":"Handle","stretch":true}]}]}]})");
+    ASSERT_NE(root, nullptr);
+    auto* scroll = root->GetComponent<ScrollRect>();
+    auto* bar = root->Find("Bar")->GetComponent<Scrollbar>();
+    ASSERT_EQ(scroll->horizontalScrollbar, bar);
+    Node* content = root->Find("Content");
+
+    bar->SetValue(0.5f);  // code moves the bar: the view follows
+    EXPECT_FLOAT_EQ(content->rect.anchoredPosition.x, -600);
+    world_.Step(1.f / 60);
+    EXPECT_FLOAT_EQ(bar->size, 0.2f);
+    Node* handle = root->Find("Bar/Area/Handle");
+    EXPECT_NEAR(handle->rect.anchorMin.x, 0.4f, 1e-5);
+    EXPECT_NEAR(handle->rect.anchorMax.x, 0.6f, 1e-5);
+
+    Drag({200, 200}, {50, 200});  // the player drags the pages: the bar follows
+    EXPECT_FLOAT_EQ(content->rect.anchoredPosition.x, -600 - 120);
+    EXPECT_NEAR(bar->value(), 720.f / 1200, 1e-5);
+}
