@@ -1,5 +1,6 @@
 #include "app/CI_Scene.h"
 
+#include "app/GameManager.h"
 #include "app/ViewLinks.h"
 #include "platform/engine/World.h"
 
@@ -18,5 +19,5 @@ engine::Routine CI_Scene::Splash() {
 void CI_Scene::LoadTitleScene() {
     if (leaving_) return;
     leaving_ = true;
-    world()->LoadScene("Title");
+    GameManager::LoadScene("Title");
 }

@@ -32,6 +32,6 @@ void End_Popup::OnClick_GameOver() {
     // The clock runs again, so the title is not left frozen should the platform
     // keep the program alive a moment longer.
     world()->time.timeScale = 1;
-    world()->LoadScene("Title");
+    GameManager::LoadScene("Title");
     world()->platform().Quit();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 #include "app/InputManager.h"
 #include "app/UIManager.h"
@@ -24,7 +25,19 @@ GameManager& GameManager::Singleton() {
     return *w.persistentRoot().AddChild("GameManager")->AddComponent<GameManager>();
 }
 
-void GameManager::Update() { adTime += world()->time.deltaTime; }
+void GameManager::Update() {
+    adTime += world()->time.deltaTime;
+    if (!deferredScene_.empty()) world()->LoadScene(std::exchange(deferredScene_, std::string()));
+}
+
+void GameManager::LoadScene(const std::string& sceneName) {
+    auto& gm = Singleton();
+    if (gm.buildingScene) {
+        gm.deferredScene_ = sceneName;
+        return;
+    }
+    engine::World::Current().LoadScene(sceneName);
+}
 
 bool GameManager::Init() {
     auto& w = engine::World::Current();
@@ -72,7 +85,7 @@ void GameManager::ChangeScene(const std::string& sceneName) {
     InputManager::Singleton().RemoveAllAction();
     SoundContainer::Singleton().StopBGM();
     SoundContainer::Singleton().StopAllSound();
-    engine::World::Current().LoadScene(sceneName);
+    LoadScene(sceneName);
 }
 
 void GameManager::Restart() {
@@ -82,7 +95,7 @@ void GameManager::Restart() {
     SoundContainer::Singleton().StopAllSound();
     // Resources no longer in use are freed with their last holder; the caches above
     // keep theirs for the run, as they always do.
-    engine::World::Current().LoadScene("Title");
+    LoadScene("Title");
 }
 
 // ---------------------------------------------------------------------------

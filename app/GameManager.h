@@ -34,6 +34,12 @@ public:
     std::vector<std::string> dataProblems;
 
     static void ChangeScene(const std::string& sceneName);
+    // Loads a scene at the end of this frame. Asked for while a scene is being built
+    // (a title whose start-up restarts the game), it waits for the next frame, so the
+    // scene under construction is not torn down beneath the code that builds it.
+    static void LoadScene(const std::string& sceneName);
+    // Set by the scene builder while a scene's tree is made.
+    bool buildingScene = false;
     void Restart();
 
     void Update() override;
@@ -64,6 +70,7 @@ public:
     static int LanguageFromLocale(const std::string& locale);
 
 private:
+    std::string deferredScene_;
     engine::SpritePtr CachedSprite(const std::string& key, const std::string& path);
     engine::TemplatePtr CachedTemplate(const std::string& key, const std::string& path);
 };

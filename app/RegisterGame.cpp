@@ -40,8 +40,11 @@ void RegisterComponents() {
 
 void SceneFromTemplate(engine::World& w, const std::string& name) {
     w.RegisterScene(name, [name](engine::World&, engine::Node& root) {
-        if (!engine::Templates::Instantiate("Scenes/" + name, &root))
-            engine::Log::Error("scene " + name + " could not be built from Scenes/" + name);
+        auto& gm = GameManager::Singleton();
+        gm.buildingScene = true;
+        engine::Node* built = engine::Templates::Instantiate("Scenes/" + name, &root);
+        gm.buildingScene = false;
+        if (!built) engine::Log::Error("scene " + name + " could not be built from Scenes/" + name);
     });
 }
 

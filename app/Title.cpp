@@ -120,6 +120,9 @@ void Title::OnClickStart() {
 void Title::ShowSaveNotice() {
     std::string key = Info::Chef_Save_Item::Singleton().loadStatusKey();
     if (key.empty() || !saveNotice) return;
+    // A save that was only partly readable has no message of its own in every
+    // language yet; the recovered message says what the player needs to know.
+    if (!Localization::Singleton().Has(key)) key = "msg_SaveRecovered";
     view::SetActive(saveNotice, true);
     view::SetText(view::TextOf(saveNotice, "text"), Localization::getString(key));
 }

@@ -1,0 +1,199 @@
+// The game from its first start: intro, title, terms, lobby, the shift stand-in and
+// back; later starts on the same data folder; a clock set back; a damaged save; and
+// game data that cannot be used.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AppFixture.h"
+#include "app/GameManager.h"
+#include "app/Terms.h"
+#include "app/Title.h"
+#include "platform/services/StartupServices.h"
+#include "presentation/Format.h"
+#include "profile/Chef_Save_Item.h"
+#include "profile/My.h"
+#include "profile/TimeText.h"
+
+namespace {
+
+constexpr int64_t kFirstStart = 1798761600;  // 2027-01-01T00:00:00Z
+
+zt::HarnessOptions Start(const std::string& dataDir, int64_t utc = kFirstStart, const std::string& locale = "en_US") {
+    zt::HarnessOptions o;
+    o.dataDir = dataDir;
+    o.utc = utc;
+    o.locale = locale;
+    return o;
+}
+
+bool Active(zt::GameHarness& h, const std::string& path) {
+    engine::Node* n = h.Find(path);
+    return n && n->activeInHierarchy();
+}
+
+// Through the intro to a title that is waiting for the terms or the touch.
+void ToTitle(zt::GameHarness& h) {
+    ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Title"; }, 5)) << h.world().sceneName();
+    h.StepFrames(2);
+}
+
+Title* TitleOf(zt::GameHarness& h) { return h.Find("Canvas")->GetComponent<Title>(); }
+
+TEST(StartupFlow, FirstRunTermsLobbyShiftAndBack) {
+    zt::TempDir dir;
+    zt::GameHarness h(Start(dir.path(), kFirstStart, "es_ES.UTF-8"));
+    EXPECT_EQ(h.world().sceneName(), "Intro");
+    ToTitle(h);
+
+    auto& my = Info::My::Singleton();
+    EXPECT_EQ(my.isSav_CSI, 1);
+    EXPECT_EQ(my.lang_Option, 7);
+    auto stored = h.StoredSaveRecord();
+    ASSERT_FALSE(stored.is_null());
+    EXPECT_EQ(stored["first_Time"], Info::TimeToText(kFirstStart));
+    EXPECT_EQ(h.SaveRecord()["today_Time"], stored["first_Time"]);
+
+    // Terms first; the start touch means nothing until they are done.
+    ASSERT_TRUE(Active(h, "Canvas/term"));
+    EXPECT_FALSE(Active(h, "Canvas/touchToStart"));
+    EXPECT_FALSE(h.TryTap("Canvas/start_Button").hit);
+    TitleOf(h)->OnClickStart();
+    h.StepFrames(2);
+    EXPECT_EQ(h.world().sceneName(), "Title");
+
+    ASSERT_TRUE(h.Tap("Canvas/term/board/checkAll"));
+    EXPECT_TRUE(Active(h, "Canvas/term/board/row1/check1/checkImg1"));
+    EXPECT_TRUE(Active(h, "Canvas/term/board/row2/check2/checkImg2"));
+    h.StepSeconds(0.4);
+    EXPECT_FALSE(Active(h, "Canvas/touchToStart"));
+    h.StepSeconds(0.15);
+    EXPECT_TRUE(Active(h, "Canvas/touchToStart"));
+    EXPECT_FALSE(Active(h, "Canvas/term"));
+    EXPECT_EQ(h.PrefInt("TEMSCOUNT"), 1000);
+
+    ASSERT_TRUE(h.Tap("Canvas/start_Button"));
+    h.StepFrames(1);
+    ASSERT_EQ(h.world().sceneName(), "Lobby");
+    EXPECT_EQ(h.Text("Canvas/TopUI/coin/coinText"), Format::N0(Info::Chef_Save_Item::Singleton().save_Money));
+    EXPECT_EQ(h.Text("Canvas/TopUI/level/levelText"), "1");
+
+    ASSERT_TRUE(h.Tap("Canvas/start_Button"));
+    h.StepFrames(1);
+    ASSERT_EQ(h.world().sceneName(), "InGame");
+    EXPECT_EQ(GameManager::Singleton().mode, GameManager::GameMode::InGame);
+    ASSERT_TRUE(h.Tap("Canvas/return_Button"));
+    h.StepFrames(1);
+    EXPECT_EQ(h.world().sceneName(), "Lobby");
+    EXPECT_EQ(GameManager::Singleton().mode, GameManager::GameMode::Lobby);
+}
+
+TEST(StartupFlow, TermsAskedOnceAndProgressKept) {
+    zt::TempDir dir;
+    {
+        zt::GameHarness h(Start(dir.path()));
+        ToTitle(h);
+        ASSERT_TRUE(h.Tap("Canvas/term/board/row1/check1"));
+        EXPECT_FALSE(TitleOf(h)->isNext);
+        ASSERT_TRUE(h.Tap("Canvas/term/board/row2/check2"));  // both ticked by hand
+        h.StepSeconds(0.6);
+        ASSERT_TRUE(TitleOf(h)->isNext);
+        auto& record = Info::Chef_Save_Item::Singleton();
+        record.save_Money = 1234567;
+        ASSERT_TRUE(record.Save_Start());
+    }
+    zt::GameHarness h(Start(dir.path(), kFirstStart + 3600));
+    ToTitle(h);
+    EXPECT_FALSE(Active(h, "Canvas/term"));
+    EXPECT_TRUE(Active(h, "Canvas/touchToStart"));
+    EXPECT_TRUE(TitleOf(h)->isNext);
+    EXPECT_EQ(Info::Chef_Save_Item::Singleton().save_Money, 1234567);
+    EXPECT_EQ(Info::My::Singleton().isSav_CSI, 1);
+    EXPECT_FALSE(Active(h, "Canvas/saveNotice"));
+    ASSERT_TRUE(h.Tap("Canvas/start_Button"));
+    h.StepFrames(1);
+    EXPECT_EQ(h.Text("Canvas/TopUI/coin/coinText"), "1,234,567");
+}
+
+TEST(StartupFlow, ClockSetBackBeforeTheFirstStartStartsOverKeepingProgress) {
+    zt::TempDir dir;
+    {
+        zt::GameHarness h(Start(dir.path(), kFirstStart, "en_US"));
+        ToTitle(h);
+        auto& record = Info::Chef_Save_Item::Singleton();
+        record.save_Ruby = 42;
+        ASSERT_TRUE(record.Save_Start());
+    }
+    const int64_t dayEarlier = kFirstStart - 86400;
+    zt::GameHarness h(Start(dir.path(), dayEarlier, "ja_JP.UTF-8"));
+    ToTitle(h);
+    h.StepFrames(3);
+    ASSERT_EQ(h.world().sceneName(), "Title");
+    auto& my = Info::My::Singleton();
+    EXPECT_EQ(my.isSav_CSI, 1);
+    EXPECT_EQ(my.lang_Option, 1);  // chosen again from the system language
+    EXPECT_EQ(Info::Chef_Save_Item::Singleton().save_Ruby, 42);
+    EXPECT_EQ(h.SaveRecord()["first_Time"], Info::TimeToText(dayEarlier));
+    EXPECT_EQ(h.SaveRecord()["today_Time"], Info::TimeToText(dayEarlier));
+    EXPECT_EQ(h.StoredSaveRecord()["first_Time"], Info::TimeToText(dayEarlier));
+}
+
+TEST(StartupFlow, DamagedSaveIsReportedOnTheTitle) {
+    zt::TempDir dir;
+    {
+        zt::GameHarness h(Start(dir.path()));
+        ToTitle(h);
+        Info::Chef_Save_Item::Singleton().save_Money = 777;
+        ASSERT_TRUE(Info::Chef_Save_Item::Singleton().Save_Start());
+        ASSERT_TRUE(h.world().prefs().SetString("csi", "%%% not a save %%%"));
+    }
+    zt::GameHarness h(Start(dir.path(), kFirstStart + 60));
+    ToTitle(h);
+    ASSERT_TRUE(Active(h, "Canvas/saveNotice"));
+    std::string shown = h.Text("Canvas/saveNotice/text");
+    EXPECT_NE(shown.find("could not be read"), std::string::npos) << shown;
+    EXPECT_EQ(Info::Chef_Save_Item::Singleton().save_Money, 777);  // the last good copy
+    EXPECT_TRUE(h.Logged("kept aside"));
+}
+
+TEST(StartupFlow, UnusableGameDataStopsOnTheTitleWithTheReason) {
+    zt::TempDir dir;
+    zt::HarnessOptions o = Start(dir.path());
+    o.extraResourceRoots = {apptest::Fixture("badmeat")};
+    zt::GameHarness h(o);
+    ToTitle(h);
+    ASSERT_TRUE(Active(h, "Canvas/dataProblem"));
+    EXPECT_NE(h.Text("Canvas/dataProblem/text").find("NewMeatData"), std::string::npos)
+        << h.Text("Canvas/dataProblem/text");
+    EXPECT_FALSE(Active(h, "Canvas/term"));
+    EXPECT_FALSE(TitleOf(h)->isNext);
+    EXPECT_EQ(Info::My::Singleton().isSav_CSI, 0);  // nothing was written over
+}
+
+TEST(StartupFlow, DailyReminderFollowsThePermissionAndTheRegion) {
+    struct Case {
+        const char* locale;
+        int notify;
+        const char* textPart;  // "" = nothing scheduled
+    };
+    for (Case c : {Case{"ko_KR.UTF-8", 1, "공룡"}, Case{"en_US.UTF-8", 1, "DINOSAURS"}, Case{"en_US.UTF-8", 0, ""}}) {
+        SCOPED_TRACE(std::string(c.locale) + " notify " + std::to_string(c.notify));
+        zt::TempDir dir;
+        zt::HarnessOptions o = Start(dir.path(), kFirstStart + 19 * 3600, c.locale);
+        o.boot = false;
+        zt::GameHarness h(o);
+        h.Boot();
+        GameManager::Singleton().notify = c.notify;
+        ToTitle(h);
+        auto& scheduled = services::LocalPushManager::Scheduled();
+        if (!*c.textPart) {
+            EXPECT_TRUE(scheduled.empty());
+            continue;
+        }
+        ASSERT_EQ(scheduled.size(), 1u);
+        EXPECT_NE(scheduled[0].text.find(c.textPart), std::string::npos) << scheduled[0].text;
+        EXPECT_EQ(scheduled[0].firstUtc, kFirstStart + 19 * 3600 + 1800);
+    }
+}
+
+}  // namespace
