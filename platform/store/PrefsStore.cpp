@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -35,6 +36,23 @@ std::string Stamp(const std::string& iso) {
     for (char c : iso)
         if (c != '-' && c != ':') s += c;
     return s;
+}
+
+// A file name as an SQLite URI path: every byte outside the plain set is escaped, so
+// a folder name holding "?" or "#" cannot add options to the URI.
+std::string UriPath(const std::string& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
 }
 
 bool IsDamage(int rc) {
@@ -278,7 +296,7 @@ struct SqlitePrefsStore::Impl {
         std::string readWhy;
         if (!IsDamage(rc) && fs::exists(path)) {
             const std::string keep = path;
-            path = "file:" + keep + "?immutable=1";
+            path = UriPath(keep) + "?immutable=1";
             if (OpenChecked(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, &readWhy) == SQLITE_OK) Close();
             path = keep;
         }

@@ -141,7 +141,7 @@ TEST_F(StoreTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
         ASSERT_NE(h.damagedPath, "");
         EXPECT_EQ(fs::path(h.damagedPath).parent_path(), dir_);
         EXPECT_EQ(fs::path(h.damagedPath).filename().string().rfind("prefs.sqlite3.damaged-", 0), 0u);
-        EXPECT_EQ(ReadFile(h.damagedPath), damagedBytes);  // kept exactly as it was
+        EXPECT_TRUE(ReadFile(h.damagedPath) == damagedBytes);  // kept exactly as it was
         EXPECT_EQ(std::count_if(log_.begin(), log_.end(),
                                 [](const std::string& l) { return l.find("damaged") != std::string::npos; }),
                   1);
@@ -172,6 +172,7 @@ TEST_F(StoreTest, FolderThatCannotBeCreatedKeepsValuesInMemory) {
 }
 
 TEST_F(StoreTest, ReadOnlyFolderShowsWhatIsStoredAndKeepsChangesInMemory) {
+    dir_ /= "odd ?mode=rwc#name%41";  // characters that mean something in a database address
     {
         auto s = OpenPrefsStore(dir_.string());
         ASSERT_TRUE(s->SetInt("lang_Option", 4));
@@ -198,9 +199,11 @@ TEST_F(StoreTest, ReadOnlyFolderShowsWhatIsStoredAndKeepsChangesInMemory) {
     waitpid(pid, &status, 0);
     chmod(dir_.c_str(), 0755);
     chmod(DbPath().c_str(), 0644);
+    EXPECT_EQ(fs::directory_iterator(dir_.parent_path())->path(), dir_);  // nothing made beside it
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1 not reported, 2 values missing, 4 backups missing, 8 change lost";
-    EXPECT_EQ(ReadFile(DbPath()), before);  // the file was left alone
+    EXPECT_TRUE(ReadFile(DbPath()) == before);  // the file was left alone
+    fs::remove_all(dir_.parent_path());
 }
 
 TEST_F(StoreTest, FullDiskKeepsChangesAndWritesThemOnceItTakesWritesAgain) {
