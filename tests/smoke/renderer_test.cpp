@@ -226,3 +226,15 @@ TEST(OffscreenRenderer, WritesThePictureAsPng) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextFace, CoversTheGamesLanguagesAndSaysWhenNot) {
+    if (sdlbackend::TextFace().file.empty()) GTEST_SKIP() << "no CJK face installed";
+    for (const char* covered : {"Grill shift", "ジンドラのグリル", "진도라 그릴", "烤肉店", "燒烤店", "Größe", "Año", "Ü€"})
+        EXPECT_TRUE(sdlbackend::FontCovers(covered)) << covered;
+    // A private-use character has no glyph in any face: the game must hear "no".
+    EXPECT_FALSE(sdlbackend::FontCovers("ok \xEE\x80\x80"));
+}
+
+}  // namespace
