@@ -145,6 +145,15 @@ void SoundContainer::StopBGM() {
     static constexpr SoundType kOrder[] = {SoundType::Vrl_bgm_GamePlay, SoundType::Vrl_bgm_GameResult,
                                            SoundType::Vrl_bgm_MainScreen, SoundType::Vrl_bgm_Temple,
                                            SoundType::Vrl_bgm_title};
-    for (SoundType t : kOrder)
-        if (auto it = soundDic.find(t); it != soundDic.end() && !it->second.empty()) it->second.front()->Stop();
+    for (SoundType t : kOrder) {
+        auto it = soundDic.find(t);
+        if (it == soundDic.end() || it->second.empty()) continue;
+        it->second.front()->Stop();
+        // A piece started while the music was switched off keeps looping silently on
+        // the first player; switching the music back on then plays it on a second
+        // one. Stopping only the first would leave the audible one running after the
+        // player switched the music off again, so every busy player of the type stops.
+        for (SoundWrapper* p : it->second)
+            if (p->isUse) p->Stop();
+    }
 }

@@ -43,7 +43,8 @@ public:
     void StopSound(const std::vector<SoundWrapper*>& players);
     // Stops every busy player of every type.
     void StopAllSound();
-    // Stops the music: shift, results, lobby, temple and title, in that order.
+    // Stops the music: shift, results, lobby, temple and title, in that order; every
+    // busy player of those types, not only the first.
     void StopBGM();
 
     // The loop and volume columns of the sound table.

@@ -206,6 +206,23 @@ TEST_F(SoundPool, StopBGMDuringFeverStopsTheTempleAndTheShiftMusic) {
     EXPECT_FALSE(Players(SoundType::Vrl_Effect_Meat_Sizzle)[0]->isUse);
 }
 
+TEST_F(SoundPool, SwitchingTheMusicOffAgainStopsTheLobbyMusicThatWasSwitchedOn) {
+    auto& my = Info::My::Singleton();
+    my.Sound_Option(1);
+    pool().PlaySound(SoundType::Vrl_bgm_MainScreen);  // the lobby opens with the music off
+    my.Sound_Option(0);
+    pool().PlaySound(SoundType::Vrl_bgm_MainScreen);  // the options popup switches it on
+    auto& list = Players(SoundType::Vrl_bgm_MainScreen);
+    ASSERT_EQ(list.size(), 2u) << "the silent loop still holds the first player";
+    EXPECT_EQ(list[1]->source->volume(), 0.5f);
+
+    my.Sound_Option(1);
+    pool().StopBGM();  // and off again
+    EXPECT_FALSE(list[0]->isUse);
+    EXPECT_FALSE(list[1]->isUse);
+    EXPECT_FALSE(list[1]->source->isPlaying()) << "the music the player hears stops";
+}
+
 TEST_F(SoundPool, TheContainerSurvivesSceneChangesAndAMissingClipPlaysNothing) {
     SoundContainer* before = &pool();
     pool().PlaySound(SoundType::Vrl_bgm_MainScreen);
