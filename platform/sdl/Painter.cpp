@@ -125,6 +125,7 @@ uint64_t HashDrawList(const engine::DrawList& list) {
             for (float f : {c.clip.x, c.clip.y, c.clip.w, c.clip.h}) MixF(h, f);
         if (c.kind == engine::DrawCommand::Sprite) {
             Mix(h, reinterpret_cast<uintptr_t>(c.sprite.get()));
+            if (c.sprite) MixS(h, c.sprite->file);  // a freed sprite's address may come back as another
             for (float f : {c.uv.x, c.uv.y, c.uv.w, c.uv.h, c.fillAmount}) MixF(h, f);
             Mix(h, c.fill);
             Mix(h, static_cast<uint64_t>(c.fillOrigin));
