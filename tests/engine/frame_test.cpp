@@ -78,6 +78,7 @@ TEST_F(FrameTest, DestroyDuringUpdateTakesEffectAtTheEndOfTheFrame) {
     log.clear();
     world_.Step(1.f / 60);
     EXPECT_EQ(log, (std::vector<std::string>{"b"}));
+    world_.Find("b")->GetComponent<Ticker>()->log = nullptr;  // the log goes before the world does
 }
 
 namespace {
