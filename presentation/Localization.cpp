@@ -11,11 +11,32 @@ namespace {
 constexpr std::array<std::string_view, Localization::kLanguageCount> kFileNames = {
     "English", "JP", "Korean", "Chinese_Traditional", "Chinese_Simplified", "Indonesia_Ind", "German_de", "Spanish"};
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+// Blanks a translator's editor may leave around a key or value: ASCII ones, and the
+// no-break, ideographic and other Unicode spaces (UTF-8 encoded).
+constexpr std::string_view kWideBlanks[] = {
+    "\u00A0", "\u0085", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006",
+    "\u2007", "\u2008", "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"};
+
+size_t BlankAtFront(std::string_view s) {
+    if (s.empty()) return 0;
+    if (s[0] == ' ' || s[0] == '\t' || s[0] == '\v' || s[0] == '\f') return 1;
+    for (auto b : kWideBlanks)
+        if (s.substr(0, b.size()) == b) return b.size();
+    return 0;
+}
+
+size_t BlankAtBack(std::string_view s) {
+    if (s.empty()) return 0;
+    char c = s.back();
+    if (c == ' ' || c == '\t' || c == '\v' || c == '\f') return 1;
+    for (auto b : kWideBlanks)
+        if (s.size() >= b.size() && s.substr(s.size() - b.size()) == b) return b.size();
+    return 0;
+}
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    while (size_t n = BlankAtFront(s)) s.remove_prefix(n);
+    while (size_t n = BlankAtBack(s)) s.remove_suffix(n);
     return s;
 }
 

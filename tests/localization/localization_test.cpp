@@ -76,6 +76,7 @@ TEST(StringTableLines, EachLineRule) {
         {"\xEF\xBB\xBF" "bom=ok", {{"bom", "ok"}}},
         {"fmt = {0} of {1:#,###}", {{"fmt", "{0} of {1:#,###}"}}},
         {"ko = 게임을 종료할까요?", {{"ko", "게임을 종료할까요?"}}},
+        {"jp\u3000=\u3000はい\u3000\u00A0", {{"jp", "はい"}}},  // ideographic and no-break spaces trim too
     };
     for (const auto& c : cases) EXPECT_EQ(Parse(c.text), c.want) << "text: " << c.text;
 }
