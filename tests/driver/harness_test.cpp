@@ -85,4 +85,18 @@ TEST(GameHarness, ReadsTheSaveRecordAsStoredOnDisk) {
     EXPECT_EQ(stored.begin().key(), "meat_Level") << "fields in their stored order";
 }
 
+TEST(GameHarness, PlaysTheRealGameByPath) {
+    zt::GameHarness h;
+    EXPECT_EQ(h.world().sceneName(), "Intro");
+    ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Title"; }, 10));
+    h.StepFrames(2);
+    ASSERT_TRUE(h.Tap("Canvas/term/board/checkAll"));
+    h.StepSeconds(1);
+    ASSERT_TRUE(h.Tap("Canvas/start_Button"));
+    ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Lobby"; }, 5));
+    h.StepFrames(2);
+    EXPECT_EQ(h.Text("Canvas/TopUI/coin/coinText"), "20,000");
+    EXPECT_EQ(h.StoredSaveRecord()["save_Money"], 20000);
+}
+
 }  // namespace
