@@ -36,6 +36,9 @@ bool SafePath(const std::string& p) {
 }  // namespace
 
 void Resources::AddRoot(const std::string& dir, bool first) {
+    // A new root can change which file a path names.
+    sprites_.clear();
+    clips_.clear();
     if (first)
         roots_.insert(roots_.begin(), dir);
     else
@@ -70,6 +73,7 @@ std::optional<std::string> Resources::LoadBytes(const std::string& path) {
 }
 
 SpritePtr Resources::LoadSprite(const std::string& path) {
+    if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
     std::string f = FindFile(path, {".svg", ".png"});
     if (f.empty()) { LogMissing("image", path); return nullptr; }
     auto size = ReadImageSize(f);
@@ -82,10 +86,12 @@ SpritePtr Resources::LoadSprite(const std::string& path) {
     s->file = f;
     s->nativeSize = *size;
     s->isSvg = f.size() > 4 && f.compare(f.size() - 4, 4, ".svg") == 0;
+    sprites_[path] = s;
     return s;
 }
 
 AudioClipPtr Resources::LoadAudioClip(const std::string& path) {
+    if (auto it = clips_.find(path); it != clips_.end()) return it->second;
     std::string f = FindFile(path, {".wav", ".ogg"});
     if (f.empty()) { LogMissing("sound", path); return nullptr; }
     auto len = ReadAudioLength(f);
@@ -97,6 +103,7 @@ AudioClipPtr Resources::LoadAudioClip(const std::string& path) {
     c->path = path;
     c->file = f;
     c->length = *len;
+    clips_[path] = c;
     return c;
 }
 

@@ -3,6 +3,7 @@
 // "Prefabs/UI/End_Popup"). Several root folders are searched in order; the first
 // that holds a file for the path wins. A missing resource yields none and logs one
 // clear line (once per path).
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -63,6 +64,9 @@ private:
     void LogMissing(const std::string& kind, const std::string& path);
     std::vector<std::string> roots_;
     std::set<std::string> reported_;
+    // Sprites and clips once found: a popup full of icons reads each file once.
+    std::map<std::string, SpritePtr> sprites_;
+    std::map<std::string, AudioClipPtr> clips_;
 };
 
 // Reads the design size of an SVG (width/height or viewBox) or a PNG header.
