@@ -86,6 +86,47 @@ TEST_F(GeneratedClips, EverySoundAndEveryCustomerVoiceIsThere) {
     }
 }
 
+// Syllables of a voice line: stretches louder than a fifth of the loudest 5 ms,
+// apart where the level stays under that for 30 ms or more.
+int CountSyllables(const std::vector<double>& s, int rate) {
+    const size_t win = static_cast<size_t>(rate / 200);
+    std::vector<double> env;
+    for (size_t at = 0; at + win <= s.size(); at += win) {
+        double e = 0;
+        for (size_t i = at; i < at + win; ++i) e += s[i] * s[i];
+        env.push_back(std::sqrt(e / static_cast<double>(win)));
+    }
+    double loudest = 0;
+    for (double e : env) loudest = std::max(loudest, e);
+    int count = 0, quiet = 0;
+    bool inside = false;
+    for (double e : env) {
+        if (e > loudest * 0.2) {
+            if (!inside) ++count;
+            inside = true;
+            quiet = 0;
+        } else if (++quiet >= 6) {
+            inside = false;
+        }
+    }
+    return count;
+}
+
+TEST_F(GeneratedClips, EveryCustomerOrdersRareMediumAndWellDoneInOneTwoAndThreeSyllables) {
+    const SoundType orders[] = {SoundType::Service_Rare, SoundType::Service_Medium, SoundType::Service_Welldone};
+    for (int type = 1; type <= 99; ++type) {
+        if (!Data::CustomerData::Singleton().GetData(type)) continue;
+        for (int i = 0; i < 3; ++i) {
+            std::string n = SoundContainer::VoiceClipName(type, orders[i]);
+            auto clip = h.world().resources.LoadAudioClip("Sound/" + n);
+            ASSERT_TRUE(clip) << n;
+            int rate = 0;
+            auto s = ReadPcm16(clip->file, rate);
+            EXPECT_EQ(CountSyllables(s, rate), i + 1) << n;
+        }
+    }
+}
+
 TEST_F(GeneratedClips, LoopsMeetThemselvesWithoutAClickOrAGap) {
     for (SoundType t : Define::kAllSoundTypes) {
         if (!SoundContainer::isLoop(t)) continue;

@@ -127,7 +127,7 @@ bool RenderVoice(const json& sp, const std::string& line, const json& lr, Clip& 
             double src = sw * (1 - whistle) + sine * whistle;
             // growl: every other cycle weaker (a rattle an octave below) and a rough flutter
             double am = (oddCycle ? 1 - 0.65 * g : 1.0) * (1 + 1.6 * g * roughLp.Process(rng.Bipolar()));
-            if (onset == "r" && t < 0.09) am *= 0.55 + 0.45 * std::cos(kTwoPi * 28 * t);
+            if (onset == "r" && t < 0.09) am *= 0.72 + 0.28 * std::cos(kTwoPi * 28 * t);
             double exc = src * am + breath * 0.6 * rng.Bipolar();
             double y = 0;
             for (int q = 0; q < 3; ++q) y += gains[q] * form[q].Process(exc);
