@@ -149,6 +149,10 @@ void ValidateTemple(const Temple_Data& t, std::vector<std::string>& out) {
 
 void ValidatePassTrack(const char* file, const std::vector<Pass_Data>& track, std::vector<std::string>& out) {
     if (Empty(file, static_cast<int>(track.size()), out)) return;
+    // The pass page draws all ten positions of the page it shows.
+    if (track.size() % Pass_Data::kRowsPerPage != 0)
+        out.push_back(std::string(file) + ": " + std::to_string(track.size()) +
+                      " rows do not fill whole pages of " + std::to_string(Pass_Data::kRowsPerPage));
     for (size_t i = 0; i < track.size(); ++i) {
         // Claims are stored as pass_ID and read back as list positions.
         if (track[i].pass_ID != static_cast<int>(i) + 1) {

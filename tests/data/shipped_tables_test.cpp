@@ -113,6 +113,8 @@ TEST_F(ShippedWorld, ContentKeepsItsPromises) {
         EXPECT_EQ(types, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
         EXPECT_GE(track->size(), 30u);
     }
+    // The two tracks share the page buttons.
+    EXPECT_EQ(Pass_Data::daily().size(), Pass_Data::quest().size());
     // Quests only ask for what the player can have by then: guests that come at that
     // quest (with their temple unit built by an earlier quest), temple features after
     // the quest that builds them, item levels within the maximum.

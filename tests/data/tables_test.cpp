@@ -168,5 +168,6 @@ TEST_F(Validate, NamesTheTableAndWhatIsMissing) {
     track[0].pass_Point = 1, track[1].pass_Point = 2, track[2].pass_Point = 3;
     ValidatePassTrack("PassQuest", track, out);
     EXPECT_EQ(out, (std::vector<std::string>{
+                       "PassQuest: 3 rows do not fill whole pages of 10",
                        "PassQuest: row 3 has pass_ID 4 (the rows must be numbered 1, 2, 3 ... in order)"}));
 }
