@@ -6,9 +6,12 @@
 #include <string>
 
 #include "AppFixture.h"
+#include "BuildConfig.h"
 #include "app/GameManager.h"
 #include "app/Terms.h"
 #include "app/Title.h"
+#include "app/UIManager.h"
+#include "presentation/Localization.h"
 #include "platform/services/StartupServices.h"
 #include "presentation/Format.h"
 #include "profile/Chef_Save_Item.h"
@@ -61,6 +64,12 @@ TEST(StartupFlow, FirstRunTermsLobbyShiftAndBack) {
     TitleOf(h)->OnClickStart();
     h.StepFrames(2);
     EXPECT_EQ(h.world().sceneName(), "Title");
+
+    // The two pages open in the browser without ticking anything.
+    ASSERT_TRUE(h.Tap("Canvas/term/board/row1/check11"));
+    ASSERT_TRUE(h.Tap("Canvas/term/board/row2/check21"));
+    EXPECT_EQ(h.game().platform().openedUrls(), (std::vector<std::string>{build::kTermsUrl, build::kPrivacyUrl}));
+    EXPECT_FALSE(Active(h, "Canvas/term/board/row1/check1/checkImg1"));
 
     ASSERT_TRUE(h.Tap("Canvas/term/board/checkAll"));
     EXPECT_TRUE(Active(h, "Canvas/term/board/row1/check1/checkImg1"));
@@ -194,6 +203,33 @@ TEST(StartupFlow, DailyReminderFollowsThePermissionAndTheRegion) {
         EXPECT_NE(scheduled[0].text.find(c.textPart), std::string::npos) << scheduled[0].text;
         EXPECT_EQ(scheduled[0].firstUtc, kFirstStart + 19 * 3600 + 1800);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartupFlow, RestartReloadsTheLanguageAndStartsAgainAtTheTitle) {
+    zt::TempDir dir;
+    zt::GameHarness h(Start(dir.path()));
+    ToTitle(h);
+    ASSERT_TRUE(h.Tap("Canvas/term/board/checkAll"));
+    h.StepSeconds(0.6);
+    ASSERT_TRUE(h.Tap("Canvas/start_Button"));
+    h.StepFrames(1);
+    ASSERT_EQ(h.world().sceneName(), "Lobby");
+    h.Back();
+    ASSERT_NE(UIManager::Singleton().FindUI("End_Popup"), nullptr);
+
+    Info::My::Singleton().Lang_Option(6);
+    GameManager::Singleton().Restart();
+    h.StepFrames(2);
+    EXPECT_EQ(h.world().sceneName(), "Title");
+    EXPECT_EQ(Localization::Singleton().fileName, "German_de");
+    EXPECT_EQ(UIManager::Singleton().FindUI("End_Popup"), nullptr);
+    EXPECT_TRUE(UIManager::isZeroStack());
+    EXPECT_EQ(Info::My::Singleton().lang_Option, 6);  // a restart does not choose again
+    EXPECT_TRUE(TitleOf(h)->isNext);                  // the terms stay accepted
 }
 
 }  // namespace
