@@ -364,7 +364,9 @@ Json Driver::PrefsSet(const In& req) {
         if (!v) return Fail("an int value must be a whole number that fits 32 bits");
         stored = prefs.SetInt(*key, static_cast<int>(*v));
     } else if (type == "float") {
-        if (!value->is_number()) return Fail("a float value must be a number");
+        // A number past the float range would be kept as infinity and read back as nothing.
+        if (!value->is_number() || !std::isfinite(value->get<float>()))
+            return Fail("a float value must be a number within the float range");
         stored = prefs.SetFloat(*key, value->get<float>());
     } else if (type == "string") {
         if (!value->is_string()) return Fail("a string value must be a text");

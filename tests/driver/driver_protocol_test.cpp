@@ -173,6 +173,7 @@ TEST_F(DriverProtocol, BadLinesAreAnsweredAndTheSessionGoesOn) {
         {R"({"cmd":"prefs.set","key":"k","value":{"a":1}})", "number or a text"},
         {R"({"cmd":"prefs.set","key":"k","value":3000000000})", "fits 32 bits"},
         {R"({"cmd":"prefs.set","key":"k","value":"x","type":"int"})", "whole number"},
+        {R"({"cmd":"prefs.set","key":"k","value":1e300})", "float range"},
         {R"({"cmd":"save.get"})", "no save record yet"},
         {R"({"cmd":"save.set","field":"save_Money","value":1})", "no save record yet"},
         {R"({"cmd":"screenshot","file":"/tmp/x.png"})", "cannot draw"},
@@ -185,6 +186,7 @@ TEST_F(DriverProtocol, BadLinesAreAnsweredAndTheSessionGoesOn) {
         EXPECT_NE(a["error"].get<std::string>().find(c.error), std::string::npos) << a["error"];
     }
     EXPECT_EQ(game.frame(), 0) << "a refused step must not run frames";
+    EXPECT_FALSE(game.world().prefs().HasKey("k")) << "a refused write stores nothing";
     Json a = Send(R"({"cmd":"scene","id":7})");
     EXPECT_TRUE(a["ok"].get<bool>());
     EXPECT_EQ(a["scene"], "Fixture");
