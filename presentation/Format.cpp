@@ -158,9 +158,11 @@ bool Standard(const Arg& v, std::string_view f, const Culture& c, std::string& o
         // Whole numbers only; a real number is rounded first.
         RoundTo(d, 0);
         Split(d, integer, fraction);
-        if (integer.empty()) integer = "0";
+        if (integer.empty()) integer.push_back('0');
         if (prec > 0 && static_cast<int>(integer.size()) < prec) integer.insert(0, prec - integer.size(), '0');
-        out = (d.negative && !d.digits.empty() ? "-" : "") + integer;
+        out.clear();
+        if (d.negative && !d.digits.empty()) out.push_back('-');
+        out += integer;
         return true;
     }
     case 'N':
@@ -168,9 +170,10 @@ bool Standard(const Arg& v, std::string_view f, const Culture& c, std::string& o
         if (prec < 0) prec = 2;
         RoundTo(d, prec);
         Split(d, integer, fraction);
-        if (integer.empty()) integer = "0";
+        if (integer.empty()) integer.push_back('0');
         fraction.resize(static_cast<size_t>(prec), '0');
-        out = d.negative && !d.digits.empty() ? "-" : "";
+        out.clear();
+        if (d.negative && !d.digits.empty()) out.push_back('-');
         out += kind == 'N' ? Group(integer, c.group) : integer;
         if (prec > 0) out += c.decimal + fraction;
         return true;
@@ -266,29 +269,31 @@ Culture Culture::FromLocale(std::string_view locale) {
         lang = s.substr(0, p);
         region = s.substr(p + 1);
     }
-    Culture c;
     std::string l = Lower(lang), r = Upper(region);
-    if (l.empty() || l == "c" || l == "posix") return c;  // the invariant culture writes like English
-    c.name = r.empty() ? l : l + "-" + r;
+    if (l.empty() || l == "c" || l == "posix") return Culture{};  // the invariant culture writes like English
+    // The separators are picked as plain pointers and the strings built once at the
+    // end (assigning literals to the members trips a false GCC 12 warning at -O3).
+    const char* group = ",";
+    const char* decimal = ".";
     static const std::set<std::string> dotGroup = {"de", "es", "id", "it", "nl", "pt", "tr", "da", "el", "ro", "hr", "sl", "sr", "vi"};
     static const std::set<std::string> spaceGroup = {"fr", "ru", "pl", "cs", "sk", "sv", "nb", "no", "fi", "uk", "hu", "bg", "lt", "lv", "et"};
     if (dotGroup.count(l)) {
-        c.group = ".";
-        c.decimal = ",";
+        group = ".";
+        decimal = ",";
         // Spanish of the Americas and Swiss German write the other way round.
         if (l == "es" && (r == "MX" || r == "US" || r == "419")) {
-            c.group = ",";
-            c.decimal = ".";
+            group = ",";
+            decimal = ".";
         }
     } else if (spaceGroup.count(l)) {
-        c.group = "\u00A0";
-        c.decimal = ",";
+        group = "\u00A0";
+        decimal = ",";
     }
     if (l == "de" && (r == "CH" || r == "LI")) {
-        c.group = "\u2019";
-        c.decimal = ".";
+        group = "\u2019";
+        decimal = ".";
     }
-    return c;
+    return Culture{r.empty() ? l : l + "-" + r, std::string(group), std::string(decimal)};
 }
 
 const Culture& CurrentCulture() {
