@@ -57,7 +57,7 @@ public:
                 b0 = (1 + cw) / 2; b1 = -(1 + cw); b2 = (1 + cw) / 2;
                 a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha;
                 break;
-            case Kind::BandPass:  // unity gain at the centre
+            case Kind::BandPass:  // gain 1 at the centre
                 b0 = alpha; b1 = 0; b2 = -alpha;
                 a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha;
                 break;
