@@ -198,12 +198,21 @@ namespace {
 std::atomic<bool> g_stopSignal{false};
 extern "C" void OnStopSignal(int) { g_stopSignal = true; }
 
+constexpr std::uintmax_t kMaxLogBytes = 2u << 20;
+
 // Log lines into the log file, one line each with its time, kept while the program runs.
 class LogFile {
 public:
     bool Open(const ProgramPaths& paths, std::string& error) {
         std::error_code ec;
         fs::create_directories(paths.logDir, ec);
+        // One run's lines are small, but years of runs are not: past 2 MiB the old
+        // lines move to zindorra.log.old (replacing the older ones) and a new file starts.
+        std::error_code sizeEc;
+        if (fs::file_size(paths.logFile, sizeEc) > kMaxLogBytes && !sizeEc) {
+            std::error_code moveEc;
+            fs::rename(paths.logFile, paths.logFile + ".old", moveEc);
+        }
         file_.open(paths.logFile, std::ios::app);
         if (!file_) {
             error = "cannot write the log file " + paths.logFile + (ec ? ": " + ec.message() : "");

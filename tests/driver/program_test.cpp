@@ -140,6 +140,16 @@ TEST(Program, HeadlessFramesWriteAPictureAndALog) {
     std::string text((std::istreambuf_iterator<char>(log)), {});
     EXPECT_TRUE(Contains(text, "data folder " + dir.File("data"))) << text;
 
+    // A log grown past its limit moves aside whole and a fresh one starts.
+    {
+        std::ofstream big(dir.File("state/zindorra/zindorra.log"), std::ios::app);
+        big << std::string(3u << 20, 'x') << '\n';
+    }
+    ASSERT_EQ(zt::RunGame({"--headless", "--frames", "1", "--data-dir", dir.File("data")},
+                          WithEnv({{"XDG_STATE_HOME", dir.File("state")}})).exitCode, 0);
+    EXPECT_GT(fs::file_size(dir.File("state/zindorra/zindorra.log.old")), 3u << 20);
+    EXPECT_LT(fs::file_size(dir.File("state/zindorra/zindorra.log")), 1u << 20);
+
     // A picture that cannot be written is an error, not a silent success.
     auto bad = zt::RunGame({"--headless", "--screenshot", dir.File("no/such/folder/x.png"), "--data-dir",
                             dir.File("data")});
