@@ -106,6 +106,12 @@ void Localization::LoadLanguage(int langOption) {
     auto* w = engine::World::CurrentOrNull();
     std::optional<std::string> text;
     if (w) text = w->resources.LoadText("Data/" + std::string(name));
+    if (!text && fileName.empty() && name != kFileNames[0] && w) {
+        // Nothing loaded yet: English rather than bare keys on every screen.
+        engine::Log::Warning("===> String table Data/" + std::string(name) + " is missing; using English");
+        name = kFileNames[0];
+        text = w->resources.LoadText("Data/" + std::string(name));
+    }
     if (!text) {
         engine::Log::Warning("===> String table Data/" + std::string(name) + " is missing; the texts stay as they were");
         triedEmpty_ = name;

@@ -199,12 +199,14 @@ TEST(Localization, LooksUpLoadsAndKeepsThePreviousTable) {
     }
 }
 
-TEST(Localization, UnknownLanguageAtStartReadsEnglish) {
-    LocWorld w;
-    w.Write("English", "msg_Exit = Quit?\n");
-    w.prefs->SetInt("lang_Option", 42);  // a damaged preference
-    EXPECT_EQ(Localization::getString("msg_Exit"), "Quit?");
-    EXPECT_EQ(Localization::Singleton().fileName, "English");
+TEST(Localization, NothingLoadedYetFallsBackToEnglish) {
+    for (int code : {42, 6}) {  // a damaged preference; a language whose file is missing
+        LocWorld w;
+        w.Write("English", "msg_Exit = Quit?\n");
+        w.prefs->SetInt("lang_Option", code);
+        EXPECT_EQ(Localization::getString("msg_Exit"), "Quit?") << code;
+        EXPECT_EQ(Localization::Singleton().fileName, "English") << code;
+    }
 }
 
 TEST(Localization, EveryShippedLanguageLoads) {
