@@ -365,7 +365,7 @@ Json Driver::PrefsSet(const In& req) {
         stored = prefs.SetInt(*key, static_cast<int>(*v));
     } else if (type == "float") {
         // A number past the float range would be kept as infinity and read back as nothing.
-        if (!value->is_number() || !std::isfinite(value->get<float>()))
+        if (!value->is_number() || !(std::fabs(value->get<double>()) <= std::numeric_limits<float>::max()))
             return Fail("a float value must be a number within the float range");
         stored = prefs.SetFloat(*key, value->get<float>());
     } else if (type == "string") {
