@@ -52,6 +52,10 @@ public:
     headless::HeadlessGame& game() { return *game_; }
     engine::World& world() { return game_->world(); }
     engine::ManualClock& clock() { return *game_->manualClock(); }
+    // The silent sound device: which clips were started, oldest first (history()).
+    engine::SilentAudio& audio() { return static_cast<engine::SilentAudio&>(world().audio()); }
+    // Quit requests, opened addresses, the locale the game was given.
+    headless::HeadlessPlatform& platform() { return game_->platform(); }
     const std::string& dataDir() const { return dataDir_; }
     void Boot() { game_->Boot(); }
 
