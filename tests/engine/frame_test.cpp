@@ -12,6 +12,12 @@ namespace {
 struct TreeCounter : Behaviour {
     int seenInAwake = -1;
     std::string foundLabel;
+    std::string labelPath = "missing";
+    int fieldsReadBeforeAwake = 0;
+    void ReadTemplate(const nlohmann::json& j) {
+        labelPath = j.value("label", labelPath);
+        fieldsReadBeforeAwake = seenInAwake == -1 ? 1 : -1;
+    }
     static int Count(const Node& n) {
         int c = 1;
         for (auto& ch : n.children()) c += Count(*ch);
@@ -21,7 +27,7 @@ struct TreeCounter : Behaviour {
         const Node* top = node();
         while (top->parent() && top->parent()->parent()) top = top->parent();
         seenInAwake = Count(*top);
-        if (Node* l = node()->Find("Panel/Label")) foundLabel = l->name();
+        if (Node* l = node()->Find(labelPath)) foundLabel = l->name();
     }
 };
 ZINDORRA_COMPONENT(TreeCounter);
@@ -43,7 +49,7 @@ struct Ticker : Behaviour {
 class FrameTest : public enginetest::EngineFixture {};
 
 TEST_F(FrameTest, AwakeSeesTheWholeTemplateTree) {
-    Write("Prefabs/UI/Board.json", R"({"components":[{"type":"TreeCounter"}],
+    Write("Prefabs/UI/Board.json", R"({"components":[{"type":"TreeCounter","label":"Panel/Label"}],
         "children":[{"name":"Panel","children":[{"name":"Label"},{"name":"Icon"}]},{"name":"Close"}]})");
     Node* board = Templates::Instantiate("Prefabs/UI/Board", &world_.sceneRoot());
     ASSERT_NE(board, nullptr);
@@ -52,6 +58,7 @@ TEST_F(FrameTest, AwakeSeesTheWholeTemplateTree) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->seenInAwake, 5);
     EXPECT_EQ(c->foundLabel, "Label");
+    EXPECT_EQ(c->fieldsReadBeforeAwake, 1);
 }
 
 TEST_F(FrameTest, DestroyDuringUpdateTakesEffectAtTheEndOfTheFrame) {
