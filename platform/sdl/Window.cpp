@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "platform/engine/Log.h"
@@ -142,6 +143,40 @@ void ApplyKeepAwake() {
 
 using Clock = std::chrono::steady_clock;
 
+// Whether the machine has a GPU the desktop can render with (a DRM render node).
+bool HasGpuDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+// Whether the renderer is OpenGL on a CPU rasteriser.
+bool DrawsGlOnTheCpu(const SDL_RendererInfo& info) {
+    if (std::string(info.name).rfind("opengl", 0) != 0 || !SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const unsigned char* name = getString(0x1F01);  // GL_RENDERER
+    if (!name) return false;
+    std::string r(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (r.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+int SoftwareDriverIndex() {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string(info.name) == "software") return i;
+    }
+    return -1;
+}
+
 }  // namespace
 
 std::shared_ptr<engine::IRenderer> MakeOffscreenRenderer(int w, int h) {
@@ -174,9 +209,15 @@ void DesktopPlatform::SetKeepAwake(bool on) {
 // ---------------------------------------------------------------------------
 
 int RunWindowed(engine::World& world, const WindowOptions& o) {
-    if (o.softwareRenderer) {
+    bool chosen = o.softwareRenderer || SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    // No GPU device at all (a server, a virtual display): OpenGL would only be a CPU
+    // rasteriser that costs ~90 MB, a slow start and every core; SDL's own software
+    // renderer draws this game on one. Both hints are needed, or the window's
+    // framebuffer still goes through OpenGL.
+    if (o.softwareRenderer || (!chosen && !HasGpuDevice())) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        chosen = true;
     }
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (!InitVideo(false)) return 1;
@@ -213,6 +254,20 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdlRenderer, &info);
+    if (!chosen && DrawsGlOnTheCpu(info)) {
+        // A GPU device is there but OpenGL still runs on the CPU: at least draw on one core.
+        engine::Log::Info("window: OpenGL is drawn on the CPU here; using the software renderer");
+        SDL_DestroyRenderer(sdlRenderer);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdlRenderer = SDL_CreateRenderer(window, SoftwareDriverIndex(), 0);
+        if (!sdlRenderer) {
+            engine::Log::Error(std::string("window: no renderer: ") + SDL_GetError());
+            SDL_DestroyWindow(window);
+            QuitVideo();
+            return 1;
+        }
+        SDL_GetRendererInfo(sdlRenderer, &info);
+    }
     // A software renderer presents at once whatever it was asked: pace frames here.
     bool software = (info.flags & SDL_RENDERER_SOFTWARE) || std::string(info.name) == "software";
     bool vsyncReal = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC);

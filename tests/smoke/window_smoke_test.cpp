@@ -46,10 +46,20 @@ TEST(WindowSmoke, GameRunsInTheRealWindowAndShowsAPicture) {
     auto shot = (dir / "out.png").string();
     zt::ProcessOptions o;
     o.timeoutSeconds = 60;
-    o.env = {{"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"}, {"SDL_AUDIODRIVER", "dummy"}};
+    // As a player starts it: no renderer hints, the game picks for itself.
+    o.unsetEnv = {"SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION"};
+    o.env = {{"SDL_AUDIODRIVER", "dummy"}};
     auto r = zt::RunGame({"--frames", "180", "--screenshot", shot}, o);
     ASSERT_FALSE(r.timedOut) << r.err;
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    bool gpu = false;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        gpu = gpu || e.path().filename().string().rfind("renderD", 0) == 0;
+    // With no GPU, OpenGL would be a CPU rasteriser: the game must not take it.
+    if (!gpu) {
+        EXPECT_NE(r.err.find("renderer software"), std::string::npos) << r.err;
+    }
     int w = 0, h = 0;
     int colours = DistinctColours(shot, &w, &h);
     ASSERT_GT(colours, 0) << "no readable screenshot: " << r.err;
