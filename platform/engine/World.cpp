@@ -174,6 +174,13 @@ void World::FlushDestroyed() {
                 if (b->enabledCalled) { b->enabledCalled = false; b->OnDisable(); }
             for (auto* b : all)
                 if (b->awoken && !b->destroyedCalled) { b->destroyedCalled = true; b->OnDestroy(); }
+            // The hit list is from the last layout; a node freed after it must not be tested
+            // by the next frame's taps.
+            std::erase_if(hitList_, [n](const HitEntry& e) {
+                for (Node* p = e.node; p; p = p->parent())
+                    if (p == n) return true;
+                return false;
+            });
             if (input.dragTarget) {
                 for (Node* p = input.dragTarget; p; p = p->parent())
                     if (p == n) { input.dragTarget = nullptr; break; }

@@ -336,3 +336,28 @@ TEST_F(WidgetTest, ScrollBarAndPagedViewMoveTogether) {
     EXPECT_FLOAT_EQ(content->rect.anchoredPosition.x, -600 - 120);
     EXPECT_NEAR(bar->value(), 720.f / 1200, 1e-5);
 }
+
+TEST_F(WidgetTest, NodesGoneSinceTheLastLayoutAreNotHit) {
+    Node* root = Build("{\"name\":\"Root\",\"stretch\":true,\"children\":[" + ButtonNode("Under", 0, 0, 200, 200) + "," +
+                       ButtonNode("Popup", 0, 0, 200, 200) + "]}");
+    int under = 0;
+    root->Find("Under")->GetComponent<Button>()->onClick.AddListener([&] { ++under; });
+    // Closed between frames (by the driver, say) and at the very end of a frame (a routine).
+    root->Find("Popup")->Destroy();
+    Tap({100, 100});
+    EXPECT_EQ(under, 1);
+    struct Closer : Behaviour {};
+    auto* closer = root->AddComponent<Closer>();
+    Node* again = root->AddChild("Again");
+    again->rect = root->Find("Under")->rect;
+    again->AddComponent<Image>();
+    again->AddComponent<Button>();
+    world_.Layout();
+    closer->StartRoutine([](Node* n) -> Routine {
+        co_await WaitEndOfFrame{};
+        n->Destroy();
+    }(again));
+    world_.Step(1.f / 60);
+    Tap({100, 100});
+    EXPECT_EQ(under, 2);
+}
