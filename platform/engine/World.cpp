@@ -209,7 +209,15 @@ void World::LoadScene(const std::string& name) {
     pendingScene_ = name;
 }
 
-void World::LoadSceneNow(const std::string& name) { DoLoadScene(name); }
+void World::LoadSceneNow(const std::string& name) {
+    // Inside a frame the behaviours being updated would be freed under the frame's feet:
+    // the load waits for the frame's end as LoadScene does.
+    if (inFrame_) {
+        pendingScene_ = name;
+        return;
+    }
+    DoLoadScene(name);
+}
 
 void World::DoLoadScene(const std::string& name) {
     std::vector<Node*> old;

@@ -97,7 +97,8 @@ public:
     using SceneBuilder = std::function<void(World&, Node& root)>;
     void RegisterScene(const std::string& name, SceneBuilder b) { scenes_[name] = std::move(b); }
     void LoadScene(const std::string& name);
-    // Loads at once (outside a frame), for start-up and tests.
+    // Loads at once (outside a frame), for start-up and tests; called inside a frame it
+    // waits for the frame's end like LoadScene.
     void LoadSceneNow(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
     bool HasScene(const std::string& name) const;

@@ -159,3 +159,21 @@ TEST_F(FrameTest, ScenesComeFromTheirTemplates) {
     EXPECT_EQ(world_.sceneRoot().childCount(), 0);
     EXPECT_EQ(LoggedContaining("Scenes/Nowhere"), 1);
 }
+
+TEST_F(FrameTest, LoadingASceneFromAnUpdateWaitsForTheFrameToEnd) {
+    Write("Scenes/Lobby.json", R"({"children":[{"name":"Pages"}]})");
+    std::vector<std::string> log;
+    Node* a = world_.CreateNode("a");
+    Node* b = world_.CreateNode("b");
+    auto* ta = a->AddComponent<Ticker>();
+    auto* tb = b->AddComponent<Ticker>();
+    ta->log = tb->log = &log;
+    ta->tag = "a";
+    tb->tag = "b";
+    ta->onUpdate = [&](Ticker&) { world_.LoadSceneNow("Lobby"); };
+    world_.Step(1.f / 60);
+    // b still had its update in the old scene, then both went with it.
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "a.OnDestroy", "b.OnDestroy"}));
+    EXPECT_EQ(world_.sceneName(), "Lobby");
+    EXPECT_NE(world_.Find("Lobby/Pages"), nullptr);
+}
