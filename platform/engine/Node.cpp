@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 
 namespace engine {
@@ -72,6 +73,13 @@ void Node::SetParent(Node* newParent, int index) {
         if (newParent == parent_ && index >= 0) SetSiblingIndex(index);
         return;
     }
+    // A node cannot go under itself or under one of its own children: the subtree would
+    // leave the tree and never be freed.
+    for (Node* p = newParent; p; p = p->parent_)
+        if (p == this) {
+            Log::Error("cannot move " + Path() + " under " + newParent->Path() + ", which is inside it");
+            return;
+        }
     bool was = activeInHierarchy();
     auto self = parent_->Detach(this);
     active_ = self->active_;

@@ -177,3 +177,14 @@ TEST_F(FrameTest, LoadingASceneFromAnUpdateWaitsForTheFrameToEnd) {
     EXPECT_EQ(world_.sceneName(), "Lobby");
     EXPECT_NE(world_.Find("Lobby/Pages"), nullptr);
 }
+
+TEST_F(FrameTest, ANodeCannotBeMovedIntoItsOwnSubtree) {
+    Node* a = world_.CreateNode("a");
+    Node* b = a->AddChild("b");
+    Node* c = b->AddChild("c");
+    a->SetParent(c);
+    c->SetParent(a, 0);  // a legal move still works
+    EXPECT_EQ(a->parent(), &world_.sceneRoot());
+    EXPECT_EQ(world_.Find("a/c"), c);
+    EXPECT_EQ(LoggedContaining("inside it"), 1);
+}
