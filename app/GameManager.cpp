@@ -41,7 +41,9 @@ void GameManager::LoadScene(const std::string& sceneName) {
 
 bool GameManager::Init() {
     auto& w = engine::World::Current();
-    w.platform().SetKeepAwake(true);
+    // On the desktop the screensaver may run on the title and in the lobby; only a
+    // shift, which is played against the clock, keeps the screen awake.
+    w.platform().SetKeepAwake(false);
     adTime = 0;
     auto& my = Info::My::Singleton();
     my.Init();

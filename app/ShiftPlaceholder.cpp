@@ -2,9 +2,15 @@
 
 #include "app/GameManager.h"
 #include "app/ViewLinks.h"
+#include "platform/engine/World.h"
 #include "presentation/SoundContainer.h"
 
-void ShiftPlaceholder::Awake() { view::OnClick(node(), "return_Button", [this] { OnClick_ReturnLobby(); }); }
+void ShiftPlaceholder::Awake() {
+    view::OnClick(node(), "return_Button", [this] { OnClick_ReturnLobby(); });
+    world()->platform().SetKeepAwake(true);
+}
+
+void ShiftPlaceholder::OnDestroy() { world()->platform().SetKeepAwake(false); }
 
 void ShiftPlaceholder::OnClick_ReturnLobby() {
     if (leaving_) return;

@@ -6,6 +6,7 @@
 class ShiftPlaceholder : public engine::Behaviour {
 public:
     void Awake() override;
+    void OnDestroy() override;
     void OnClick_ReturnLobby();
 
 private:

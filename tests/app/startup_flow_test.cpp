@@ -91,9 +91,11 @@ TEST(StartupFlow, FirstRunTermsLobbyShiftAndBack) {
     h.StepFrames(1);
     ASSERT_EQ(h.world().sceneName(), "InGame");
     EXPECT_EQ(GameManager::Singleton().mode, GameManager::GameMode::InGame);
+    EXPECT_TRUE(h.game().platform().keepAwake());  // only a shift holds off the screensaver
     ASSERT_TRUE(h.Tap("Canvas/return_Button"));
     h.StepFrames(1);
     EXPECT_EQ(h.world().sceneName(), "Lobby");
+    EXPECT_FALSE(h.game().platform().keepAwake());
     EXPECT_EQ(GameManager::Singleton().mode, GameManager::GameMode::Lobby);
 }
 
