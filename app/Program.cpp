@@ -100,8 +100,9 @@ ProgramPaths ResolvePaths(const std::string& dataDirFlag, const GetEnv& getenv) 
         const char* v = getenv(name);
         return v ? v : "";
     };
-    std::string home = env("HOME");
-    if (home.empty()) home = ".";
+    // Built in one go: GCC 12 at -O3 warns falsely about assigning a literal here.
+    const std::string homeVar = env("HOME");
+    const std::string home = homeVar.empty() ? std::string(".") : homeVar;
     // The XDG rules: a relative folder in the variable is ignored.
     auto xdg = [&](const char* var, const char* fallback) {
         std::string v = env(var);
