@@ -767,7 +767,6 @@ void CanvasScaler::Apply() {
 std::string NodeKind(const Node& n) {
     if (n.GetComponent<Button>()) return "button";
     if (n.GetComponent<Toggle>()) return "toggle";
-    if (n.GetComponent<Scrollbar>()) return "scrollbar";
     if (n.GetComponent<Slider>()) return "slider";
     if (n.GetComponent<ScrollRect>()) return "scroll";
     if (n.GetComponent<Text>()) return "text";

@@ -361,7 +361,7 @@ private:
 // ---------------------------------------------------------------------------
 // What the driver and tests ask about a node.
 
-// "button", "toggle", "slider", "scrollbar", "scroll", "text", "image", "rawimage" or "node".
+// "button", "toggle", "slider" (scroll bars too), "scroll", "text", "image", "rawimage" or "node".
 std::string NodeKind(const Node& n);
 // The text of a Text on the node, or of its first Text below (depth-first, active only).
 std::string NodeText(const Node& n);
