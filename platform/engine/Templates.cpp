@@ -1,5 +1,7 @@
 #include "platform/engine/Templates.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -376,7 +378,8 @@ void ApplyNodeFields(Node& n, const json& j, bool merge) {
         std::string typeName = type->get<std::string>();
         const ComponentType* t = ComponentRegistry::Find(typeName);
         if (!t) {
-            Log::Warning(g_where + ": unknown component type \"" + typeName + "\" on node \"" + n.name() + "\"; skipped");
+            Log::Warning(g_where + ": unknown component type \"" + typeName + "\" on node \"" + n.name() +
+                         "\"; skipped (a game class needs ZINDORRA_COMPONENT or RegisterComponents)");
             continue;
         }
         Component* comp = merge && t->find ? t->find(n) : nullptr;
@@ -496,9 +499,17 @@ std::unique_ptr<Node> BuildRoot(const std::string& text, const std::string& path
 
 // ---------------------------------------------------------------------------
 
+std::string ComponentTypeName(const std::type_info& t) {
+    int status = 0;
+    char* raw = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && raw ? raw : t.name();
+    std::free(raw);
+    if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
+    return name;
+}
+
 bool ComponentRegistry::Register(const std::string& typeName, ComponentType type) {
     auto& m = Registry();
-    if (m.count(typeName)) Log::Warning("component type " + typeName + " registered twice; the later one is used");
     m[typeName] = std::move(type);
     return true;
 }

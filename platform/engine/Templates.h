@@ -83,6 +83,9 @@
 //
 //   ZINDORRA_COMPONENT(TitleScene)
 //
+// (or from code with RegisterComponents<TitleScene>(), below, which also keeps a class
+// that nothing else references in the link).
+//
 // Its fields come from the component's JSON object: if the class has a member
 // `void ReadTemplate(const nlohmann::json& fields)`, it is called (before Awake) with
 // that object; otherwise the object is ignored.
@@ -90,6 +93,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include <nlohmann/json.hpp>
 
@@ -154,6 +158,21 @@ bool ReadTemplateFields(T& c, const nlohmann::json& j) {
     static const bool ZINDORRA_COMPONENT_CAT(zindorraRegistered_, __LINE__) =                      \
         ::engine::ComponentRegistry::Register<Type>(                                               \
             #Type, [](Type& c, const ::nlohmann::json& j) { return ::engine::ReadTemplateFields(c, j); })
+
+// The class name without its namespaces ("TitleScene" for game::TitleScene).
+std::string ComponentTypeName(const std::type_info& t);
+
+// Registers each type under its class name, from code. A behaviour that only templates
+// name, and that nothing else in the game calls into, is dropped by the linker from the
+// static game library together with its ZINDORRA_COMPONENT line; listing it once here
+// (in the program's start-up) keeps it and registers it either way:
+//   engine::RegisterComponents<TitleScene, LobbyScene>();
+template <class... T>
+void RegisterComponents() {
+    (ComponentRegistry::Register<T>(ComponentTypeName(typeid(T)),
+                                    [](T& c, const nlohmann::json& j) { return ReadTemplateFields(c, j); }),
+     ...);
+}
 
 class Templates {
 public:

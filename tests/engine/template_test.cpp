@@ -125,3 +125,20 @@ TEST_F(TemplateTest, MissingSpriteLeavesNoneWithOneLogLine) {
     world_.Layout();  // a plain rectangle is drawn instead
     EXPECT_EQ(world_.drawList().size(), 2u);
 }
+
+namespace game {
+struct CookTimer : Behaviour {
+    float seconds = 0;
+    void ReadTemplate(const nlohmann::json& j) { seconds = j.value("seconds", 0.f); }
+};
+}  // namespace game
+
+TEST_F(TemplateTest, GameClassesRegisteredFromCodeAreBuilt) {
+    RegisterComponents<game::CookTimer>();
+    Node* n = Templates::Instantiate(
+        std::make_shared<Template>(Template{"t", R"({"components":[{"type":"CookTimer","seconds":12.5}]})"}),
+        &world_.sceneRoot());
+    ASSERT_NE(n, nullptr);
+    ASSERT_NE(n->GetComponent<game::CookTimer>(), nullptr);
+    EXPECT_FLOAT_EQ(n->GetComponent<game::CookTimer>()->seconds, 12.5f);
+}
