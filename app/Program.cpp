@@ -146,6 +146,16 @@ DataFolderLock::~DataFolderLock() {
 bool DataFolderLock::Acquire(const std::string& dataDir, std::string& error) {
     std::string file = dataDir + "/zindorra.lock";
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        // A folder the game may not write: a lock file made earlier still locks when
+        // opened for reading. Without one, nothing here can be written by any copy, so
+        // two copies cannot spoil it, and the store keeps changes in memory.
+        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            readOnly_ = true;
+            return true;
+        }
+    }
     if (fd < 0) {
         error = "cannot make the lock file " + file + ": " + std::strerror(errno);
         return false;
@@ -406,6 +416,8 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
     }
     engine::Log::Info(std::string("===> zindorra ") + build::kVersion + ", data folder " + paths.dataDir +
                       ", log " + paths.logFile);
+    if (lock.readOnly())
+        engine::Log::Warning("the data folder " + paths.dataDir + " cannot be written: progress stays in memory");
 
     int code = 0;
     if (o.headless) {

@@ -72,9 +72,12 @@ public:
     // False with `error` set when the folder is in use or the lock file cannot be made.
     bool Acquire(const std::string& dataDir, std::string& error);
     bool held() const { return fd_ >= 0; }
+    // The folder cannot be written and has no lock file: the run goes on unlocked.
+    bool readOnly() const { return readOnly_; }
 
 private:
     int fd_ = -1;
+    bool readOnly_ = false;
 };
 
 // The resource roots in search order: the extra one, the build's generated and

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -229,6 +230,27 @@ TEST(Program, HeadlessRunEndsCleanlyWhenStopped) {
     EXPECT_FALSE(end.timedOut);
     EXPECT_EQ(end.exitCode, 0) << end.err;
     EXPECT_TRUE(Contains(end.err, "ends with code 0")) << end.err;
+}
+
+TEST(Program, ReadOnlyDataFolderStillPlays) {
+    // Root writes anywhere, so the game runs as another user on a folder it may only read.
+    if (::geteuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root and setpriv";
+    zt::TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::create_directories(dir.File("state"));
+    fs::permissions(dir.File("state"), fs::perms::all);
+    fs::create_directories(dir.File("data"));
+    fs::permissions(dir.File("data"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+    zt::ProcessOptions o = WithEnv({{"HOME", dir.path()}, {"XDG_STATE_HOME", dir.File("state")}});
+    o.binary = "/usr/bin/setpriv";
+    auto r = zt::RunProcess({"--reuid=65534", "--regid=65534", "--clear-groups", ZINDORRA_GAME_BINARY, "--headless",
+                             "--frames", "2", "--data-dir", dir.File("data")},
+                            o);
+    if (Contains(r.err, "cannot start") || Contains(r.err, "Permission denied"))
+        GTEST_SKIP() << "the build folder is not readable by another user: " << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.err, "cannot be written")) << r.err;
 }
 
 TEST(Program, OneCopyPerDataFolder) {
