@@ -361,3 +361,42 @@ TEST_F(WidgetTest, NodesGoneSinceTheLastLayoutAreNotHit) {
     Tap({100, 100});
     EXPECT_EQ(under, 2);
 }
+
+namespace {
+// A vertical list inside a horizontal pager that hands sideways drags to the pager, the
+// way the lobby's pages are built on the scroll view.
+struct PagedList : ScrollRect {
+    ScrollRect* pager = nullptr;
+    bool toPager = false;
+    bool ReadTemplate(const nlohmann::json& j) { return Templates::ReadFieldsAs("ScrollRect", *this, j); }
+    void OnBeginDrag(PointerEventData& e) override {
+        if (!pager) pager = node()->parent()->GetComponentInParent<ScrollRect>();
+        Vec2 d = e.position - e.pressPosition;
+        toPager = std::fabs(d.x) > std::fabs(d.y);
+        if (toPager) pager->OnBeginDrag(e);
+        else ScrollRect::OnBeginDrag(e);
+    }
+    void OnDrag(PointerEventData& e) override { toPager ? pager->OnDrag(e) : ScrollRect::OnDrag(e); }
+    void OnEndDrag(PointerEventData& e) override { toPager ? pager->OnEndDrag(e) : ScrollRect::OnEndDrag(e); }
+};
+ZINDORRA_COMPONENT(PagedList);
+}  // namespace
+
+TEST_F(WidgetTest, NestedListHandsSidewaysDragsToItsPager) {
+    Node* root = Build(R"({"name":"Pager","rect":{"anchor":[0,0],"pivot":[0,0],"size":[300,400]},
+        "components":[{"type":"Image"},{"type":"ScrollRect","content":"Pages","vertical":false,"inertia":false}],
+        "children":[{"name":"Pages","rect":{"anchor":[0,0],"pivot":[0,0],"size":[900,400]},"children":[
+          {"name":"List","rect":{"anchor":[0,0],"pivot":[0,0],"size":[300,400]},
+           "components":[{"type":"Image"},{"type":"PagedList","content":"Items","horizontal":false,"inertia":false}],
+           "children":[{"name":"Items","rect":{"anchor":[0,0],"pivot":[0,0],"size":[300,1200]}}]}]}]})");
+    ASSERT_NE(root, nullptr);
+    Node* pages = root->Find("Pages");
+    Node* items = root->Find("Pages/List/Items");
+    ASSERT_NE(root->Find("Pages/List")->GetComponent<PagedList>(), nullptr);
+    Drag({250, 200}, {100, 210});  // mostly sideways: the pager moves
+    EXPECT_FLOAT_EQ(pages->rect.anchoredPosition.x, -120);
+    EXPECT_FLOAT_EQ(items->rect.anchoredPosition.y, 0);
+    Drag({150, 350}, {140, 150});  // mostly up: the list scrolls
+    EXPECT_FLOAT_EQ(pages->rect.anchoredPosition.x, -120);
+    EXPECT_LT(items->rect.anchoredPosition.y, -100);
+}
