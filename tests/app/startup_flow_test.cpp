@@ -235,3 +235,25 @@ TEST(StartupFlow, RestartReloadsTheLanguageAndStartsAgainAtTheTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StartupFlow, TopBarWritesAmountsWithThePlayersSeparators) {
+    struct Case {
+        const char* locale;
+        const char* money;
+    };
+    for (Case c : {Case{"en_US.UTF-8", "1,234,567"}, Case{"de_DE.UTF-8", "1.234.567"}}) {
+        zt::GameHarness h(apptest::On("Lobby", c.locale));
+        auto& record = Info::Chef_Save_Item::Singleton();
+        record.save_Money = 1234567;
+        record.save_Ruby = 0;
+        record.quest_Current_Level = 12;
+        h.StepFrames(1);
+        EXPECT_EQ(h.Text("Canvas/TopUI/coin/coinText"), c.money) << c.locale;
+        EXPECT_EQ(h.Text("Canvas/TopUI/ruby/rubyText"), "0") << c.locale;
+        EXPECT_EQ(h.Text("Canvas/TopUI/level/levelText"), "12") << c.locale;
+    }
+}
+
+}  // namespace
