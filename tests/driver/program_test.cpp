@@ -217,6 +217,20 @@ TEST(Program, DriverSessionOverPipes) {
     EXPECT_EQ(Json::parse(secondLine, nullptr, false)["value"], 777) << again.out;
 }
 
+TEST(Program, LongDriverScriptDoesNotStall) {
+    // Far more answers than a pipe holds, and more lines than one, all sent before
+    // reading any: the runner must read while it writes.
+    std::string script;
+    for (int i = 0; i < 6000; ++i) script += "{\"cmd\":\"list\"}\n";
+    zt::TempDir dir;
+    zt::ProcessOptions o = WithEnv({{"XDG_STATE_HOME", dir.File("state")}});
+    o.stdinText = script + "{\"cmd\":\"quit\"}\n";
+    auto r = zt::RunGame({"--driver", "--data-dir", dir.File("data")}, o);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 6001);
+}
+
 TEST(Program, HeadlessRunEndsCleanlyWhenStopped) {
     zt::TempDir dir;
     zt::ChildProcess child;

@@ -78,6 +78,7 @@ bool ChildProcess::Start(const std::string& binary, const std::vector<std::strin
     ::close(perr[1]);
     pid_ = pid;
     in_ = pin[1];
+    ::fcntl(in_, F_SETFL, ::fcntl(in_, F_GETFL) | O_NONBLOCK);
     out_ = pout[0];
     errFd_ = perr[0];
     // A child that stops reading must not kill the test with SIGPIPE.
@@ -92,6 +93,12 @@ bool ChildProcess::Send(const std::string& text) {
     while (done < text.size()) {
         ssize_t w = ::write(in_, text.data() + done, text.size() - done);
         if (w < 0 && errno == EINTR) continue;
+        if (w < 0 && errno == EAGAIN) {
+            // The child answers while it reads: take its output so neither side waits
+            // on a full pipe (a long driver script would otherwise stall both).
+            if (!Pump(10) && pid_ <= 0) return false;
+            continue;
+        }
         if (w <= 0) return false;
         done += static_cast<size_t>(w);
     }
