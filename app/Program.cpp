@@ -132,6 +132,9 @@ std::string Usage(const ProgramPaths& paths) {
            "  --driver            run without a window and take commands on standard input,\n"
            "                      one JSON object a line (see docs/driver.md)\n"
            "\n"
+           "Exit codes: 0 done, 1 could not run (no display, data folder in use or unusable,\n"
+           "picture not written), 2 wrong options.\n"
+           "\n"
            "Data folder: " + paths.dataDir + "\n"
            "Log file:    " + paths.logFile + "\n";
 }
