@@ -1,0 +1,195 @@
+#include "grill/Customer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/GameManager.h"
+#include "grill/AD_Shop_System.h"
+#include "grill/InGame.h"
+#include "grill/NewBuffSystem.h"
+#include "grill/OrderInfo.h"
+#include "grill/PlateSystem.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Templates.h"
+#include "platform/engine/World.h"
+#include "presentation/Localization.h"
+#include "presentation/SoundContainer.h"
+#include "profile/Chef_Save_Item.h"
+
+using Define::CustomerAniState;
+
+float CustomerBase::Patience(float W, int passWait, int interiorStat, int box6, int dailyPassWait) {
+    return W + W * passWait / 100.f + W * interiorStat / 100.f + W * box6 / 100.f + W * dailyPassWait / 100.f;
+}
+
+void CustomerBase::Initialize(const std::vector<std::any>& parameters) {
+    isSpawn = false;
+    type = std::any_cast<int>(parameters.at(0));
+    if (const auto* row = Data::CustomerData::Singleton().GetData(type)) data = *row;
+    temple_Level = data.temple_Level;
+    minus_Time = data.minus_Time;
+    plus_Time = data.plus_Time;
+
+    auto& save = Info::Chef_Save_Item::Singleton();
+    auto* interior = Data::CoinRubyUpItem::Singleton().GetData(7, save.interior_Level);
+    float W = data.waitTime;
+    waitTime = Patience(W, save.pass_WaitTime, interior ? interior->item_Stat1 : 0, AD_Shop_System::Singleton().RunningValue(6),
+                        save.pass_Daily_WaitTime);
+
+    auto& random = engine::World::Current().random;
+    orderType = data.orderType != 0 ? data.orderType - 1 : random.Range(0, 3);
+
+    InGame* game = InGame::Singleton();
+    bool fever = game && game->feverTimeFlag;
+    float played = game ? game->now_Playtime : 0.f;
+    int lo = data.orderCountMin, hi = data.orderCountMax;
+    if (!fever && played < 180) {
+        orderCount = random.Range(lo, hi + 1);
+        angryTime = 0.3f * waitTime;
+        spawnCooldTime = data.spawnCooldTime;
+        int q = save.quest_Current_Level;
+        bool eased = true;
+        if (q <= 5) { if (orderCount > 3) orderCount = 2; }
+        else if (q <= 10) { if (orderCount > 4) orderCount = 3; }
+        else if (q <= 15) { if (orderCount > 5) orderCount = 4; }
+        else if (q <= 20) { if (orderCount > 4) orderCount -= 2; }
+        else eased = false;
+        if (eased) angryTime = 0.2f * waitTime;
+    } else if (!fever && played > 180) {
+        orderCount = random.Range(lo + 1, std::max(lo + 1, hi) + 1);
+        angryTime = 0.4f * waitTime;
+        spawnCooldTime = data.spawnCooldTime * 0.9f;
+    } else {
+        orderCount = random.Range(lo + 1, hi + 2);
+        angryTime = 0.5f * waitTime;
+        spawnCooldTime = data.spawnCooldTime * 0.8f;
+    }
+    repueUpPoint = data.repueUpPoint;
+    repueDownPoint = data.repueDownPoint;
+    returnMeatCount = data.returnMeatCount;
+    buffCode = data.buffCode;
+    node()->rect.localScale = {0.8f, 0.8f};
+}
+
+void CustomerBase::Reset() {
+    isSpawn = false;
+    node()->SetActive(false);
+}
+
+void Customer::Awake() {
+    animator_ = node()->GetComponent<engine::Animator>();
+    if (auto* b = node()->GetComponent<engine::Button>()) b->onClick.AddListener([this] { OnClickCustomer(); });
+}
+
+void Customer::Initialize(const std::vector<std::any>& parameters) {
+    CustomerBase::Initialize(parameters);
+    if (!animator_) animator_ = node()->GetComponent<engine::Animator>();
+    ChangeAniState(CustomerAniState::Normal);
+    if (auto* slot = std::any_cast<engine::Node*>(parameters.at(1))) {
+        node()->SetParent(slot);
+        node()->rect.anchoredPosition = {0, 0};
+    }
+    index = std::any_cast<int>(parameters.at(2));
+    satisfiedCallBack = std::any_cast<Callback>(parameters.at(3));
+    timeOutCallBack = std::any_cast<Callback>(parameters.at(4));
+    allWaitTime = waitTime;
+    if (!orderInfo) {
+        engine::Node* bubble = engine::Templates::Instantiate(GameManager::Singleton().GetUIPrefab("OrderInfo"), node());
+        if (bubble) {
+            bubble->SetName("OrderInfo");
+            orderInfo = bubble->GetComponent<OrderInfo>();
+        } else {
+            engine::Log::Error("===> no order bubble template; the guest is served by tapping it");
+        }
+    }
+    if (orderInfo) orderInfo->Initialize(orderType, orderCount, data.buffCode, [this] { OnClickCustomer(); });
+    sound = SoundContainer::Singleton().PlayVoice(type, static_cast<SoundType>(200 + orderType));
+    isSpawn = true;
+}
+
+void Customer::ChangeAniState(CustomerAniState state) {
+    curState = state;
+    if (animator_) animator_->SetInteger("State", static_cast<int>(state));
+}
+
+void Customer::UpdateStep() {
+    if (!isSpawn) return;
+    waitTime -= engine::World::Current().time.deltaTime;
+    if (orderInfo) orderInfo->UpdateStep(allWaitTime > 0 ? waitTime / allWaitTime : 0.f);
+    if (waitTime < 0) {
+        TimeOut();
+        return;
+    }
+    if (curState != CustomerAniState::Angry && waitTime <= angryTime) ChangeAniState(CustomerAniState::Angry);
+}
+
+void Customer::OnClickCustomer() {
+    if (!isSpawn) return;
+    InGame* game = InGame::Singleton();
+    PlateSystem* rack = PlateSystem::Singleton();
+    if (!game || !rack || game->isEndGame) return;
+    buff_orederType = buffCode == 1300 ? (orderType + 1) % 3 : orderType;
+    buff_orederCount = NewBuffSystem::Singleton().Buff_Order_Count(*this);
+    if (rack->saveMeatCount[buff_orederType] < buff_orederCount) {
+        game->OpenIngameMessage(Localization::getString("InGame11"), 0.5f);
+        if (orderInfo) orderInfo->PlayLackMeat();
+        return;
+    }
+    if (satisfiedCallBack) satisfiedCallBack(*this);
+    auto& sounds = SoundContainer::Singleton();
+    if (sound) sounds.StopSound(sound);
+    sound = sounds.PlayVoice(type, SoundType::Service_Good);
+    isSpawn = false;
+    node()->SetActive(false);
+}
+
+void Customer::TimeOut() {
+    if (timeOutCallBack) timeOutCallBack(*this);
+    auto& sounds = SoundContainer::Singleton();
+    if (sound) sounds.StopSound(sound);
+    sound = sounds.PlayVoice(type, SoundType::Service_Bad);
+    isSpawn = false;
+    node()->SetActive(false);
+}
+
+CustomerContainer& CustomerContainer::Singleton() {
+    auto& w = engine::World::Current();
+    if (engine::Node* n = w.Find("Canvas/SafeArea/CustomerContainer"))
+        if (auto* c = n->GetComponent<CustomerContainer>()) return *c;
+    engine::Node* safe = w.Find("Canvas/SafeArea");
+    engine::Node* parent = safe ? safe : &w.sceneRoot();
+    engine::Node* made = parent->AddChild("CustomerContainer");
+    made->SetSiblingIndex(1);
+    made->Stretch();
+    made->rect.localScale = {1, 1};
+    return *made->AddComponent<CustomerContainer>();
+}
+
+std::vector<CustomerBase*>& CustomerContainer::GetCustomerObjectList(int type) {
+    if (type < 0) type = 0;
+    if (static_cast<int>(lists.size()) <= type) lists.resize(type + 1);
+    return lists[type];
+}
+
+CustomerBase* CustomerContainer::GetCustomerObject(int type) {
+    for (CustomerBase* c : GetCustomerObjectList(type))
+        if (c && !c->isSpawn && !c->node()->activeSelf()) return c;
+    return CreateCustomer(type);
+}
+
+CustomerBase* CustomerContainer::CreateCustomer(int type) {
+    engine::TemplatePtr t = GameManager::Singleton().GetCustomer(type);
+    engine::Node* made = t ? engine::Templates::Instantiate(t, node()) : nullptr;
+    if (!made) {
+        // A guest without its picture still comes: the shift must not lose a guest
+        // (or crash) over one missing file.
+        made = node()->AddChild("ch_missing");
+        made->rect.sizeDelta = {160, 200};
+        made->AddComponent<engine::Image>()->color = engine::Color::Hex(0x6cb84a);
+        made->AddComponent<engine::Button>();
+    }
+    Customer* c = made->GetComponent<Customer>();
+    if (!c) c = made->AddComponent<Customer>();
+    GetCustomerObjectList(type).push_back(c);
+    return c;
+}

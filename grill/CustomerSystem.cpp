@@ -1,0 +1,289 @@
+#include "grill/CustomerSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/ViewLinks.h"
+#include "data/GameplayTables.h"
+#include "grill/AD_Shop_System.h"
+#include "grill/Customer.h"
+#include "grill/HpGuage.h"
+#include "grill/InGame.h"
+#include "grill/NewBuffSystem.h"
+#include "grill/ShiftLinks.h"
+#include "grill/UIRewardPool.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "presentation/Localization.h"
+#include "profile/Chef_Save_Item.h"
+
+CustomerSystem* CustomerSystem::instance = nullptr;
+
+namespace {
+float Dt() { return engine::World::Current().time.deltaTime; }
+InGame* Game() { return InGame::Singleton(); }
+}  // namespace
+
+void CustomerSystem::Awake() {
+    instance = this;
+    for (int i = 0; i < 4; ++i) spawnPos[i] = view::Child(node(), "Customer" + std::to_string(i));
+}
+
+void CustomerSystem::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void CustomerSystem::Initialize() {
+    spawn = 0;
+    spawnCount = satisfiedCount = total_BonusMeat = total_BonusMoney = 0;
+    timeStep = -1;
+    stepTime = 0;
+    spawnTime = startSpawnTime;
+    int n = Data::CustomerData::Singleton().Count();
+    spawnCooldTime.assign(n, 0.f);
+    isUseType.assign(n, false);
+    spawnCustomerList.clear();
+}
+
+void CustomerSystem::UpdateStep() {
+    SpawnProcess();
+    if (spawn != 0) {
+        // A guest leaving removes itself from the list, so walk a copy.
+        auto present = spawnCustomerList;
+        for (Customer* c : present)
+            if (c && c->isSpawn) c->UpdateStep();
+    }
+    UpdateSpawnCooldTime();
+}
+
+int CustomerSystem::DrawType(const std::vector<int>& candidates) {
+    auto& random = engine::World::Current().random;
+    auto draw = [&] { return candidates[random.Range(0, static_cast<int>(candidates.size()))]; };
+    auto used = [&](int t) { return t >= 1 && t <= static_cast<int>(isUseType.size()) && isUseType[t - 1]; };
+    auto cooling = [&](int t) { return t >= 1 && t <= static_cast<int>(spawnCooldTime.size()) && spawnCooldTime[t - 1] > 0; };
+    int type = draw();
+    for (int tries = 0; used(type); ++tries) {
+        if (tries >= 1001) {
+            type = draw();
+            break;
+        }
+        type = draw();
+    }
+    for (int tries = 0; cooling(type); ++tries) {
+        if (tries >= 1001) {
+            type = draw();
+            break;
+        }
+        type = draw();
+    }
+    return type;
+}
+
+void CustomerSystem::SpawnProcess() {
+    auto& buffs = NewBuffSystem::Singleton();
+    if (buffs.buff_NoGuest_OFF || (spawn & 0xF) == 0xF) return;
+    spawnTime -= Dt();
+    stepTime += Dt();
+    if (stepTime >= 20) {
+        timeStep += 1;
+        stepTime = 0;
+    }
+    if (spawnTime > 0) return;
+
+    auto& save = Info::Chef_Save_Item::Singleton();
+    const auto& rows = Data::CustomerData::Singleton().GetList();
+    std::vector<int> candidates;
+    for (const auto& row : rows) {
+        if (row.guest_Spawn_QuestLevel > save.quest_Current_Level) continue;
+        const auto& unit = save.temple_Unit_Level;
+        if (unit[0] <= 0) {
+            if (row.temple_Level >= 0) continue;
+        } else if (unit[9] <= 0) {
+            if (row.temple_Level > 8) continue;
+        } else if (unit[19] <= 0) {
+            if (row.temple_Level > 18) continue;
+        }
+        candidates.push_back(row.type);
+    }
+    if (candidates.empty()) {
+        // Nobody may come at this level: wait a while rather than asking every frame.
+        spawnTime = 1;
+        return;
+    }
+    int type = DrawType(candidates);
+    if (buffs.buff_Big_ReOrder_On) type = 9;
+
+    auto& random = engine::World::Current().random;
+    int slot = random.Range(0, 4);
+    while (spawn & (1 << slot)) slot = random.Range(0, 4);
+
+    auto* base = CustomerContainer::Singleton().GetCustomer(type);
+    auto* customer = dynamic_cast<Customer*>(base);
+    if (!customer) return;
+    customer->node()->SetActive(true);
+    customer->Initialize({type, spawnPos[slot], slot, Customer::Callback([this](Customer& c) { Satisfied(c); }),
+                          Customer::Callback([this](Customer& c) { TimeOut(c); })});
+    customer->node()->SetName("guest");
+    spawnCustomerList.push_back(customer);
+    customer->guestEnter = true;
+    if (customer->buffCode == 1001 || customer->buffCode == 1500 || customer->buffCode == 2000) {
+        buffs.Buff_Process(*customer);
+        const char* key = customer->buffCode == 1001 ? "Guest_Begger" : customer->buffCode == 1500 ? "Guest_Twins" : "Guest_Beauty";
+        if (InGame* g = Game())
+            g->OpenGuestMessage(Localization::getStringFormat("GuestMessage10", Localization::getString(key)), 0.5f);
+    }
+    spawn |= 1 << slot;
+    spawnCount += 1;
+    auto& quest = QuestLink::Singleton();
+    if (quest.nQuest_Type == 1204) quest.Check_Quest_OneTime(0, 1);
+    if (type >= 1 && type <= static_cast<int>(spawnCooldTime.size())) spawnCooldTime[type - 1] = customer->spawnCooldTime;
+    if (timeStep < 0) timeStep += 1;
+    if (InGame* g = Game(); g && g->now_Playtime > 120) customer->waitTime *= g->feverTimeFlag ? 0.8f : 0.9f;
+    SetSpawnTime();
+    if (type >= 1 && type <= static_cast<int>(isUseType.size())) isUseType[type - 1] = true;
+}
+
+std::pair<float, float> CustomerSystem::StepRange(int step) {
+    static const std::pair<float, float> kRanges[] = {{4, 7}, {2, 7}, {2, 6}, {2, 5}, {1, 4}, {1, 3}, {1, 2}};
+    return kRanges[std::clamp(step, 0, 6)];
+}
+
+void CustomerSystem::SetSpawnTime() {
+    InGame* g = Game();
+    if (NewBuffSystem::Singleton().buff_Girl || (g && g->feverTimeFlag)) {
+        spawnTime = 1;
+        return;
+    }
+    if (timeStep < 0 || spawnTime > 0) return;
+    if (timeStep >= 7) timeStep = 4;
+    std::pair<float, float> range;
+    if (Info::Chef_Save_Item::Singleton().quest_Current_Level <= 4) {
+        timeStep = 0;
+        range = StepRange(0);
+    } else if (g && g->now_Playtime > 180 && timeStep <= 4) {
+        timeStep = 5;
+        range = StepRange(5);
+    } else {
+        range = StepRange(timeStep);
+    }
+    spawnMin = range.first;
+    spawnMax = range.second;
+    spawnTime = engine::World::Current().random.Range(spawnMin, spawnMax);
+}
+
+void CustomerSystem::UpdateSpawnCooldTime() {
+    for (size_t i = 0; i < spawnCooldTime.size(); ++i) {
+        if (spawnCooldTime[i] <= 0) continue;
+        int type = static_cast<int>(i) + 1;
+        bool present = std::any_of(spawnCustomerList.begin(), spawnCustomerList.end(),
+                                   [type](Customer* c) { return c && c->type == type; });
+        if (!present) spawnCooldTime[i] -= Dt();
+    }
+}
+
+void CustomerSystem::ReturnAllCustomer() {
+    for (Customer* c : spawnCustomerList) {
+        if (!c) continue;
+        c->Reset();
+        if (c->type >= 1 && c->type <= static_cast<int>(isUseType.size())) isUseType[c->type - 1] = false;
+    }
+    spawnCustomerList.clear();
+    spawn = 0;
+    if (spawnTime <= 2) spawnTime = 2;
+}
+
+void CustomerSystem::DisableCustomer() {
+    for (Customer* c : spawnCustomerList)
+        if (c) c->Reset();
+    spawnCustomerList.clear();
+    spawn = 0;
+    spawnTime = startSpawnTime;
+}
+
+int CustomerSystem::BonusMeat(Customer& customer) {
+    int extra = AD_Shop_System::Singleton().RunningValue(3);
+    int bonus = 0;
+    switch (customer.returnMeatCount) {
+        case 0: return 0;
+        case 100:
+        case 200: bonus = customer.orderCount + extra; break;
+        case 300:
+            bonus = engine::World::Current().random.Range(customer.data.orderCountMin, customer.data.orderCountMax + 1) + extra;
+            break;
+        default: bonus = customer.returnMeatCount + extra; break;
+    }
+    if (InGame* g = Game()) g->OpenGuestMessage(Localization::getStringFormat("GuestMessage1", bonus), 0.5f);
+    return bonus;
+}
+
+void CustomerSystem::Satisfied(Customer& customer) {
+    InGame* g = Game();
+    if (!g) return;
+    auto& buffs = NewBuffSystem::Singleton();
+    auto& quest = QuestLink::Singleton();
+    auto& boxes = AD_Shop_System::Singleton();
+    auto& hearts = HpGuage::Singleton();
+    buffs.Buff_Satisfied(customer);
+    g->SellMeat(customer, buffs.buff_BonusMoney_Percent);
+    satisfiedCount += 1;
+    if (quest.nQuest_Type == 1205) quest.Check_Quest_OneTime(0, 1);
+    float point = boxes.ad_Box_Buff_On[5]
+                      ? customer.repueUpPoint + customer.repueUpPoint * static_cast<float>(boxes.buff_Value[5][0]) / 100.f
+                      : g->GetFinalReputationPoint(customer.repueUpPoint);
+    int money = g->GetFinalMoney(customer, g->currentMeatPrice, buffs.buff_BonusMoney_Percent);
+    if (customer.type != 8) {
+        hearts.curHp += point;
+        hearts.Update_HpGuage(true, point);
+    }
+    int bonus = BonusMeat(customer);
+    if (bonus != 0 && !quest.bQuest_Clear) {
+        quest.Check_Quest_Get_BonusMeat(customer.type, bonus);
+        if (quest.nQuest_Type == 1207) quest.Check_Quest_OneTime(0, bonus);
+    }
+    total_BonusMeat += bonus;
+    quest.Check_Mission(bonus, 10, 1);
+    g->RemainMeatCount(g->RemainMeatCount() + bonus);
+    int slot = customer.index;
+    UIRewardPool::Singleton().InitReward(slot, money, static_cast<int>(std::lround(point)), bonus, customer.plus_Time,
+                                         g->bonus_Ruby, false, [this, slot] { spawn &= ~(1 << slot); });
+    g->bonus_Ruby = 0;
+    if (customer.type >= 1 && customer.type <= static_cast<int>(isUseType.size())) isUseType[customer.type - 1] = false;
+    std::erase(spawnCustomerList, &customer);
+    if (!quest.bQuest_Clear) quest.Check_Quest_Satisfied(customer, money);
+    quest.Check_Achieve(4, money);
+    if (customer.type == 8) quest.Check_Achieve(2, 1);
+    if (quest.nQuest_Type == 1200) quest.Check_Quest_OneTime(0, money);
+    if (buffs.buff_BonusMoney_Percent > 1 && !quest.bQuest_Clear) {
+        int half = money / 2;
+        quest.Check_Quest_Get_BonusMoney(customer.type, half);
+        if (quest.nQuest_Type == 1202) quest.Check_Quest_OneTime(0, half);
+        total_BonusMoney += half;
+    }
+    buffs.buff_BonusMoney_Percent = 1;
+    quest.Check_Mission(customer.type, 10, 0);
+    customer.guestEnter = false;
+    buffs.Buff_Process(customer);
+    if (customer.plus_Time > 0) g->OpenGuestMessage(Localization::getStringFormat("GuestMessage7", customer.plus_Time), 0.5f);
+    Info::Chef_Save_Item::Singleton().Save_Start();
+}
+
+void CustomerSystem::TimeOut(Customer& customer) {
+    InGame* g = Game();
+    auto& hearts = HpGuage::Singleton();
+    hearts.curHp -= customer.repueDownPoint;
+    hearts.Update_HpGuage(true, -customer.repueDownPoint);
+    if (customer.minus_Time > 0 && g) {
+        g->play_Time -= static_cast<float>(customer.minus_Time);
+        g->OpenGuestMessage(Localization::getStringFormat("GuestMessage8", customer.minus_Time), 0.5f);
+    }
+    int slot = customer.index;
+    UIRewardPool::Singleton().InitReward(slot, 0, static_cast<int>(customer.repueDownPoint), 0, customer.minus_Time, 0, true,
+                                         [this, slot] { spawn &= ~(1 << slot); });
+    if (customer.type >= 1 && customer.type <= static_cast<int>(isUseType.size())) isUseType[customer.type - 1] = false;
+    std::erase(spawnCustomerList, &customer);
+    customer.guestEnter = false;
+    auto& buffs = NewBuffSystem::Singleton();
+    buffs.Buff_Process(customer);
+    buffs.Buff_TimeOut(customer);
+}

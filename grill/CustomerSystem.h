@@ -1,0 +1,53 @@
+#pragma once
+// Brings guests to the four counter slots: when the next one comes (an interval that
+// tightens as the shift goes on), which type (by quest level and temple, avoiding
+// types present or cooling down) and where; counts their patience and settles their
+// leaving.
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+class Customer;
+
+class CustomerSystem : public engine::Behaviour {
+public:
+    static CustomerSystem* instance;
+    static CustomerSystem* Singleton() { return instance; }
+
+    std::array<engine::Node*, 4> spawnPos{};
+    int spawn = 0;
+    float spawnTime = 0;
+    float spawnMin = 0, spawnMax = 0;
+    float startSpawnTime = 3;
+    int spawnCount = 0, satisfiedCount = 0;
+    int total_BonusMeat = 0, total_BonusMoney = 0;
+    std::vector<Customer*> spawnCustomerList;
+    std::vector<float> spawnCooldTime;
+    std::vector<bool> isUseType;
+    int timeStep = -1;
+    float stepTime = 0;
+
+    int CustomerCount() const { return static_cast<int>(spawnCustomerList.size()); }
+    const std::vector<Customer*>& SpawnList() const { return spawnCustomerList; }
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Initialize();
+    void UpdateStep();
+    void SetSpawnTime();
+    void ReturnAllCustomer();
+    void DisableCustomer();
+    void Satisfied(Customer& customer);
+    void TimeOut(Customer& customer);
+    int BonusMeat(Customer& customer);
+
+    // The interval range of a difficulty step (after the step rules have run).
+    static std::pair<float, float> StepRange(int step);
+
+private:
+    void SpawnProcess();
+    void UpdateSpawnCooldTime();
+    int DrawType(const std::vector<int>& candidates);
+};

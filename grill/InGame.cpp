@@ -1,0 +1,584 @@
+#include "grill/InGame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/GameManager.h"
+#include "app/UIManager.h"
+#include "app/ViewLinks.h"
+#include "data/GameplayTables.h"
+#include "grill/AD_Shop_System.h"
+#include "grill/Customer.h"
+#include "grill/CustomerSystem.h"
+#include "grill/HpGuage.h"
+#include "grill/NewBuffSystem.h"
+#include "grill/PlateSystem.h"
+#include "grill/ShiftLinks.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "presentation/Format.h"
+#include "presentation/Localization.h"
+#include "presentation/SoundContainer.h"
+#include "profile/Chef_Save_Item.h"
+#include "profile/My.h"
+
+InGame* InGame::instance = nullptr;
+
+namespace {
+engine::World& W() { return engine::World::Current(); }
+float Dt() { return W().time.deltaTime; }
+const char* const kStores[] = {"rare", "medium", "wellDone"};
+const char* const kItems[] = {"scraper", "breakTime", "fullSteak"};
+// The start animation and the results screen: opened through the popup stack,
+// and simply skipped while a build has no such popup.
+constexpr const char* kReadyOrEnd = "ReadyOrEnd";
+constexpr const char* kSalesEndPopup = "SalesEndPopup";
+}  // namespace
+
+std::string InGame::ClockText(float seconds) { return Format::ShiftClock(seconds); }
+
+void InGame::Awake() {
+    instance = this;
+    // Only a shift holds off the screensaver.
+    world()->platform().SetKeepAwake(true);
+    FindViews();
+}
+
+void InGame::FindViews() {
+    engine::Node* n = node();
+    meatCountText_ = view::TextOf(n, "SafeArea/bottom/stock/meatCount");
+    meatGrade_ = view::ImageOf(n, "SafeArea/bottom/stock/meatGrade");
+    moneyText_ = view::TextOf(n, "SafeArea/top/money/moneyText");
+    playTimeText_ = view::TextOf(n, "SafeArea/top/clock/playTime");
+    stopwatch_ = view::Child(n, "SafeArea/top/clock/stopwatch");
+    stopwatchText_ = view::TextOf(n, "SafeArea/top/clock/stopwatch/stopwatchText");
+    questCountGroup_ = view::Child(n, "SafeArea/quest/questCount");
+    questClearGroup_ = view::Child(n, "SafeArea/quest/questClear");
+    questTitle_ = view::TextOf(n, "SafeArea/quest/questCount/questTitle");
+    questCount_ = view::TextOf(n, "SafeArea/quest/questCount/questCountText");
+    fireImage_ = view::ImageOf(n, "SafeArea/PlateSystem/fire");
+    warningImage_ = view::ImageOf(n, "warning");
+    if (engine::Node* bars = view::Child(n, "roundTimeBar"))
+        for (auto& c : bars->children())
+            if (auto* img = c->GetComponent<engine::Image>()) roundTimeBar_.push_back(img);
+    feverBox_ = view::Child(n, "SafeArea/top/feverBox");
+    feverEffect_ = view::Child(n, "feverEffect");
+    if (engine::Node* box = view::Child(n, "SafeArea/hearts")) heartBox_ = box->GetComponent<engine::Animator>();
+    for (int i = 0; i < 3; ++i) {
+        storageText_[i] = view::TextOf(n, std::string("SafeArea/stores/") + kStores[i] + "/countText");
+        storageIcons_[i] = view::Child(n, std::string("SafeArea/stores/") + kStores[i] + "/icons");
+        itemCountText_[i] = view::TextOf(n, std::string("SafeArea/bottom/") + kItems[i] + "/count");
+    }
+    messageGroup_ = view::Child(n, "message");
+    messageText_ = view::TextOf(n, "message/text");
+    guestGroup_ = view::Child(n, "guestMessage");
+    guestText_ = view::TextOf(n, "guestMessage/text");
+    view::OnClick(n, "SafeArea/top/OnClickPauseMenu", [this] { OnClickPauseMenu(); });
+    view::OnClick(n, "return_Button", [this] { OnClick_ReturnLobby(); });
+
+    auto& hp = HpGuage::Singleton();
+    hp.slider = n->Find("SafeArea/hearts/heartSlider") ? n->Find("SafeArea/hearts/heartSlider")->GetComponent<engine::Slider>() : nullptr;
+    hp.heartText = view::TextOf(n, "SafeArea/hearts/heartText");
+    hp.heartChange = view::Child(n, "SafeArea/hearts/heartChange");
+    hp.reputeUnit = {view::Child(n, "SafeArea/hearts/heartChange/plus"), view::Child(n, "SafeArea/hearts/heartChange/minus")};
+    for (int j = 0; j < 5; ++j) hp.numContent[j] = view::ImageOf(n, "SafeArea/hearts/heartChange/digits/d" + std::to_string(j));
+    for (int d = 0; d < 10; ++d) hp.font_Number[d] = W().resources.LoadSprite("Texture/Game/ui/num_" + std::to_string(d));
+}
+
+void InGame::Start() { Initialize(); }
+
+void InGame::OnDestroy() {
+    if (instance == this) instance = nullptr;
+    world()->platform().SetKeepAwake(false);
+    if (auto* w = engine::World::CurrentOrNull())
+        if (auto* hp = w->FindSingleton<HpGuage>()) {
+            hp->slider = nullptr;
+            hp->heartText = nullptr;
+            hp->heartChange = nullptr;
+            hp->reputeUnit = {};
+            hp->numContent = {};
+        }
+}
+
+void InGame::Initialize() {
+    isInitialize = false;
+    isEndGame = false;
+    leaving_ = false;
+    Reset();
+    if (heartTimer_) CancelInvoke(heartTimer_);
+    heartTimer_ = InvokeRepeating([this] { HpGuagePerTimer(); }, 3.f, HpGuage::Singleton().minusHp_CheckTime);
+    UIManager::Singleton().Open(kReadyOrEnd, {std::string("Start")});
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_bgm_GamePlay);
+    bool clear = QuestLink::Singleton().bQuest_Clear;
+    view::SetActive(questClearGroup_, clear);
+    view::SetActive(questCountGroup_, !clear);
+    isInitialize = true;
+}
+
+void InGame::Reset() {
+    feverTime = 0;
+    feverBonus = 1;
+    feverTimeFlag = false;
+    EndPopup_HighGold = EndPopup_Ruby = money = remainMeatCount = bonus_Ruby = 0;
+    total_Scraper_Count = total_BreakTime_Count = total_FullSteak_Count = 0;
+    now_Scraper_Count = now_BreakTime_Count = now_FullSteak_Count = 0;
+    up_Scraper_Count = up_BreakTime_Count = up_FullSteak_Count = 0;
+    init_ItemCount();
+
+    if (!plateSystem) plateSystem = PlateSystem::Singleton();
+    if (!customerSystem) customerSystem = CustomerSystem::Singleton();
+    AD_Shop_System::Singleton().Initialize();
+    if (plateSystem) plateSystem->Initialize();
+    if (customerSystem) customerSystem->Initialize();
+    NewBuffSystem::Singleton().Initialize();
+    TempleLink::Singleton().Initialize();
+    QuestLink::Singleton().Initialize();
+    HpGuage::Singleton().Initialize();
+
+    if (playTimeText_) playTimeText_->node()->SetActive(true);
+    isEndGame = false;
+    wait_time = 0;
+    now_Playtime = 0;
+    auto& save = Info::Chef_Save_Item::Singleton();
+    play_Time = static_cast<float>(save.play_Time + TempleLink::Singleton().total_Time_Bonus);
+    PlayTime_Check();
+    Quest_Text_Update();
+    ShowFever(false);
+    const auto* meat = Data::NewMeatData::Singleton().GetData(save.meat_Level);
+    if (!meat) engine::Log::Error("===> no meat row for level " + std::to_string(save.meat_Level) + "; sales pay nothing");
+    currentMeatPrice = meat ? meat->meat_SellPrice : 0;
+    std::array<int, 3> stores{};
+    if (plateSystem) stores = plateSystem->saveMeatCount;
+    UpdateMoney();
+    UpdateItemInfo();
+    UpdateSaveMeatCount(stores);
+    remainMeatCount = save.meat_SaveCount;
+    UpdateRemainMeatCount();
+    if (plateSystem) plateSystem->UpdateAutoToggle();
+    // Without a grade picture the scene's raw-meat picture stays.
+    if (meatGrade_ && meat)
+        if (auto grade = GameManager::Singleton().GetIcon("MeatGrade_" + std::to_string(meat->meat_Image))) meatGrade_->SetSprite(grade);
+    if (fireRoutine_) StopRoutine(fireRoutine_);
+    fireRoutine_ = StartRoutine(FireFlicker());
+    for (auto* bar : roundTimeBar_) bar->fillAmount = 1;
+    if (plateSystem) {
+        plateSystem->UpdateItemButton(total_Scraper_Count > 0, 0);
+        plateSystem->UpdateItemButton(total_BreakTime_Count > 0, 1);
+        plateSystem->UpdateItemButton(total_FullSteak_Count > 0, 2);
+        UpdateSaveMeatCount(plateSystem->saveMeatCount);
+    }
+    UpdateItemInfo();
+    ShowFever(false);
+}
+
+void InGame::Update() {
+    if (!isInitialize || isEndGame || !UIManager::isZeroStack()) return;
+    if (plateSystem) plateSystem->UpdateStep();
+    if (customerSystem) customerSystem->UpdateStep();
+    HpGuage::Singleton().Update_HpGuage(false, 0);
+    Quest_Text_Update();
+    PlayTime_Check();
+    FeverTime_Check();
+    CheckGameOver();
+}
+
+void InGame::Quest_Text_Update() {
+    auto& quest = QuestLink::Singleton();
+    if (quest.bQuest_Clear) {
+        view::SetActive(questClearGroup_, true);
+        view::SetActive(questCountGroup_, false);
+        return;
+    }
+    view::SetActive(questCountGroup_, true);
+    view::SetActive(questClearGroup_, false);
+    quest.Set_Quest_Text();
+    view::SetText(questTitle_, Localization::getString(quest.strQuest_Mission));
+    view::SetText(questCount_, quest.strQuest_Now_Count + " / " + quest.strQuest_Goal_Count);
+}
+
+void InGame::PlayTime_Check() {
+    if (wait_time > 0.1f) play_Time -= Dt();
+    wait_time += Dt();
+    std::string text = ClockText(play_Time);
+    if (play_Time < 10) {
+        std::string red = "<color=#ff0000>" + text + "</color>";
+        view::SetText(playTimeText_, red);
+        view::SetText(stopwatchText_, red);
+        view::SetActive(stopwatch_, std::fmod(play_Time, 2.f) != 0);
+        float m = std::fmod(play_Time, 2.f);
+        bool off = (m > 0 && m < 0.2f) || (m > 1 && m < 1.2f);
+        if (playTimeText_) playTimeText_->node()->SetActive(!off);
+    } else {
+        view::SetText(playTimeText_, text);
+        view::SetText(stopwatchText_, text);
+    }
+}
+
+void InGame::ShowFever(bool on) {
+    view::SetActive(feverBox_, on);
+    view::SetActive(feverEffect_, on);
+    if (heartBox_) heartBox_->SetBool("feverTimeFlag", on);
+}
+
+void InGame::FeverTime_Check() {
+    now_Playtime += Dt();
+    if (now_Playtime > 120) {
+        auto& sound = SoundContainer::Singleton();
+        if (feverTime < 30) {
+            if (!feverTimeFlag) {
+                sound.StopBGM();
+                sound.PlaySound(SoundType::Vrl_bgm_Temple);
+            }
+            feverTimeFlag = true;
+            feverBonus = 1.5f;
+        } else {
+            if (feverTimeFlag) {
+                sound.StopBGM();
+                sound.PlaySound(SoundType::Vrl_bgm_GamePlay);
+            }
+            feverTimeFlag = false;
+            feverBonus = 1;
+        }
+        feverTime += Dt();
+        if (feverTime > 60) feverTime = 0;
+    }
+    ShowFever(feverTimeFlag);
+}
+
+void InGame::HpGuagePerTimer() {
+    auto& hp = HpGuage::Singleton();
+    hp.minusHp_perTime = feverTimeFlag ? 4.f : 3.f;
+    hp.curHp -= hp.minusHp_perTime;
+    hp.stratTime += hp.minusHp_CheckTime;
+    hp.Update_HpGuage(false, 0);
+}
+
+void InGame::CheckGameOver() {
+    auto& hp = HpGuage::Singleton();
+    if (!(hp.curHp <= 10 || play_Time < 10)) return;
+    if (hp.curHp <= 0 || play_Time <= 0) {
+        SetEndGame();
+        return;
+    }
+    if (!IsRunning(warningRoutine_)) warningRoutine_ = StartRoutine(Warning());
+}
+
+engine::Routine InGame::Warning() {
+    for (auto* bar : roundTimeBar_) {
+        bar->fillAmount = 1;
+        bar->node()->SetActive(true);
+    }
+    if (warningImage_) warningImage_->node()->SetActive(true);
+    float elapsed = 0;
+    while (elapsed < 5 && HpGuage::Singleton().curHp <= 15) {
+        for (auto* bar : roundTimeBar_) bar->fillAmount = (5 - elapsed) / 5;
+        if (warningImage_) warningImage_->color.a = std::sin(5 * elapsed) * 0.5f + 0.5f;
+        co_await engine::WaitFrame{};
+        elapsed += Dt();
+    }
+    for (auto* bar : roundTimeBar_) bar->node()->SetActive(false);
+    if (warningImage_) warningImage_->node()->SetActive(false);
+    warningRoutine_ = {};
+    if (HpGuage::Singleton().curHp <= 0) SetEndGame();
+}
+
+engine::Routine InGame::FireFlicker() {
+    float t = 0;
+    for (;;) {
+        if (fireImage_) fireImage_->color = {1, 1, 1, 1 - std::cos(1.5f * t)};
+        co_await engine::WaitFrame{};
+        t += Dt();
+    }
+}
+
+int InGame::GetFinalMoney(const Customer& customer, int /*defaultMoney*/, float buffBonus) const {
+    int unit = customer.buffCode == 1001 ? 0 : static_cast<int>(feverBonus * static_cast<float>(currentMeatPrice));
+    return static_cast<int>(static_cast<float>(unit * customer.buff_orederCount) * buffBonus);
+}
+
+int InGame::GetFinalStorageMax() {
+    auto* row = Data::CoinRubyUpItem::Singleton().GetData(5, Info::Chef_Save_Item::Singleton().storage_Level);
+    return (row ? row->item_Stat1 : 0) + 7;
+}
+
+void InGame::SellMeat(Customer& customer, float buffBonusPercent) {
+    int m = GetFinalMoney(customer, 0, buffBonusPercent);
+    money += m;
+    if (plateSystem) {
+        plateSystem->SellMeat(customer.buff_orederType, customer.buff_orederCount);
+        UpdateSaveMeatCount(plateSystem->saveMeatCount);
+    }
+    if (m > EndPopup_HighGold) {
+        EndPopup_HighGold = m;
+        auto& quest = QuestLink::Singleton();
+        if (quest.nQuest_Type == 1201) quest.Check_Quest_OneTime(1201, m);
+    }
+    UpdateMoney();
+}
+
+void InGame::UpdateMoney() { view::SetText(moneyText_, Format::N0(money)); }
+void InGame::UpdateRemainMeatCount() { view::SetText(meatCountText_, Format::N0(remainMeatCount)); }
+
+void InGame::UpdateSaveMeatCount(const std::array<int, 3>& count) {
+    int capacity = GetFinalStorageMax();
+    for (int i = 0; i < 3; ++i) {
+        if (auto* t = storageText_[i]) {
+            float x = count[i] == capacity ? 0.f : 1.f;
+            t->color = {1, x, x, 1};
+            t->SetText(Localization::getStringFormat("InGame3", count[i], capacity));
+        }
+        if (engine::Node* icons = storageIcons_[i])
+            for (int j = 0; j < icons->childCount(); ++j) icons->GetChild(j)->SetActive(j < count[i]);
+    }
+}
+
+void InGame::SetEndGame() {
+    if (isEndGame) return;
+    isEndGame = true;
+    auto& my = Info::My::Singleton();
+    if (my.firstPlay == 0) my.FirstPlay(1);
+    if (fireRoutine_) StopRoutine(fireRoutine_);
+    if (heartTimer_) CancelInvoke(heartTimer_);
+    heartTimer_ = 0;
+    if (heartRoutine_) StopRoutine(heartRoutine_);
+    if (IsRunning(warningRoutine_)) StopRoutine(warningRoutine_);
+    warningRoutine_ = {};
+    if (warningImage_) warningImage_->node()->SetActive(false);
+    for (auto* bar : roundTimeBar_) bar->node()->SetActive(false);
+    if (IsRunning(messageRoutine_)) StopRoutine(messageRoutine_);
+    if (IsRunning(guestRoutine_)) StopRoutine(guestRoutine_);
+    view::SetActive(messageGroup_, false);
+    view::SetActive(guestGroup_, false);
+    feverBonus = 1;
+    now_Playtime = 0;
+    feverTime = 0;
+    feverTimeFlag = false;
+
+    auto& save = Info::Chef_Save_Item::Singleton();
+    auto& temple = TempleLink::Singleton();
+    auto& quest = QuestLink::Singleton();
+    auto& boxes = AD_Shop_System::Singleton();
+    int total = money;
+    money += static_cast<int>(static_cast<double>(money) * temple.total_Coin_Bonus / 100.0);
+    save.save_Money += money;
+    quest.Check_Mission(money, 8, 1);
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_bgm_GameResult);
+    int base = total / 1000;
+    EndPopup_Ruby += base;
+    if (boxes.ad_Box_Buff_On[8]) {
+        int d = EndPopup_Ruby * boxes.buff_Value[8][0] / 100;
+        EndPopup_Ruby += d;
+        base += d;
+    }
+    int e = static_cast<int>(static_cast<double>(EndPopup_Ruby) * temple.total_Ruby_Bonus / 100.0);
+    EndPopup_Ruby += e;
+    if (quest.nQuest_Type == 1203) quest.Check_Quest_OneTime(1203, base + e);
+    save.save_Ruby += EndPopup_Ruby;
+    quest.Check_Quest_Get_Ruby(EndPopup_Ruby, 0);
+    save.passDaily[2] += total;
+
+    std::array<int, 8> results{total,
+                               EndPopup_HighGold,
+                               customerSystem ? customerSystem->total_BonusMoney : 0,
+                               EndPopup_Ruby,
+                               customerSystem ? customerSystem->spawnCount : 0,
+                               customerSystem ? customerSystem->satisfiedCount : 0,
+                               plateSystem ? plateSystem->useMeatCount : 0,
+                               customerSystem ? customerSystem->total_BonusMeat : 0};
+    if (plateSystem) plateSystem->DisablePlates();
+    if (customerSystem) customerSystem->DisableCustomer();
+    quest.SaveQuest();
+    save.meat_SaveCount = remainMeatCount;
+    save.Save_Start();
+    W().time.timeScale = 1;
+
+    // The end animation leads to the results screen; a build without them goes
+    // straight back to the lobby with the shift settled.
+    UIParameter showResults;
+    for (int v : results) showResults.push_back(v);
+    std::function<void()> done = [this, showResults] {
+        if (!UIManager::Singleton().Open(kSalesEndPopup, showResults)) FinishShift();
+    };
+    if (!UIManager::Singleton().Open(kReadyOrEnd, {std::string("End"), done})) done();
+}
+
+void InGame::FinishShift() {
+    if (leaving_) return;
+    leaving_ = true;
+    GameManager::Singleton().mode = GameManager::GameMode::Lobby;
+    GameManager::ChangeScene("Lobby");
+}
+
+void InGame::OnClick_ReturnLobby() {
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    if (isEndGame) {
+        FinishShift();
+        return;
+    }
+    SetEndGame();
+}
+
+void InGame::OnClickPauseMenu() {
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    UIManager::Singleton().Open("PauseMenuPopup");
+}
+
+engine::Routine InGame::Banner(engine::Node* group, float time) {
+    engine::Image* bg = group ? group->GetComponent<engine::Image>() : nullptr;
+    engine::Text* text = group ? view::TextOf(group, "text") : nullptr;
+    bool guest = group == guestGroup_;
+    engine::Color full = guest ? engine::Color{1, 0, 0, 1} : engine::Color::White();
+    auto apply = [&](float a) {
+        if (text) text->color = {full.r, full.g, full.b, a};
+        if (bg) bg->color.a = a;
+    };
+    float a = 0;
+    apply(0);
+    view::SetActive(group, true);
+    float t = 0;
+    while (t < time) {
+        a = a + (1 - a) * std::clamp(t / time, 0.f, 1.f);
+        apply(a);
+        co_await engine::WaitFrame{};
+        t += Dt();
+    }
+    apply(1);
+    co_await engine::WaitSeconds{1.f};
+    a = 1;
+    t = 0;
+    while (t < 0.2f) {
+        a = a + (0 - a) * std::clamp(5 * t, 0.f, 1.f);
+        apply(a);
+        co_await engine::WaitFrame{};
+        t += Dt();
+    }
+    view::SetActive(group, false);
+}
+
+void InGame::OpenIngameMessage(const std::string& message, float time) {
+    if (IsRunning(messageRoutine_)) StopRoutine(messageRoutine_);
+    view::SetText(messageText_, message);
+    messageRoutine_ = StartRoutine(Banner(messageGroup_, time));
+}
+
+void InGame::OpenGuestMessage(const std::string& message, float time) {
+    if (IsRunning(guestRoutine_)) StopRoutine(guestRoutine_);
+    view::SetText(guestText_, message);
+    guestRoutine_ = StartRoutine(Banner(guestGroup_, time));
+}
+
+engine::Routine InGame::HeartSign() {
+    co_await engine::WaitSeconds{0.75f};
+    view::SetActive(HpGuage::Singleton().heartChange, false);
+    heartRoutine_ = {};
+}
+
+void InGame::PlayHeartSign() {
+    if (IsRunning(heartRoutine_)) StopRoutine(heartRoutine_);
+    heartRoutine_ = StartRoutine(HeartSign());
+}
+
+// --- items -------------------------------------------------------------------
+
+void InGame::init_ItemCount() {
+    auto& save = Info::Chef_Save_Item::Singleton();
+    now_Scraper_Count = save.scraper_Count;
+    now_BreakTime_Count = save.breakTime_Count;
+    now_FullSteak_Count = save.fullSteak_Count;
+    // A level without a row gives no allotment rather than taking one away.
+    up_Scraper_Count = std::max(0, Data::CoinRubyUpItem::Singleton().GetCount(2, save.scraper_Level));
+    up_BreakTime_Count = std::max(0, Data::CoinRubyUpItem::Singleton().GetCount(3, save.breakTime_Level));
+    up_FullSteak_Count = std::max(0, Data::Mission_Item_Data::Singleton().GetCount(9, save.fullSteak_Level));
+    change_ItemCount();
+}
+
+void InGame::change_ItemCount() {
+    total_Scraper_Count = now_Scraper_Count + up_Scraper_Count;
+    total_BreakTime_Count = now_BreakTime_Count + up_BreakTime_Count;
+    total_FullSteak_Count = now_FullSteak_Count + up_FullSteak_Count;
+}
+
+void InGame::save_ItemCount() {
+    auto& save = Info::Chef_Save_Item::Singleton();
+    save.scraper_Count = now_Scraper_Count;
+    save.breakTime_Count = now_BreakTime_Count;
+    save.fullSteak_Count = now_FullSteak_Count;
+    save.Save_Start();
+}
+
+void InGame::UpdateItemInfo() {
+    const int owned[] = {now_Scraper_Count, now_BreakTime_Count, now_FullSteak_Count};
+    const int up[] = {up_Scraper_Count, up_BreakTime_Count, up_FullSteak_Count};
+    const int total[] = {total_Scraper_Count, total_BreakTime_Count, total_FullSteak_Count};
+    for (int i = 0; i < 3; ++i) {
+        engine::Text* t = itemCountText_[i];
+        if (!t) continue;
+        t->color = total[i] == 0 ? engine::Color{1, 0, 0, 1} : engine::Color::Black();
+        t->SetText(Localization::getStringFormat("InGame17", Format::N0(owned[i]), Format::N0(up[i])));
+    }
+}
+
+namespace {
+// One item used: the shift's allotment first, then the player's own.
+void UseOne(int& allotment, int& owned) {
+    if (allotment > 0) --allotment;
+    else if (owned > 0) --owned;
+}
+}  // namespace
+
+void InGame::OnClickUseItem(int index) {
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    if (isEndGame || !plateSystem) return;
+    auto refuse = [this](const char* key) { OpenIngameMessage(Localization::getString(key), 0.5f); };
+    auto used = [this](int i, int* allotment, int* owned, int total) {
+        UseOne(*allotment, *owned);
+        change_ItemCount();
+        save_ItemCount();
+        (void)total;
+        const int totals[] = {total_Scraper_Count, total_BreakTime_Count, total_FullSteak_Count};
+        plateSystem->UpdateItemButton(totals[i] > 0, i);
+        UpdateItemInfo();
+        QuestLink::Singleton().Check_Mission(1, 10, 2);
+    };
+    if (index == 2) {
+        int c = GetFinalStorageMax();
+        auto& s = plateSystem->saveMeatCount;
+        if (s[0] == c && s[1] == c && s[2] == c) return refuse("InGame18");
+        if (total_FullSteak_Count <= 0) return refuse("InGame10");
+        plateSystem->FullChargeMeat(c);
+        UpdateSaveMeatCount(plateSystem->saveMeatCount);
+        used(2, &up_FullSteak_Count, &now_FullSteak_Count, total_FullSteak_Count);
+        QuestLink::Singleton().Check_Achieve(1, 1);
+    } else if (index == 1) {
+        if (!customerSystem || customerSystem->CustomerCount() <= 0) return refuse("InGame19");
+        if (total_BreakTime_Count <= 0) return refuse("InGame10");
+        customerSystem->ReturnAllCustomer();
+        used(1, &up_BreakTime_Count, &now_BreakTime_Count, total_BreakTime_Count);
+        NewBuffSystem::Singleton().Initialize();
+    } else if (index == 0) {
+        if (plateSystem->isNotBurn()) return refuse("InGame12");
+        if (total_Scraper_Count <= 0) return refuse("InGame10");
+        plateSystem->RemoveOneBurnPlate(-1);
+        used(0, &up_Scraper_Count, &now_Scraper_Count, total_Scraper_Count);
+        plateSystem->UpdateItemHightLight();
+    }
+}
+
+void InGame::Use_Scraper(int index) {
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    if (!plateSystem) return;
+    if (total_Scraper_Count > 0 && !plateSystem->isNotBurn()) {
+        plateSystem->RemoveOneBurnPlate(index);
+        UseOne(up_Scraper_Count, now_Scraper_Count);
+        change_ItemCount();
+        save_ItemCount();
+        plateSystem->UpdateItemButton(total_Scraper_Count > 0, 0);
+        plateSystem->UpdateItemHightLight();
+        UpdateItemInfo();
+        QuestLink::Singleton().Check_Mission(1, 10, 2);
+    } else if (total_Scraper_Count > 0) {
+        OpenIngameMessage(Localization::getString("InGame12"), 0.5f);
+    } else {
+        OpenIngameMessage(Localization::getString("InGame10"), 0.5f);
+    }
+}

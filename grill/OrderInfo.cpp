@@ -1,0 +1,67 @@
+#include "grill/OrderInfo.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/ViewLinks.h"
+#include "platform/engine/World.h"
+#include "presentation/Localization.h"
+
+void OrderInfo::Awake() {
+    engine::Node* n = node();
+    meat_Image = view::ImageOf(n, "meat");
+    orderCount = view::TextOf(n, "count");
+    timeBar = view::ImageOf(n, "timeBar/fill");
+    lackMeat = view::Child(n, "lack");
+    auto& res = engine::World::Current().resources;
+    static const char* const kNames[] = {"order_rare", "order_medium", "order_welldone"};
+    for (int i = 0; i < 3; ++i) meatSprite[i] = res.LoadSprite(std::string("Texture/Game/meat/") + kNames[i]);
+    if (auto* b = n->GetComponent<engine::Button>()) b->onClick.AddListener([this] { OnClickOrder(); });
+}
+
+void OrderInfo::Initialize(int type, int count, int buffCode, std::function<void()> cb) {
+    callBack = std::move(cb);
+    if (meat_Image && type >= 0 && type < 3) meat_Image->SetSprite(meatSprite[type]);
+    if (orderCount) {
+        orderCount->SetText(Localization::getStringFormat("Customer2", buffCode == 1001 ? std::string("All") : std::to_string(count)));
+        orderCount->color = engine::Color::Black();
+    }
+    view::SetActive(lackMeat, false);
+    if (flash_) StopRoutine(flash_);
+    flash_ = {};
+    if (timeBar) timeBar->fillAmount = 1;
+}
+
+void OrderInfo::UpdateStep(float fill) {
+    if (timeBar) timeBar->fillAmount = std::clamp(fill, 0.f, 1.f);
+}
+
+void OrderInfo::PlayLackMeat() {
+    if (flash_) StopRoutine(flash_);
+    flash_ = StartRoutine(Flash());
+}
+
+void OrderInfo::OnClickOrder() {
+    if (callBack) callBack();
+}
+
+engine::Routine OrderInfo::Flash() {
+    view::SetActive(lackMeat, true);
+    if (orderCount) orderCount->color = engine::Color::Black();
+    const engine::Color red{1, 0, 0, 1}, black = engine::Color::Black();
+    const engine::Color steps[] = {red, black, red, black};
+    for (const auto& target : steps) {
+        float t = 0;
+        while (t < 0.25f) {
+            co_await engine::WaitFrame{};
+            t += engine::World::Current().time.deltaTime;
+            if (!orderCount) continue;
+            float f = std::clamp(4 * t, 0.f, 1.f);
+            auto& c = orderCount->color;
+            c = {c.r + (target.r - c.r) * f, c.g + (target.g - c.g) * f, c.b + (target.b - c.b) * f, c.a + (target.a - c.a) * f};
+        }
+    }
+    if (orderCount) orderCount->color = black;
+    view::SetActive(lackMeat, false);
+    flash_ = {};
+}

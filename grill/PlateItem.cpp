@@ -1,0 +1,370 @@
+#include "grill/PlateItem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/GameManager.h"
+#include "app/ViewLinks.h"
+#include "grill/AD_Shop_System.h"
+#include "grill/InGame.h"
+#include "grill/PlateSystem.h"
+#include "grill/ShiftLinks.h"
+#include "platform/engine/World.h"
+#include "presentation/Localization.h"
+#include "presentation/SoundContainer.h"
+#include "profile/Chef_Save_Item.h"
+#include "profile/My.h"
+
+using Define::AutoState;
+using Define::MeatState;
+
+namespace Define {
+const char* MeatStateName(MeatState s) {
+    switch (s) {
+        case MeatState::None: return "None";
+        case MeatState::Raw: return "Raw";
+        case MeatState::Rare: return "Rare";
+        case MeatState::Medium: return "Medium";
+        case MeatState::WellDone: return "WellDone";
+        case MeatState::OverCooked: return "OverCooked";
+    }
+    return "None";
+}
+}  // namespace Define
+
+namespace {
+int Idx(MeatState s) { return static_cast<int>(s); }
+float Dt() { return engine::World::Current().time.deltaTime; }
+const Data::NewMeatData::Data* CurrentMeatRow() {
+    return Data::NewMeatData::Singleton().GetData(Info::Chef_Save_Item::Singleton().meat_Level);
+}
+}  // namespace
+
+float PlateItem::KitchenFactor() {
+    auto* row = Data::CoinRubyUpItem::Singleton().GetData(4, Info::Chef_Save_Item::Singleton().kitchen_Level);
+    return 1.f - (row ? static_cast<float>(row->item_Stat1) : 0.f) / 100.f;
+}
+
+void PlateItem::Awake() {
+    engine::Node* n = node();
+    plate_ = view::ImageOf(n, "plate");
+    meat_ = view::ImageOf(n, "meat");
+    stock_ = view::ImageOf(n, "stock");
+    fly_ = view::ImageOf(n, "fly");
+    notice_ = view::Child(n, "notice");
+    noticeImage_ = view::ImageOf(n, "notice/noticeImage");
+    autoMark_ = view::Child(n, "auto");
+    firstHint_ = view::Child(n, "firstHint");
+    fire_ = view::Child(n, "fire");
+    smoke_ = view::Child(n, "smoke");
+    eraser_ = view::Child(n, "eraser");
+    animator_ = n->GetComponent<engine::Animator>();
+    auto& res = engine::World::Current().resources;
+    static const char* const kMeat[] = {"meat_raw", "meat_rare", "meat_medium", "meat_welldone", "meat_burnt"};
+    for (int i = 0; i < 5; ++i) meatSprite[i] = res.LoadSprite(std::string("Texture/Game/meat/") + kMeat[i]);
+    // The notices carry no words, so both language variants are the same pictures.
+    noticeSprite[0] = noticeSprite[1] = res.LoadSprite("Texture/Game/meat/notice_turn");
+    noticeSprite[2] = noticeSprite[3] = res.LoadSprite("Texture/Game/meat/notice_done");
+    static const char* const kStock[] = {"stock_rare", "stock_medium", "stock_welldone"};
+    for (int i = 0; i < 3; ++i) stockSprite_[i] = res.LoadSprite(std::string("Texture/Game/meat/") + kStock[i]);
+    if (auto* b = n->GetComponent<engine::Button>()) b->onClick.AddListener([this] { OnClickPlate(true); });
+}
+
+bool PlateItem::noticeShown() const { return notice_ && notice_->activeSelf(); }
+
+void PlateItem::Initialize(int idx, engine::Node* spawnTr, const std::array<engine::Node*, 3>& targets,
+                           PlateSystem* rack) {
+    index = idx;
+    if (spawnTr) {
+        node()->SetParent(spawnTr);
+        node()->rect.anchorMin = node()->rect.anchorMax = {0.5f, 0.5f};
+        node()->rect.anchoredPosition = {0, 0};
+    }
+    moveTarget = targets;
+    system = rack;
+    auto* kitchen = Data::CoinRubyUpItem::Singleton().GetData(4, Info::Chef_Save_Item::Singleton().kitchen_Level);
+    if (plate_) plate_->SetSprite(GameManager::Singleton().GetFirePlateTexture(kitchen ? kitchen->item_Icon : 0));
+    aniNameArray = {"RareAni", "MedinumAni", "CumplateCook"};
+    CleanUpPlate(false);
+    ShowFirstHint(Info::My::Singleton().isFirst);
+    node()->SetActive(true);
+}
+
+void PlateItem::ShowFirstHint(bool on) { view::SetActive(firstHint_, on); }
+
+void PlateItem::UpdateStep() {
+    if (isLock) return;
+    if (state == MeatState::None || state == MeatState::OverCooked) return;
+    CheckOverCooked();
+    CheckRipe();
+    cookTime += Dt();
+}
+
+void PlateItem::CheckOverCooked() {
+    if (state == MeatState::Raw) {
+        if (cookTime >= ripeTime) {
+            state = MeatState::Rare;
+            ChangeMeatState();
+        }
+        return;
+    }
+    if (state == MeatState::Rare || state == MeatState::Medium || state == MeatState::WellDone) {
+        if (cookTime >= overCookedTime) {
+            state = MeatState::OverCooked;
+            ChangeMeatState();
+            if (system) system->UpdateItemHightLight();
+        }
+    }
+}
+
+void PlateItem::CheckRipe() {
+    if (!isRipe) {
+        if (isAuto && Idx(state) == Idx(static_cast<MeatState>(static_cast<int>(autoState) + 1))) {
+            MeatSave();
+            return;
+        }
+        bool ripe = false;
+        switch (state) {
+            case MeatState::Raw:
+            case MeatState::OverCooked:
+            case MeatState::None: return;
+            case MeatState::WellDone: ripe = true; break;
+            default: ripe = ripeTime <= cookTime && cookTime < ripeTime + data.meat_ReverseTime; break;
+        }
+        if (ripe) {
+            isRipe = true;
+            StopPulse();
+            pulseRoutine_ = StartRoutine(PulseRoutine());
+            if (!isAuto) SetNoticeTexture();
+        }
+        return;
+    }
+    if (isAuto && Idx(state) - 1 < static_cast<int>(autoState)) OnClickPlate(false);
+}
+
+void PlateItem::ChangeMeatState() {
+    if (firstHint_ && firstHint_->activeSelf() && system) system->DisableFirstMeatNotice();
+    view::SetActive(notice_, false);
+    cookTime = 0;
+    isRipe = false;
+    view::SetActive(fire_, state == MeatState::OverCooked);
+    bool cooked = state == MeatState::Rare || state == MeatState::Medium || state == MeatState::WellDone;
+    if (stock_) {
+        stock_->node()->SetActive(cooked);
+        if (cooked) stock_->SetSprite(stockSprite_[Idx(state) - 2]);
+    }
+    if (meat_) {
+        meat_->node()->SetActive(state != MeatState::None);
+        if (state != MeatState::None) meat_->SetSprite(meatSprite[Idx(state) - 1]);
+    }
+    bool turning = state == MeatState::Medium || state == MeatState::WellDone;
+    if (animator_) animator_->SetEnabled(turning);
+    if (turning) PlayTurn();
+    if (state != MeatState::None && state != MeatState::OverCooked) {
+        const auto* row = CurrentMeatRow();
+        float base = row ? row->meat_CookTime[Idx(state) - 1] : 0.f;
+        ripeTime = base * KitchenFactor();
+        if (state == MeatState::Raw) return;
+        if (turning) StopPulse();
+        if (state == MeatState::WellDone) {
+            float hold = data.meat_CookTime[3];
+            auto* oil = Data::Mission_Item_Data::Singleton().GetData(10, Info::Chef_Save_Item::Singleton().oil_Level);
+            overCookedTime = hold * (1.f + (oil ? static_cast<float>(oil->item_Stat1) : 0.f) / 100.f);
+            auto& boxes = AD_Shop_System::Singleton();
+            if (boxes.ad_Box_Buff_On[2]) overCookedTime += hold * static_cast<float>(boxes.buff_Value[2][0]) / 100.f;
+        } else {
+            overCookedTime = data.meat_ReverseTime;
+        }
+        return;
+    }
+    StopPulse();
+    StopSounds();
+}
+
+void PlateItem::PlayTurn() {
+    if (!animator_) return;
+    animator_->SetEnabled(true);
+    animator_->SetInteger("State", Idx(state) - 2);
+    animator_->Play(aniNameArray[Idx(state) - 2], 0);
+    Lock(animator_->currentStateLength());
+    StopSounds();
+    sounds = SoundContainer::Singleton().PlaySoundChain({SoundType::Vrl_Effect_Meat_Turn, SoundType::Vrl_Effect_Meat_Sizzle});
+}
+
+void PlateItem::StopSounds() {
+    if (!sounds.empty()) SoundContainer::Singleton().StopSound(sounds);
+    sounds.clear();
+}
+
+void PlateItem::StopPulse() {
+    if (pulseRoutine_) StopRoutine(pulseRoutine_);
+    pulseRoutine_ = {};
+    view::SetActive(smoke_, false);
+    if (meat_) meat_->node()->rect.localScale = {1, 1};
+}
+
+void PlateItem::OnClickPlate(bool isSelfTouch) {
+    if (isLock) return;
+    InGame* game = InGame::Singleton();
+    switch (state) {
+        case MeatState::None: {
+            if (game && game->RemainMeatCount() > 0) {
+                if (const auto* row = CurrentMeatRow()) data = *row;
+                state = MeatState::Raw;
+                if (system) system->useMeatCount += 1;
+                auto& quest = QuestLink::Singleton();
+                if (quest.nQuest_Type == 1000) quest.Check_Quest_Cook_Steak(0);
+                if (quest.nQuest_Type == 1206) quest.Check_Quest_OneTime(0, 1);
+                quest.Check_Achieve(3, 1);
+                ChangeMeatState();
+                game->RemainMeatCount(game->RemainMeatCount() - 1);
+                StopSounds();
+                sounds = SoundContainer::Singleton().PlaySoundChain(
+                    {SoundType::Vrl_Effect_Meat_Place, SoundType::Vrl_Effect_Meat_Sizzle});
+            } else if (isSelfTouch && game) {
+                game->OpenIngameMessage(Localization::getString("InGame14"), 0.5f);
+            }
+            return;
+        }
+        case MeatState::Raw: return;
+        case MeatState::Rare:
+        case MeatState::Medium:
+            if (isRipe) {
+                state = static_cast<MeatState>(Idx(state) + 1);
+                ChangeMeatState();
+            } else {
+                MeatSave();
+            }
+            return;
+        case MeatState::WellDone: MeatSave(); return;
+        case MeatState::OverCooked:
+            if (game) game->Use_Scraper(index);
+            return;
+    }
+}
+
+void PlateItem::MeatSave() {
+    int i = Idx(state) - 2;
+    if (i < 0 || i > 2 || !system) return;
+    if (system->saveMeatCount[i] < InGame::GetFinalStorageMax()) {
+        if (flightRoutine_) StopRoutine(flightRoutine_);
+        StopSounds();
+        MeatState s = state;
+        flightRoutine_ = StartRoutine(FlightRoutine(s));
+        state = MeatState::None;
+        ChangeMeatState();
+    } else if (!isAuto) {
+        // "InGame" + (state + 5): the rare, medium and well-done store is full.
+        static const char* const kFull[] = {"InGame7", "InGame8", "InGame9"};
+        if (InGame* game = InGame::Singleton())
+            game->OpenIngameMessage(Localization::getStringFormat(kFull[i], Define::MeatStateName(state)), 0.5f);
+    }
+}
+
+void PlateItem::SetNoticeTexture() {
+    bool korean = Info::My::Singleton().lang_Option == 2;
+    if (noticeImage_) {
+        if (state == MeatState::Rare || state == MeatState::Medium) noticeImage_->SetSprite(noticeSprite[korean ? 0 : 1]);
+        else if (state == MeatState::WellDone) noticeImage_->SetSprite(noticeSprite[korean ? 2 : 3]);
+    }
+    view::SetActive(notice_, true);
+}
+
+void PlateItem::SetAutoState(AutoState s, float wait) {
+    bool wasAuto = isAuto;
+    isAuto = s != AutoState::None;
+    if (wasAuto && !isAuto && isRipe) SetNoticeTexture();
+    view::SetActive(autoMark_, isAuto);
+    if (wait > 0) Lock(wait);
+    autoState = s;
+}
+
+void PlateItem::Lock(float seconds) {
+    if (lockRoutine_) StopRoutine(lockRoutine_);
+    lockRoutine_ = StartRoutine(LockRoutine(seconds));
+}
+
+engine::Routine PlateItem::LockRoutine(float seconds) {
+    isLock = true;
+    co_await engine::WaitSeconds{seconds};
+    isLock = false;
+    lockRoutine_ = {};
+}
+
+engine::Routine PlateItem::PulseRoutine() {
+    view::SetActive(smoke_, true);
+    float p = 0.5f;
+    for (;;) {
+        co_await engine::WaitFrame{};
+        p -= Dt();
+        if (p <= 0) p = 0.5f;
+        if (!meat_) continue;
+        engine::Vec2 target = p > 0.25f ? engine::Vec2{1.05f, 1.05f} : engine::Vec2{1, 1};
+        float f = std::clamp(2 * p, 0.f, 1.f);
+        auto& sc = meat_->node()->rect.localScale;
+        sc = sc + (target - sc) * f;
+    }
+}
+
+engine::Routine PlateItem::FlightRoutine(MeatState s) {
+    int i = Idx(s) - 2;
+    engine::Vec2 start{0, 0}, delta{0, 0}, startScale{1, 1};
+    if (fly_) {
+        fly_->SetSprite(meatSprite[Idx(s) - 1]);
+        start = fly_->node()->rect.anchoredPosition;
+        startScale = fly_->node()->rect.localScale;
+        fly_->node()->SetActive(true);
+        if (moveTarget[i]) delta = moveTarget[i]->CanvasCenter() - node()->CanvasCenter();
+    }
+    if (system) system->SaveMeat(s);
+    float t = 0;
+    while (t < 0.2f && fly_) {
+        float f = std::clamp(5 * t, 0.f, 1.f);
+        fly_->node()->rect.anchoredPosition = start + delta * f;
+        fly_->node()->rect.localScale = {startScale.x + (0.5f - startScale.x) * f, startScale.y + (0.5f - startScale.y) * f};
+        co_await engine::WaitFrame{};
+        t += Dt();
+    }
+    if (fly_) {
+        fly_->node()->SetActive(false);
+        fly_->node()->rect.anchoredPosition = meat_ ? meat_->node()->rect.anchoredPosition : engine::Vec2{0, 0};
+        fly_->node()->rect.localScale = {1, 1};
+    }
+    flightRoutine_ = {};
+}
+
+engine::Routine PlateItem::EraserRoutine() {
+    view::SetActive(eraser_, true);
+    co_await engine::WaitSeconds{kEraserLength};
+    view::SetActive(eraser_, false);
+    eraserRoutine_ = {};
+}
+
+void PlateItem::CleanUpPlate(bool isItem) {
+    if (animator_) animator_->SetEnabled(false);
+    isRipe = false;
+    isLock = false;
+    state = MeatState::None;
+    cookTime = 0;
+    StopAllRoutines();
+    lockRoutine_ = pulseRoutine_ = flightRoutine_ = eraserRoutine_ = {};
+    StopSounds();
+    if (stock_) stock_->node()->SetActive(false);
+    view::SetActive(notice_, false);
+    if (meat_) {
+        meat_->node()->SetActive(false);
+        meat_->node()->rect.localScale = {1, 1};
+    }
+    view::SetActive(fire_, false);
+    if (fly_) {
+        fly_->node()->SetActive(false);
+        fly_->node()->rect.anchoredPosition = meat_ ? meat_->node()->rect.anchoredPosition : engine::Vec2{0, 0};
+        fly_->node()->rect.localScale = {1, 1};
+    }
+    view::SetActive(smoke_, false);
+    view::SetActive(eraser_, false);
+    if (isItem) {
+        Lock(kEraserLength);
+        eraserRoutine_ = StartRoutine(EraserRoutine());
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+// One grill plate and the piece on it: raw until it browns, a rare side that may be
+// turned while it is ready, a medium side likewise, well done until it burns. A tap
+// turns a ready side or takes the piece off into its store; the auto grill does the
+// same by itself up to its target doneness.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "data/GameplayTables.h"
+#include "grill/MeatState.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Widgets.h"
+
+class PlateSystem;
+class SoundWrapper;
+
+class PlateItem : public engine::Behaviour {
+public:
+    static constexpr float kEraserLength = 0.5f;
+
+    int index = 0;
+    Define::MeatState state = Define::MeatState::None;
+    Define::AutoState autoState = Define::AutoState::None;
+    bool isAuto = false;
+    float cookTime = 0;
+    float ripeTime = 0;
+    float overCookedTime = 0;
+    bool isRipe = false;
+    bool isLock = false;
+    Data::NewMeatData::Data data{};
+    std::array<engine::Node*, 3> moveTarget{};
+    PlateSystem* system = nullptr;
+    std::vector<SoundWrapper*> sounds;
+    std::array<engine::SpritePtr, 5> meatSprite{};
+    std::array<engine::SpritePtr, 4> noticeSprite{};
+    std::array<std::string, 3> aniNameArray{};
+
+    bool isBurn() const { return state == Define::MeatState::OverCooked; }
+    bool noticeShown() const;
+    bool flying() const { return IsRunning(flightRoutine_); }
+
+    void Awake() override;
+    void Initialize(int index, engine::Node* spawnTr, const std::array<engine::Node*, 3>& targets, PlateSystem* system);
+    void UpdateStep();
+    void OnClickPlate(bool isSelfTouch);
+    void SetAutoState(Define::AutoState state, float wait);
+    void CleanUpPlate(bool isItem);
+    void ShowFirstHint(bool on);
+
+    // Cook-time factor of the kitchen upgrade: 1 - stat / 100.
+    static float KitchenFactor();
+
+private:
+    void CheckOverCooked();
+    void CheckRipe();
+    void ChangeMeatState();
+    void PlayTurn();
+    void MeatSave();
+    void SetNoticeTexture();
+    void Lock(float seconds);
+    void StopSounds();
+    void StopPulse();
+    engine::Routine LockRoutine(float seconds);
+    engine::Routine PulseRoutine();
+    engine::Routine FlightRoutine(Define::MeatState s);
+    engine::Routine EraserRoutine();
+
+    engine::Image *plate_ = nullptr, *meat_ = nullptr, *stock_ = nullptr, *fly_ = nullptr, *noticeImage_ = nullptr;
+    engine::Node *notice_ = nullptr, *autoMark_ = nullptr, *firstHint_ = nullptr, *fire_ = nullptr, *smoke_ = nullptr,
+                 *eraser_ = nullptr;
+    engine::Animator* animator_ = nullptr;
+    engine::RoutineHandle lockRoutine_, pulseRoutine_, flightRoutine_, eraserRoutine_;
+    std::array<engine::SpritePtr, 3> stockSprite_{};
+};

@@ -1,0 +1,245 @@
+#include "grill/PlateSystem.h"
+#include <algorithm>
+
+#include "app/GameManager.h"
+#include "app/ViewLinks.h"
+#include "data/GameplayTables.h"
+#include "grill/AD_Shop_System.h"
+#include "grill/InGame.h"
+#include "grill/PlateItem.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Templates.h"
+#include "platform/engine/World.h"
+#include "presentation/SoundContainer.h"
+#include "profile/Chef_Save_Item.h"
+
+using Define::AutoState;
+using Define::MeatState;
+
+PlateSystem* PlateSystem::instance = nullptr;
+
+namespace {
+const char* const kItemNames[] = {"scraper", "breakTime", "fullSteak"};
+const char* const kAutoNames[] = {"autoRare", "autoMedium", "autoWellDone"};
+int KitchenIcon() {
+    auto* row = Data::CoinRubyUpItem::Singleton().GetData(4, Info::Chef_Save_Item::Singleton().kitchen_Level);
+    return row ? row->item_Icon : 0;
+}
+}  // namespace
+
+void PlateSystem::Awake() {
+    instance = this;
+    engine::Node* n = node();
+    plateContainer_ = view::Child(n, "plates");
+    for (int l = 0; l < 6; ++l) plateContents_[l] = view::Child(n, "layouts/layout" + std::to_string(l));
+    static const char* const kStores[] = {"rare", "medium", "wellDone"};
+    if (engine::Node* stores = engine::World::Current().Find("Canvas/SafeArea/stores"))
+        for (int i = 0; i < 3; ++i) savePoints_[i] = view::Child(stores, std::string(kStores[i]) + "/icon");
+    stand_ = view::ImageOf(n, "stand");
+    engine::Node* bottom = engine::World::Current().Find("Canvas/SafeArea/bottom");
+    auto& res = engine::World::Current().resources;
+    toggleStateSprite_[0] = res.LoadSprite("Texture/Game/grill/toggle_on");
+    toggleStateSprite_[1] = res.LoadSprite("Texture/Game/grill/toggle_off");
+    for (int i = 0; i < 3 && bottom; ++i) {
+        if (engine::Node* b = view::Child(bottom, kItemNames[i])) {
+            itemButtons_[i] = b->GetComponent<engine::Button>();
+            itemIcons_[i] = view::ImageOf(b, "icon");
+            itemHighlights_[i] = b->Find("highlight");
+        }
+        if (engine::Node* t = view::Child(bottom, kAutoNames[i])) {
+            autoToggles_[i] = t->GetComponent<engine::Toggle>();
+            toggleIcons_[i] = view::ImageOf(t, "icon");
+            toggleStates_[i] = view::ImageOf(t, "state");
+        }
+    }
+}
+
+void PlateSystem::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+int PlateSystem::PlatesInUse() { return std::clamp(Info::Chef_Save_Item::Singleton().grill_Level, 0, 5) + 4; }
+
+int PlateSystem::StartStoreCount(int questLevel, bool box1Running, int box1Value) {
+    int start = box1Running ? box1Value : 0;
+    if (questLevel <= 10) start += 3;
+    else if (questLevel <= 20) start += 1;
+    return start;
+}
+
+void PlateSystem::Initialize() {
+    auto& save = Info::Chef_Save_Item::Singleton();
+    auto& boxes = AD_Shop_System::Singleton();
+    int start = StartStoreCount(save.quest_Current_Level, boxes.ad_Box_Buff_On[1], boxes.buff_Value[1][0]);
+    saveMeatCount.fill(start);
+    SetKitchenTexture();
+    SetBtnTexture();
+    SetPlate();
+    UpdateAutoToggle();
+    useMeatCount = 0;
+    if (!wired_) {
+        wired_ = true;
+        for (int i = 0; i < 3; ++i)
+            if (autoToggles_[i]) autoToggles_[i]->onValueChanged.AddListener([this, i](bool on) { OnClickAutoToggle(on, i); });
+        for (int i = 0; i < 3; ++i)
+            if (itemButtons_[i]) itemButtons_[i]->onClick.AddListener([i] {
+                if (InGame* g = InGame::Singleton()) g->OnClickUseItem(i);
+            });
+    }
+    for (auto* h : itemHighlights_) view::SetActive(h, false);
+    if (save.autoGrill_Level > 0 && autoToggles_[2]) {
+        if (autoToggles_[2]->isOn()) OnClickAutoToggle(true, 2);  // already on from the last shift: apply again
+        else autoToggles_[2]->SetIsOn(true);
+    }
+}
+
+void PlateSystem::SetKitchenTexture() {
+    if (stand_) stand_->SetSprite(GameManager::Singleton().GetKitchenTexture(KitchenIcon()));
+}
+
+void PlateSystem::SetBtnTexture() {
+    int n = KitchenIcon();
+    auto normal = GameManager::Singleton().GetItemBtnTexture(n, false);
+    auto pressed = GameManager::Singleton().GetItemBtnTexture(n, true);
+    for (auto* b : itemButtons_) {
+        if (!b) continue;
+        if (auto* img = b->node()->GetComponent<engine::Image>()) img->SetSprite(normal);
+        b->look.pressedSprite = b->look.disabledSprite = pressed;
+        b->RefreshLook();
+    }
+    for (auto* t : autoToggles_)
+        if (t)
+            if (auto* img = t->node()->GetComponent<engine::Image>()) img->SetSprite(normal);
+}
+
+void PlateSystem::SetPlate() {
+    if (plateItemList.empty()) {
+        for (int i = 0; i < kPlates; ++i) {
+            engine::Node* made = engine::Templates::Instantiate("Prefabs/UI/PlateItem", plateContainer_ ? plateContainer_ : node());
+            if (!made) {
+                engine::Log::Error("===> the grill has no plate template; no plates this shift");
+                break;
+            }
+            made->SetName("Plate" + std::to_string(i));
+            made->SetActive(false);
+            plateItemList.push_back(made->GetComponent<PlateItem>());
+        }
+    } else {
+        for (auto* p : plateItemList) {
+            if (!p) continue;
+            p->CleanUpPlate(false);
+            p->node()->SetActive(false);
+        }
+    }
+    int level = PlatesInUse() - 4;
+    engine::Node* layout = plateContents_[level];
+    for (int i = 0; i < PlatesInUse() && i < static_cast<int>(plateItemList.size()); ++i) {
+        if (!plateItemList[i]) continue;
+        plateItemList[i]->Initialize(i, layout ? layout->GetChild(i) : nullptr, savePoints_, this);
+    }
+}
+
+void PlateSystem::UpdateStep() {
+    int n = std::min<int>(PlatesInUse(), static_cast<int>(plateItemList.size()));
+    for (int i = 0; i < n; ++i)
+        if (plateItemList[i]) plateItemList[i]->UpdateStep();
+}
+
+void PlateSystem::SaveMeat(MeatState state) {
+    int i = static_cast<int>(state) - 2;
+    if (i < 0 || i > 2) return;
+    if (saveMeatCount[i] >= InGame::GetFinalStorageMax()) return;
+    saveMeatCount[i] += 1;
+    if (InGame* g = InGame::Singleton()) g->UpdateSaveMeatCount(saveMeatCount);
+}
+
+void PlateSystem::SellMeat(int type, int count) {
+    if (type < 0 || type > 2) return;
+    saveMeatCount[type] -= count;
+}
+
+void PlateSystem::FullChargeMeat(int count) { saveMeatCount.fill(count); }
+
+void PlateSystem::DisablePlates() {
+    for (auto* p : plateItemList)
+        if (p) p->CleanUpPlate(false);
+    saveMeatCount.fill(0);
+    if (InGame* g = InGame::Singleton()) g->UpdateSaveMeatCount(saveMeatCount);
+}
+
+void PlateSystem::RemoveOneBurnPlate(int index) {
+    PlateItem* chosen = nullptr;
+    if (index == -1) {
+        for (auto* p : plateItemList)
+            if (p && p->node()->activeSelf() && p->isBurn()) {
+                chosen = p;
+                break;
+            }
+    } else if (index >= 0 && index < static_cast<int>(plateItemList.size())) {
+        chosen = plateItemList[index];
+    }
+    if (chosen) chosen->CleanUpPlate(true);
+}
+
+bool PlateSystem::isNotBurn() const {
+    for (auto* p : plateItemList)
+        if (p && p->isBurn()) return false;
+    return true;
+}
+
+void PlateSystem::UpdateItemHightLight() {
+    InGame* g = InGame::Singleton();
+    bool lit = !isNotBurn() && g && g->total_Scraper_Count > 0;
+    view::SetActive(itemHighlights_[0], lit);
+}
+
+void PlateSystem::UpdateItemButton(bool active, int index) {
+    if (index < 0 || index > 2) return;
+    if (itemButtons_[index]) itemButtons_[index]->SetInteractable(active);
+    float x = active ? 1.f : 0.6f;
+    if (itemIcons_[index]) itemIcons_[index]->color = {x, x, x, x};
+}
+
+void PlateSystem::UpdateAutoToggle() {
+    bool on = Info::Chef_Save_Item::Singleton().autoGrill_Level > 0;
+    float x = on ? 1.f : 0.5f;
+    for (int i = 0; i < 3; ++i) {
+        if (autoToggles_[i]) {
+            autoToggles_[i]->SetInteractable(on);
+            if (auto* img = autoToggles_[i]->node()->GetComponent<engine::Image>()) img->color = {x, x, x, x};
+        }
+        if (toggleIcons_[i]) toggleIcons_[i]->color = {x, x, x, x};
+    }
+}
+
+void PlateSystem::OnClickAutoToggle(bool isOn, int index) {
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    SetAutoProcess(isOn ? static_cast<AutoState>(index + 1) : AutoState::None);
+    if (auto* s = toggleStates_[index]) {
+        s->SetSprite(toggleStateSprite_[isOn ? 0 : 1]);
+        if (s->sprite) s->SetNativeSize();
+    }
+}
+
+void PlateSystem::SetAutoProcess(AutoState state) {
+    auto& random = engine::World::Current().random;
+    int level = Info::Chef_Save_Item::Singleton().autoGrill_Level;
+    int n = static_cast<int>(plateItemList.size());
+    if (state != AutoState::None) {
+        for (int i = 0; i < level && i < kPlates && i < n; ++i) {
+            PlateItem* p = plateItemList[i];
+            if (!p || !p->node()->activeSelf()) continue;
+            float a = 0.15f * static_cast<float>(i), b = 1.f;
+            float w = a <= b ? random.Range(a, b) : random.Range(b, a);
+            p->SetAutoState(state, w);
+        }
+    } else {
+        for (auto* p : plateItemList)
+            if (p && p->node()->activeSelf()) p->SetAutoState(AutoState::None, 0);
+    }
+}
+
+void PlateSystem::DisableFirstMeatNotice() {
+    for (auto* p : plateItemList)
+        if (p) p->ShowFirstHint(false);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The grill rack: the plates in use for the grill level on their layout, the three
+// stores of cooked meat customers are served from, the kitchen skin, the item
+// buttons and the auto-grill switches.
+#include <array>
+#include <vector>
+
+#include "grill/MeatState.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Widgets.h"
+
+class PlateItem;
+
+class PlateSystem : public engine::Behaviour {
+public:
+    static PlateSystem* instance;
+    static PlateSystem* Singleton() { return instance; }
+    static constexpr int kPlates = 9;
+
+    std::vector<PlateItem*> plateItemList;
+    std::array<int, 3> saveMeatCount{};
+    int useMeatCount = 0;
+    const std::array<int, 3>& SaveMeatCount() const { return saveMeatCount; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void Initialize();
+    void UpdateStep();
+    void SaveMeat(Define::MeatState state);
+    void SellMeat(int type, int count);
+    void FullChargeMeat(int count);
+    void DisablePlates();
+    void RemoveOneBurnPlate(int index);
+    bool isNotBurn() const;
+    void UpdateItemHightLight();
+    void UpdateItemButton(bool active, int index);
+    void UpdateAutoToggle();
+    void OnClickAutoToggle(bool isOn, int index);
+    void SetAutoProcess(Define::AutoState state);
+    void DisableFirstMeatNotice();
+    void SetKitchenTexture();
+    void SetBtnTexture();
+    void SetPlate();
+
+    // Plates in use: grill level + 4.
+    static int PlatesInUse();
+    // What each store holds at the start of a shift.
+    static int StartStoreCount(int questLevel, bool box1Running, int box1Value);
+    engine::Toggle* autoToggle(int i) const { return autoToggles_[i]; }
+    engine::Button* itemButton(int i) const { return itemButtons_[i]; }
+    bool itemHighlighted(int i) const { return itemHighlights_[i] && itemHighlights_[i]->activeSelf(); }
+
+private:
+    engine::Node* plateContainer_ = nullptr;
+    std::array<engine::Node*, 6> plateContents_{};
+    std::array<engine::Node*, 3> savePoints_{};
+    engine::Image* stand_ = nullptr;
+    std::array<engine::Button*, 3> itemButtons_{};
+    std::array<engine::Image*, 3> itemIcons_{};
+    std::array<engine::Node*, 3> itemHighlights_{};
+    std::array<engine::Toggle*, 3> autoToggles_{};
+    std::array<engine::Image*, 3> toggleIcons_{};
+    std::array<engine::Image*, 3> toggleStates_{};
+    std::array<engine::SpritePtr, 2> toggleStateSprite_{};
+    bool wired_ = false;
+};

@@ -1,0 +1,31 @@
+#include "grill/RegisterGrill.h"
+
+#include "grill/Customer.h"
+#include "grill/CustomerSystem.h"
+#include "grill/InGame.h"
+#include "grill/OrderInfo.h"
+#include "grill/PlateItem.h"
+#include "grill/PlateSystem.h"
+#include "grill/UIRewardPool.h"
+#include "platform/engine/Templates.h"
+
+namespace grill {
+
+namespace {
+template <class T>
+void Component(const char* name) {
+    engine::ComponentRegistry::Register<T>(name, [](T& c, const nlohmann::json& j) { return engine::ReadTemplateFields(c, j); });
+}
+}  // namespace
+
+void RegisterComponents() {
+    Component<InGame>("InGame");
+    Component<PlateSystem>("PlateSystem");
+    Component<PlateItem>("PlateItem");
+    Component<CustomerSystem>("CustomerSystem");
+    Component<Customer>("Customer");
+    Component<OrderInfo>("OrderInfo");
+    Component<UIRewardPool>("UIRewardPool");
+}
+
+}  // namespace grill

@@ -1,0 +1,226 @@
+// The shift loop: the clock, fever time, the heart timer and warning, hearts, and the
+// settlement into the save record.
+#include "ShiftFixture.h"
+
+#include "app/UIManager.h"
+#include "presentation/Format.h"
+#include "profile/My.h"
+
+using shifttest::Shift;
+
+namespace {
+
+class Loop : public Shift {
+protected:
+    void SetUp() override {
+        Upgrades({});
+        Meat(3, 2.5, 2.5, 4, 5, 25);
+    }
+    void Quiet() {
+        guests().spawnTime = 1e9f;
+        hearts().maxHp = hearts().curHp = 1e6f;
+    }
+    std::string Clock() { return h.Text("Canvas/SafeArea/top/clock/playTime"); }
+};
+
+TEST_F(Loop, ClockStartsWithTheTempleBonusAndStandsForATenthOfASecond) {
+    save().play_Time = 50;
+    TempleLink::Singleton().total_Time_Bonus = 30;
+    Restart();
+    Quiet();
+    EXPECT_EQ(Clock(), "80:00");
+    h.StepFrames(6);  // 0.1 s
+    EXPECT_FLOAT_EQ(game().play_Time, 80);
+    h.StepFrames(2);
+    EXPECT_LT(game().play_Time, 80);
+}
+
+TEST_F(Loop, ClockTextTurnsRedUnderTenSecondsAndEndsAtZero) {
+    struct Case {
+        float t;
+        const char* text;
+    };
+    for (Case c : {Case{65.3f, "65:30"}, Case{7.25f, "07:25"}}) EXPECT_EQ(InGame::ClockText(c.t), c.text);
+    Restart();
+    Quiet();
+    Seconds(0.2);  // past the first tenth of a second, when the clock stands
+    game().play_Time = 10.03f;
+    h.StepFrames(1);
+    EXPECT_EQ(Clock().find("<color"), std::string::npos);
+    h.StepFrames(2);
+    auto* clock = h.Find("Canvas/SafeArea/top/clock/playTime")->GetComponent<engine::Text>();
+    EXPECT_EQ(clock->text.rfind("<color=#ff0000>", 0), 0u);
+    game().play_Time = 0.01f;
+    h.StepFrames(1);  // the shift ends in this frame and, with no results screen yet, leaves
+    EXPECT_EQ(h.world().sceneName(), "Lobby");
+}
+
+TEST_F(Loop, LowHeartsCountDownWhileTheClockAloneShowsNothing) {
+    Restart();
+    Quiet();
+    hearts().curHp = 20;
+    game().play_Time = 9;
+    h.StepFrames(1);
+    EXPECT_FALSE(game().warningRunning());  // started and ended in that frame
+    EXPECT_FALSE(h.Find("Canvas/warning")->activeSelf());
+    hearts().curHp = 10;
+    game().play_Time = 100;
+    h.StepFrames(1);
+    EXPECT_TRUE(game().warningRunning());
+    EXPECT_TRUE(h.Find("Canvas/warning")->activeSelf());
+    EXPECT_TRUE(h.Find("Canvas/roundTimeBar/bar0")->activeSelf());
+}
+
+TEST_F(Loop, HeartsAtZeroWhilePausedEndTheShiftAfterThePause) {
+    Restart();
+    Quiet();
+    // The pause menu as the stack sees it: one entry open, the game clock stopped.
+    auto& ui = UIManager::Singleton();
+    ui.uiStack.push_back({UIManager::UIInfo{"PauseMenuPopup", nullptr, {}}});
+    h.world().time.timeScale = 0;
+    hearts().curHp = 0;
+    h.StepFrames(3);
+    EXPECT_FALSE(game().isEndGame);
+    ui.uiStack.clear();
+    h.world().time.timeScale = 1;
+    h.StepFrames(1);
+    EXPECT_EQ(h.world().sceneName(), "Lobby");
+}
+
+TEST_F(Loop, HeartTimerTicksOnGameTimeFromThreeSeconds) {
+    Restart();
+    guests().spawnTime = 1e9f;
+    float start = hearts().curHp;
+    Seconds(2.95);
+    EXPECT_FLOAT_EQ(hearts().curHp, start);
+    Seconds(0.1);
+    EXPECT_FLOAT_EQ(hearts().curHp, start - 3);
+    h.world().time.timeScale = 0;
+    h.StepFrames(120);
+    EXPECT_FLOAT_EQ(hearts().curHp, start - 3);
+}
+
+TEST_F(Loop, FeverAfterTwoMinutesForThirtySecondsOfEveryMinute) {
+    Restart();
+    Quiet();
+    game().now_Playtime = 119.99f;
+    game().play_Time = 1000;
+    auto plays = [&](const std::string& part) {
+        int n = 0;
+        for (const auto& e : h.audio().history()) n += e.find(part) != std::string::npos;
+        return n;
+    };
+    int templeBefore = plays("Temple"), gameBefore = plays("GamePlay");
+    h.StepFrames(1);
+    EXPECT_TRUE(game().feverTimeFlag);
+    EXPECT_FLOAT_EQ(game().feverBonus, 1.5f);
+    EXPECT_TRUE(h.Find("Canvas/SafeArea/top/feverBox")->activeSelf());
+    Seconds(29.9);
+    EXPECT_TRUE(game().feverTimeFlag);
+    Seconds(0.2);
+    EXPECT_FALSE(game().feverTimeFlag);
+    Seconds(29.9);
+    EXPECT_FALSE(game().feverTimeFlag);
+    Seconds(0.2);
+    EXPECT_TRUE(game().feverTimeFlag);
+    EXPECT_EQ(plays("Temple") - templeBefore, 2);
+    EXPECT_EQ(plays("GamePlay") - gameBefore, 1);
+}
+
+TEST_F(Loop, HeartMaximumAndText) {
+    save().heart_Level = 0;
+    shifttest::Stats s;
+    s.heart = 20;
+    Upgrades(s);
+    save().pass_Heart = 10;
+    save().daily_Pass_Heart = 5;
+    Restart();
+    EXPECT_FLOAT_EQ(hearts().maxHp, 85);
+    AD_Shop_System::Singleton().ad_Box_Buff_On[0] = true;
+    AD_Shop_System::Singleton().buff_Value[0][0] = 30;
+    hearts().Initialize();
+    EXPECT_FLOAT_EQ(hearts().maxHp, 115);
+    hearts().curHp = 113 + 4.5f;
+    hearts().Update_HpGuage(true, 4.5f);
+    EXPECT_FLOAT_EQ(hearts().curHp, 115);
+    EXPECT_EQ(h.Text("Canvas/SafeArea/hearts/heartText"), "115");
+    struct Case {
+        float hp;
+        const char* text;
+    };
+    for (Case c : {Case{0.5f, ".5"}, Case{0, ""}, Case{12.34f, "12.3"}}) EXPECT_EQ(HpGuage::HeartText(c.hp), c.text);
+}
+
+TEST_F(Loop, HeartSignShowsItsDigits) {
+    Restart();
+    struct Case {
+        float point;
+        bool plus;
+        std::vector<int> shown;
+    };
+    for (Case c : {Case{4.5f, true, {4}}, Case{-12.7f, false, {3, 4}}, Case{0, false, {}}}) {
+        SCOPED_TRACE(c.point);
+        hearts().ShowHeartSign(c.point);
+        EXPECT_EQ(h.Find("Canvas/SafeArea/hearts/heartChange/plus")->activeSelf(), c.plus);
+        EXPECT_EQ(h.Find("Canvas/SafeArea/hearts/heartChange/minus")->activeSelf(), !c.plus);
+        std::vector<int> shown;
+        for (int j = 0; j < 5; ++j)
+            if (hearts().numContent[j]->node()->activeSelf()) shown.push_back(j);
+        EXPECT_EQ(shown, c.shown);
+    }
+    Seconds(0.8);
+    EXPECT_FALSE(h.Find("Canvas/SafeArea/hearts/heartChange")->activeSelf());
+}
+
+TEST_F(Loop, SaleDuringFever) {
+    Restart();
+    Quiet();
+    game().feverBonus = 1.5f;
+    Customer probe;
+    probe.buff_orederCount = 3;
+    EXPECT_EQ(game().GetFinalMoney(probe, 0, 1), 111);
+    probe.buffCode = 1001;
+    EXPECT_EQ(game().GetFinalMoney(probe, 0, 1), 0);
+}
+
+TEST_F(Loop, SettlementWithTempleAndBuffBonuses) {
+    struct Case {
+        int takings, rubyGuests, coinBonus, rubyBonus;
+        bool box8;
+        int box8Value;
+        int money, rubies;
+    };
+    for (Case c : {Case{12345, 0, 10, 0, false, 0, 13579, 12}, Case{12345, 10, 0, 10, true, 20, 12345, 28}}) {
+        SCOPED_TRACE(c.rubies);
+        Restart();
+        Quiet();
+        save().save_Money = 1000;
+        save().save_Ruby = 5;
+        save().passDaily[2] = 0;
+        auto& temple = TempleLink::Singleton();
+        temple.total_Coin_Bonus = c.coinBonus;
+        temple.total_Ruby_Bonus = c.rubyBonus;
+        AD_Shop_System::Singleton().ad_Box_Buff_On[8] = c.box8;
+        AD_Shop_System::Singleton().buff_Value[8][0] = c.box8Value;
+        game().money = c.takings;
+        game().EndPopup_Ruby = c.rubyGuests;
+        game().RemainMeatCount(17);
+        rack().saveMeatCount = {4, 0, 0};
+        game().SetEndGame();
+        EXPECT_EQ(save().save_Money, 1000 + c.money);
+        EXPECT_EQ(save().save_Ruby, 5 + c.rubies);
+        EXPECT_EQ(save().passDaily[2], c.takings);
+        EXPECT_EQ(save().meat_SaveCount, 17);
+        EXPECT_EQ(Info::My::Singleton().firstPlay, 1);
+        auto stored = h.StoredSaveRecord();
+        EXPECT_EQ(stored["save_Money"], 1000 + c.money);
+        EXPECT_EQ(stored["meat_SaveCount"], 17);
+        temple.total_Coin_Bonus = temple.total_Ruby_Bonus = 0;
+        h.StepFrames(2);  // no results screen yet: back in the lobby
+        EXPECT_EQ(h.world().sceneName(), "Lobby");
+        h.world().LoadSceneNow("InGame");
+        h.StepFrames(1);
+    }
+}
+
+}  // namespace
