@@ -9,6 +9,7 @@
 #include "app/ShiftPlaceholder.h"
 #include "app/Terms.h"
 #include "app/Title.h"
+#include "grill/RegisterGrill.h"
 #include "app/TopUI.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
@@ -36,6 +37,7 @@ void RegisterComponents() {
     Component<LobbyShell>("LobbyShell");
     Component<ShiftPlaceholder>("ShiftPlaceholder");
     Component<LocalizedText>("LocalizedText");
+    grill::RegisterComponents();
 }
 
 void SceneFromTemplate(engine::World& w, const std::string& name) {
