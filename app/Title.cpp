@@ -12,6 +12,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/World.h"
 #include "platform/services/StartupServices.h"
+#include "platform/store/SaveArchive.h"
 #include "presentation/Localization.h"
 #include "presentation/SoundContainer.h"
 #include "profile/Chef_Save_Item.h"
@@ -118,13 +119,26 @@ void Title::OnClickStart() {
 }
 
 void Title::ShowSaveNotice() {
+    if (!saveNotice) return;
+    std::vector<std::string> keys;
     std::string key = Info::Chef_Save_Item::Singleton().loadStatusKey();
-    if (key.empty() || !saveNotice) return;
-    // A save that was only partly readable has no message of its own in every
-    // language yet; the recovered message says what the player needs to know.
-    if (!Localization::Singleton().Has(key)) key = "msg_SaveRecovered";
+    if (!key.empty()) {
+        // A save that was only partly readable has no message of its own in every
+        // language yet; the recovered message says what the player needs to know.
+        if (!Localization::Singleton().Has(key)) key = "msg_SaveRecovered";
+        keys.push_back(key);
+    }
+    // The store itself: a damaged database set aside, or a folder that takes no writes.
+    if (auto* archive = store::ArchiveOf(world()->prefs())) {
+        const auto& health = archive->health();
+        if (health.damagedSetAside) keys.push_back("msg_PrefsDamaged");
+        if (health.memoryOnly) keys.push_back("msg_PrefsReadOnly");
+    }
+    if (keys.empty()) return;
+    std::string text;
+    for (auto& k : keys) text += (text.empty() ? "" : "\n") + Localization::getString(k);
     view::SetActive(saveNotice, true);
-    view::SetText(view::TextOf(saveNotice, "text"), Localization::getString(key));
+    view::SetText(view::TextOf(saveNotice, "text"), text);
 }
 
 void Title::ShowDataProblem() {
