@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/GameManager.h"
 #include "app/UIManager.h"
@@ -28,6 +29,12 @@ namespace {
 engine::World& W() { return engine::World::Current(); }
 float Dt() { return W().time.deltaTime; }
 const char* const kStores[] = {"rare", "medium", "wellDone"};
+// Money and rubies are 32-bit counts; a sum past the top stays at the top instead of
+// wrapping round to a negative balance in the save record.
+int AddClamped(int a, long long b) {
+    long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 const char* const kItems[] = {"scraper", "breakTime", "fullSteak"};
 // The start animation and the results screen: opened through the popup stack,
 // and simply skipped while a build has no such popup.
@@ -303,7 +310,7 @@ int InGame::GetFinalStorageMax() {
 
 void InGame::SellMeat(Customer& customer, float buffBonusPercent) {
     int m = GetFinalMoney(customer, 0, buffBonusPercent);
-    money += m;
+    money = AddClamped(money, m);
     if (plateSystem) {
         plateSystem->SellMeat(customer.buff_orederType, customer.buff_orederCount);
         UpdateSaveMeatCount(plateSystem->saveMeatCount);
@@ -359,8 +366,8 @@ void InGame::SetEndGame() {
     auto& quest = QuestLink::Singleton();
     auto& boxes = AD_Shop_System::Singleton();
     int total = money;
-    money += static_cast<int>(static_cast<double>(money) * temple.total_Coin_Bonus / 100.0);
-    save.save_Money += money;
+    money = AddClamped(money, static_cast<long long>(static_cast<double>(money) * temple.total_Coin_Bonus / 100.0));
+    save.save_Money = AddClamped(save.save_Money, money);
     quest.Check_Mission(money, 8, 1);
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_bgm_GameResult);
     int base = total / 1000;
@@ -373,9 +380,9 @@ void InGame::SetEndGame() {
     int e = static_cast<int>(static_cast<double>(EndPopup_Ruby) * temple.total_Ruby_Bonus / 100.0);
     EndPopup_Ruby += e;
     if (quest.nQuest_Type == 1203) quest.Check_Quest_OneTime(1203, base + e);
-    save.save_Ruby += EndPopup_Ruby;
+    save.save_Ruby = AddClamped(save.save_Ruby, EndPopup_Ruby);
     quest.Check_Quest_Get_Ruby(EndPopup_Ruby, 0);
-    save.passDaily[2] += total;
+    save.passDaily[2] = AddClamped(save.passDaily[2], total);
 
     std::array<int, 8> results{total,
                                EndPopup_HighGold,

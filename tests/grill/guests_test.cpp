@@ -245,3 +245,22 @@ TEST_F(Counter, CoolDownCountsOnlyAfterTheGuestLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Counter, GuestsTheTableCannotSupplyDoNotStopTheShift) {
+    // Nobody may come yet: the counter waits instead of drawing from nothing.
+    Begin({"1,50,-1,0,20,1,1,1,0,0,0,14,8,0"});
+    guests().spawnTime = 0;
+    h.StepFrames(30);
+    EXPECT_EQ(guests().spawnCount, 0);
+    // A type without a picture still comes, and is served.
+    Begin({"40,1,-1,0,20,1,1,1,0,0,0,14,8,0"});
+    rack().saveMeatCount = {1, 0, 0};
+    Customer& g = Arrive();
+    EXPECT_EQ(g.type, 40);
+    g.OnClickCustomer();
+    EXPECT_EQ(guests().satisfiedCount, 1);
+}
+
+}  // namespace

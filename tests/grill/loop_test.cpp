@@ -6,6 +6,8 @@
 #include "presentation/Format.h"
 #include "profile/My.h"
 
+#include <limits>
+
 using shifttest::Shift;
 
 namespace {
@@ -221,6 +223,18 @@ TEST_F(Loop, SettlementWithTempleAndBuffBonuses) {
         h.world().LoadSceneNow("InGame");
         h.StepFrames(1);
     }
+}
+
+TEST_F(Loop, SettlementNearTheTopOfTheCountsStaysThere) {
+    Restart();
+    Quiet();
+    save().save_Money = std::numeric_limits<int>::max() - 100;
+    save().save_Ruby = std::numeric_limits<int>::max() - 1;
+    game().money = 5000;
+    game().SetEndGame();
+    EXPECT_EQ(save().save_Money, std::numeric_limits<int>::max());
+    EXPECT_EQ(save().save_Ruby, std::numeric_limits<int>::max());
+    EXPECT_EQ(h.StoredSaveRecord()["save_Money"], std::numeric_limits<int>::max());
 }
 
 }  // namespace

@@ -53,9 +53,9 @@ TEST_F(Plates, TapBeforeReadyStoresAndAfterReadyTurns) {
     struct Case {
         double rareFor;
         MeatState after;
-        int rareStore;
+        std::array<int, 3> stores;  // one piece goes into its own store only
     };
-    for (Case c : {Case{2.3, MeatState::None, 1}, Case{2.5, MeatState::Medium, 0}}) {
+    for (Case c : {Case{2.3, MeatState::None, {1, 0, 0}}, Case{2.5, MeatState::Medium, {0, 0, 0}}}) {
         SCOPED_TRACE(c.rareFor);
         Restart();
         customersAway();
@@ -65,7 +65,7 @@ TEST_F(Plates, TapBeforeReadyStoresAndAfterReadyTurns) {
         Seconds(c.rareFor);
         p.OnClickPlate(true);
         EXPECT_EQ(p.state, c.after);
-        EXPECT_EQ(rack().saveMeatCount[0], c.rareStore);
+        EXPECT_EQ(rack().saveMeatCount, c.stores);
     }
 }
 
