@@ -110,6 +110,9 @@ void Customer::Initialize(const std::vector<std::any>& parameters) {
 void Customer::ChangeAniState(CustomerAniState state) {
     curState = state;
     if (animator_) animator_->SetInteger("State", static_cast<int>(state));
+    // An angry guest's patience bar turns from leaf to chili, besides its face.
+    if (orderInfo && orderInfo->timeBar)
+        orderInfo->timeBar->color = state == CustomerAniState::Angry ? engine::Color::Hex(0xe0483a) : engine::Color::White();
 }
 
 void Customer::UpdateStep() {
