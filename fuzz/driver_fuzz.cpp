@@ -1,0 +1,110 @@
+// Fuzzes the headless driver's line handler: every input is one command line, as a
+// bot or a person typing at `zindorra --driver` would send it. The lines go to one
+// booted game that lives across inputs, so taps, drags and steps reach whatever
+// scene and popups earlier lines opened: the handler must answer every line (ok or
+// not) and the game must keep running, whatever state it is in.
+//
+// The game's tables are built by the normal build, not by the fuzz build; point
+// ZINDORRA_FUZZ_RESOURCES at a normal build's resources folder to play with them
+// (without it the game runs on the source resources alone, as with missing tables).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "BuildConfig.h"
+#include "app/RegisterGame.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/headless/Driver.h"
+#include "platform/headless/HeadlessGame.h"
+#include "profile/Chef_Save_Item.h"
+
+namespace {
+
+// Longer steps only cost time: the frames they run are the same frames a short
+// step runs, and a fuzzer that waits on them finds nothing.
+constexpr long long kMaxFuzzFrames = 600;
+
+// The program's own save access: read the record, set a field and store it.
+headless::SaveAccess SaveHooks() {
+    headless::SaveAccess a;
+    a.get = [] { return std::optional<nlohmann::ordered_json>(Info::Chef_Save_Item::Singleton().ToJsonValue()); };
+    a.set = [](const std::string& field, const nlohmann::json& value) -> std::string {
+        auto& save = Info::Chef_Save_Item::Singleton();
+        std::string error;
+        if (!save.SetField(field, value, &error)) return error.empty() ? "cannot set " + field : error;
+        if (!save.Save_Start()) return "not stored";
+        return "";
+    };
+    return a;
+}
+
+struct Session {
+    std::unique_ptr<headless::HeadlessGame> game;
+    std::unique_ptr<headless::Driver> driver;
+
+    void Start() {
+        driver.reset();
+        game.reset();
+        headless::GameOptions o;
+        o.locale = "en_US";
+        // Nothing on disk: preferences and the save record stay in memory, and no
+        // line can make the fuzzer write files (there is no renderer for pictures).
+        o.dataDir = "";
+        if (const char* extra = std::getenv("ZINDORRA_FUZZ_RESOURCES"); extra && *extra)
+            o.resourceRoots.push_back(extra);
+        o.resourceRoots.push_back(build::kGeneratedResources);
+        o.resourceRoots.push_back(build::kSourceResources);
+        o.setup = [](engine::World& w) { app::RegisterGame(w); };
+        game = std::make_unique<headless::HeadlessGame>(std::move(o));
+        game->Boot();
+        headless::DriverHooks hooks;
+        hooks.save = SaveHooks();
+        driver = std::make_unique<headless::Driver>(*game, std::move(hooks));
+    }
+};
+
+// True for lines that would only spend time: long steps and long drags.
+bool TooSlow(const std::string& line) {
+    auto req = nlohmann::json::parse(line, nullptr, false);
+    if (!req.is_object()) return false;
+    auto cmd = req.find("cmd");
+    if (cmd == req.end() || !cmd->is_string()) return false;
+    auto big = [&](const char* field, double limit) {
+        auto it = req.find(field);
+        return it != req.end() && it->is_number() && !(it->get<double>() <= limit);
+    };
+    if (*cmd == "step") return big("frames", kMaxFuzzFrames) || big("seconds", kMaxFuzzFrames / 60.0);
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Session session = [] {
+        engine::Log::SetStderr(false);
+        Session s;
+        s.Start();
+        return s;
+    }();
+    std::string line(reinterpret_cast<const char*>(data), size);
+    if (TooSlow(line)) return -1;  // not kept in the corpus
+
+    engine::World::SetCurrent(&session.game->world());
+    nlohmann::ordered_json answer = session.driver->Handle(line);
+    // Written the way Run writes it: names and texts with bad UTF-8 are replaced.
+    std::string out = answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (!answer.is_object() || !answer.contains("ok") || !answer["ok"].is_boolean()) std::abort();
+    if (!answer["ok"].get<bool>() && !answer.contains("error")) std::abort();
+    (void)out;
+
+    // A game that quit (its exit popup, a "quit" line) starts over, so the next
+    // lines still reach a running game.
+    if (session.game->quitRequested() || session.driver->finished()) session.Start();
+    return 0;
+}
