@@ -593,7 +593,13 @@ void Painter::DrawText(const engine::DrawCommand& c) {
     engine::Vec2 sf = map.m.ScaleFactors();
     if (sf.x <= 0 || sf.y <= 0) return;
     int px = std::clamp(static_cast<int>(std::lround(c.fontSize * sf.y)), 1, 512);
-    int wrapPx = static_cast<int>(std::floor(c.local.w * sf.x));
+    // The face comes in whole pixel sizes, so the text is drawn a little larger or
+    // smaller than the design asks (23 px for 30 at 0.75). Break lines in that same
+    // proportion, or a label that fits at one window size wraps at another.
+    float rounding = c.fontSize > 0 ? px / (c.fontSize * sf.y) : 1.f;
+    // Glyph advances are rounded to whole pixels too, more so at small sizes: an eighth
+    // of an em of slack keeps a label that just fits the design on one line.
+    int wrapPx = static_cast<int>(std::floor(c.local.w * sf.x * rounding + 0.5f)) + px / 8;
     int outlinePx = 0;
     if (c.outline.a > 0) outlinePx = std::max(1, static_cast<int>(std::lround(px * 0.07f)));
     // Texts fade by their colour's alpha (a blinking prompt): the texture keeps the

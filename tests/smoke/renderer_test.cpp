@@ -1,6 +1,7 @@
 // What the renderer puts into pixels, on a software surface (no display needed).
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -238,3 +239,52 @@ TEST(TextFace, CoversTheGamesLanguagesAndSaysWhenNot) {
 }
 
 }  // namespace
+
+// A label exactly as wide as its text at the design size must stay on one line when
+// the window is smaller and the face is drawn at a rounded pixel size (30 -> 23 px at
+// 0.75): the top bar's amounts once broke into "1,00" over "0".
+TEST(TextAtWindowScale, LabelThatFitsTheDesignStaysOnOneLine) {
+    ASSERT_TRUE(sdlbackend::InitVideo(true));
+    ASSERT_TRUE(sdlbackend::InitTtf());
+    const auto& face = sdlbackend::TextFace();
+    if (face.file.empty()) GTEST_SKIP() << "no CJK face installed";
+    for (const char* label : {"1,000", "20,000", "Open Shop"}) {
+        TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), 26, face.index);
+        ASSERT_NE(f, nullptr);
+        int w = 0, h = 0;
+        TTF_SizeUTF8(f, label, &w, &h);
+        TTF_CloseFont(f);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        {
+            sdlbackend::Painter painter(renderer);
+            DrawCommand bg;
+            bg.kind = DrawCommand::Solid;
+            bg.local = {0, 0, 720, 1280};
+            bg.color = Color::Hex(0x000000);
+            DrawCommand t;
+            t.kind = DrawCommand::Text;
+            t.local = {0, 0, static_cast<float>(w), 200};
+            t.toCanvas = engine::Affine::Translate({20, 20});
+            t.spans = {{label, Color::Hex(0xffffff)}};
+            t.fontSize = 26;
+            t.alignment = engine::TextAnchor::MiddleLeft;
+            t.wrap = true;
+            painter.Paint({bg, t}, {720, 1280}, sdlbackend::FitCanvas({720, 1280}, 540, 960));
+            SDL_RenderFlush(renderer);
+        }
+        int top = 1 << 30, bottom = -1;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 540; ++x)
+                if ((static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFF) != 0) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_GE(bottom, top) << label << ": nothing drawn";
+        // One line of 26 design pixels is under 30 window pixels tall; two would be ~40.
+        EXPECT_LT(bottom - top, 30) << label << " broke into lines (" << bottom - top << " px tall)";
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    sdlbackend::QuitVideo();
+}
