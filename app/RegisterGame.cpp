@@ -6,7 +6,6 @@
 #include "app/InputManager.h"
 #include "app/LobbyShell.h"
 #include "app/LocalizedText.h"
-#include "app/ShiftPlaceholder.h"
 #include "app/Terms.h"
 #include "app/Title.h"
 #include "grill/RegisterGrill.h"
@@ -35,7 +34,6 @@ void RegisterComponents() {
     Component<TopUI>("TopUI");
     Component<End_Popup>("End_Popup");
     Component<LobbyShell>("LobbyShell");
-    Component<ShiftPlaceholder>("ShiftPlaceholder");
     Component<LocalizedText>("LocalizedText");
     grill::RegisterComponents();
 }
