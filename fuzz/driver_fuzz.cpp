@@ -3,6 +3,9 @@
 // booted game that lives across inputs, so taps, drags and steps reach whatever
 // scene and popups earlier lines opened: the handler must answer every line (ok or
 // not) and the game must keep running, whatever state it is in.
+// An input with several lines is handed over line by line, as the driver reads its
+// input; saved crash inputs use that to replay the whole way to the fault, starting
+// with {"cmd":"quit"} so they begin on a freshly booted game.
 //
 // The game's tables are built by the normal build, not by the fuzz build; point
 // ZINDORRA_FUZZ_RESOURCES at a normal build's resources folder to play with them
@@ -28,7 +31,7 @@ namespace {
 
 // Longer steps only cost time: the frames they run are the same frames a short
 // step runs, and a fuzzer that waits on them finds nothing.
-constexpr long long kMaxFuzzFrames = 600;
+constexpr long long kMaxFuzzFrames = 150;
 
 // The program's own save access: read the record, set a field and store it.
 headless::SaveAccess SaveHooks() {
@@ -80,7 +83,28 @@ bool TooSlow(const std::string& line) {
         return it != req.end() && it->is_number() && !(it->get<double>() <= limit);
     };
     if (*cmd == "step") return big("frames", kMaxFuzzFrames) || big("seconds", kMaxFuzzFrames / 60.0);
+    if (*cmd == "drag") return big("steps", kMaxFuzzFrames);
     return false;
+}
+
+}  // namespace
+
+namespace {
+
+// One line through the handler; false when the line was refused before it ran.
+bool HandleLine(Session& session, const std::string& line) {
+    if (TooSlow(line)) return false;
+    engine::World::SetCurrent(&session.game->world());
+    nlohmann::ordered_json answer = session.driver->Handle(line);
+    // Written the way Run writes it: names and texts with bad UTF-8 are replaced.
+    std::string out = answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (!answer.is_object() || !answer.contains("ok") || !answer["ok"].is_boolean()) std::abort();
+    if (!answer["ok"].get<bool>() && !answer.contains("error")) std::abort();
+    (void)out;
+    // A game that quit (its exit popup, a "quit" line) starts over, so the next
+    // lines still reach a running game.
+    if (session.game->quitRequested() || session.driver->finished()) session.Start();
+    return true;
 }
 
 }  // namespace
@@ -92,19 +116,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         s.Start();
         return s;
     }();
-    std::string line(reinterpret_cast<const char*>(data), size);
-    if (TooSlow(line)) return -1;  // not kept in the corpus
-
-    engine::World::SetCurrent(&session.game->world());
-    nlohmann::ordered_json answer = session.driver->Handle(line);
-    // Written the way Run writes it: names and texts with bad UTF-8 are replaced.
-    std::string out = answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (!answer.is_object() || !answer.contains("ok") || !answer["ok"].is_boolean()) std::abort();
-    if (!answer["ok"].get<bool>() && !answer.contains("error")) std::abort();
-    (void)out;
-
-    // A game that quit (its exit popup, a "quit" line) starts over, so the next
-    // lines still reach a running game.
-    if (session.game->quitRequested() || session.driver->finished()) session.Start();
-    return 0;
+    std::string input(reinterpret_cast<const char*>(data), size);
+    bool any = false;
+    for (size_t start = 0; start <= input.size();) {
+        size_t end = input.find('\n', start);
+        if (end == std::string::npos) end = input.size();
+        std::string line = input.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;  // blank, as Run skips it
+        any = HandleLine(session, line) || any;
+    }
+    return any ? 0 : -1;  // nothing ran: not kept in the corpus
 }
