@@ -1,0 +1,71 @@
+// Runs frames of one scene with drawing into the offscreen picture, for a profiler:
+//   bench_frame_profile title|lobby|shift [FRAMES]   (default 300)
+// The scene is reached by tapping through as a player does; only ProfiledFrames()
+// runs the frames, so a profiler can collect that function alone:
+//   valgrind --tool=callgrind --toggle-collect='ProfiledFrames*' bench_frame_profile lobby
+// The shift is left to itself (guests come and go, nobody cooks, hearts kept full).
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "BuildConfig.h"
+#include "app/RegisterGame.h"
+#include "grill/HpGuage.h"
+#include "platform/engine/Log.h"
+#include "platform/headless/HeadlessGame.h"
+#include "platform/sdl/SdlBackend.h"
+#include "profile/Chef_Save_Item.h"
+
+namespace {
+
+bool Reach(headless::HeadlessGame& g, const std::string& scene) {
+    g.StepSeconds(5);
+    if (g.world().sceneName() != "Title" || !g.Tap("Canvas/term/board/checkAll").hit) return false;
+    g.StepSeconds(1);
+    if (scene == "title") return true;
+    if (!g.Tap("Canvas/start_Button").hit) return false;
+    g.StepSeconds(1);
+    if (g.world().sceneName() != "Lobby") return false;
+    if (scene == "lobby") return true;
+    Info::Chef_Save_Item::Singleton().play_Time = 1000000;
+    if (!g.Tap("Canvas/start_Button").hit) return false;
+    g.StepSeconds(3);
+    return g.world().sceneName() == "InGame";
+}
+
+}  // namespace
+
+// Outside any namespace and never inlined, so the profiler finds it by name.
+extern "C" __attribute__((noinline)) void ProfiledFrames(headless::HeadlessGame* g, int frames, bool shift) {
+    for (int i = 0; i < frames; ++i) {
+        if (shift) HpGuage::Singleton().curHp = HpGuage::Singleton().maxHp;
+        g->StepFrames(1);
+    }
+}
+
+int main(int argc, char** argv) {
+    std::string scene = argc > 1 ? argv[1] : "lobby";
+    int frames = argc > 2 ? std::atoi(argv[2]) : 300;
+    if ((scene != "title" && scene != "lobby" && scene != "shift") || frames <= 0) {
+        std::fprintf(stderr, "usage: bench_frame_profile title|lobby|shift [FRAMES]\n");
+        return 2;
+    }
+    engine::Log::SetStderr(false);
+    headless::GameOptions o;
+    o.locale = "en_US";
+    o.renderer = sdlbackend::MakeOffscreenRenderer(720, 1280);
+    o.resourceRoots = {build::kGeneratedResources, build::kSourceResources};
+    o.setup = [](engine::World& w) { app::RegisterGame(w); };
+    headless::HeadlessGame game(o);
+    game.Boot();
+    if (!Reach(game, scene)) {
+        std::fprintf(stderr, "bench_frame_profile: could not reach the %s (now in %s)\n", scene.c_str(),
+                     game.world().sceneName().c_str());
+        return 1;
+    }
+    ProfiledFrames(&game, frames, scene == "shift");
+    std::printf("%d frames of the %s, %zu draw commands in the last\n", frames, scene.c_str(),
+                game.world().drawList().size());
+    return 0;
+}
