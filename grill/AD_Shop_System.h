@@ -1,18 +1,28 @@
 #pragma once
-// The nine timed buff boxes as a shift sees them: which run, and the values of each
-// box. The buff shop switches boxes on; until it does, none run and every value is 0.
+// The nine timed buff boxes as a shift sees them. A box runs until the end time the
+// profile keeps for it (the buff shop sets it an hour ahead); what it is worth comes
+// from the buff table, doubled. Both are read once at shift start, so a box that
+// runs out mid-shift keeps working until the shift is over.
 #include <array>
 
 class AD_Shop_System {
 public:
     static AD_Shop_System& Singleton();
+
+    // Box k runs.
     std::array<bool, 9> ad_Box_Buff_On{};
+    // Row i, column j: twice stat j of the buff table's type i + 1; -2 when the
+    // table has no such type.
     std::array<std::array<int, 3>, 13> buff_Value{};
 
-    void Initialize() {
-        ad_Box_Buff_On.fill(false);
-        for (auto& row : buff_Value) row.fill(0);
-    }
-    // The first value of box `k` while it runs, else 0.
-    int RunningValue(int k) const { return ad_Box_Buff_On[k] ? buff_Value[k][0] : 0; }
+    // Clears everything, then reads the boxes afresh.
+    void Initialize();
+    // Fills the values from the buff table and the running flags from the profile's
+    // end times against the current UTC time.
+    void Check_Buff_Time();
+
+    // What box k adds while it runs, else 0. A box whose table row is missing reads
+    // -2 in buff_Value; it adds nothing rather than taking hearts, pieces or
+    // patience away from a player who switched it on.
+    int RunningValue(int k) const;
 };

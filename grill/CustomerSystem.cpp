@@ -112,7 +112,10 @@ void CustomerSystem::SpawnProcess() {
         return;
     }
     int type = DrawType(candidates);
-    if (buffs.buff_Big_ReOrder_On) type = 9;
+    // The twins' train brings big guests; a table without that type keeps the
+    // ordinary guests coming rather than leaving the counter empty.
+    if (buffs.buff_Big_ReOrder_On && Data::CustomerData::Singleton().GetData(NewBuffSystem::kTrainType))
+        type = NewBuffSystem::kTrainType;
 
     auto& random = engine::World::Current().random;
     int slot = random.Range(0, 4);
@@ -229,7 +232,7 @@ void CustomerSystem::Satisfied(Customer& customer) {
     satisfiedCount += 1;
     if (quest.nQuest_Type == 1205) quest.Check_Quest_OneTime(0, 1);
     float point = boxes.ad_Box_Buff_On[5]
-                      ? customer.repueUpPoint + customer.repueUpPoint * static_cast<float>(boxes.buff_Value[5][0]) / 100.f
+                      ? customer.repueUpPoint + customer.repueUpPoint * static_cast<float>(boxes.RunningValue(5)) / 100.f
                       : g->GetFinalReputationPoint(customer.repueUpPoint);
     int money = g->GetFinalMoney(customer, g->currentMeatPrice, buffs.buff_BonusMoney_Percent);
     if (customer.type != 8) {

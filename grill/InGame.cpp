@@ -300,7 +300,10 @@ engine::Routine InGame::FireFlicker() {
 
 int InGame::GetFinalMoney(const Customer& customer, int /*defaultMoney*/, float buffBonus) const {
     int unit = customer.buffCode == 1001 ? 0 : static_cast<int>(feverBonus * static_cast<float>(currentMeatPrice));
-    return static_cast<int>(static_cast<float>(unit * customer.buff_orederCount) * buffBonus);
+    // The factor is a float (1.8 is stored as 1.7999999...): cut the fraction as the
+    // price does, but not a whole coin lost to the float's last digit.
+    double amount = static_cast<double>(unit) * customer.buff_orederCount * static_cast<double>(buffBonus);
+    return static_cast<int>(std::floor(amount + 1e-4));
 }
 
 int InGame::GetFinalStorageMax() {
@@ -372,8 +375,8 @@ void InGame::SetEndGame() {
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_bgm_GameResult);
     int base = total / 1000;
     EndPopup_Ruby += base;
-    if (boxes.ad_Box_Buff_On[8]) {
-        int d = EndPopup_Ruby * boxes.buff_Value[8][0] / 100;
+    if (int box8 = boxes.RunningValue(8); box8 > 0) {
+        int d = EndPopup_Ruby * box8 / 100;
         EndPopup_Ruby += d;
         base += d;
     }

@@ -1,9 +1,12 @@
 #include "grill/NewBuffSystem.h"
 
+#include "grill/AD_Shop_System.h"
 #include "grill/Customer.h"
 #include "grill/InGame.h"
 #include "grill/PlateSystem.h"
+#include "grill/ShiftLinks.h"
 #include "platform/engine/World.h"
+#include "presentation/Localization.h"
 #include "profile/Chef_Save_Item.h"
 
 NewBuffSystem& NewBuffSystem::Singleton() { return engine::World::Current().Singleton<NewBuffSystem>(); }
@@ -14,29 +17,98 @@ void NewBuffSystem::Initialize() {
     buff_BonusMoney_Percent = 1;
 }
 
-void NewBuffSystem::Buff_Process(Customer& /*customer*/) {
-    // The presence effects of the beggar, the twins and the beauty arrive with the
-    // guest buffs; ordinary guests have none.
+void NewBuffSystem::Buff_Process(Customer& customer) {
+    switch (customer.buffCode) {
+        case kBeauty: buff_Girl = customer.guestEnter; break;
+        case kBeggar: buff_NoGuest_OFF = customer.guestEnter; break;
+        case kTwins:
+            // Only a coming starts a train. Each later coming or going of a
+            // twins-coded guest uses one step; the step that finds none left ends it.
+            // A going never starts one: the big guests the train brought would
+            // otherwise start a new train as they leave, and it would never end.
+            if (!buff_Big_ReOrder_On) {
+                if (!customer.guestEnter) break;
+                buff_Big_ReOrderCount = engine::World::Current().random.Range(0, 4);
+                buff_Big_ReOrder_On = true;
+            } else if (buff_Big_ReOrderCount > 0) {
+                buff_Big_ReOrderCount -= 1;
+            } else {
+                buff_Big_ReOrder_On = false;
+            }
+            break;
+        default: break;
+    }
 }
 
 int NewBuffSystem::Buff_Order_Count(const Customer& customer) const {
-    if (customer.buffCode == 1001) {
+    if (customer.buffCode == kBeggar) {
         PlateSystem* rack = PlateSystem::Singleton();
-        int store = rack ? rack->saveMeatCount[customer.orderType] : 0;
+        int store = rack && customer.orderType >= 0 && customer.orderType < 3 ? rack->saveMeatCount[customer.orderType] : 0;
         return store > 0 ? store : 1;
     }
-    if (customer.buffCode == 1201) return customer.orderCount + 1;
+    if (customer.buffCode == kGreedy) return customer.orderCount + 1;
     return customer.orderCount;
+}
+
+double NewBuffSystem::BonusMoneyFactor() {
+    return 1.5 + AD_Shop_System::Singleton().RunningValue(7) / 100.0;
 }
 
 void NewBuffSystem::Buff_Satisfied(Customer& customer) {
     buff_BonusMoney_Percent = 1;
-    if (customer.plus_Time > 0)
-        if (InGame* game = InGame::Singleton()) game->play_Time += static_cast<float>(customer.plus_Time);
-    // The gift, ruby and bonus-money guests are settled here once the guest buffs exist.
+    InGame* game = InGame::Singleton();
+    if (customer.plus_Time > 0 && game) game->play_Time += static_cast<float>(customer.plus_Time);
+    if (game) switch (customer.buffCode) {
+            case kGift: GiveGift(); break;
+            case kRuby: GiveRuby(); break;
+            case kBonusMoney: {
+                double factor = BonusMoneyFactor();
+                buff_BonusMoney_Percent = static_cast<float>(factor);
+                game->OpenGuestMessage(Localization::getStringFormat("GuestMessage2", factor), 0.5f);
+                break;
+            }
+            default: break;
+        }
     Info::Chef_Save_Item::Singleton().Save_Start();
 }
 
-void NewBuffSystem::Buff_TimeOut(Customer& /*customer*/) {
-    // The thief's raid on the raw stock arrives with the guest buffs.
+void NewBuffSystem::GiveGift() {
+    InGame& game = *InGame::Singleton();
+    auto& quest = QuestLink::Singleton();
+    int item = engine::World::Current().random.Range(0, 3);
+    int reward = 1 + AD_Shop_System::Singleton().RunningValue(4);
+    int* owned[] = {&game.now_Scraper_Count, &game.now_BreakTime_Count, &game.now_FullSteak_Count};
+    *owned[item] += reward;
+    game.save_ItemCount();
+    game.change_ItemCount();
+    const int total[] = {game.total_Scraper_Count, game.total_BreakTime_Count, game.total_FullSteak_Count};
+    if (PlateSystem* rack = PlateSystem::Singleton()) rack->UpdateItemButton(total[item] > 0, item);
+    static const char* const kMessage[] = {"GuestMessage3", "GuestMessage4", "GuestMessage5"};
+    game.OpenGuestMessage(Localization::getStringFormat(kMessage[item], reward), 0.5f);
+    if (item == 2) quest.Check_Mission(reward, 9, 2);
+    // The quest counts items by their own numbers: scraper 3, break time 4, full steak 10.
+    static const int kQuestItem[] = {3, 4, 10};
+    if (!quest.bQuest_Clear) quest.Check_Quest_Get_BonusItem(kQuestItem[item], reward);
+    game.UpdateItemInfo();
+}
+
+void NewBuffSystem::GiveRuby() {
+    InGame& game = *InGame::Singleton();
+    auto& quest = QuestLink::Singleton();
+    game.bonus_Ruby = kGuestRuby;
+    game.EndPopup_Ruby += kGuestRuby;
+    if (quest.nQuest_Type == 1203) quest.Check_Quest_OneTime(0, kGuestRuby);
+    quest.Check_Quest_Get_Ruby(kGuestRuby, 0);
+    game.OpenGuestMessage(Localization::getStringFormat("GuestMessage9", kGuestRuby), 0.5f);
+}
+
+void NewBuffSystem::Buff_TimeOut(Customer& customer) {
+    if (customer.buffCode != kThief) return;
+    InGame* game = InGame::Singleton();
+    if (!game) return;
+    int stock = game->RemainMeatCount();
+    // Never below nothing: with ten or fewer left he takes what there is.
+    int taken = stock > kThiefTake ? kThiefTake : (stock > 0 ? stock : 0);
+    game->RemainMeatCount(stock > kThiefTake ? stock - kThiefTake : 0);
+    game->OpenGuestMessage(Localization::getStringFormat("GuestMessage6", taken), 0.5f);
 }

@@ -1,24 +1,54 @@
 #pragma once
-// The guests whose visit changes the shift: the beggar takes the whole store and
-// stops other guests, the twins bring a train of re-orders, the beauty draws a crowd,
-// the greedy guest eats one piece more, the thief takes raw stock. The served and
-// present effects named here are filled in with the guest buffs; what serving
-// itself needs (how many pieces a guest takes, the time it gives back) is here now.
+// The guests whose visit changes the shift. While a beggar waits nobody else comes
+// and he takes a whole store for nothing; while a beauty waits a guest comes every
+// second; the twins start a train of big guests that lasts a few comings and
+// goings of twins-coded guests. When served, a bonus-money guest raises the price
+// of that sale, a ruby guest gives rubies and a gift guest gives an item; a thief
+// who runs out of patience takes raw stock with him.
 class Customer;
 
 class NewBuffSystem {
 public:
     static NewBuffSystem& Singleton();
 
+    // Guest codes, as the guest table carries them.
+    static constexpr int kBeggar = 1001;
+    static constexpr int kBonusMoney = 1102;
+    static constexpr int kGreedy = 1201;
+    static constexpr int kContrary = 1300;
+    static constexpr int kTwins = 1500;
+    static constexpr int kThief = 1700;
+    static constexpr int kRuby = 1810;
+    static constexpr int kGift = 1900;
+    static constexpr int kBeauty = 2000;
+
+    // The guest type the twins' train brings.
+    static constexpr int kTrainType = 9;
+    static constexpr int kGuestRuby = 10;
+    static constexpr int kThiefTake = 10;
+
     bool buff_NoGuest_OFF = false;
     bool buff_Big_ReOrder_On = false;
     bool buff_Girl = false;
     int buff_Big_ReOrderCount = 0;
+    // Money factor of the sale being made: 1 except while a bonus-money guest is served.
     float buff_BonusMoney_Percent = 1;
 
+    // Shift start, and the break-time item that sends every guest away.
     void Initialize();
+    // A special guest arriving (guestEnter true) and every guest leaving (false).
     void Buff_Process(Customer& customer);
+    // Pieces the guest is actually served.
     int Buff_Order_Count(const Customer& customer) const;
+    // First step of serving.
     void Buff_Satisfied(Customer& customer);
+    // Last step of a time-out.
     void Buff_TimeOut(Customer& customer);
+
+    // The bonus-money factor with box 7's share, exact in decimals (1.5 + 20 % is 1.7).
+    static double BonusMoneyFactor();
+
+private:
+    void GiveGift();
+    void GiveRuby();
 };

@@ -170,8 +170,7 @@ void PlateItem::ChangeMeatState() {
             float hold = data.meat_CookTime[3];
             auto* oil = Data::Mission_Item_Data::Singleton().GetData(10, Info::Chef_Save_Item::Singleton().oil_Level);
             overCookedTime = hold * (1.f + (oil ? static_cast<float>(oil->item_Stat1) : 0.f) / 100.f);
-            auto& boxes = AD_Shop_System::Singleton();
-            if (boxes.ad_Box_Buff_On[2]) overCookedTime += hold * static_cast<float>(boxes.buff_Value[2][0]) / 100.f;
+            overCookedTime += hold * static_cast<float>(AD_Shop_System::Singleton().RunningValue(2)) / 100.f;
         } else {
             overCookedTime = data.meat_ReverseTime;
         }

@@ -69,8 +69,8 @@ int PlateSystem::StartStoreCount(int questLevel, bool box1Running, int box1Value
 
 void PlateSystem::Initialize() {
     auto& save = Info::Chef_Save_Item::Singleton();
-    auto& boxes = AD_Shop_System::Singleton();
-    int start = StartStoreCount(save.quest_Current_Level, boxes.ad_Box_Buff_On[1], boxes.buff_Value[1][0]);
+    int box1 = AD_Shop_System::Singleton().RunningValue(1);
+    int start = StartStoreCount(save.quest_Current_Level, box1 > 0, box1);
     saveMeatCount.fill(start);
     SetKitchenTexture();
     SetBtnTexture();

@@ -31,6 +31,7 @@ public:
     void Check_Quest_Get_BonusMeat(int /*type*/, int /*bonus*/) {}
     void Check_Quest_Satisfied(const Customer& /*customer*/, int /*money*/) {}
     void Check_Quest_Get_BonusMoney(int /*type*/, int /*half*/) {}
+    void Check_Quest_Get_BonusItem(int /*item_Index*/, int /*reward*/) {}
 };
 
 // The temple's totals that a shift reads at its start and end.

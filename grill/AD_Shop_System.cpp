@@ -1,0 +1,34 @@
+#include "grill/AD_Shop_System.h"
+
+#include "data/GameplayTables.h"
+#include "platform/engine/Log.h"
+#include "profile/My.h"
+#include "profile/TimeText.h"
+
+void AD_Shop_System::Initialize() {
+    ad_Box_Buff_On.fill(false);
+    for (auto& row : buff_Value) row.fill(0);
+    Check_Buff_Time();
+}
+
+void AD_Shop_System::Check_Buff_Time() {
+    const auto& table = Data::AD_Buff_Data::Singleton();
+    for (size_t i = 0; i < buff_Value.size(); ++i)
+        for (size_t j = 0; j < buff_Value[i].size(); ++j)
+            buff_Value[i][j] = 2 * table.Get_Stat(static_cast<int>(i) + 1, static_cast<int>(j));
+
+    auto& my = Info::My::Singleton();
+    const Info::DateTime now = Info::UtcNow();
+    for (size_t k = 0; k < ad_Box_Buff_On.size(); ++k) {
+        ad_Box_Buff_On[k] = !(my.Get_ADBox_Buff_Time(static_cast<int>(k)) < now);
+        if (ad_Box_Buff_On[k] && !table.GetData(static_cast<int>(k) + 1))
+            engine::Log::Warning("Buff box " + std::to_string(k) + " runs but the buff table has no type " +
+                                 std::to_string(k + 1) + "; it gives nothing this shift");
+    }
+}
+
+int AD_Shop_System::RunningValue(int k) const {
+    if (k < 0 || k >= static_cast<int>(ad_Box_Buff_On.size()) || !ad_Box_Buff_On[static_cast<size_t>(k)]) return 0;
+    int v = buff_Value[static_cast<size_t>(k)][0];
+    return v > 0 ? v : 0;
+}
