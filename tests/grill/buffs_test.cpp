@@ -138,11 +138,15 @@ TEST_F(Buffs, ThiefTakesTenRawPiecesOrWhatIsLeft) {
 
 TEST_F(Buffs, GiftGuestGivesOneKindOfItemAndBoxFourAddsToIt) {
     static const char* const kMessage[] = {"GuestMessage3", "GuestMessage4", "GuestMessage5"};
-    for (int box4 : {0, 2}) {
-        SCOPED_TRACE(box4);
-        save().scraper_Count = save().breakTime_Count = save().fullSteak_Count = 1;
+    struct Case {
+        int owned, box4;
+    };
+    // From none at all the given item's button wakes up; the others stay asleep.
+    for (Case c : {Case{1, 0}, Case{0, 2}}) {
+        SCOPED_TRACE(c.box4);
+        save().scraper_Count = save().breakTime_Count = save().fullSteak_Count = c.owned;
         Begin({Row(1, 1900)});
-        if (box4) Box(4, box4);
+        if (c.box4) Box(4, c.box4);
         rack().saveMeatCount = {1, 0, 0};
         Bring(1).OnClickCustomer();
         const std::array<int, 3> owned{game().now_Scraper_Count, game().now_BreakTime_Count, game().now_FullSteak_Count};
@@ -150,15 +154,18 @@ TEST_F(Buffs, GiftGuestGivesOneKindOfItemAndBoxFourAddsToIt) {
         EXPECT_EQ(saved, owned);  // kept at once, not only at the shift's end
         int given = 0, item = -1;
         for (int i = 0; i < 3; ++i)
-            if (owned[i] != 1) {
+            if (owned[i] != c.owned) {
                 EXPECT_EQ(item, -1) << "more than one kind given";
                 item = i;
-                given = owned[i] - 1;
+                given = owned[i] - c.owned;
             }
         ASSERT_GE(item, 0);
-        EXPECT_EQ(given, 1 + box4);
+        EXPECT_EQ(given, 1 + c.box4);
         EXPECT_EQ(GuestBanner(), Localization::getStringFormat(kMessage[item], given));
         EXPECT_EQ(game().total_Scraper_Count, game().now_Scraper_Count + game().up_Scraper_Count);
+        if (c.owned == 0) {
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(rack().itemButton(i)->interactable, i == item) << i;
+        }
     }
 }
 
