@@ -31,6 +31,10 @@ void GameManager::Update() {
 }
 
 void GameManager::LoadScene(const std::string& sceneName) {
+    // The scene's popups go with it: neither their back-key actions nor a pause one of
+    // them set may outlive them (the intro hands over by itself, even under the exit question).
+    InputManager::Singleton().RemoveAllAction();
+    engine::World::Current().time.timeScale = 1;
     auto& gm = Singleton();
     if (gm.buildingScene) {
         gm.deferredScene_ = sceneName;
