@@ -163,6 +163,9 @@ void UIManager::OpenMessageBox(MessagePopup::Type type, const std::string& showT
 void UIManager::Forget(UIBase* ui) {
     std::erase(_uiCachedList, ui);
     std::string type = ui->ClassName();
+    // Released popups go at the end of the frame; one of the same class made again in
+    // that frame (a shift restarted from its results) keeps its open entries.
+    if (FindMade(type)) return;
     for (auto& g : uiStack) std::erase_if(g, [&](const UIInfo& i) { return i.UIType == type; });
     std::erase_if(uiStack, [](const std::vector<UIInfo>& g) { return g.empty(); });
 }

@@ -92,7 +92,13 @@ TEST(StartupFlow, FirstRunTermsLobbyShiftAndBack) {
     ASSERT_EQ(h.world().sceneName(), "InGame");
     EXPECT_EQ(GameManager::Singleton().mode, GameManager::GameMode::InGame);
     EXPECT_TRUE(h.game().platform().keepAwake());  // only a shift holds off the screensaver
-    ASSERT_TRUE(h.Tap("Canvas/return_Button"));
+    // Out of the shift as a player leaves early: once the opening sign has gone, the
+    // pause menu's "close the shop", then the results' lobby button.
+    ASSERT_TRUE(h.StepUntil([] { return UIManager::isZeroStack(); }, 3));
+    ASSERT_TRUE(h.Tap("Canvas/SafeArea/top/OnClickPauseMenu"));
+    ASSERT_TRUE(h.Tap("PauseMenuPopup/board/stopSales_Button"));
+    ASSERT_TRUE(h.StepUntil([&] { return Active(h, "SalesEndPopup"); }, 4));
+    ASSERT_TRUE(h.Tap("SalesEndPopup/board/lobby_Button"));
     h.StepFrames(1);
     EXPECT_EQ(h.world().sceneName(), "Lobby");
     EXPECT_FALSE(h.game().platform().keepAwake());
