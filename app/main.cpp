@@ -6,6 +6,7 @@
 
 #include "app/Program.h"
 #include "app/RegisterGame.h"
+#include "grill/InGame.h"
 #include "platform/sdl/SdlBackend.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
         w.dataDir = paths.dataDir;
         w.frames = static_cast<int>(o.frames);
         w.screenshot = o.screenshot;
+        // A shift left running in a window in the background pauses itself.
+        w.onFocusLost = [] { InGame::OnFocusLost(); };
         return sdlbackend::RunWindowed(world, w);
     };
     hooks.makeOffscreenRenderer = [](int w, int h) { return sdlbackend::MakeOffscreenRenderer(w, h); };

@@ -14,6 +14,8 @@
 #include "grill/HpGuage.h"
 #include "grill/NewBuffSystem.h"
 #include "grill/PlateSystem.h"
+#include "grill/PauseMenuPopup.h"
+#include "grill/ReadyOrEnd.h"
 #include "grill/ShiftLinks.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -114,7 +116,7 @@ void InGame::Initialize() {
     Reset();
     if (heartTimer_) CancelInvoke(heartTimer_);
     heartTimer_ = InvokeRepeating([this] { HpGuagePerTimer(); }, 3.f, HpGuage::Singleton().minusHp_CheckTime);
-    UIManager::Singleton().Open(kReadyOrEnd, {std::string("Start")});
+    UIManager::Singleton().Open(kReadyOrEnd, {ReadyOrEnd::PopupType::Start});
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_bgm_GamePlay);
     bool clear = QuestLink::Singleton().bQuest_Clear;
     view::SetActive(questClearGroup_, clear);
@@ -409,7 +411,7 @@ void InGame::SetEndGame() {
     std::function<void()> done = [this, showResults] {
         if (!UIManager::Singleton().Open(kSalesEndPopup, showResults)) FinishShift();
     };
-    if (!UIManager::Singleton().Open(kReadyOrEnd, {std::string("End"), done})) done();
+    if (!UIManager::Singleton().Open(kReadyOrEnd, {ReadyOrEnd::PopupType::End, done})) done();
 }
 
 void InGame::FinishShift() {
@@ -420,45 +422,92 @@ void InGame::FinishShift() {
 }
 
 void InGame::OnClick_ReturnLobby() {
-    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
     if (isEndGame) {
+        SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
         FinishShift();
         return;
     }
-    SetEndGame();
+    // Leaving mid-shift goes through the pause menu, whose "close the shop" settles
+    // the shift; a stray tap on the way out costs nothing.
+    OnClickPauseMenu();
 }
 
 void InGame::OnClickPauseMenu() {
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
-    UIManager::Singleton().Open("PauseMenuPopup");
+    UIManager::Singleton().Open(PauseMenuPopup::kClassName);
 }
 
+void InGame::OnFocusLost() {
+    InGame* g = instance;
+    // Only a running shift pauses: the start and end animations and every open
+    // popup already hold the grill.
+    if (!g || !g->isInitialize || g->isEndGame || !UIManager::isZeroStack()) return;
+    UIManager::Singleton().Open(PauseMenuPopup::kClassName);
+}
+
+namespace {
+engine::Color Toward(engine::Color c, engine::Color target, float k) {
+    return {c.r + (target.r - c.r) * k, c.g + (target.g - c.g) * k, c.b + (target.b - c.b) * k, c.a + (target.a - c.a) * k};
+}
+// The guest banner starts far past full red and is eased back toward it, so it
+// reads as a flash; what reaches the screen is kept within the drawable range.
+engine::Color Drawable(engine::Color c) {
+    return {std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f), std::clamp(c.a, 0.f, 1.f)};
+}
+}  // namespace
+
 engine::Routine InGame::Banner(engine::Node* group, float time) {
+    // Refused actions: text and background fade in white, stay a second, fade out.
     engine::Image* bg = group ? group->GetComponent<engine::Image>() : nullptr;
     engine::Text* text = group ? view::TextOf(group, "text") : nullptr;
-    bool guest = group == guestGroup_;
-    engine::Color full = guest ? engine::Color{1, 0, 0, 1} : engine::Color::White();
-    auto apply = [&](float a) {
-        if (text) text->color = {full.r, full.g, full.b, a};
-        if (bg) bg->color.a = a;
+    engine::Color c{1, 1, 1, 0};
+    auto apply = [&] {
+        if (text) text->color = Drawable(c);
+        if (bg) bg->color = Drawable(c);
     };
-    float a = 0;
-    apply(0);
+    apply();
     view::SetActive(group, true);
     float t = 0;
     while (t < time) {
-        a = a + (1 - a) * std::clamp(t / time, 0.f, 1.f);
-        apply(a);
+        c = Toward(c, engine::Color::White(), std::clamp(t / time, 0.f, 1.f));
+        apply();
         co_await engine::WaitFrame{};
         t += Dt();
     }
-    apply(1);
+    c = engine::Color::White();
+    apply();
     co_await engine::WaitSeconds{1.f};
-    a = 1;
     t = 0;
     while (t < 0.2f) {
-        a = a + (0 - a) * std::clamp(5 * t, 0.f, 1.f);
-        apply(a);
+        c = Toward(c, {1, 1, 1, 0}, std::clamp(5 * t, 0.f, 1.f));
+        apply();
+        co_await engine::WaitFrame{};
+        t += Dt();
+    }
+    view::SetActive(group, false);
+}
+
+engine::Routine InGame::GuestBanner(engine::Node* group, float time) {
+    // What guests bring or take: a red flash that settles, then whitens as it fades.
+    engine::Text* text = group ? view::TextOf(group, "text") : nullptr;
+    engine::Color c{255, 0, 0, 1};
+    auto apply = [&] {
+        if (text) text->color = Drawable(c);
+    };
+    apply();
+    view::SetActive(group, true);
+    float t = 0;
+    while (t < time) {
+        c = Toward(c, {1, 0, 0, 1}, std::clamp(t / time, 0.f, 1.f));
+        apply();
+        co_await engine::WaitFrame{};
+        t += Dt();
+    }
+    co_await engine::WaitSeconds{1.f};
+    t = 0;
+    while (t < 0.3f) {
+        c = Toward(c, {255, 255, 255, 0}, std::clamp(5 * t, 0.f, 1.f));
+        apply();
         co_await engine::WaitFrame{};
         t += Dt();
     }
@@ -474,7 +523,7 @@ void InGame::OpenIngameMessage(const std::string& message, float time) {
 void InGame::OpenGuestMessage(const std::string& message, float time) {
     if (IsRunning(guestRoutine_)) StopRoutine(guestRoutine_);
     view::SetText(guestText_, message);
-    guestRoutine_ = StartRoutine(Banner(guestGroup_, time));
+    guestRoutine_ = StartRoutine(GuestBanner(guestGroup_, time));
 }
 
 engine::Routine InGame::HeartSign() {

@@ -82,8 +82,10 @@ public:
     void PlayHeartSign();
 
     bool warningRunning() const { return IsRunning(warningRoutine_); }
-    // What the stop-sales and lobby buttons do before the results screen exists.
+    // The top-right lobby button: the pause menu during a shift, the lobby after it.
     void OnClick_ReturnLobby();
+    // The window lost the focus: a running shift opens its pause menu.
+    static void OnFocusLost();
     // The clock as the player reads it ("65:30").
     static std::string ClockText(float seconds);
 
@@ -92,6 +94,7 @@ private:
     engine::Routine FireFlicker();
     engine::Routine Warning();
     engine::Routine Banner(engine::Node* group, float time);
+    engine::Routine GuestBanner(engine::Node* group, float time);
     engine::Routine HeartSign();
     void FindViews();
     void ShowFever(bool on);

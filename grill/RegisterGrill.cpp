@@ -6,6 +6,10 @@
 #include "grill/OrderInfo.h"
 #include "grill/PlateItem.h"
 #include "grill/PlateSystem.h"
+#include "grill/InstanceMessage.h"
+#include "grill/PauseMenuPopup.h"
+#include "grill/ReadyOrEnd.h"
+#include "grill/SalesEndPopup.h"
 #include "grill/UIRewardPool.h"
 #include "platform/engine/Templates.h"
 
@@ -26,6 +30,11 @@ void RegisterComponents() {
     Component<Customer>("Customer");
     Component<OrderInfo>("OrderInfo");
     Component<UIRewardPool>("UIRewardPool");
+    Component<UIReward>("UIReward");
+    Component<ReadyOrEnd>("ReadyOrEnd");
+    Component<SalesEndPopup>("SalesEndPopup");
+    Component<PauseMenuPopup>("PauseMenuPopup");
+    Component<InstanceMessage>("InstanceMessage");
 }
 
 }  // namespace grill

@@ -19,6 +19,8 @@ public:
     std::string strQuest_Mission;
     std::string strQuest_Now_Count = "0";
     std::string strQuest_Goal_Count = "0";
+    int nCurrent_Quest_Count = 0;
+    int nQuestLevel = 0;
 
     void Initialize() {}
     void Set_Quest_Text() {}
@@ -42,4 +44,10 @@ public:
     int total_Coin_Bonus = 0;
     int total_Ruby_Bonus = 0;
     void Initialize() {}
+};
+
+// The store's review prompt, asked for once the player has come far enough.
+class ReviewLink {
+public:
+    static void Open() {}
 };

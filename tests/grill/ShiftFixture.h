@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "app/UIManager.h"
 #include "data/CSVReader.h"
 #include "data/GameplayTables.h"
 #include "grill/AD_Shop_System.h"
@@ -75,7 +76,11 @@ protected:
     // A shift begun again with the tables and save record as the test left them.
     void Restart() {
         h.StepFrames(1);
+        // The opening sign is taken down at once: these cases time the grill from
+        // its first second.
+        UIManager::Singleton().AllCloseUI();
         game().Initialize();
+        UIManager::Singleton().AllCloseUI();
     }
     void Seconds(double s) { h.StepSeconds(s); }
     // Lays a piece on plate i and returns it.

@@ -3,12 +3,14 @@
 // the clock runs out and the game is back in the lobby with the takings saved.
 #include <gtest/gtest.h>
 
+#include "app/UIManager.h"
 #include "grill/Customer.h"
 #include "grill/CustomerSystem.h"
 #include "grill/InGame.h"
 #include "grill/OrderInfo.h"
 #include "grill/PlateItem.h"
 #include "grill/PlateSystem.h"
+#include "grill/SalesEndPopup.h"
 #include "profile/Chef_Save_Item.h"
 #include "support/GameHarness.h"
 
@@ -61,6 +63,9 @@ TEST(ShiftFlow, LobbyShiftServeTimeOutAndBack) {
             takings = game->money;
             remain = game->RemainMeatCount();
         }
+        // The results screen closes the shift: back to the lobby from there.
+        if (auto* results = UIManager::Singleton().FindUI<SalesEndPopup>(); results && results->shown())
+            h.Tap(results->node()->Path() + "/board/lobby_Button");
         h.StepFrames(6);
     }
     ASSERT_EQ(h.world().sceneName(), "Lobby");

@@ -10,6 +10,13 @@ using shifttest::Shift;
 
 namespace {
 
+// What the bundle in the air shows for one of its parts ("+3", "-4").
+std::string Flying(UIReward::Part part) {
+    for (UIReward* r : UIRewardPool::Singleton().rewardList)
+        if (r->isUse) return r->DigitsShown(part);
+    return "";
+}
+
 // type,quest,temple,cool,wait,orderType,min,max,minus,plus,buff,up,down,return
 const char* const kPlain = "1,1,-1,3,20,3,3,3,0,0,0,14,8,0";
 
@@ -187,9 +194,7 @@ TEST_F(Counter, HeartsGainedAndTheTyrannosaurusGivesNone) {
         Customer& g = Arrive();
         g.OnClickCustomer();
         EXPECT_FLOAT_EQ(hearts().curHp, 50 + c.gain);
-        engine::Node* reward = h.Find("Canvas/UIRewardPool/UIReward");
-        ASSERT_NE(reward, nullptr);
-        EXPECT_EQ(h.Text("Canvas/UIRewardPool/UIReward/heart/value"), c.icon);
+        EXPECT_EQ(Flying(UIReward::Repute), c.icon);
     }
 }
 
@@ -225,8 +230,8 @@ TEST_F(Counter, TimeOutCostsHeartsAndSecondsAndTheSeatFreesWhenTheRewardLands) {
     EXPECT_FLOAT_EQ(hearts().curHp, 100 - 4);  // the heart timer's first tick is 3 s after the start
     EXPECT_NEAR(game().play_Time, clock - 5 - 2, 0.1);
     EXPECT_EQ(h.Text("Canvas/guestMessage/text"), Localization::getStringFormat("GuestMessage8", 5));
-    EXPECT_EQ(h.Text("Canvas/UIRewardPool/UIReward/heart/value"), "-4");
-    EXPECT_EQ(h.Text("Canvas/UIRewardPool/UIReward/time/value"), "-5");
+    EXPECT_EQ(Flying(UIReward::Repute), "-4");
+    EXPECT_EQ(Flying(UIReward::Time), "-5");
     EXPECT_EQ(guests().CustomerCount(), 0);
     EXPECT_TRUE(guests().spawn & (1 << seat));
     Seconds(0.8);

@@ -2,7 +2,9 @@
 // settlement into the save record.
 #include "ShiftFixture.h"
 
+#include "app/GameManager.h"
 #include "app/UIManager.h"
+#include "grill/ReadyOrEnd.h"
 #include "presentation/Format.h"
 #include "profile/My.h"
 
@@ -23,6 +25,11 @@ protected:
         hearts().maxHp = hearts().curHp = 1e6f;
     }
     std::string Clock() { return h.Text("Canvas/SafeArea/top/clock/playTime"); }
+    // The shift has ended and its closing sign plays on the way to the results.
+    bool Closing() {
+        auto* sign = UIManager::Singleton().FindUI<ReadyOrEnd>();
+        return game().isEndGame && sign && sign->shown() && sign->type == ReadyOrEnd::PopupType::End;
+    }
 };
 
 TEST_F(Loop, ClockStartsWithTheTempleBonusAndStandsForATenthOfASecond) {
@@ -53,8 +60,8 @@ TEST_F(Loop, ClockTextTurnsRedUnderTenSecondsAndEndsAtZero) {
     auto* clock = h.Find("Canvas/SafeArea/top/clock/playTime")->GetComponent<engine::Text>();
     EXPECT_EQ(clock->text.rfind("<color=#ff0000>", 0), 0u);
     game().play_Time = 0.01f;
-    h.StepFrames(1);  // the shift ends in this frame and, with no results screen yet, leaves
-    EXPECT_EQ(h.world().sceneName(), "Lobby");
+    h.StepFrames(1);  // the shift ends in this frame
+    EXPECT_TRUE(Closing());
 }
 
 TEST_F(Loop, LowHeartsCountDownWhileTheClockAloneShowsNothing) {
@@ -86,7 +93,7 @@ TEST_F(Loop, HeartsAtZeroWhilePausedEndTheShiftAfterThePause) {
     ui.uiStack.clear();
     h.world().time.timeScale = 1;
     h.StepFrames(1);
-    EXPECT_EQ(h.world().sceneName(), "Lobby");
+    EXPECT_TRUE(Closing());
 }
 
 TEST_F(Loop, HeartTimerTicksOnGameTimeFromThreeSeconds) {
@@ -218,9 +225,9 @@ TEST_F(Loop, SettlementWithTempleAndBuffBonuses) {
         EXPECT_EQ(stored["save_Money"], 1000 + c.money);
         EXPECT_EQ(stored["meat_SaveCount"], 17);
         temple.total_Coin_Bonus = temple.total_Ruby_Bonus = 0;
-        h.StepFrames(2);  // no results screen yet: back in the lobby
-        EXPECT_EQ(h.world().sceneName(), "Lobby");
-        h.world().LoadSceneNow("InGame");
+        h.StepFrames(2);
+        EXPECT_TRUE(Closing());
+        GameManager::ChangeScene("InGame");
         h.StepFrames(1);
     }
 }

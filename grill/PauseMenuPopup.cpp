@@ -1,0 +1,38 @@
+#include "grill/PauseMenuPopup.h"
+
+#include "app/InputManager.h"
+#include "app/UIManager.h"
+#include "app/ViewLinks.h"
+#include "grill/InGame.h"
+#include "platform/engine/World.h"
+#include "presentation/SoundContainer.h"
+
+void PauseMenuPopup::Awake() {
+    view::OnClick(node(), "board/resume_Button", [this] { OnClickClose(); });
+    view::OnClick(node(), "board/stopSales_Button", [this] { OnClickStopSales(); });
+}
+
+void PauseMenuPopup::Open(const UIParameter& uiParameter) {
+    UIBase::Open(uiParameter);
+    isLock = true;
+    world()->time.timeScale = 0;
+}
+
+void PauseMenuPopup::OnClickClose() {
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    isLock = false;
+    world()->time.timeScale = 1;
+    UIBase::OnClickClose();
+}
+
+void PauseMenuPopup::OnClickStopSales() {
+    isLock = false;
+    UIManager::Singleton().Close();
+    UIManager::Singleton().ReleaseAllUIResources();
+    InputManager::Singleton().RemoveAllAction();
+    auto& sound = SoundContainer::Singleton();
+    sound.StopAllSound();
+    sound.PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    world()->time.timeScale = 1;
+    if (InGame* game = InGame::Singleton()) game->SetEndGame();
+}

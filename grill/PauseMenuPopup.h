@@ -1,0 +1,15 @@
+#pragma once
+// The pause menu of a shift: the clock stands still while it is open. "Resume" goes
+// back to the grill; "close the shop" ends the shift there and then, settled just as
+// if the clock had run out.
+#include "app/UIBase.h"
+
+class PauseMenuPopup : public UIBase {
+public:
+    ZINDORRA_POPUP(PauseMenuPopup)
+
+    void Awake() override;
+    void Open(const UIParameter& uiParameter) override;
+    void OnClickClose() override;
+    void OnClickStopSales();
+};

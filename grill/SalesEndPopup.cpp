@@ -1,0 +1,114 @@
+#include "grill/SalesEndPopup.h"
+
+#include "app/GameManager.h"
+#include "app/InputManager.h"
+#include "app/UIManager.h"
+#include "app/ViewLinks.h"
+#include "grill/InGame.h"
+#include "grill/ShiftLinks.h"
+#include "platform/engine/World.h"
+#include "presentation/Format.h"
+#include "presentation/Localization.h"
+#include "presentation/SoundContainer.h"
+#include "profile/My.h"
+
+namespace {
+int IntAt(const UIParameter& p, size_t i) {
+    if (i >= p.size()) return 0;
+    if (const auto* v = std::any_cast<int>(&p[i])) return *v;
+    return 0;
+}
+// Quests of this range must be met within one shift: one missed starts again from 0.
+bool OneShiftQuest(int type) { return type >= 1200 && type <= 1298; }
+constexpr int kReviewQuestLevel = 5;
+}  // namespace
+
+void SalesEndPopup::Awake() {
+    engine::Node* n = node();
+    const std::string rows = "board/rows/";
+    revenueGold_Text = view::TextOf(n, rows + "revenueGold/value");
+    highGold_Text = view::TextOf(n, rows + "highGold/value");
+    bonus_Money_Text = view::TextOf(n, rows + "bonus_Money/value");
+    ruby_Text = view::TextOf(n, rows + "ruby/value");
+    spawnCount_Text = view::TextOf(n, rows + "spawnCount/value");
+    safeCount_Text = view::TextOf(n, rows + "safeCount/value");
+    angryCount_Text = view::TextOf(n, rows + "angryCount/value");
+    useMeat_Text = view::TextOf(n, rows + "useMeat/value");
+    bonus_Meat_Text = view::TextOf(n, rows + "bonus_Meat/value");
+    view::OnClick(n, "board/restart_Button", [this] { OnClickRestart(); });
+    view::OnClick(n, "board/lobby_Button", [this] { OnClick_ReturnLobby(); });
+}
+
+void SalesEndPopup::Open(const UIParameter& uiParameter) {
+    isLock = true;
+    UIBase::Open(uiParameter);
+    world()->time.timeScale = 0;
+
+    revenueGold = IntAt(uiParameter, 0);
+    highGold = IntAt(uiParameter, 1);
+    bonus_Money = IntAt(uiParameter, 2);
+    ruby = IntAt(uiParameter, 3);
+    spawnCount = IntAt(uiParameter, 4);
+    safeCount = IntAt(uiParameter, 5);
+    useMeat = IntAt(uiParameter, 6);
+    bonus_Meat = IntAt(uiParameter, 7);
+    angryCount = spawnCount - safeCount;
+
+    auto& quest = QuestLink::Singleton();
+    auto& my = Info::My::Singleton();
+    if (OneShiftQuest(quest.nQuest_Type) && !quest.bQuest_Clear) {
+        quest.nCurrent_Quest_Count = 0;
+        my.Quest_Current_Count(0);
+    }
+    Refresh();
+    if (my.isFirstPlay()) my.isFirstPlay(false);
+    if (my.firstPlay <= 1) my.FirstPlay(100);
+    if (quest.nQuestLevel == kReviewQuestLevel) ReviewLink::Open();
+}
+
+std::string SalesEndPopup::ValueText(int value, const std::string& unitKey) {
+    // Zero is written as "0", as every amount of the game is; an empty number in
+    // front of its unit would read as a missing value.
+    return Format::ThousandsOrZero(value) + " " + Localization::getString(unitKey);
+}
+
+void SalesEndPopup::Refresh() {
+    view::SetText(revenueGold_Text, ValueText(revenueGold, "unit_Text_money"));
+    view::SetText(highGold_Text, ValueText(highGold, "unit_Text_money"));
+    view::SetText(bonus_Money_Text, ValueText(bonus_Money, "unit_Text_money"));
+    view::SetText(ruby_Text, ValueText(ruby, "unit_Text_ruby"));
+    view::SetText(spawnCount_Text, ValueText(spawnCount, "unit_Text_man"));
+    view::SetText(safeCount_Text, ValueText(safeCount, "unit_Text_man"));
+    view::SetText(angryCount_Text, ValueText(angryCount, "unit_Text_man"));
+    view::SetText(useMeat_Text, ValueText(useMeat, "unit_Text_item"));
+    view::SetText(bonus_Meat_Text, ValueText(bonus_Meat, "unit_Text_item"));
+}
+
+void SalesEndPopup::OnClickRestart() {
+    isLock = false;
+    UIManager::Singleton().Close();
+    world()->time.timeScale = 1;
+    // The old shift's music and sounds stop first, so the start chime of the new
+    // shift is heard rather than cut off at once.
+    auto& sound = SoundContainer::Singleton();
+    sound.StopAllSound();
+    sound.StopBGM();
+    sound.PlaySound(SoundType::Vrl_Effect_Start);
+    UIManager::Singleton().ReleaseAllUIResources();
+    InputManager::Singleton().RemoveAllAction();
+    if (InGame* game = InGame::Singleton()) game->Initialize();
+}
+
+void SalesEndPopup::OnClick_ReturnLobby() {
+    UIManager::Singleton().ReleaseAllUIResources();
+    InputManager::Singleton().RemoveAllAction();
+    auto& sound = SoundContainer::Singleton();
+    sound.StopBGM();
+    sound.StopAllSound();
+    sound.PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    world()->time.timeScale = 1;
+    GameManager::Singleton().mode = GameManager::GameMode::Lobby;
+    GameManager::LoadScene("Lobby");
+    isLock = false;
+    Show(false);
+}

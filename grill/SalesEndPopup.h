@@ -1,0 +1,33 @@
+#pragma once
+// The results of a shift: takings, best sale, bonus coins, rubies, guests who came,
+// were served and left angry, pieces grilled and bonus meat. The game clock stands
+// still while it is open; "again" starts a new shift in this same scene, "lobby"
+// goes back to the lobby.
+#include <array>
+#include <string>
+
+#include "app/UIBase.h"
+
+namespace engine {
+class Text;
+}
+
+class SalesEndPopup : public UIBase {
+public:
+    ZINDORRA_POPUP(SalesEndPopup)
+
+    int revenueGold = 0, highGold = 0, bonus_Money = 0, ruby = 0;
+    int spawnCount = 0, safeCount = 0, angryCount = 0, useMeat = 0, bonus_Meat = 0;
+    engine::Text *revenueGold_Text = nullptr, *highGold_Text = nullptr, *bonus_Money_Text = nullptr,
+                 *ruby_Text = nullptr, *spawnCount_Text = nullptr, *safeCount_Text = nullptr,
+                 *angryCount_Text = nullptr, *useMeat_Text = nullptr, *bonus_Meat_Text = nullptr;
+
+    void Awake() override;
+    void Open(const UIParameter& uiParameter) override;
+    void Refresh();
+    void OnClickRestart();
+    void OnClick_ReturnLobby();
+
+    // One value line as the screen writes it: the amount with separators, then its unit.
+    static std::string ValueText(int value, const std::string& unitKey);
+};

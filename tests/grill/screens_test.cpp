@@ -1,0 +1,327 @@
+// The screens around the grill: the opening and closing signs, the pause menu, the
+// results, the message banners and the reward bundles.
+#include "ShiftFixture.h"
+
+#include "app/GameManager.h"
+#include "app/InputManager.h"
+#include "app/UIManager.h"
+#include "grill/PauseMenuPopup.h"
+#include "grill/ReadyOrEnd.h"
+#include "grill/SalesEndPopup.h"
+#include "grill/UIRewardPool.h"
+#include "presentation/Localization.h"
+#include "profile/My.h"
+
+using shifttest::Shift;
+
+namespace {
+
+class Screens : public Shift {
+protected:
+    void SetUp() override {
+        Upgrades({});
+        Meat(3, 2.5, 2.5, 4, 5, 25);
+        GameManager::Singleton().mode = GameManager::GameMode::InGame;
+    }
+    void Quiet() {
+        guests().spawnTime = 1e9f;
+        hearts().maxHp = hearts().curHp = 1e6f;
+    }
+    UIManager& ui() { return UIManager::Singleton(); }
+    template <class T>
+    bool Showing() {
+        auto* p = ui().FindUI<T>();
+        return p && p->shown();
+    }
+    template <class T>
+    bool Tap(const std::string& button) {
+        auto* p = ui().FindUI<T>();
+        return p && h.Tap(p->node()->Path() + "/" + button);
+    }
+    ReadyOrEnd& Sign() { return *ui().FindUI<ReadyOrEnd>(); }
+    // Ends the shift and waits out the closing sign.
+    void EndAndWait() {
+        game().SetEndGame();
+        ASSERT_TRUE(h.StepUntil([&] { return Showing<SalesEndPopup>(); }, 5));
+    }
+};
+
+TEST_F(Screens, BackKeyCannotCutTheSignsShort) {
+    for (auto type : {ReadyOrEnd::PopupType::Start, ReadyOrEnd::PopupType::End}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        Restart();
+        Quiet();
+        if (type == ReadyOrEnd::PopupType::Start) game().Initialize();
+        else game().SetEndGame();
+        h.StepFrames(1);
+        ASSERT_TRUE(Showing<ReadyOrEnd>());
+        EXPECT_EQ(Sign().type, type);
+        EXPECT_TRUE(Sign().isLock);
+        const float length = Sign().aniClipLength[static_cast<int>(type)];
+        EXPECT_GT(length, 1.f);
+        h.Back();
+        h.StepFrames(1);
+        EXPECT_TRUE(Showing<ReadyOrEnd>());
+        EXPECT_FALSE(Showing<PauseMenuPopup>());
+        h.StepSeconds(length - 0.2);
+        EXPECT_TRUE(Showing<ReadyOrEnd>());
+        h.StepSeconds(0.3);
+        EXPECT_FALSE(Showing<ReadyOrEnd>());
+        // After the opening the grill runs; after the closing the results are up.
+        EXPECT_EQ(ui().isZeroStack(), type == ReadyOrEnd::PopupType::Start);
+        EXPECT_EQ(Showing<SalesEndPopup>(), type == ReadyOrEnd::PopupType::End);
+    }
+}
+
+TEST_F(Screens, TheSignFollowsTheLanguage) {
+    for (int lang : {2, 0}) {
+        SCOPED_TRACE(lang);
+        Info::My::Singleton().lang_Option = lang;
+        ui().ReleaseAllUIResources();
+        h.StepFrames(1);
+        game().Initialize();
+        h.StepFrames(1);
+        EXPECT_EQ(h.Find(Sign().node()->Path() + "/ani_Kor")->activeSelf(), lang == 2);
+        EXPECT_EQ(h.Find(Sign().node()->Path() + "/ani_Eng")->activeSelf(), lang != 2);
+        EXPECT_TRUE(h.Find(Sign().node()->Path() + "/smoke")->activeSelf());
+        ui().AllCloseUI();
+    }
+}
+
+TEST_F(Screens, StopSalesSettlesExactlyAsATimeOut) {
+    struct Outcome {
+        int money, ruby, meat;
+        std::vector<std::string> results;
+    };
+    auto play = [&](bool stopSales) {
+        Restart();
+        Quiet();
+        save().save_Money = 100;
+        save().save_Ruby = 1;
+        game().money = 4321;
+        game().EndPopup_HighGold = 75;
+        game().RemainMeatCount(12);
+        guests().spawnCount = 8;
+        guests().satisfiedCount = 5;
+        if (stopSales) {
+            game().OnClickPauseMenu();
+            h.StepFrames(1);
+            EXPECT_TRUE(Showing<PauseMenuPopup>());
+            EXPECT_EQ(h.world().time.timeScale, 0);
+            const float clock = game().play_Time;
+            h.StepSeconds(2);
+            EXPECT_FLOAT_EQ(game().play_Time, clock);  // the clock stands while paused
+            EXPECT_TRUE(Tap<PauseMenuPopup>("board/stopSales_Button"));
+        } else {
+            game().play_Time = 0.01f;
+        }
+        h.StepUntil([&] { return Showing<SalesEndPopup>(); }, 6);
+        Outcome o{save().save_Money, save().save_Ruby, save().meat_SaveCount, {}};
+        auto* r = ui().FindUI<SalesEndPopup>();
+        if (r)
+            for (auto* t : {r->revenueGold_Text, r->highGold_Text, r->ruby_Text, r->spawnCount_Text, r->safeCount_Text,
+                            r->angryCount_Text})
+                o.results.push_back(t->text);
+        EXPECT_EQ(h.StoredSaveRecord()["save_Money"], o.money);
+        return o;
+    };
+    Outcome timeOut = play(false);
+    Outcome stopped = play(true);
+    EXPECT_EQ(stopped.money, 100 + 4321);
+    EXPECT_EQ(stopped.ruby, 1 + 4);
+    EXPECT_EQ(stopped.meat, 12);
+    EXPECT_EQ(stopped.money, timeOut.money);
+    EXPECT_EQ(stopped.ruby, timeOut.ruby);
+    EXPECT_EQ(stopped.meat, timeOut.meat);
+    EXPECT_EQ(stopped.results, timeOut.results);
+    ASSERT_EQ(stopped.results.size(), 6u);
+    EXPECT_EQ(stopped.results[0], "4,321 " + Localization::getString("unit_Text_money"));
+}
+
+TEST_F(Screens, ResumeGoesBackToTheGrillWithTheClockRunning) {
+    // The resume button and the back key both close the pause menu.
+    for (bool byBackKey : {false, true}) {
+        SCOPED_TRACE(byBackKey);
+        Restart();
+        Quiet();
+        h.Back();  // no popup during a shift: the back key pauses
+        ASSERT_TRUE(Showing<PauseMenuPopup>());
+        EXPECT_EQ(h.world().time.timeScale, 0);
+        if (byBackKey) h.Back();
+        else EXPECT_TRUE(Tap<PauseMenuPopup>("board/resume_Button"));
+        EXPECT_FALSE(Showing<PauseMenuPopup>());
+        EXPECT_TRUE(ui().isZeroStack());
+        EXPECT_TRUE(InputManager::Singleton().escapeStack.empty());
+        EXPECT_EQ(h.world().time.timeScale, 1);
+        const float clock = game().play_Time;
+        h.StepSeconds(1);
+        EXPECT_LT(game().play_Time, clock);
+        EXPECT_FALSE(game().isEndGame);
+    }
+}
+
+TEST_F(Screens, LosingTheWindowFocusPausesOnlyARunningShift) {
+    Restart();
+    Quiet();
+    InGame::OnFocusLost();
+    EXPECT_TRUE(Showing<PauseMenuPopup>());
+    EXPECT_EQ(ui().uiStack.size(), 1u);
+    InGame::OnFocusLost();  // already paused: nothing more opens
+    EXPECT_EQ(ui().uiStack.size(), 1u);
+    ui().AllCloseUI();
+    game().Initialize();  // the opening sign is playing
+    h.StepFrames(1);
+    InGame::OnFocusLost();
+    EXPECT_FALSE(Showing<PauseMenuPopup>());
+    EXPECT_TRUE(Showing<ReadyOrEnd>());
+}
+
+TEST_F(Screens, ResultsValuesUnitsAndFlags) {
+    Restart();
+    auto& my = Info::My::Singleton();
+    my.isFirstPlay(true);
+    my.FirstPlay(1);
+    auto* r = ui().Open<SalesEndPopup>({12345, 980, 0, 12, 8, 5, 1234567, 3});
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(h.world().time.timeScale, 0);
+    EXPECT_TRUE(r->isLock);
+    EXPECT_EQ(r->angryCount, 3);
+    auto unit = [](const char* key) { return " " + Localization::getString(key); };
+    struct Case {
+        engine::Text* text;
+        std::string shown;
+    };
+    for (Case c : {Case{r->revenueGold_Text, "12,345" + unit("unit_Text_money")},
+                   Case{r->highGold_Text, "980" + unit("unit_Text_money")},
+                   Case{r->bonus_Money_Text, "0" + unit("unit_Text_money")},
+                   Case{r->ruby_Text, "12" + unit("unit_Text_ruby")},
+                   Case{r->spawnCount_Text, "8" + unit("unit_Text_man")},
+                   Case{r->safeCount_Text, "5" + unit("unit_Text_man")},
+                   Case{r->angryCount_Text, "3" + unit("unit_Text_man")},
+                   Case{r->useMeat_Text, "1,234,567" + unit("unit_Text_item")},
+                   Case{r->bonus_Meat_Text, "3" + unit("unit_Text_item")}})
+        EXPECT_EQ(c.text->text, c.shown);
+    EXPECT_FALSE(my.isFirstPlay());
+    EXPECT_EQ(my.firstPlay, 100);
+    EXPECT_EQ(h.PrefInt("firstPlay").value_or(-1), 100);
+    h.Back();  // locked
+    EXPECT_TRUE(r->shown());
+}
+
+TEST_F(Screens, AOneShiftQuestMissedStartsAgainFromZero) {
+    struct Case {
+        int type;
+        bool clear;
+        int countAfter;
+    };
+    for (Case c : {Case{1201, false, 0}, Case{1298, false, 0}, Case{1201, true, 7}, Case{1299, false, 7}, Case{1100, false, 7}}) {
+        SCOPED_TRACE(c.type);
+        Restart();
+        auto& quest = QuestLink::Singleton();
+        quest.nQuest_Type = c.type;
+        quest.bQuest_Clear = c.clear;
+        quest.nCurrent_Quest_Count = 7;
+        Info::My::Singleton().Quest_Current_Count(7);
+        EndAndWait();
+        EXPECT_EQ(quest.nCurrent_Quest_Count, c.countAfter);
+        EXPECT_EQ(Info::My::Singleton().quest_Current_Count, c.countAfter);
+        EXPECT_EQ(save().quest_Current_Count, c.countAfter);
+        ui().ReleaseAllUIResources();
+        h.world().time.timeScale = 1;
+    }
+}
+
+TEST_F(Screens, RestartIsAFreshShiftInTheSameScene) {
+    Restart();
+    Quiet();
+    game().money = 900;
+    game().RemainMeatCount(30);
+    InGame* before = &game();
+    EndAndWait();
+    EXPECT_TRUE(Tap<SalesEndPopup>("board/restart_Button"));
+    h.StepFrames(1);
+    EXPECT_EQ(h.world().sceneName(), "InGame");
+    EXPECT_EQ(InGame::Singleton(), before);
+    EXPECT_FALSE(game().isEndGame);
+    EXPECT_EQ(game().money, 0);
+    EXPECT_EQ(game().RemainMeatCount(), 30);
+    EXPECT_EQ(h.world().time.timeScale, 1);
+    ASSERT_TRUE(Showing<ReadyOrEnd>());
+    EXPECT_EQ(Sign().type, ReadyOrEnd::PopupType::Start);
+    EXPECT_EQ(ui().uiStack.size(), 1u);
+    EXPECT_FALSE(Showing<SalesEndPopup>());
+    ASSERT_TRUE(h.StepUntil([&] { return ui().isZeroStack(); }, 3));
+    guests().spawnTime = 0;
+    h.StepFrames(2);
+    EXPECT_EQ(guests().CustomerCount(), 1);  // the grill runs again
+}
+
+TEST_F(Screens, RewardBundlesTwoAndSixInTheAir) {
+    Restart();
+    Quiet();
+    auto& pool = UIRewardPool::Singleton();
+    EXPECT_EQ(pool.rewardList.size(), 5u);
+    for (int n : {2, 6}) {
+        SCOPED_TRACE(n);
+        int landed = 0;
+        for (int i = 0; i < n; ++i) pool.InitReward(i % 4, 100 * (i + 1), 3, 0, i == 1 ? 5 : 0, 0, false, [&] { ++landed; });
+        EXPECT_EQ(pool.flying(), n);
+        EXPECT_EQ(pool.rewardList.size(), n > 5 ? 6u : 5u);
+        EXPECT_EQ(pool.rewardList[0]->DigitsShown(UIReward::Money), "+100");
+        EXPECT_EQ(pool.rewardList[1]->DigitsShown(UIReward::Money), "+200");
+        EXPECT_EQ(pool.rewardList[1]->DigitsShown(UIReward::Time), "+5");
+        EXPECT_EQ(pool.rewardList[0]->DigitsShown(UIReward::Time), "");
+        h.StepSeconds(0.7);
+        EXPECT_EQ(landed, 0);
+        h.StepSeconds(0.1);
+        EXPECT_EQ(landed, n);
+        EXPECT_EQ(pool.flying(), 0);
+    }
+}
+
+TEST_F(Screens, RewardDigitsAndSigns) {
+    Restart();
+    Quiet();
+    auto& pool = UIRewardPool::Singleton();
+    pool.InitReward(0, 123456, 4, 7, 9, 10, true, nullptr);
+    UIReward* r = pool.rewardList[0];
+    struct Case {
+        UIReward::Part part;
+        const char* shown;
+    };
+    // A loss shows minus signs on hearts and seconds; amounts past five places keep every digit.
+    for (Case c : {Case{UIReward::Money, "+123456"}, Case{UIReward::Repute, "-4"}, Case{UIReward::Meat, "+7"},
+                   Case{UIReward::Time, "-9"}, Case{UIReward::Ruby, "+10"}})
+        EXPECT_EQ(r->DigitsShown(c.part), c.shown);
+    h.StepSeconds(0.8);
+    pool.InitReward(0, 0, 2, 0, 0, 0, false, nullptr);  // the same icon again, with only hearts
+    EXPECT_EQ(r->DigitsShown(UIReward::Money), "");
+    EXPECT_EQ(r->DigitsShown(UIReward::Repute), "+2");
+}
+
+TEST_F(Screens, BannersFadeAndANewOneReplacesTheOld) {
+    Restart();
+    Quiet();
+    auto* guest = h.Find("Canvas/guestMessage");
+    auto* text = h.Find("Canvas/guestMessage/text")->GetComponent<engine::Text>();
+    game().OpenGuestMessage("first", 0.5f);
+    h.StepSeconds(0.8);
+    EXPECT_EQ(text->color.r, 1.f);  // full red, never past it
+    EXPECT_EQ(text->color.g, 0.f);
+    game().OpenGuestMessage("second", 0.5f);
+    EXPECT_EQ(h.Text("Canvas/guestMessage/text"), "second");
+    h.StepSeconds(1.5);
+    EXPECT_TRUE(guest->activeSelf());  // the new one runs its whole course
+    h.StepSeconds(0.4);
+    EXPECT_FALSE(guest->activeSelf());
+
+    auto* banner = h.Find("Canvas/message");
+    game().OpenIngameMessage("no", 0.5f);
+    EXPECT_EQ(h.Find("Canvas/message/text")->GetComponent<engine::Text>()->color.a, 0.f);
+    h.StepSeconds(1.2);
+    EXPECT_EQ(h.Find("Canvas/message/text")->GetComponent<engine::Text>()->color, engine::Color::White());
+    h.StepSeconds(0.6);
+    EXPECT_FALSE(banner->activeSelf());
+}
+
+}  // namespace
