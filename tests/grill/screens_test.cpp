@@ -5,6 +5,7 @@
 #include "app/GameManager.h"
 #include "app/InputManager.h"
 #include "app/UIManager.h"
+#include "grill/InstanceMessage.h"
 #include "grill/PauseMenuPopup.h"
 #include "grill/ReadyOrEnd.h"
 #include "grill/SalesEndPopup.h"
@@ -322,6 +323,23 @@ TEST_F(Screens, BannersFadeAndANewOneReplacesTheOld) {
     EXPECT_EQ(h.Find("Canvas/message/text")->GetComponent<engine::Text>()->color, engine::Color::White());
     h.StepSeconds(0.6);
     EXPECT_FALSE(banner->activeSelf());
+}
+
+TEST_F(Screens, ToastShowsOverThePopupBelowAndGoesByItself) {
+    Restart();
+    Quiet();
+    game().OnClickPauseMenu();
+    auto* toast = ui().Open<InstanceMessage>({std::string("Saved")});
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->contentText->text, "Saved");
+    EXPECT_TRUE(Showing<PauseMenuPopup>());  // not hidden by the note
+    h.world().time.timeScale = 1;            // the note fades on frame time
+    h.StepSeconds(InstanceMessage::kFadeIn + 0.1);
+    EXPECT_EQ(toast->contentText->color, engine::Color::White());
+    h.StepSeconds(InstanceMessage::kHold);
+    EXPECT_FALSE(toast->shown());
+    EXPECT_TRUE(Showing<PauseMenuPopup>());
+    EXPECT_EQ(ui().uiStack.size(), 1u);
 }
 
 }  // namespace
