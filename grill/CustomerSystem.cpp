@@ -137,6 +137,7 @@ void CustomerSystem::SpawnProcess() {
             g->OpenGuestMessage(Localization::getStringFormat("GuestMessage10", Localization::getString(key)), 0.5f);
     }
     spawn |= 1 << slot;
+    ++seatTurn[slot];
     spawnCount += 1;
     auto& quest = QuestLink::Singleton();
     if (quest.nQuest_Type == 1204) quest.Check_Quest_OneTime(0, 1);
@@ -185,6 +186,12 @@ void CustomerSystem::UpdateSpawnCooldTime() {
     }
 }
 
+std::function<void()> CustomerSystem::FreeSeatWhenLanded(int slot) {
+    return [this, slot, turn = seatTurn[slot]] {
+        if (seatTurn[slot] == turn) spawn &= ~(1 << slot);
+    };
+}
+
 void CustomerSystem::ReturnAllCustomer() {
     for (Customer* c : spawnCustomerList) {
         if (!c) continue;
@@ -193,6 +200,7 @@ void CustomerSystem::ReturnAllCustomer() {
     }
     spawnCustomerList.clear();
     spawn = 0;
+    for (auto& t : seatTurn) ++t;
     if (spawnTime <= 2) spawnTime = 2;
 }
 
@@ -201,6 +209,7 @@ void CustomerSystem::DisableCustomer() {
         if (c) c->Reset();
     spawnCustomerList.clear();
     spawn = 0;
+    for (auto& t : seatTurn) ++t;
     spawnTime = startSpawnTime;
 }
 
@@ -249,7 +258,7 @@ void CustomerSystem::Satisfied(Customer& customer) {
     g->RemainMeatCount(g->RemainMeatCount() + bonus);
     int slot = customer.index;
     UIRewardPool::Singleton().InitReward(slot, money, static_cast<int>(std::lround(point)), bonus, customer.plus_Time,
-                                         g->bonus_Ruby, false, [this, slot] { spawn &= ~(1 << slot); });
+                                         g->bonus_Ruby, false, FreeSeatWhenLanded(slot));
     g->bonus_Ruby = 0;
     if (customer.type >= 1 && customer.type <= static_cast<int>(isUseType.size())) isUseType[customer.type - 1] = false;
     std::erase(spawnCustomerList, &customer);
@@ -282,7 +291,7 @@ void CustomerSystem::TimeOut(Customer& customer) {
     }
     int slot = customer.index;
     UIRewardPool::Singleton().InitReward(slot, 0, static_cast<int>(customer.repueDownPoint), 0, customer.minus_Time, 0, true,
-                                         [this, slot] { spawn &= ~(1 << slot); });
+                                         FreeSeatWhenLanded(slot));
     if (customer.type >= 1 && customer.type <= static_cast<int>(isUseType.size())) isUseType[customer.type - 1] = false;
     std::erase(spawnCustomerList, &customer);
     customer.guestEnter = false;

@@ -4,6 +4,7 @@
 // types present or cooling down) and where; counts their patience and settles their
 // leaving.
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,10 @@ public:
 
     std::array<engine::Node*, 4> spawnPos{};
     int spawn = 0;
+    // Bumped whenever a seat changes hands outside the normal leave-and-land order (a
+    // guest sits down, the counter is cleared): a reward icon still in flight frees its
+    // seat only if nobody has taken it since.
+    std::array<unsigned, 4> seatTurn{};
     float spawnTime = 0;
     float spawnMin = 0, spawnMax = 0;
     float startSpawnTime = 3;
@@ -38,6 +43,9 @@ public:
     void UpdateStep();
     void SetSpawnTime();
     void ReturnAllCustomer();
+    // What a leaving guest's reward icon runs when it lands: frees the seat unless the
+    // counter was cleared or the seat was taken again meanwhile.
+    std::function<void()> FreeSeatWhenLanded(int slot);
     void DisableCustomer();
     void Satisfied(Customer& customer);
     void TimeOut(Customer& customer);

@@ -238,6 +238,26 @@ TEST_F(Counter, TimeOutCostsHeartsAndSecondsAndTheSeatFreesWhenTheRewardLands) {
     EXPECT_FALSE(guests().spawn & (1 << seat));
 }
 
+// The counter cleared (break time) while a leaving guest's reward is still in the air,
+// and a new guest sitting in that seat: the late landing must not free the new guest's
+// seat, or two guests would share it.
+TEST_F(Counter, RewardLandingAfterTheCounterWasClearedLeavesTheNewGuestsSeat) {
+    Begin({"1,1,-1,0,2,1,1,1,0,0,0,14,4,0"});
+    Customer& g = Arrive();
+    int seat = g.index;
+    ASSERT_TRUE(h.StepUntil([&] { return !g.isSpawn; }, 3));  // timed out: its icon flies
+    ASSERT_TRUE(guests().spawn & (1 << seat));
+    guests().ReturnAllCustomer();
+    // The next guest comes at once, and that seat is the only one free.
+    guests().spawn = 0xF & ~(1 << seat);
+    guests().spawnTime = 0;
+    h.StepFrames(1);
+    ASSERT_EQ(guests().CustomerCount(), 1);
+    ASSERT_EQ(guests().spawnCustomerList.back()->index, seat);
+    Seconds(1.0);  // the old icon lands
+    EXPECT_TRUE(guests().spawn & (1 << seat));
+}
+
 TEST_F(Counter, CoolDownCountsOnlyAfterTheGuestLeft) {
     Begin({"1,1,-1,5,30,1,1,1,0,0,0,14,8,0"});
     Customer& g = Arrive();
