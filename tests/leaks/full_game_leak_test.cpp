@@ -43,7 +43,13 @@ struct Line {
         {R"({"cmd":"step","seconds":8})", "InGame"},
         {R"({"cmd":"tap","path":")" + plate + R"("})", ""},
         {R"({"cmd":"screenshot","file":")" + pictures + R"(/shift.png"})", ""},
-        {R"({"cmd":"tap","path":"Canvas/return_Button"})", ""},
+        // Out as a player leaves early: the pause menu's "close the shop", the closing
+        // sign, then the results' lobby button.
+        {R"({"cmd":"tap","path":"Canvas/SafeArea/top/OnClickPauseMenu"})", ""},
+        {R"({"cmd":"tap","path":"PauseMenuPopup/board/stopSales_Button"})", ""},
+        {R"({"cmd":"step","seconds":4})", "InGame"},
+        {R"({"cmd":"screenshot","file":")" + pictures + R"(/results.png"})", ""},
+        {R"({"cmd":"tap","path":"SalesEndPopup/board/lobby_Button"})", ""},
         {R"({"cmd":"step","seconds":1})", "Lobby"},
         {R"({"cmd":"save.get","field":"save_Money"})", ""},
         {R"({"cmd":"quit"})", ""},
