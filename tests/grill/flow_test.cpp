@@ -12,6 +12,7 @@
 #include "grill/PlateSystem.h"
 #include "grill/SalesEndPopup.h"
 #include "profile/Chef_Save_Item.h"
+#include "ShiftFixture.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -25,13 +26,8 @@ bool Shown(zt::GameHarness& h, const std::string& path) {
 
 TEST(ShiftFlow, LobbyShiftServeTimeOutAndBack) {
     zt::GameHarness h;
-    ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Title"; }, 5));
-    h.StepFrames(2);
-    ASSERT_TRUE(h.Tap("Canvas/term/board/checkAll"));
-    h.StepSeconds(1);
-    ASSERT_TRUE(h.Tap("Canvas/start_Button"));
-    ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Lobby"; }, 3));
-    h.StepFrames(2);
+    shifttest::WalkToLobby(h);
+    if (HasFatalFailure()) return;
 
     auto& save = Info::Chef_Save_Item::Singleton();
     save.play_Time = 20;  // a short shift that the clock ends, not the hearts

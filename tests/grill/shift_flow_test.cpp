@@ -10,6 +10,7 @@
 #include "grill/ReadyOrEnd.h"
 #include "grill/SalesEndPopup.h"
 #include "profile/Chef_Save_Item.h"
+#include "ShiftFixture.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -22,13 +23,8 @@ T* Shown() {
 
 TEST(ShiftScreensFlow, TitleLobbyShiftPauseResultsRestartAndBackToTheLobby) {
     zt::GameHarness h;
-    ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Title"; }, 5));
-    h.StepFrames(2);
-    ASSERT_TRUE(h.Tap("Canvas/term/board/checkAll"));
-    h.StepSeconds(1);
-    ASSERT_TRUE(h.Tap("Canvas/start_Button"));
-    ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Lobby"; }, 3));
-    h.StepFrames(2);
+    shifttest::WalkToLobby(h);
+    if (HasFatalFailure()) return;
 
     auto& save = Info::Chef_Save_Item::Singleton();
     save.play_Time = 6;  // short shifts that the clock ends
