@@ -3,6 +3,8 @@
 // one preference write of a 4 KB text committed to the player's store, next to the
 // same write into memory only.
 #include <benchmark/benchmark.h>
+
+#include "BenchGame.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,10 +23,7 @@ namespace {
 
 std::unique_ptr<headless::HeadlessGame> TitleGame(std::shared_ptr<engine::IRenderer> renderer) {
     engine::Log::SetStderr(false);
-    headless::GameOptions o;
-    o.locale = "en_US";
-    o.renderer = std::move(renderer);
-    o.resourceRoots = {build::kGeneratedResources, build::kSourceResources};
+    headless::GameOptions o = benchgame::Options(std::move(renderer));
     o.setup = [](engine::World& w) {
         // Terms already accepted: the title blinks its start text, as on every later start.
         w.prefs().SetInt("TEMSCOUNT", 1000);

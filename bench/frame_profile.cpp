@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchGame.h"
 #include "BuildConfig.h"
 #include "app/RegisterGame.h"
 #include "grill/HpGuage.h"
@@ -52,11 +53,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Log::SetStderr(false);
-    headless::GameOptions o;
-    o.locale = "en_US";
-    o.renderer = sdlbackend::MakeOffscreenRenderer(720, 1280);
-    o.resourceRoots = {build::kGeneratedResources, build::kSourceResources};
-    o.setup = [](engine::World& w) { app::RegisterGame(w); };
+    headless::GameOptions o = benchgame::Options(sdlbackend::MakeOffscreenRenderer(720, 1280));
     headless::HeadlessGame game(o);
     game.Boot();
     if (!Reach(game, scene)) {

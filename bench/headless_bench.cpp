@@ -5,6 +5,8 @@
 // no scene is loaded. One iteration is one game second (60 frames), no drawing.
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -29,10 +31,7 @@ void Need(bool ok, const char* what) {
 
 std::unique_ptr<headless::HeadlessGame> Game(const std::string& scene) {
     engine::Log::SetStderr(false);
-    headless::GameOptions o;
-    o.locale = "en_US";
-    o.resourceRoots = {build::kGeneratedResources, build::kSourceResources};
-    o.setup = [](engine::World& w) { app::RegisterGame(w); };
+    headless::GameOptions o = benchgame::Options();
     auto g = std::make_unique<headless::HeadlessGame>(o);
     g->Boot();
     g->StepSeconds(5);
