@@ -75,9 +75,12 @@ void My::isFirstPlay(bool v) {
 
 bool My::StoreSave(const std::string& text) {
     csi = text;
+    if (saveWatcher) saveWatcher(SaveStage::Writing, text);
     auto& p = Prefs();
-    if (auto* archive = store::ArchiveOf(p)) return archive->CommitSave("csi", text);
-    return p.SetString("csi", text);
+    auto* archive = store::ArchiveOf(p);
+    const bool stored = archive ? archive->CommitSave("csi", text) : p.SetString("csi", text);
+    if (saveWatcher) saveWatcher(stored ? SaveStage::Written : SaveStage::Refused, text);
+    return stored;
 }
 
 // ---- quest position ----

@@ -4,6 +4,7 @@
 // writes to the save record. Every setter stores at once; those that touch the save
 // record save it (Chef_Save_Item::Save_Start).
 #include <array>
+#include <functional>
 #include <string>
 
 #include "profile/TimeText.h"
@@ -74,6 +75,12 @@ public:
     // The save record's stored text, written under "csi" and into the backup ring in
     // one commit. Used by Chef_Save_Item::Save_Start; false when it did not reach disk.
     bool StoreSave(const std::string& text);
+
+    // Told of every save record text StoreSave hands to the store: just before the
+    // write (Writing) and after it (Written, or Refused when the disk did not take it).
+    // Bots and the crash tests follow the saves through it; the game sets none.
+    enum class SaveStage { Writing, Written, Refused };
+    std::function<void(SaveStage, const std::string& text)> saveWatcher;
 
     // ---- quest position (the save record's, saved at once) ----
     int Quest_Current_Level();
