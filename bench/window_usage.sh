@@ -4,19 +4,35 @@
 #   - peak memory (VmHWM) from start to the lobby: a first start on a fresh data
 #     folder, the terms ticked and the title tapped with xdotool, read when the
 #     log says the lobby is loaded;
-#   - CPU time over 5 s of wall time on the title (a later start: terms accepted)
-#     and in the lobby, as the player leaves the window alone.
+#   - CPU time over IDLE_SECONDS (5) of wall time in the lobby, as the player leaves
+#     the window alone;
+#   - a shift from that lobby: the start button, the opening sign, a few seconds of
+#     play, the pause menu left alone for IDLE_SECONDS (CPU time), then the shift's
+#     end and its results screen, where the peak memory from start to a finished
+#     shift is read. SHIFT_END=timeout (the default) resumes and lets the shift end
+#     by itself (clock or hearts, under a minute as nobody serves); SHIFT_END=stop
+#     closes the shop from the pause menu;
+#   - CPU time over IDLE_SECONDS on the title (a later start: terms accepted).
+# Scene loads are read from the game's log; the pause menu and the results screen,
+# which the log does not tell, from pixels of their buttons (window_look). When a
+# screen is never reached the script stops with a message and takes no figure.
 # Usage: bench/window_usage.sh BUILD_DIR   (a Release build with the benchmarks)
-# Needs Xvfb and xdotool (apt-get install xvfb xdotool).
+# Needs Xvfb and xdotool (apt-get install xvfb xdotool). With FIGURES_FILE set it
+# also writes the figures there as name=value lines (bench/run_all.sh reads them).
 set -euo pipefail
 BUILD=${1:?usage: bench/window_usage.sh BUILD_DIR}
 GAME=$BUILD/zindorra
 BARE=$BUILD/bench/bench_bare_window
+LOOK=$BUILD/bench/window_look
 IDLE_SECONDS=${IDLE_SECONDS:-5}
+SHIFT_END=${SHIFT_END:-timeout}
+case "$SHIFT_END" in timeout|stop) ;; *) echo "window_usage: SHIFT_END is timeout or stop" >&2; exit 2;; esac
 for tool in Xvfb xdotool; do
   command -v $tool >/dev/null || { echo "window_usage: $tool is missing (apt-get install xvfb xdotool)" >&2; exit 1; }
 done
-[ -x "$GAME" ] && [ -x "$BARE" ] || { echo "window_usage: build $GAME and $BARE first" >&2; exit 1; }
+for b in "$GAME" "$BARE" "$LOOK"; do
+  [ -x "$b" ] || { echo "window_usage: build $b first" >&2; exit 1; }
+done
 
 WORK=$(mktemp -d /tmp/zindorra-window-usage.XXXXXX)
 XVFB_PID=""; CHILD=""
@@ -34,12 +50,15 @@ for n in $(seq 130 160); do
     break
   fi
 done
+[ -n "$XVFB_PID" ] || { echo "window_usage: no free display number in :130-:160" >&2; exit 1; }
 sleep 1
+kill -0 "$XVFB_PID" 2>/dev/null || { echo "window_usage: Xvfb did not start on $DISPLAY" >&2; exit 1; }
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
 export XDG_DATA_HOME=$WORK/data XDG_STATE_HOME=$WORK/state XDG_CONFIG_HOME=$WORK/config
 LOG=$XDG_STATE_HOME/zindorra/zindorra.log
 TICKS=$(getconf CLK_TCK)
 
+fail() { echo "window_usage: $*" >&2; exit 1; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hwm_kb() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }
 # CPU milliseconds the process spends in IDLE_SECONDS of wall time.
@@ -47,22 +66,61 @@ idle_cpu_ms() {
   local a b; a=$(cpu_ticks "$1"); sleep "$IDLE_SECONDS"; b=$(cpu_ticks "$1")
   echo $(( (b - a) * 1000 / TICKS ))
 }
+alive() { kill -0 "$CHILD" 2>/dev/null || fail "the game ended early; its log: $(tail -5 "$LOG" 2>/dev/null)"; }
 wait_log() {  # wait_log TEXT SECONDS
   local i
   for i in $(seq 1 $(( $2 * 10 ))); do
     grep -q "$1" "$LOG" 2>/dev/null && return 0
+    alive
     sleep 0.1
   done
-  echo "window_usage: the log never said \"$1\"" >&2; exit 1
+  fail "the log never said \"$1\""
 }
-# Clicks a canvas point (720 x 1280, y down) in the game's window, letterbox included.
-click_canvas() {
-  local wid=$1 cx=$2 cy=$3 WIDTH HEIGHT X Y SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  read -r px py < <(awk -v w="$WIDTH" -v h="$HEIGHT" -v cx="$cx" -v cy="$cy" 'BEGIN {
+# Window pixel of a canvas point (720 x 1280, y down), letterbox included.
+canvas_to_window() {  # canvas_to_window WID CX CY -> "PX PY"
+  local WIDTH HEIGHT X Y SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  awk -v w="$WIDTH" -v h="$HEIGHT" -v cx="$2" -v cy="$3" 'BEGIN {
     s = w / 720; if (h / 1280 < s) s = h / 1280
-    printf "%d %d\n", (w - 720 * s) / 2 + cx * s, (h - 1280 * s) / 2 + cy * s }')
-  xdotool mousemove --window "$wid" "$px" "$py" click 1
+    printf "%d %d\n", (w - 720 * s) / 2 + cx * s, (h - 1280 * s) / 2 + cy * s }'
+}
+click_canvas() {
+  local px py
+  read -r px py < <(canvas_to_window "$1" "$2" "$3")
+  xdotool mousemove --window "$1" "$px" "$py" click 1
+}
+# The kind of colour at a canvas point: green, red, orange or other.
+hue_at() {  # hue_at WID CX CY
+  local px py c
+  read -r px py < <(canvas_to_window "$1" "$2" "$3")
+  c=$("$LOOK" "$1" "$px" "$py") || fail "cannot read the window's pixels"
+  local r=$((16#${c:1:2})) g=$((16#${c:3:2})) b=$((16#${c:5:2}))
+  if (( g > r + 40 && g > b + 40 )); then echo green
+  elif (( r > 150 && r > g + 100 && r > b + 100 )); then echo red
+  elif (( r > 180 && g > 90 && g < r - 40 && b < g - 40 )); then echo orange
+  else echo other; fi
+}
+# The pause menu: the green "resume" button above the red "close the shop"; the
+# results: the orange "again" button beside the green "lobby". Points lie inside
+# each button, below its label.
+PAUSE_PROBES="260 720 green 260 850 red"
+RESULTS_PROBES="150 986 orange 410 986 green"
+shows() {  # shows WID "CX CY HUE ..."
+  local wid=$1; set -- $2
+  while [ $# -ge 3 ]; do
+    [ "$(hue_at "$wid" "$1" "$2")" = "$3" ] || return 1
+    shift 3
+  done
+}
+wait_screen() {  # wait_screen WID NAME PROBES SECONDS
+  local i
+  for i in $(seq 1 $(( $4 * 4 ))); do
+    alive
+    shows "$1" "$3" && return 0
+    sleep 0.25
+  done
+  "$LOOK" "$1" --png "/tmp/zindorra-window-usage-$2.png" 2>/dev/null || true
+  fail "the $2 screen was never shown (the window as it was: /tmp/zindorra-window-usage-$2.png)"
 }
 stop_child() { kill -TERM "$CHILD"; wait "$CHILD" 2>/dev/null || true; CHILD=""; }
 
@@ -74,7 +132,7 @@ bare_cpu=$(idle_cpu_ms "$CHILD")
 bare_hwm=$(hwm_kb "$CHILD")
 wait "$CHILD" || true; CHILD=""
 
-# --- first start: peak memory to the lobby, then the lobby left alone ----------------
+# --- first start: the lobby, then a shift to its results --------------------------
 "$GAME" >/dev/null 2>&1 &
 CHILD=$!
 wait_log "===> scene Title" 20
@@ -87,6 +145,25 @@ wait_log "===> scene Lobby" 10
 lobby_hwm=$(hwm_kb "$CHILD")
 sleep 1                          # the lobby's entrance settles
 lobby_cpu=$(idle_cpu_ms "$CHILD")
+
+shows "$WID" "$PAUSE_PROBES" && fail "the lobby already looks like the pause menu: the probes tell nothing"
+click_canvas "$WID" 360 1110    # the lobby: start the shift
+wait_log "===> scene InGame" 10
+sleep 5                          # the opening sign, then a little play
+alive
+click_canvas "$WID" 54 50       # the pause button, top left
+wait_screen "$WID" pause "$PAUSE_PROBES" 5
+sleep 1                          # the menu settles
+paused_cpu=$(idle_cpu_ms "$CHILD")
+shows "$WID" "$PAUSE_PROBES" || fail "the pause menu went away while it was measured"
+if [ "$SHIFT_END" = stop ]; then
+  click_canvas "$WID" 360 820   # close the shop
+  wait_screen "$WID" results "$RESULTS_PROBES" 10
+else
+  click_canvas "$WID" 360 690   # resume; nobody serves, so clock or hearts end it
+  wait_screen "$WID" results "$RESULTS_PROBES" 90
+fi
+shift_hwm=$(hwm_kb "$CHILD")
 stop_child
 
 # --- a later start: the title as every player sees it after the first ---------------
@@ -98,7 +175,22 @@ sleep 1
 title_cpu=$(idle_cpu_ms "$CHILD")
 stop_child
 
-printf '%-44s %12s %12s\n' "figure" "game" "floor"
-printf '%-44s %9d KB %9d KB\n' "peak memory, start to the lobby (VmHWM)" "$lobby_hwm" "$bare_hwm"
-printf '%-44s %9d ms %9d ms\n' "CPU in ${IDLE_SECONDS} s idle on the title" "$title_cpu" "$bare_cpu"
-printf '%-44s %9d ms %9d ms\n' "CPU in ${IDLE_SECONDS} s idle in the lobby" "$lobby_cpu" "$bare_cpu"
+printf '%-52s %12s %12s\n' "figure" "game" "floor"
+printf '%-52s %9d KB %9d KB\n' "peak memory, start to the lobby (VmHWM)" "$lobby_hwm" "$bare_hwm"
+printf '%-52s %9d KB %9d KB\n' "peak memory, start to a finished shift (VmHWM)" "$shift_hwm" "$bare_hwm"
+printf '%-52s %9d ms %9d ms\n' "CPU in ${IDLE_SECONDS} s idle on the title" "$title_cpu" "$bare_cpu"
+printf '%-52s %9d ms %9d ms\n' "CPU in ${IDLE_SECONDS} s idle in the lobby" "$lobby_cpu" "$bare_cpu"
+printf '%-52s %9d ms %9d ms\n' "CPU in ${IDLE_SECONDS} s idle in a paused shift" "$paused_cpu" "$bare_cpu"
+if [ -n "${FIGURES_FILE:-}" ]; then
+  cat > "$FIGURES_FILE" <<EOF
+idle_seconds=$IDLE_SECONDS
+shift_end=$SHIFT_END
+bare_hwm_kb=$bare_hwm
+bare_cpu_ms=$bare_cpu
+lobby_hwm_kb=$lobby_hwm
+shift_hwm_kb=$shift_hwm
+title_cpu_ms=$title_cpu
+lobby_cpu_ms=$lobby_cpu
+paused_cpu_ms=$paused_cpu
+EOF
+fi
