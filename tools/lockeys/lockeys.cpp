@@ -4,8 +4,8 @@
 //
 // reads resources/Data/<language>.txt, content/strings/required_keys.txt, the tables
 // in content/tables/*.csv, the game's sources (getString / getStringFormat with a
-// written-out key) and the templates under resources/ (the "key" of Localize and
-// LocalizedText components), and reports, one line each:
+// written-out key) and the templates under resources/ (the "key" of Localize
+// components), and reports, one line each:
 //   - a key some caller needs that a language lacks;
 //   - a key one language has and another has not;
 //   - a text whose placeholders differ from the English text of the same key;
@@ -275,7 +275,7 @@ void FromSources(const fs::path& root) {
 void LocalizeKeys(const nlohmann::json& j, const std::string& where) {
     if (j.is_object()) {
         const std::string type = j.value("type", "");
-        if (type == "Localize" || type == "LocalizedText") {
+        if (type == "Localize") {
             for (const char* field : {"key", "keyName"})
                 if (j.contains(field) && j[field].is_string() && !j[field].get<std::string>().empty())
                     Require(j[field].get<std::string>(), kUnknown, where);
