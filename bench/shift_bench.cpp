@@ -3,9 +3,7 @@
 // game seconds of such a shift the headless game runs per wall-clock second.
 #include <benchmark/benchmark.h>
 
-#include "BenchGame.h"
-#include "app/UIManager.h"
-#include "grill/NewBuffSystem.h"
+#include "BusyShift.h"
 
 #include <memory>
 
@@ -23,47 +21,8 @@
 
 namespace {
 
-void KeepBusy(headless::HeadlessGame& g);
-
-std::unique_ptr<headless::HeadlessGame> BusyShift(std::shared_ptr<engine::IRenderer> renderer) {
-    engine::Log::SetStderr(false);
-    headless::GameOptions o = benchgame::Options(std::move(renderer));
-    o.firstScene = "InGame";
-    o.setup = [](engine::World& w) {
-        app::RegisterGame(w);
-        // A big grill and a long shift, set before the shift scene reads them.
-        auto& save = Info::Chef_Save_Item::Singleton();
-        save.grill_Level = 5;
-        save.quest_Current_Level = 30;
-        save.play_Time = 1000000;
-        save.meat_SaveCount = 1000000;
-    };
-    auto g = std::make_unique<headless::HeadlessGame>(o);
-    g->Boot();
-    engine::World::SetCurrent(&g->world());
-    // The shift runs once its opening sign has gone (nothing steps behind an open popup).
-    for (int i = 0; i < 600 && !UIManager::isZeroStack(); ++i) g->StepFrames(1);
-    // Five seconds of play fill the plates and the counter before anything is timed.
-    for (int i = 0; i < 300; ++i) {
-        KeepBusy(*g);
-        g->StepFrames(1);
-    }
-    return g;
-}
-
-// Keeps every plate and seat busy: lays meat on empty plates, takes ready sides
-// off or turns them, keeps the hearts up and the next guest due at once.
-void KeepBusy(headless::HeadlessGame& g) {
-    engine::World::SetCurrent(&g.world());
-    HpGuage::Singleton().curHp = HpGuage::Singleton().maxHp;
-    if (auto* cs = CustomerSystem::Singleton()) cs->spawnTime = 0;
-    // A beggar at the counter keeps everyone else away; the measured shift has a full counter.
-    NewBuffSystem::Singleton().buff_NoGuest_OFF = false;
-    if (auto* rack = PlateSystem::Singleton())
-        for (auto* p : rack->plateItemList)
-            if (p->node()->activeSelf() && (p->state == Define::MeatState::None || p->isRipe || p->isBurn()))
-                p->OnClickPlate(true);
-}
+using benchgame::BusyShift;
+using benchgame::KeepBusy;
 
 void Counters(benchmark::State& state, headless::HeadlessGame& g) {
     state.counters["guests"] = static_cast<double>(CustomerSystem::Singleton()->CustomerCount());
