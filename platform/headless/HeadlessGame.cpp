@@ -61,9 +61,14 @@ void HeadlessGame::Boot() {
     world_->LoadSceneNow(first);
 }
 
+void HeadlessGame::Frame() {
+    world_->Step(kFrameTime);
+    if (options_.afterFrame) options_.afterFrame();
+}
+
 void HeadlessGame::StepFrames(int n) {
     MakeCurrent();
-    for (int i = 0; i < n; ++i) world_->Step(kFrameTime);
+    for (int i = 0; i < n; ++i) Frame();
 }
 
 void HeadlessGame::StepSeconds(double seconds) {
@@ -71,7 +76,7 @@ void HeadlessGame::StepSeconds(double seconds) {
     if (seconds <= 0) return;
     // Whole frames, rounded to the nearest: 0.5 s is 30 frames, never 29 or 31.
     long long frames = static_cast<long long>(seconds / kFrameTime + 0.5);
-    for (long long i = 0; i < frames; ++i) world_->Step(kFrameTime);
+    for (long long i = 0; i < frames; ++i) Frame();
 }
 
 engine::Node* HeadlessGame::Find(const std::string& path) {
@@ -100,9 +105,9 @@ void HeadlessGame::TapAt(engine::Vec2 p) {
     MakeCurrent();
     world_->Layout();  // hit-test against what is on screen now, also right after a scene load
     world_->input.QueuePointer({engine::RawPointerEvent::Down, p});
-    world_->Step(kFrameTime);
+    Frame();
     world_->input.QueuePointer({engine::RawPointerEvent::Up, p});
-    world_->Step(kFrameTime);
+    Frame();
 }
 
 void HeadlessGame::Drag(engine::Vec2 from, engine::Vec2 to, int steps) {
@@ -110,20 +115,20 @@ void HeadlessGame::Drag(engine::Vec2 from, engine::Vec2 to, int steps) {
     steps = std::max(1, steps);
     world_->Layout();
     world_->input.QueuePointer({engine::RawPointerEvent::Down, from});
-    world_->Step(kFrameTime);
+    Frame();
     for (int i = 1; i <= steps; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(steps);
         world_->input.QueuePointer({engine::RawPointerEvent::Move, engine::Lerp(from, to, t)});
-        world_->Step(kFrameTime);
+        Frame();
     }
     world_->input.QueuePointer({engine::RawPointerEvent::Up, to});
-    world_->Step(kFrameTime);
+    Frame();
 }
 
 void HeadlessGame::Back() {
     MakeCurrent();
     world_->input.PressBack();
-    world_->Step(kFrameTime);
+    Frame();
 }
 
 }  // namespace headless

@@ -32,6 +32,9 @@ struct GameOptions {
     std::function<void(engine::World&)> setup;
     // The scene Boot() loads; "" = "Intro" when the game has it, else "Title".
     std::string firstScene;
+    // Run after every frame the game steps, taps and drags included (a soak run checks
+    // its invariants here). Empty = nothing.
+    std::function<void()> afterFrame;
 };
 
 // What a scripted tap found. `hit` is true when the topmost thing under the node's
@@ -83,6 +86,7 @@ public:
 
 private:
     void MakeCurrent();
+    void Frame();  // one frame, then the afterFrame hook
 
     GameOptions options_;
     std::shared_ptr<HeadlessPlatform> platform_;
