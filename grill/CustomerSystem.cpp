@@ -37,6 +37,7 @@ void CustomerSystem::OnDestroy() {
 void CustomerSystem::Initialize() {
     spawn = 0;
     spawnCount = satisfiedCount = total_BonusMeat = total_BonusMoney = 0;
+    timeOutCount = sentAwayCount = closedCount = 0;
     timeStep = -1;
     stepTime = 0;
     spawnTime = startSpawnTime;
@@ -195,6 +196,7 @@ std::function<void()> CustomerSystem::FreeSeatWhenLanded(int slot) {
 void CustomerSystem::ReturnAllCustomer() {
     for (Customer* c : spawnCustomerList) {
         if (!c) continue;
+        ++sentAwayCount;
         c->Reset();
         if (c->type >= 1 && c->type <= static_cast<int>(isUseType.size())) isUseType[c->type - 1] = false;
     }
@@ -206,7 +208,10 @@ void CustomerSystem::ReturnAllCustomer() {
 
 void CustomerSystem::DisableCustomer() {
     for (Customer* c : spawnCustomerList)
-        if (c) c->Reset();
+        if (c) {
+            c->Reset();
+            ++closedCount;
+        }
     spawnCustomerList.clear();
     spawn = 0;
     for (auto& t : seatTurn) ++t;
@@ -281,6 +286,7 @@ void CustomerSystem::Satisfied(Customer& customer) {
 }
 
 void CustomerSystem::TimeOut(Customer& customer) {
+    ++timeOutCount;
     InGame* g = Game();
     auto& hearts = HpGuage::Singleton();
     hearts.curHp -= customer.repueDownPoint;

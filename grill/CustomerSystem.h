@@ -27,6 +27,10 @@ public:
     float spawnMin = 0, spawnMax = 0;
     float startSpawnTime = 3;
     int spawnCount = 0, satisfiedCount = 0;
+    // How the other guests of this shift left: out of patience, sent away by the
+    // break-time item, or still seated when the shift closed. With the served ones and
+    // those seated now they add up to spawnCount (the soak bot checks it every frame).
+    int timeOutCount = 0, sentAwayCount = 0, closedCount = 0;
     int total_BonusMeat = 0, total_BonusMoney = 0;
     std::vector<Customer*> spawnCustomerList;
     std::vector<float> spawnCooldTime;
