@@ -1,0 +1,783 @@
+#include "tools/soak/Soak.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Program.h"
+#include "app/RegisterGame.h"
+#include "app/UIManager.h"
+#include "grill/AD_Shop_System.h"
+#include "grill/Customer.h"
+#include "grill/CustomerSystem.h"
+#include "grill/HpGuage.h"
+#include "grill/InGame.h"
+#include "grill/NewBuffSystem.h"
+#include "grill/PauseMenuPopup.h"
+#include "grill/PlateItem.h"
+#include "grill/PlateSystem.h"
+#include "grill/SalesEndPopup.h"
+#include "grill/ShiftLinks.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Widgets.h"
+#include "platform/engine/World.h"
+#include "platform/headless/Driver.h"
+#include "platform/headless/HeadlessGame.h"
+#include "platform/store/PrefsStore.h"
+#include "profile/Chef_Save_Item.h"
+#include "profile/My.h"
+
+namespace soak {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+using Define::MeatState;
+
+namespace {
+
+// The clock a run starts at: the lines begin by setting it, so a replay through
+// `zindorra --driver` (which starts at the real time) plays the same days.
+constexpr const char* kStartUtc = "2027-01-01T00:00:00Z";
+constexpr int kRubyGuestCode = NewBuffSystem::kRuby;
+
+int AddClamped(int a, long long b) {
+    long long s = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(s, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+std::string Num(double v) {
+    std::ostringstream o;
+    o << v;
+    return o.str();
+}
+
+// A read-only second connection to the player's store: what is really on disk,
+// not the store's copy in memory.
+class DiskReader {
+public:
+    explicit DiskReader(std::string path) : path_(std::move(path)) {}
+    ~DiskReader() {
+        if (stmt_) sqlite3_finalize(stmt_);
+        if (db_) sqlite3_close(db_);
+    }
+    // The stored text under `key`, nullopt when there is none; `error` when the file cannot be read.
+    std::optional<std::string> Text(const std::string& key, std::string& error) {
+        if (!db_) {
+            if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+                error = "cannot open " + path_ + " to read it back: " + (db_ ? sqlite3_errmsg(db_) : "no memory");
+                if (db_) sqlite3_close(db_);
+                db_ = nullptr;
+                return std::nullopt;
+            }
+            sqlite3_busy_timeout(db_, 2000);
+            if (sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt_, nullptr) != SQLITE_OK) {
+                error = std::string("cannot query the store: ") + sqlite3_errmsg(db_);
+                return std::nullopt;
+            }
+        }
+        sqlite3_reset(stmt_);
+        sqlite3_bind_text(stmt_, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_DONE) return std::nullopt;
+        if (rc != SQLITE_ROW) {
+            error = std::string("reading the store back failed: ") + sqlite3_errmsg(db_);
+            return std::nullopt;
+        }
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, 0));
+        return std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt_, 0)));
+    }
+
+private:
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// The invariants, checked after every frame (and after every save record written).
+class Checker {
+public:
+    Checker(Result& result, std::string prefsFile) : r_(result), disk_(std::move(prefsFile)) {}
+
+    bool failed() const { return failed_; }
+    int shiftsSettled() const { return settled_; }
+    double lastSettleTime = 0;
+    // The guest the bot is tapping, so a sale can be checked against who was served.
+    Customer* tapped = nullptr;
+
+    void Fail(const std::string& invariant, const std::string& what) {
+        if (failed_) return;
+        failed_ = true;
+        r_.invariant = invariant;
+        r_.error = invariant + ": " + what;
+        r_.failShift = settled_ + 1;
+        r_.failFrame = frame_;
+    }
+
+    void OnSave(Info::My::SaveStage stage, const std::string& text) {
+        if (stage == Info::My::SaveStage::Writing) return;
+        ++r_.saves;
+        ++r_.checks;
+        if (stage == Info::My::SaveStage::Refused) return Fail("save-on-disk", "the disk did not take a save record");
+        Info::Chef_Save_Item stored;
+        if (!stored.FromStoredText(text).parsed) return Fail("save-on-disk", "the record written does not decode");
+        auto memory = Info::Chef_Save_Item::Singleton().ToJsonValue();
+        auto written = stored.ToJsonValue();
+        if (written != memory)
+            return Fail("save-on-disk", "the record written differs from the one in memory: written " + written.dump() +
+                                            ", memory " + memory.dump());
+        std::string error;
+        auto onDisk = disk_.Text("csi", error);
+        if (!error.empty()) return Fail("save-on-disk", error);
+        if (!onDisk) return Fail("save-on-disk", "nothing is stored under \"csi\" after a save");
+        if (*onDisk != text) {
+            Info::Chef_Save_Item back;
+            std::string seen = back.FromStoredText(*onDisk).parsed ? back.ToJsonValue().dump() : "(does not decode)";
+            Fail("save-on-disk", "the disk holds another record than the one just saved: " + seen);
+        }
+    }
+
+    void AfterFrame(headless::HeadlessGame& game) {
+        if (failed_) return;
+        frame_ = game.frame();
+        auto& save = Info::Chef_Save_Item::Singleton();
+        const std::string scene = game.world().sceneName();
+        if (scene == "Lobby") tracking_ = true;  // the record is loaded or made by then
+
+        InGame* g = InGame::Singleton();
+        bool settledNow = false;
+        int expectMoney = 0, expectRuby = 0;
+        if (g && g->isInitialize) CheckShift(*g, settledNow, expectMoney, expectRuby);
+        else shift_ = false;
+
+        // Money and rubies of the record move only by a settlement.
+        if (tracking_ && haveSave_) {
+            int dm = save.save_Money - saveMoney_, dr = save.save_Ruby - saveRuby_;
+            if (settledNow) {
+                Expect(save.save_Money == AddClamped(saveMoney_, expectMoney), "money",
+                       "the settlement added " + std::to_string(dm) + " money, the takings make " +
+                           std::to_string(expectMoney));
+                Expect(save.save_Ruby == AddClamped(saveRuby_, expectRuby), "rubies",
+                       "the settlement added " + std::to_string(dr) + " rubies, the shift's figures make " +
+                           std::to_string(expectRuby));
+                Expect(save.meat_SaveCount == g->RemainMeatCount(), "raw-stock",
+                       "the record keeps " + std::to_string(save.meat_SaveCount) + " raw pieces, the shift had " +
+                           std::to_string(g->RemainMeatCount()) + " left");
+            } else {
+                Expect(dm == 0, "money", "save_Money changed by " + std::to_string(dm) + " outside a settlement (scene " +
+                                             scene + ")");
+                Expect(dr == 0, "rubies", "save_Ruby changed by " + std::to_string(dr) +
+                                              " outside a settlement (scene " + scene + ")");
+            }
+        }
+        Expect(save.meat_SaveCount >= 0, "raw-stock", "the record's raw stock is " + std::to_string(save.meat_SaveCount));
+        Expect(save.scraper_Count >= 0 && save.breakTime_Count >= 0 && save.fullSteak_Count >= 0, "items",
+               "the record holds a negative item count");
+        saveMoney_ = save.save_Money;
+        saveRuby_ = save.save_Ruby;
+        haveSave_ = true;
+        if (settledNow) {
+            ++settled_;
+            lastSettleTime = game.time();
+        }
+    }
+
+private:
+    bool Expect(bool ok, const char* invariant, const std::string& what) {
+        ++r_.checks;
+        if (!ok) Fail(invariant, what);
+        return ok;
+    }
+
+    // What one sale must bring: the meat price with the fever factor, times the pieces,
+    // times the guest's money factor.
+    int SalePrice(const Customer& c, float fever, int price) const {
+        int unit = c.buffCode == NewBuffSystem::kBeggar ? 0 : static_cast<int>(fever * static_cast<float>(price));
+        double factor = c.buffCode == NewBuffSystem::kBonusMoney
+                            ? static_cast<double>(static_cast<float>(NewBuffSystem::BonusMoneyFactor()))
+                            : 1.0;
+        return static_cast<int>(std::floor(static_cast<double>(unit) * c.buff_orederCount * factor + 1e-4));
+    }
+
+    void CheckShift(InGame& g, bool& settledNow, int& expectMoney, int& expectRuby) {
+        CustomerSystem* cs = g.customerSystem;
+        PlateSystem* rack = g.plateSystem;
+        if (!shift_ || (endedPrev_ && !g.isEndGame)) {
+            // A shift begins (a new scene or "again" on the results).
+            Expect(g.money == 0, "money", "a new shift starts with takings of " + std::to_string(g.money));
+            Expect(!cs || cs->spawnCount == 0, "guests", "a new shift starts with guests already counted");
+            shift_ = true;
+            endedPrev_ = g.isEndGame;
+            money_ = g.money;
+            endRuby_ = g.EndPopup_Ruby;
+            guestRubies_ = 0;
+            satisfied_ = cs ? cs->satisfiedCount : 0;
+            timeOut_ = cs ? cs->timeOutCount : 0;
+            seated_.clear();
+            if (cs) seated_.assign(cs->SpawnList().begin(), cs->SpawnList().end());
+            fever_ = g.feverBonus;
+            return;
+        }
+
+        // --- guests: every one leaves once, and one guest a seat -----------------------
+        int served = 0, timedOut = 0;
+        Customer* servedGuest = nullptr;
+        if (cs) {
+            const auto& list = cs->SpawnList();
+            int accounted = cs->satisfiedCount + cs->timeOutCount + cs->sentAwayCount + cs->closedCount + cs->CustomerCount();
+            Expect(cs->spawnCount == accounted, "guest-leaves-once",
+                   std::to_string(cs->spawnCount) + " guests came; served " + std::to_string(cs->satisfiedCount) +
+                       ", out of patience " + std::to_string(cs->timeOutCount) + ", sent away " +
+                       std::to_string(cs->sentAwayCount) + ", closed out " + std::to_string(cs->closedCount) +
+                       ", seated " + std::to_string(cs->CustomerCount()));
+            std::array<const Customer*, 4> bySeat{};
+            for (const Customer* c : list) {
+                if (!Expect(c != nullptr, "seats", "an empty entry among the seated guests")) break;
+                Expect(std::count(list.begin(), list.end(), c) == 1, "guest-leaves-once",
+                       "a guest is seated twice at once");
+                if (!Expect(c->index >= 0 && c->index < 4, "seats", "a guest sits at seat " + std::to_string(c->index)))
+                    continue;
+                Expect(bySeat[c->index] == nullptr || bySeat[c->index] == c, "seats",
+                       "seat " + std::to_string(c->index) + " holds two guests at once");
+                bySeat[c->index] = c;
+                Expect((cs->spawn & (1 << c->index)) != 0, "seats",
+                       "seat " + std::to_string(c->index) + " is marked free while a guest sits there");
+                Expect(c->isSpawn && c->node()->activeSelf(), "seats", "a seated guest is not shown");
+                if (cs->spawnPos[c->index])
+                    Expect(c->node()->parent() == cs->spawnPos[c->index], "seats",
+                       "a guest of seat " + std::to_string(c->index) + " stands at another seat");
+            }
+            served = cs->satisfiedCount - satisfied_;
+            timedOut = cs->timeOutCount - timeOut_;
+            r_.served += served;
+            r_.timedOut += timedOut;
+            // Who left this frame: the bot's tapped guest, or the only one gone.
+            std::vector<Customer*> gone;
+            for (Customer* c : seated_)
+                if (std::find(list.begin(), list.end(), c) == list.end()) gone.push_back(c);
+            for (Customer* c : list)
+                if (std::find(seated_.begin(), seated_.end(), c) == seated_.end()) ++r_.guests;
+            if (served == 1) {
+                if (tapped && std::find(gone.begin(), gone.end(), tapped) != gone.end()) servedGuest = tapped;
+                else if (gone.size() == 1 && cs->timeOutCount == timeOut_) servedGuest = gone.front();
+                Expect(tapped == nullptr || servedGuest == tapped, "money",
+                       "a guest was served while the bot tapped another one");
+            }
+            Expect(served <= 1, "money", std::to_string(served) + " guests were served in one frame");
+            seated_.assign(list.begin(), list.end());
+            satisfied_ = cs->satisfiedCount;
+            timeOut_ = cs->timeOutCount;
+        }
+
+        // --- money and rubies of the shift -----------------------------------------------
+        int sale = 0;
+        bool saleKnown = served == 0 || servedGuest != nullptr;
+        if (servedGuest) sale = SalePrice(*servedGuest, fever_, g.currentMeatPrice);
+        if (servedGuest && servedGuest->buffCode == kRubyGuestCode) guestRubies_ += NewBuffSystem::kGuestRuby;
+        if (!endedPrev_ && g.isEndGame) {
+            // The settlement, from the shift's own figures.
+            const auto& temple = TempleLink::Singleton();
+            int takings = saleKnown ? AddClamped(money_, sale) : g.money;
+            expectMoney = AddClamped(takings, static_cast<long long>(static_cast<double>(takings) * temple.total_Coin_Bonus / 100.0));
+            long long ruby = guestRubies_ + takings / 1000;
+            if (int box8 = AD_Shop_System::Singleton().RunningValue(8); box8 > 0) ruby += ruby * box8 / 100;
+            ruby += static_cast<long long>(static_cast<double>(ruby) * temple.total_Ruby_Bonus / 100.0);
+            expectRuby = static_cast<int>(std::min<long long>(ruby, std::numeric_limits<int>::max()));
+            if (saleKnown)
+                Expect(g.money == expectMoney, "money",
+                       "the shift's takings with the bonus are " + std::to_string(g.money) + ", its sales make " +
+                           std::to_string(expectMoney));
+            Expect(g.EndPopup_Ruby == expectRuby, "rubies",
+                   "the results show " + std::to_string(g.EndPopup_Ruby) + " rubies, the shift's figures make " +
+                       std::to_string(expectRuby));
+            settledNow = true;
+        } else if (!g.isEndGame) {
+            if (saleKnown)
+                Expect(g.money == AddClamped(money_, sale), "money",
+                       "takings went from " + std::to_string(money_) + " to " + std::to_string(g.money) +
+                           (served ? " on a sale of " + std::to_string(sale) : std::string(" without a sale")));
+            else
+                Expect(g.money >= money_, "money", "takings fell from " + std::to_string(money_) + " to " + std::to_string(g.money));
+            int rubyStep = servedGuest && servedGuest->buffCode == kRubyGuestCode ? NewBuffSystem::kGuestRuby : 0;
+            if (saleKnown)
+                Expect(g.EndPopup_Ruby - endRuby_ == rubyStep, "rubies",
+                       "the shift's rubies moved by " + std::to_string(g.EndPopup_Ruby - endRuby_) + " in a frame");
+        } else {
+            Expect(g.money == money_, "money", "takings changed after the shift was settled");
+            Expect(g.EndPopup_Ruby == endRuby_, "rubies", "rubies changed after the shift was settled");
+        }
+        money_ = g.money;
+        endRuby_ = g.EndPopup_Ruby;
+        endedPrev_ = g.isEndGame;
+        fever_ = g.feverBonus;
+
+        // --- stores, stock and items ----------------------------------------------------------
+        if (rack) {
+            int cap = InGame::GetFinalStorageMax();
+            for (int i = 0; i < 3; ++i)
+                Expect(rack->saveMeatCount[i] >= 0 && rack->saveMeatCount[i] <= cap, "stores",
+                       std::string(i == 0 ? "rare" : i == 1 ? "medium" : "well-done") + " store holds " +
+                           std::to_string(rack->saveMeatCount[i]) + " of at most " + std::to_string(cap));
+        }
+        Expect(g.RemainMeatCount() >= 0, "raw-stock", "raw stock is " + std::to_string(g.RemainMeatCount()));
+        Expect(g.now_Scraper_Count >= 0 && g.now_BreakTime_Count >= 0 && g.now_FullSteak_Count >= 0 &&
+                   g.up_Scraper_Count >= 0 && g.up_BreakTime_Count >= 0 && g.up_FullSteak_Count >= 0,
+               "items", "an item count of the shift is negative");
+
+        // --- hearts: never shown above the maximum -----------------------------------------
+        auto& hp = HpGuage::Singleton();
+        Expect(hp.curHp <= hp.maxHp + 1e-3f, "hearts", "hearts " + Num(hp.curHp) + " above the maximum " + Num(hp.maxHp));
+        if (hp.slider)
+            Expect(hp.slider->value() <= hp.slider->maxValue + 1e-3f, "hearts",
+                   "the heart bar shows " + Num(hp.slider->value()) + " of " + Num(hp.slider->maxValue));
+        if (hp.heartText && !hp.heartText->text.empty()) {
+            std::string t = hp.heartText->text;
+            std::erase(t, ',');
+            char* end = nullptr;
+            double shown = std::strtod(t.c_str(), &end);
+            Expect(end && *end == '\0', "hearts", "the heart text reads \"" + hp.heartText->text + "\"");
+            Expect(shown <= hp.maxHp + 0.05, "hearts",
+                   "the heart text shows " + hp.heartText->text + " above the maximum " + Num(hp.maxHp));
+        }
+    }
+
+    Result& r_;
+    DiskReader disk_;
+    bool failed_ = false;
+    long long frame_ = 0;
+    int settled_ = 0;
+    bool tracking_ = false, haveSave_ = false;
+    int saveMoney_ = 0, saveRuby_ = 0;
+    // The shift as seen after the last frame.
+    bool shift_ = false, endedPrev_ = false;
+    int money_ = 0, endRuby_ = 0, guestRubies_ = 0, satisfied_ = 0, timeOut_ = 0;
+    float fever_ = 1;
+    std::vector<Customer*> seated_;
+};
+
+// Sends the lines and decides what to do next from what the game shows.
+class Bot {
+public:
+    Bot(headless::HeadlessGame& game, headless::Driver& driver, Checker& checker, Result& result, uint64_t seed,
+        std::vector<std::string>& lines)
+        : game_(game), driver_(driver), check_(checker), r_(result), rng_(seed ^ 0x9e3779b97f4a7c15ULL), lines_(lines) {}
+
+    // Sends one line that changes the game; it is kept for the replay file.
+    Json Send(const Json& cmd) {
+        std::string line = cmd.dump();
+        lines_.push_back(line);
+        ++r_.commands;
+        Json a = driver_.Handle(line);
+        if (!a.value("ok", false)) check_.Fail("driver", "the driver refused " + line + ": " + a.value("error", std::string("?")));
+        return a;
+    }
+    void Step(int frames) { Send({{"cmd", "step"}, {"frames", frames}}); }
+    void TapPath(const std::string& path) { Send({{"cmd", "tap"}, {"path", path}}); }
+    void TapAt(engine::Vec2 p) {
+        Send({{"cmd", "tap"}, {"at", {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))}}});
+    }
+
+    // One decision and what follows it.
+    void Act() {
+        const std::string scene = game_.world().sceneName();
+        if (scene == "InGame") return InShift();
+        if (UIBase* top = TopPopup()) return OnPopup(*top);
+        if (scene == "Intro") return Step(Range(10, 40));
+        if (scene == "Title") return OnTitle();
+        if (scene == "Lobby") return OnLobby();
+        // Somewhere the bot does not know: the back key, as a lost player would.
+        Send({{"cmd", "back"}});
+        Step(Range(5, 20));
+    }
+
+private:
+    int Range(int lo, int hi) { return lo + static_cast<int>(rng_() % static_cast<uint64_t>(hi - lo + 1)); }
+    bool Chance(double p) { return static_cast<double>(rng_() % 1000000) < p * 1000000; }
+    template <class T>
+    T* Pick(const std::vector<T*>& v) { return v.empty() ? nullptr : v[rng_() % v.size()]; }
+
+    static UIBase* TopPopup() {
+        auto& stack = UIManager::Singleton().uiStack;
+        if (stack.empty() || stack.back().empty()) return nullptr;
+        return UIManager::Singleton().FindUI(stack.back().back().UIType);
+    }
+
+    // A shown button under `root` named `name`.
+    engine::Node* Shown(engine::Node* root, const std::string& name) {
+        if (!root) return nullptr;
+        engine::Node* n = root->FindDeep(name);
+        return n && n->activeInHierarchy() ? n : nullptr;
+    }
+
+    void OnPopup(UIBase& popup) {
+        engine::Node* root = popup.node();
+        const std::string type = popup.node()->name();
+        if (type == "ReadyOrEnd") {
+            if (Chance(0.03)) Send({{"cmd", "back"}});
+            return Step(Range(5, 25));
+        }
+        if (type == "PauseMenuPopup") {
+            Step(Range(1, 30));
+            int k = Range(0, 99);
+            if (k < 65) TapPath(root->Path() + "/board/resume_Button");
+            else if (k < 90) TapPath(root->Path() + "/board/stopSales_Button");
+            else Send({{"cmd", "back"}});
+            return Step(Range(1, 8));
+        }
+        if (type == "SalesEndPopup") {
+            if (check_.shiftsSettled() >= target) {
+                done = true;
+                return;
+            }
+            Step(Range(1, 40));
+            int k = Range(0, 99);
+            if (k < 55) TapPath(root->Path() + "/board/restart_Button");
+            else if (k < 95) TapPath(root->Path() + "/board/lobby_Button");
+            else Send({{"cmd", "back"}});
+            return Step(Range(1, 8));
+        }
+        // The exit question and anything else: keep playing.
+        if (engine::Node* cancel = Shown(root, "cancel_Button")) TapPath(cancel->Path());
+        else Send({{"cmd", "back"}});
+        Step(Range(2, 10));
+    }
+
+    void OnTitle() {
+        engine::Node* check = game_.Find("Canvas/term/board/checkAll");
+        if (check && check->activeInHierarchy()) {
+            TapPath("Canvas/term/board/checkAll");
+            return Step(Range(30, 70));
+        }
+        engine::Node* start = game_.Find("Canvas/start_Button");
+        if (start && start->activeInHierarchy()) {
+            if (Chance(0.05)) Send({{"cmd", "back"}});
+            else TapPath("Canvas/start_Button");
+        }
+        Step(Range(10, 40));
+    }
+
+    void OnLobby() {
+        if (check_.shiftsSettled() >= target) {
+            done = true;
+            return;
+        }
+        auto& save = Info::Chef_Save_Item::Singleton();
+        // The lobby has no meat shop yet: the stock is topped up through the driver.
+        if (save.meat_SaveCount < 60) Send({{"cmd", "save.set"}, {"field", "meat_SaveCount"}, {"value", 600}});
+        int k = Range(0, 99);
+        if (k < 6) Send({{"cmd", "back"}});
+        else if (k < 12) ClockJump();
+        else if (k < 30) Upgrade();
+        else TapPath("Canvas/start_Button");
+        Step(Range(5, 30));
+    }
+
+    // The lobby cannot upgrade yet: the bot sets a level or a bonus through the
+    // driver now and then, so shifts are played with more plates, bigger stores,
+    // the auto grill, longer clocks and the guests of later quests.
+    void Upgrade() {
+        struct Field {
+            const char* name;
+            int lo, hi;
+        };
+        static const Field kFields[] = {{"grill_Level", 0, 5},      {"storage_Level", 0, 10},  {"autoGrill_Level", 0, 9},
+                                        {"heart_Level", 0, 10},     {"kitchen_Level", 0, 10},  {"oil_Level", 0, 10},
+                                        {"interior_Level", 0, 10},  {"scraper_Level", 0, 10},  {"breakTime_Level", 0, 10},
+                                        {"fullSteak_Level", 0, 10}, {"meat_Level", 0, 9},      {"play_Time", 30, 240},
+                                        {"quest_Current_Level", 1, 40}, {"pass_Heart", 0, 60}, {"pass_WaitTime", 0, 50}};
+        const Field& f = kFields[rng_() % std::size(kFields)];
+        Send({{"cmd", "save.set"}, {"field", f.name}, {"value", Range(f.lo, f.hi)}});
+    }
+
+    void ClockJump() {
+        long long s = Chance(0.85) ? Range(60, 3 * 86400) : -Range(60, 7200);
+        Send({{"cmd", "advance"}, {"seconds", s}});
+    }
+
+    void InShift() {
+        if (UIBase* top = TopPopup()) return OnPopup(*top);
+        InGame* g = InGame::Singleton();
+        if (!g || !g->isInitialize || g->isEndGame) return Step(Range(1, 10));
+        int k = Range(0, 999);
+        if (k < 330) TapPlate(*g);
+        else if (k < 640) TapGuest();
+        else if (k < 700) TapItem();
+        else if (k < 725) TapAuto();
+        else if (k < 740) TapPath("Canvas/SafeArea/top/OnClickPauseMenu");
+        else if (k < 750) Send({{"cmd", "back"}});
+        else if (k < 756) ClockJump();
+        else if (k < 760) Send({{"cmd", "tap"}, {"at", {Range(0, 719), Range(0, 1279)}}});
+        Step(Range(1, 12));
+    }
+
+    void TapPlate(InGame& g) {
+        PlateSystem* rack = PlateSystem::Singleton();
+        if (!rack) return;
+        std::vector<PlateItem*> shown, useful;
+        for (PlateItem* p : rack->plateItemList) {
+            if (!p || !p->node()->activeInHierarchy()) continue;
+            shown.push_back(p);
+            bool wanted = (p->state == MeatState::None && g.RemainMeatCount() > 0) || p->isRipe ||
+                          p->state == MeatState::WellDone || p->state == MeatState::OverCooked;
+            if (wanted) useful.push_back(p);
+        }
+        PlateItem* p = Chance(0.75) && !useful.empty() ? Pick(useful) : Pick(shown);
+        if (p) TapPath(p->node()->Path());
+    }
+
+    void TapGuest() {
+        CustomerSystem* cs = CustomerSystem::Singleton();
+        PlateSystem* rack = PlateSystem::Singleton();
+        if (!cs || !rack) return;
+        std::vector<Customer*> shown, servable;
+        for (Customer* c : cs->SpawnList()) {
+            if (!c || !c->isSpawn || !c->node()->activeInHierarchy()) continue;
+            shown.push_back(c);
+            int type = c->buffCode == NewBuffSystem::kContrary ? (c->orderType + 1) % 3 : c->orderType;
+            int count = NewBuffSystem::Singleton().Buff_Order_Count(*c);
+            if (type >= 0 && type < 3 && rack->saveMeatCount[type] >= count) servable.push_back(c);
+        }
+        Customer* c = Chance(0.8) && !servable.empty() ? Pick(servable) : Pick(shown);
+        if (!c) return;
+        check_.tapped = c;
+        TapAt(c->node()->CanvasCenter());
+        check_.tapped = nullptr;
+    }
+
+    void TapItem() {
+        PlateSystem* rack = PlateSystem::Singleton();
+        if (!rack) return;
+        std::vector<engine::Node*> shown;
+        for (int i = 0; i < 3; ++i)
+            if (auto* b = rack->itemButton(i); b && b->node()->activeInHierarchy()) shown.push_back(b->node());
+        if (engine::Node* n = Pick(shown)) TapPath(n->Path());
+    }
+
+    void TapAuto() {
+        PlateSystem* rack = PlateSystem::Singleton();
+        if (!rack) return;
+        std::vector<engine::Node*> shown;
+        for (int i = 0; i < 3; ++i)
+            if (auto* t = rack->autoToggle(i); t && t->node()->activeInHierarchy()) shown.push_back(t->node());
+        if (engine::Node* n = Pick(shown)) TapPath(n->Path());
+    }
+
+public:
+    int target = 0;
+    bool done = false;
+
+private:
+    headless::HeadlessGame& game_;
+    headless::Driver& driver_;
+    Checker& check_;
+    Result& r_;
+    std::mt19937_64 rng_;
+    std::vector<std::string>& lines_;
+};
+
+std::string MakeTempDir() {
+    std::string base = (fs::temp_directory_path() / "zindorra-soak-XXXXXX").string();
+    std::vector<char> buf(base.begin(), base.end());
+    buf.push_back('\0');
+    if (!::mkdtemp(buf.data())) return "";
+    return buf.data();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream f(path, std::ios::trunc);
+    f << text;
+}
+
+headless::SaveAccess MakeSaveAccess() {
+    headless::SaveAccess a;
+    a.get = [] { return std::optional<nlohmann::ordered_json>(Info::Chef_Save_Item::Singleton().ToJsonValue()); };
+    a.set = [](const std::string& field, const nlohmann::json& value) -> std::string {
+        auto& save = Info::Chef_Save_Item::Singleton();
+        std::string error;
+        if (!save.SetField(field, value, &error)) return error.empty() ? "cannot set \"" + field + "\"" : error;
+        if (!save.Save_Start()) return "\"" + field + "\" is set but the disk did not take the save";
+        return "";
+    };
+    return a;
+}
+
+}  // namespace
+
+std::string ReportJson(const Result& r, bool finished) {
+    Json j{{"finished", finished},
+           {"ok", r.ok || (!finished && r.error.empty())},
+           {"seed", r.seed},
+           {"shifts", r.shifts},
+           {"frames", r.frames},
+           {"gameSeconds", std::round(r.gameSeconds * 10) / 10},
+           {"wallSeconds", std::round(r.wallSeconds * 10) / 10},
+           {"checks", r.checks},
+           {"savesFollowed", r.saves},
+           {"commands", r.commands},
+           {"guests", r.guests},
+           {"served", r.served},
+           {"timedOut", r.timedOut},
+           {"failures", r.error.empty() ? 0 : 1}};
+    if (!r.error.empty()) {
+        j["invariant"] = r.invariant;
+        j["error"] = r.error;
+        j["failShift"] = r.failShift;
+        j["failFrame"] = r.failFrame;
+        j["failureFile"] = r.failureFile;
+    }
+    return j.dump(2) + "\n";
+}
+
+Result Run(const Options& o) {
+    Result r;
+    r.seed = o.seed;
+    const auto wallStart = std::chrono::steady_clock::now();
+
+    std::string dataDir = o.dataDir;
+    bool ownDir = false;
+    if (dataDir.empty()) {
+        dataDir = MakeTempDir();
+        ownDir = true;
+        if (dataDir.empty()) {
+            r.error = "setup: cannot make a temporary data folder";
+            return r;
+        }
+    }
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    app::DataFolderLock lock;
+    std::string lockError;
+    if (!lock.Acquire(dataDir, lockError)) {
+        r.invariant = "setup";
+        r.error = "setup: " + lockError;
+        return r;
+    }
+
+    // The game's log stays out of the way; its last lines go with a failure.
+    std::deque<std::string> logTail;
+    const bool wasStderr = true;
+    engine::Log::SetStderr(false);
+    int sink = engine::Log::AddSink([&logTail](engine::LogLevel, std::string_view line) {
+        logTail.emplace_back(line);
+        if (logTail.size() > 25) logTail.pop_front();
+    });
+
+    std::vector<std::string> lines;
+    {
+        Checker checker(r, (fs::path(dataDir) / store::kPrefsFileName).string());
+        headless::HeadlessGame* gamePtr = nullptr;
+
+        headless::GameOptions g;
+        g.dataDir = dataDir;
+        g.prefs = store::OpenPrefsStore(dataDir);
+        g.resourceRoots = app::ResourceRoots("");
+        g.setup = [](engine::World& w) { app::RegisterGame(w); };
+        g.locale = "en_US";
+        g.clock = std::make_shared<engine::ManualClock>();
+        g.afterFrame = [&] {
+            if (gamePtr) checker.AfterFrame(*gamePtr);
+        };
+        headless::HeadlessGame game(std::move(g));
+        gamePtr = &game;
+        game.Boot();
+        auto& my = Info::My::Singleton();
+        my.saveWatcher = [&checker](Info::My::SaveStage s, const std::string& text) { checker.OnSave(s, text); };
+
+        headless::DriverHooks hooks;
+        hooks.save = MakeSaveAccess();
+        headless::Driver driver(game, std::move(hooks));
+        Bot bot(game, driver, checker, r, o.seed, lines);
+        bot.target = o.shifts;
+
+        auto progressAt = std::chrono::steady_clock::now();
+        auto figures = [&] {
+            r.shifts = checker.shiftsSettled();
+            r.frames = game.frame();
+            r.gameSeconds = game.time();
+            r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        };
+        auto progress = [&](bool force) {
+            auto now = std::chrono::steady_clock::now();
+            if (!force && now - progressAt < std::chrono::seconds(30)) return;
+            progressAt = now;
+            figures();
+            if (!o.report.empty()) WriteFile(o.report, ReportJson(r, false));
+            if (o.progress)
+                o.progress("soak: " + std::to_string(r.shifts) + "/" + std::to_string(o.shifts) + " shifts, " +
+                           std::to_string(r.frames) + " frames, " + std::to_string(static_cast<long long>(r.gameSeconds)) +
+                           " s of game time in " + std::to_string(static_cast<long long>(r.wallSeconds)) + " s, " +
+                           std::to_string(r.checks) + " checks");
+        };
+
+        if (!o.replay.empty()) {
+            std::ifstream in(o.replay);
+            if (!in) {
+                checker.Fail("setup", "cannot read " + o.replay);
+            }
+            std::string line;
+            while (!checker.failed() && std::getline(in, line)) {
+                if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+                lines.push_back(line);
+                ++r.commands;
+                driver.Handle(line);
+                if (driver.finished() || game.quitRequested()) break;
+                progress(false);
+            }
+        } else {
+            // The lines begin with the clock and the seed, so `zindorra --driver` replays them.
+            bot.Send({{"cmd", "clock"}, {"utc", kStartUtc}, {"offset", 0}});
+            bot.Send({{"cmd", "seed"}, {"value", o.seed}});
+            while (!checker.failed() && !bot.done) {
+                bot.Act();
+                if (game.quitRequested()) checker.Fail("quit", "the game quit while the bot played");
+                if (game.time() - checker.lastSettleTime > o.maxShiftSeconds + 600)
+                    checker.Fail("stuck", "no shift was settled for " +
+                                              std::to_string(static_cast<long long>(game.time() - checker.lastSettleTime)) +
+                                              " s of game time (scene " + game.world().sceneName() + ")");
+                progress(false);
+            }
+        }
+        figures();
+        r.finalSave = Info::Chef_Save_Item::Singleton().ToJsonValue().dump();
+        my.saveWatcher = nullptr;
+    }
+    engine::Log::RemoveSink(sink);
+    engine::Log::SetStderr(wasStderr);
+
+    r.ok = r.error.empty();
+    auto allLines = [&] {
+        std::string text;
+        for (auto& l : lines) text += l + "\n";
+        return text;
+    };
+    if (!o.linesFile.empty()) WriteFile(o.linesFile, allLines());
+    if (!r.ok && !lines.empty()) {
+        r.failureFile = o.failureFile.empty() ? "soak-failure-" + std::to_string(o.seed) + ".jsonl" : o.failureFile;
+        WriteFile(r.failureFile, allLines());
+        if (!logTail.empty()) {
+            r.error += "\nlast game log lines:";
+            for (auto& l : logTail) r.error += "\n  " + l;
+        }
+    }
+    if (!o.report.empty()) WriteFile(o.report, ReportJson(r, true));
+    if (ownDir) fs::remove_all(dataDir, ec);
+    return r;
+}
+
+}  // namespace soak

@@ -1,0 +1,49 @@
+#pragma once
+// The soak bot: plays the real game headless, shift after shift, sending every action
+// as a line of the driver protocol (the same lines `zindorra --driver` reads) and
+// checking the game's invariants after every frame. A run is seeded: the same seed
+// sends the same lines and plays the same game. When an invariant breaks, the lines
+// sent so far are written to a file that replays the run up to the fault.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace soak {
+
+struct Options {
+    int shifts = 10;                 // shifts to finish (a shift ends when it is settled)
+    uint64_t seed = 1;
+    std::string dataDir;             // "" = a fresh temporary folder, removed afterwards
+    std::string report;              // "" = none; else a JSON file of the figures, rewritten as the run goes
+    std::string failureFile;         // where the lines go on a failure ("" = soak-failure-<seed>.jsonl here)
+    std::string replay;              // a file of driver lines to play instead of the bot (invariants still checked)
+    std::string linesFile;           // "" = none; else every line sent is written here, also when all held
+    double maxShiftSeconds = 3600;   // game time one shift may take before the run counts as stuck
+    std::function<void(const std::string&)> progress;  // a line now and then (null = quiet)
+};
+
+struct Result {
+    bool ok = false;
+    std::string error;               // what broke: the invariant and the values seen
+    std::string invariant;           // the invariant's short name ("" when ok)
+    int shifts = 0;                  // shifts settled
+    long long frames = 0;
+    double gameSeconds = 0;          // unscaled game time
+    double wallSeconds = 0;
+    long long checks = 0;            // invariant checks evaluated
+    long long saves = 0;             // save records followed to the disk
+    long long commands = 0;          // driver lines sent
+    long long guests = 0, served = 0, timedOut = 0;
+    int failShift = 0;               // the shift being played when it broke (1-based)
+    long long failFrame = 0;
+    uint64_t seed = 0;
+    std::string failureFile;         // the lines written on a failure
+    std::string finalSave;           // the save record in memory at the end, as JSON
+};
+
+Result Run(const Options& options);
+
+// The report file's text for a result (also written while the run goes on).
+std::string ReportJson(const Result& r, bool finished);
+
+}  // namespace soak
