@@ -17,11 +17,13 @@
 #include <thread>
 
 #include "BuildConfig.h"
+#include "data/Security.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/Driver.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/store/PrefsStore.h"
 #include "profile/Chef_Save_Item.h"
+#include "profile/My.h"
 
 namespace app {
 
@@ -278,6 +280,18 @@ headless::SaveAccess MakeSaveAccess() {
     return a;
 }
 
+// A driver session writes one log line before and one after every save record goes
+// to the store, with the digest of the stored text (never the text itself), so a bot
+// or a crash test can tell which record the disk must hold after the session dies.
+void TraceSaves(engine::World& world) {
+    world.Singleton<Info::My>().saveWatcher = [](Info::My::SaveStage stage, const std::string& text) {
+        const char* what = stage == Info::My::SaveStage::Writing  ? "writing"
+                           : stage == Info::My::SaveStage::Written ? "written"
+                                                                    : "refused";
+        engine::Log::Info(std::string("save: ") + what + " " + Data::Security::GetMD5String(text));
+    };
+}
+
 void LoadFirstScene(engine::World& world) {
     world.LoadSceneNow(world.HasScene("Intro") ? "Intro" : "Title");
 }
@@ -308,6 +322,7 @@ int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const Progra
         g.renderer = hooks.makeOffscreenRenderer(720, 1280);
     }
     headless::HeadlessGame game(std::move(g));
+    if (o.driver) TraceSaves(game.world());
     game.Boot();
 
     if (o.driver) {
