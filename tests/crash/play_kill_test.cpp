@@ -1,0 +1,192 @@
+// The real program, played through its driver (title, lobby, shifts with taps on
+// plates and guests, pause, closing the shop, results, again or back to the lobby,
+// with hand-made saves in between) and killed with SIGKILL at random moments, round
+// after round on the same data folder. After every kill the next start must find a
+// store that opens as it is and the save record the game last finished writing, or
+// the one it had begun writing when it died.
+//
+// ZINDORRA_PLAY_CRASH_ROUNDS sets the number of kills (see docs/crash.md).
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/Security.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/store/PrefsStore.h"
+#include "profile/Chef_Save_Item.h"
+#include "profile/My.h"
+#include "support/ChildProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Tap(const std::string& path) { return R"({"cmd":"tap","path":")" + path + R"("})"; }
+std::string Frames(int n) { return R"({"cmd":"step","frames":)" + std::to_string(n) + "}"; }
+std::string Set(const std::string& field, int value) {
+    return R"({"cmd":"save.set","field":")" + field + R"(","value":)" + std::to_string(value) + "}";
+}
+
+// One session's commands: the way in from the intro (the terms only show on the first
+// start; a tap on a node that is not there is answered and skipped), then shifts played
+// with random taps. The game changes and stores its record as it goes; the hand-made
+// saves keep the stock up and add saves of their own.
+std::vector<std::string> Script(std::mt19937& rng) {
+    std::vector<std::string> s = {Frames(300), Tap("Canvas/term/board/checkAll"), Frames(60),
+                                  Tap("Canvas/start_Button"), Frames(60)};
+    const std::string guest = "Canvas/SafeArea/CustomerSystem/Customer";
+    const std::string plate = "Canvas/SafeArea/PlateSystem/layouts/layout0/spot";
+    for (int shift = 0; shift < 6; ++shift) {
+        s.push_back(Set("meat_SaveCount", 1000 + static_cast<int>(rng() % 100)));
+        s.push_back(Tap("Canvas/start_Button"));  // the lobby's: open the shop
+        s.push_back(Frames(240));                 // the opening sign
+        const int moves = 20 + static_cast<int>(rng() % 30);
+        for (int m = 0; m < moves; ++m) {
+            const int i = static_cast<int>(rng() % 4);
+            switch (rng() % 6) {
+                case 0:
+                case 1: s.push_back(Tap(plate + std::to_string(i) + "/Plate" + std::to_string(i))); break;
+                case 2:
+                case 3: s.push_back(Tap(guest + std::to_string(i) + "/guest")); break;
+                case 4: s.push_back(Frames(5 + static_cast<int>(rng() % 40))); break;
+                default: s.push_back(Set("save_Money", 20000 + static_cast<int>(rng() % 100000))); break;
+            }
+        }
+        s.push_back(Tap("Canvas/SafeArea/top/OnClickPauseMenu"));
+        s.push_back(Frames(30));
+        if (rng() % 3 == 0) {  // back to the grill for a while before closing
+            s.push_back(Tap("PauseMenuPopup/board/resume_Button"));
+            s.push_back(Frames(60));
+            s.push_back(Tap("Canvas/SafeArea/top/OnClickPauseMenu"));
+        }
+        s.push_back(Tap("PauseMenuPopup/board/stopSales_Button"));
+        s.push_back(Frames(240));  // the closing sign, then the results
+        s.push_back(Tap(rng() % 2 ? "SalesEndPopup/board/restart_Button" : "SalesEndPopup/board/lobby_Button"));
+        s.push_back(Frames(60));
+        s.push_back(Tap("SalesEndPopup/board/lobby_Button"));  // when the shift ran again, leave it
+        s.push_back(Frames(30));
+    }
+    return s;
+}
+
+struct Trace {
+    std::vector<std::pair<std::string, std::string>> saves;  // stage, digest, in order
+    std::string lastScene;
+};
+
+Trace ReadTrace(const std::string& logFile) {
+    Trace t;
+    std::ifstream in(logFile);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (auto at = line.find("] save: "); at != std::string::npos) {
+            std::string rest = line.substr(at + 8);
+            const auto space = rest.find(' ');
+            if (space != std::string::npos) t.saves.emplace_back(rest.substr(0, space), rest.substr(space + 1));
+        } else if (auto sc = line.find("] ===> scene "); sc != std::string::npos) {
+            t.lastScene = line.substr(sc + 13);
+        }
+    }
+    return t;
+}
+
+int Rounds() {
+    const char* v = std::getenv("ZINDORRA_PLAY_CRASH_ROUNDS");
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : 60;
+}
+
+TEST(CrashDuringPlay, KilledAtRandomMomentsTheStoreKeepsARecordTheGameCommitted) {
+    engine::Log::SetStderr(false);
+    zt::TempDir home("zindorra-crash-play");
+    const std::string data = home.path() + "/data";
+    const std::string logFile = home.path() + "/state/zindorra/zindorra.log";
+    zt::ProcessOptions po;
+    po.env = {{"HOME", home.path()}, {"XDG_DATA_HOME", home.path() + "/xdg"}, {"XDG_STATE_HOME", home.path() + "/state"}};
+
+    std::mt19937 rng(20261223);
+    std::string stored;  // digest of the record on disk after the last round ("" before any)
+    int midSave = 0;
+    std::map<std::string, int> killedIn;
+    const int rounds = Rounds();
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        fs::remove(logFile);
+        const auto script = Script(rng);
+        zt::ChildProcess child;
+        std::string error;
+        ASSERT_TRUE(child.Start(ZINDORRA_GAME_BINARY, {"--driver", "--data-dir", data}, po, error)) << error;
+        std::string all;
+        for (const auto& line : script) all += line + "\n";
+        ASSERT_TRUE(child.Send(all));
+        // Wait for a random number of answers, then a little more, and kill it there:
+        // the game keeps working through the commands meanwhile.
+        const size_t answers = rng() % script.size();
+        for (size_t a = 0; a < answers; ++a) ASSERT_TRUE(child.ReadLine(30).has_value()) << child.err();
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 4000));
+        ::kill(child.pid(), SIGKILL);
+        const zt::ProcessResult r = child.Wait(30);
+        ASSERT_EQ(r.signal, SIGKILL) << "the game ended by itself with " << r.exitCode << ": " << r.err;
+
+        // What it committed, in order: the last record it finished writing, and any it
+        // had started after that.
+        const Trace trace = ReadTrace(logFile);
+        std::set<std::string> allowed;
+        std::string lastWritten = stored;
+        size_t after = 0;
+        for (size_t i = 0; i < trace.saves.size(); ++i) {
+            ASSERT_NE(trace.saves[i].first, "refused") << "the disk refused a save";
+            if (trace.saves[i].first == "written") {
+                lastWritten = trace.saves[i].second;
+                after = i + 1;
+            }
+        }
+        allowed.insert(lastWritten);
+        for (size_t i = after; i < trace.saves.size(); ++i) allowed.insert(trace.saves[i].second);
+        if (!trace.saves.empty() && trace.saves.back().first == "writing") ++midSave;
+        ++killedIn[trace.lastScene.empty() ? "start" : trace.lastScene];
+
+        // The next start of the game.
+        auto prefs = store::OpenPrefsStore(data);
+        ASSERT_FALSE(prefs->health().damagedSetAside) << prefs->health().message;
+        ASSERT_FALSE(prefs->health().memoryOnly) << prefs->health().message;
+        const std::string text = prefs->GetString("csi").value_or("");
+        if (lastWritten.empty() && text.empty()) continue;  // killed before the first save of all
+        const std::string digest = Data::Security::GetMD5String(text);
+        EXPECT_TRUE(allowed.count(digest)) << "the stored record is none the game committed; last written "
+                                           << lastWritten << ", " << trace.saves.size() << " saves traced";
+        Info::Chef_Save_Item decoded;
+        const auto d = decoded.FromStoredText(text);
+        ASSERT_TRUE(d.parsed && d.clean) << d.problem;
+        {
+            engine::WorldServices services;
+            services.prefs = prefs;
+            engine::World world(services);
+            engine::World::SetCurrent(&world);
+            Info::My::Singleton().Init();
+            Info::Chef_Save_Item::Singleton().Load_Start();
+            EXPECT_EQ(Info::Chef_Save_Item::Singleton().loadStatus(), Info::Chef_Save_Item::LoadStatus::Ok);
+            engine::World::SetCurrent(nullptr);
+        }
+        stored = digest;
+        if (HasFailure()) break;
+    }
+    std::string where;
+    for (const auto& [scene, n] : killedIn) where += " " + scene + " " + std::to_string(n);
+    std::cout << rounds << " kills survived; " << midSave << " between the start and the end of a save; killed in:"
+              << where << "\n";
+    engine::Log::SetStderr(true);
+}
+
+}  // namespace
