@@ -5,6 +5,7 @@
 #include "app/GameManager.h"
 #include "app/InputManager.h"
 #include "app/LobbyShell.h"
+#include "app/SaveNotice.h"
 #include "app/Terms.h"
 #include "app/Title.h"
 #include "grill/RegisterGrill.h"
@@ -33,6 +34,7 @@ void RegisterComponents() {
     Component<TopUI>("TopUI");
     Component<End_Popup>("End_Popup");
     Component<LobbyShell>("LobbyShell");
+    Component<SaveNotice>("SaveNotice");
     grill::RegisterComponents();
 }
 
@@ -58,6 +60,8 @@ void RegisterGame(engine::World& world) {
     engine::World::SetCurrent(&world);
     GameManager::Singleton();
     InputManager::Singleton();
+    // Watches the store from the first frame: a save the disk refuses is told in any scene.
+    SaveNotice::Singleton();
     engine::World::SetCurrent(previous);
 }
 
