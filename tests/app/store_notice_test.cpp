@@ -2,12 +2,17 @@
 // was: a damaged database set aside at start, or a data folder that takes no writes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "AppFixture.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 void ToTitle(zt::GameHarness& h) {
     ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Title"; }, 5)) << h.world().sceneName();
@@ -21,17 +26,52 @@ std::string Notice(zt::GameHarness& h) {
 }
 
 TEST(StoreNotice, DamagedDatabaseIsSetAsideAndTheTitleSaysSo) {
-    zt::TempDir dir;
-    {
-        std::ofstream f(dir.path() + "/prefs.sqlite3", std::ios::binary);
-        f << "this is not a database, it is a grocery list: ferns, more ferns";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& dataDir)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"not a database",
+         [](const std::string& d) {
+             std::ofstream(d + "/prefs.sqlite3", std::ios::binary)
+                 << "this is not a database, it is a grocery list: ferns, more ferns";
+         }},
+        {"cut short after real play",
+         [](const std::string& d) {
+             {
+                 zt::HarnessOptions o;
+                 o.dataDir = d;
+                 zt::GameHarness first(o);
+                 ToTitle(first);
+                 ASSERT_TRUE(first.Tap("Canvas/term/board/checkAll"));
+                 first.StepSeconds(1);
+                 ASSERT_TRUE(first.Tap("Canvas/start_Button"));
+                 first.StepSeconds(1);
+                 ASSERT_EQ(first.world().sceneName(), "Lobby");
+             }
+             const std::string db = d + "/prefs.sqlite3";
+             ASSERT_FALSE(fs::exists(db + "-wal") && fs::file_size(db + "-wal") > 0);
+             fs::resize_file(db, fs::file_size(db) / 2);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zt::TempDir dir;
+        c.damage(dir.path());
+        if (HasFatalFailure()) return;
+        zt::HarnessOptions o;
+        o.dataDir = dir.path();
+        o.locale = "en_US";
+        zt::GameHarness h(o);
+        ToTitle(h);
+        EXPECT_NE(Notice(h).find("storage file was damaged"), std::string::npos) << Notice(h);
+        int kept = 0;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            kept += e.path().filename().string().rfind("prefs.sqlite3.damaged-", 0) == 0;
+        EXPECT_EQ(kept, 1);
+        // The fresh store is in use: the terms are asked again and the player can start.
+        EXPECT_TRUE(h.Find("Canvas/term")->activeInHierarchy());
     }
-    zt::HarnessOptions o;
-    o.dataDir = dir.path();
-    o.locale = "en_US";
-    zt::GameHarness h(o);
-    ToTitle(h);
-    EXPECT_NE(Notice(h).find("storage file was damaged"), std::string::npos) << Notice(h);
 }
 
 TEST(StoreNotice, FolderThatTakesNoWritesKeepsPlayingAndTheTitleSaysSo) {
