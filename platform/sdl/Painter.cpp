@@ -25,6 +25,11 @@ constexpr SDL_Color kCanvas{0x2b, 0x1e, 0x18, 0xff};
 // a counting clock makes a new one every second.
 constexpr long long kSpriteKeepFrames = 600;
 constexpr long long kTextKeepFrames = 120;
+// Every pixel size is a face of its own, and a face of the CJK font holds a few MB of
+// glyph tables. A label that scales (the shift's opening sign) passes through dozens
+// of sizes: keep at most this many faces open, and close those left unused a while.
+constexpr size_t kMaxOpenFaces = 12;
+constexpr long long kFaceKeepFrames = 300;
 constexpr int kMaxTexture = 4096;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(engine::Clamp01(v) * 255.f)); }
@@ -155,7 +160,7 @@ Painter::~Painter() {
     for (auto& [k, t] : texts_)
         if (t.tex) SDL_DestroyTexture(t.tex);
     for (auto& [k, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+        if (f.font) TTF_CloseFont(f.font);
 }
 
 void Painter::Paint(const engine::DrawList& list, engine::Vec2 canvas, const View& view) {
@@ -236,6 +241,27 @@ void Painter::Evict() {
             ++it;
         }
     }
+    // Faces are only needed to rasterise a new text; drawn texts keep their textures.
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (it->second.font && frame_ - it->second.lastUsed > kFaceKeepFrames) {
+            TTF_CloseFont(it->second.font);
+            it = fonts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Painter::CloseOldestFace() {
+    auto oldest = fonts_.end();
+    for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
+        // A face used this frame may still be in use by the text being rasterised.
+        if (!it->second.font || it->second.lastUsed >= frame_) continue;
+        if (oldest == fonts_.end() || it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+    }
+    if (oldest == fonts_.end()) return;
+    TTF_CloseFont(oldest->second.font);
+    fonts_.erase(oldest);
 }
 
 // ---------------------------------------------------------------------------
@@ -475,7 +501,11 @@ void Painter::DrawSolid(const engine::DrawCommand& c) {
 
 TTF_Font* Painter::Font(int px, bool bold, int outline) {
     FontKey key{px, bold, outline};
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.font;
+    }
+    if (fonts_.size() >= kMaxOpenFaces) CloseOldestFace();
     TTF_Font* f = nullptr;
     const FaceInfo& face = TextFace();
     if (!face.file.empty() && InitTtf()) {
@@ -489,7 +519,7 @@ TTF_Font* Painter::Font(int px, bool bold, int outline) {
         }
     }
     if (!f) fontMissing_ = true;
-    fonts_[key] = f;
+    fonts_[key] = OpenFace{f, frame_};
     return f;
 }
 

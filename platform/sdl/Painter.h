@@ -44,6 +44,8 @@ public:
     size_t cachedTexts() const { return texts_.size(); }
     size_t cachedSprites() const { return sprites_.size(); }
     long long textRenders() const { return textRenders_; }
+    // Font faces open now (one per pixel size, weight and outline in use lately).
+    size_t openFaces() const { return fonts_.size(); }
 
 private:
     struct SpriteTex {
@@ -75,6 +77,7 @@ private:
     TextTex* TextTexture(const engine::DrawCommand& c, int px, int wrapPx, int outlinePx, float spanAlpha);
     TTF_Font* Font(int px, bool bold, int outline);
     void Evict();
+    void CloseOldestFace();
 
     SDL_Renderer* r_;
     View view_;
@@ -82,7 +85,11 @@ private:
     long long frame_ = 0;
     std::unordered_map<std::string, SpriteTex> sprites_;
     std::unordered_map<std::string, TextTex> texts_;
-    std::map<FontKey, TTF_Font*> fonts_;
+    struct OpenFace {
+        TTF_Font* font = nullptr;  // null: the face could not be opened (not retried)
+        long long lastUsed = 0;
+    };
+    std::map<FontKey, OpenFace> fonts_;
     struct Churn {
         long long since = 0;   // start of the counting window (frames)
         int count = 0;         // new sizes rasterised in it

@@ -171,6 +171,32 @@ TEST_F(RendererTest, TextIsDrawnOnceAndThenFromItsCache) {
     EXPECT_EQ(painter_->cachedTexts(), 1u);
 }
 
+TEST_F(RendererTest, ScalingLabelKeepsFewFacesOpenAndStillDraws) {
+    // A sign that grows frame by frame asks for a new pixel size nearly every frame;
+    // each size is a face, and faces of the CJK font are large.
+    if (sdlbackend::TextFace().file.empty()) GTEST_SKIP() << "no CJK face installed";
+    DrawCommand t;
+    t.kind = DrawCommand::Text;
+    t.local = {0, 0, 720, 400};
+    t.spans = {{"영업 시작", Color::Hex(0xffffff)}};
+    t.fontSize = 40;
+    t.alignment = engine::TextAnchor::MiddleCenter;
+    auto bg = Solid({0, 0, 720, 1280}, Color::Hex(0x000000));
+    size_t most = 0;
+    for (int step = 0; step < 60; ++step) {
+        const float k = 1 + step * 0.4f;  // grows about the box's centre
+        t.toCanvas = engine::Affine::Translate({360, 200}) * engine::Affine::Scale({k, k}) *
+                     engine::Affine::Translate({-360, -200});
+        Paint({bg, t});
+        most = std::max(most, painter_->openFaces());
+    }
+    EXPECT_LE(most, 12u);
+    int lit = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 72; ++x) lit += At(x, y) != 0;
+    EXPECT_GT(lit, 20);  // the last, largest size was still drawn
+}
+
 TEST_F(RendererTest, SvgIsRasterisedForTheSizeItIsDrawnAtAndReused) {
     auto sq = WhiteSquare();
     Paint({SpriteCmd(sq, {0, 0, 100, 100})});
