@@ -208,7 +208,9 @@ void InGame::Quest_Text_Update() {
 void InGame::PlayTime_Check() {
     if (wait_time > 0.1f) play_Time -= Dt();
     wait_time += Dt();
-    std::string text = ClockText(play_Time);
+    // The last frame, or a guest's lost seconds, can take the clock past zero; the
+    // shift ends in that frame, and its clock reads 00:00 rather than a time below it.
+    std::string text = ClockText(std::max(play_Time, 0.f));
     if (play_Time < 10) {
         std::string red = "<color=#ff0000>" + text + "</color>";
         view::SetText(playTimeText_, red);

@@ -64,6 +64,23 @@ TEST_F(Loop, ClockTextTurnsRedUnderTenSecondsAndEndsAtZero) {
     EXPECT_TRUE(Closing());
 }
 
+// The frame that ends the shift, or a guest's lost seconds, takes the clock below
+// zero; what stays on screen behind the closing sign is 00:00, never a negative time.
+TEST_F(Loop, ClockPastZeroEndsTheShiftReadingZero) {
+    for (float left : {0.01f, -2.5f}) {
+        SCOPED_TRACE(left);
+        Restart();
+        Quiet();
+        Seconds(0.2);
+        game().play_Time = left;
+        h.StepFrames(1);
+        ASSERT_TRUE(Closing());
+        EXPECT_LT(game().play_Time, 0);
+        EXPECT_EQ(Clock(), "<color=#ff0000>00:00</color>");
+        EXPECT_EQ(h.Text("Canvas/SafeArea/top/clock/stopwatch/stopwatchText"), "<color=#ff0000>00:00</color>");
+    }
+}
+
 TEST_F(Loop, LowHeartsCountDownWhileTheClockAloneShowsNothing) {
     Restart();
     Quiet();
