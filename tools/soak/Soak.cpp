@@ -16,6 +16,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <tuple>
 #include <sstream>
 #include <vector>
 
@@ -43,6 +44,7 @@
 #include "platform/store/PrefsStore.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
+#include "profile/TimeText.h"
 
 namespace soak {
 
@@ -66,6 +68,30 @@ std::string Num(double v) {
     std::ostringstream o;
     o << v;
     return o.str();
+}
+
+// The whole number a text shows, its separators and units left out ("12,345 coins" is
+// 12345); nullopt when it shows no digits.
+std::optional<long long> Digits(const std::string& text) {
+    std::string d;
+    for (char c : text)
+        if (c >= '0' && c <= '9') d += c;
+    if (d.empty() || d.size() > 18) return std::nullopt;
+    return std::stoll(d);
+}
+
+// "3/7" as two numbers.
+std::optional<std::pair<long long, long long>> Fraction(const std::string& text) {
+    auto slash = text.find('/');
+    if (slash == std::string::npos) return std::nullopt;
+    auto a = Digits(text.substr(0, slash)), b = Digits(text.substr(slash + 1));
+    if (!a || !b) return std::nullopt;
+    return std::make_pair(*a, *b);
+}
+
+const engine::Text* TextAt(engine::Node* root, const std::string& path) {
+    engine::Node* n = root ? root->Find(path) : nullptr;
+    return n ? n->GetComponent<engine::Text>() : nullptr;
 }
 
 // A read-only second connection to the player's store: what is really on disk,
@@ -229,14 +255,29 @@ private:
             guestRubies_ = 0;
             satisfied_ = cs ? cs->satisfiedCount : 0;
             timeOut_ = cs ? cs->timeOutCount : 0;
+            sentAway_ = cs ? cs->sentAwayCount : 0;
+            closed_ = cs ? cs->closedCount : 0;
             seated_.clear();
             if (cs) seated_.assign(cs->SpawnList().begin(), cs->SpawnList().end());
             fever_ = g.feverBonus;
+            playTime_ = g.play_Time;
+            curHp_ = HpGuage::Singleton().curHp;
+            remain_ = g.RemainMeatCount();
+            laid_ = rack ? rack->useMeatCount : 0;
+            bonusMeat_ = cs ? cs->total_BonusMeat : 0;
+            shiftStart_ = engine::World::Current().time.unscaledTime;
+            for (int k = 0; k < 9; ++k)
+                if (AD_Shop_System::Singleton().ad_Box_Buff_On[k]) {
+                    ++r_.shiftsWithBoxes;
+                    break;
+                }
             return;
         }
+        if (g.feverTimeFlag) ++r_.feverFrames;
 
         // --- guests: every one leaves once, and one guest a seat -----------------------
-        int served = 0, timedOut = 0;
+        int served = 0, timedOut = 0, thieves = 0;
+        bool thievesKnown = true;
         Customer* servedGuest = nullptr;
         if (cs) {
             const auto& list = cs->SpawnList();
@@ -272,7 +313,11 @@ private:
             for (Customer* c : seated_)
                 if (std::find(list.begin(), list.end(), c) == list.end()) gone.push_back(c);
             for (Customer* c : list)
-                if (std::find(seated_.begin(), seated_.end(), c) == seated_.end()) ++r_.guests;
+                if (std::find(seated_.begin(), seated_.end(), c) == seated_.end()) {
+                    ++r_.guests;
+                    if (c->buffCode != 0) ++r_.specialGuests;
+                }
+            r_.sentAway += cs->sentAwayCount - sentAway_;
             if (served == 1) {
                 if (tapped && std::find(gone.begin(), gone.end(), tapped) != gone.end()) servedGuest = tapped;
                 else if (gone.size() == 1 && cs->timeOutCount == timeOut_) servedGuest = gone.front();
@@ -280,10 +325,32 @@ private:
                        "a guest was served while the bot tapped another one");
             }
             Expect(served <= 1, "money", std::to_string(served) + " guests were served in one frame");
+            // Thieves who ran out of patience this frame (when nobody else left otherwise).
+            int others = cs->sentAwayCount - sentAway_ + cs->closedCount - closed_;
+            thievesKnown = others == 0 && (served == 0 || servedGuest);
+            for (Customer* c : gone)
+                if (c != servedGuest && c->buffCode == NewBuffSystem::kThief) ++thieves;
+            closed_ = cs->closedCount;
             seated_.assign(list.begin(), list.end());
             satisfied_ = cs->satisfiedCount;
             timeOut_ = cs->timeOutCount;
+            sentAway_ = cs->sentAwayCount;
         }
+
+        // --- raw stock: pieces laid leave it, bonus meat joins it, a thief takes up to ten ---
+        if (rack && cs && !g.isEndGame) {
+            int laid = rack->useMeatCount - laid_, bonus = cs->total_BonusMeat - bonusMeat_;
+            int expect = remain_ - laid + bonus;
+            for (int t = 0; t < thieves; ++t) expect = expect > NewBuffSystem::kThiefTake ? expect - NewBuffSystem::kThiefTake : 0;
+            if (thievesKnown)
+                Expect(g.RemainMeatCount() == expect, "raw-stock",
+                       "raw stock went from " + std::to_string(remain_) + " to " + std::to_string(g.RemainMeatCount()) +
+                           " with " + std::to_string(laid) + " laid, " + std::to_string(bonus) + " bonus pieces and " +
+                           std::to_string(thieves) + " thieves gone");
+        }
+        remain_ = g.RemainMeatCount();
+        laid_ = rack ? rack->useMeatCount : 0;
+        bonusMeat_ = cs ? cs->total_BonusMeat : 0;
 
         // --- money and rubies of the shift -----------------------------------------------
         int sale = 0;
@@ -307,6 +374,7 @@ private:
                    "the results show " + std::to_string(g.EndPopup_Ruby) + " rubies, the shift's figures make " +
                        std::to_string(expectRuby));
             settledNow = true;
+            r_.longestShift = std::max(r_.longestShift, engine::World::Current().time.unscaledTime - shiftStart_);
         } else if (!g.isEndGame) {
             if (saleKnown)
                 Expect(g.money == AddClamped(money_, sale), "money",
@@ -322,10 +390,32 @@ private:
             Expect(g.money == money_, "money", "takings changed after the shift was settled");
             Expect(g.EndPopup_Ruby == endRuby_, "rubies", "rubies changed after the shift was settled");
         }
+        // --- a paused frame holds the grill: no clock, no hearts ----------------------------
+        auto& hp = HpGuage::Singleton();
+        if (engine::World::Current().time.deltaTime == 0 && !settledNow) {
+            Expect(g.play_Time == playTime_, "pause", "the play clock moved from " + Num(playTime_) + " to " +
+                                                          Num(g.play_Time) + " in a paused frame");
+            Expect(hp.curHp == curHp_, "pause", "hearts moved from " + Num(curHp_) + " to " + Num(hp.curHp) +
+                                                    " in a paused frame");
+        }
+        playTime_ = g.play_Time;
+        curHp_ = hp.curHp;
+
+        if (settledNow) {
+            results_ = {saleKnown ? AddClamped(money_, sale) : -1, g.EndPopup_Ruby, cs ? cs->spawnCount : 0,
+                        cs ? cs->satisfiedCount : 0, cs ? cs->total_BonusMeat : 0, rack ? rack->useMeatCount : 0};
+            resultsChecked_ = false;
+        }
         money_ = g.money;
         endRuby_ = g.EndPopup_Ruby;
         endedPrev_ = g.isEndGame;
         fever_ = g.feverBonus;
+
+        // --- what the screen shows is what the shift holds ------------------------------------
+        if (!g.isEndGame) CheckShown(g, rack);
+        else if (const auto* t = TextAt(g.node(), "SafeArea/top/clock/playTime"))
+            Expect(t->text.find('-') == std::string::npos, "shown", "the shift ends with its clock reading \"" + t->text + "\"");
+        if (g.isEndGame && !resultsChecked_) CheckResults();
 
         // --- stores, stock and items ----------------------------------------------------------
         if (rack) {
@@ -341,7 +431,6 @@ private:
                "items", "an item count of the shift is negative");
 
         // --- hearts: never shown above the maximum -----------------------------------------
-        auto& hp = HpGuage::Singleton();
         Expect(hp.curHp <= hp.maxHp + 1e-3f, "hearts", "hearts " + Num(hp.curHp) + " above the maximum " + Num(hp.maxHp));
         if (hp.slider)
             Expect(hp.slider->value() <= hp.slider->maxValue + 1e-3f, "hearts",
@@ -357,6 +446,68 @@ private:
         }
     }
 
+    void CheckShown(InGame& g, PlateSystem* rack) {
+        engine::Node* root = g.node();
+        for (const char* clock : {"SafeArea/top/clock/playTime", "SafeArea/top/clock/stopwatch/stopwatchText"})
+            if (const auto* t = TextAt(root, clock))
+                Expect(t->text.find('-') == std::string::npos, "shown", "the shift clock reads \"" + t->text + "\"");
+        if (const auto* t = TextAt(root, "SafeArea/top/money/moneyText"))
+            Expect(Digits(t->text).value_or(-1) == g.money, "shown", "the money reads \"" + t->text +
+                                                                         "\" while the takings are " + std::to_string(g.money));
+        if (const auto* t = TextAt(root, "SafeArea/bottom/stock/meatCount"))
+            Expect(Digits(t->text).value_or(-1) == g.RemainMeatCount(), "shown",
+                   "the raw stock reads \"" + t->text + "\" while it is " + std::to_string(g.RemainMeatCount()));
+        static const char* const kStores[] = {"rare", "medium", "wellDone"};
+        if (rack)
+            for (int i = 0; i < 3; ++i)
+                if (const auto* t = TextAt(root, std::string("SafeArea/stores/") + kStores[i] + "/countText")) {
+                    auto f = Fraction(t->text);
+                    Expect(f && f->first == rack->saveMeatCount[i] && f->second == InGame::GetFinalStorageMax(), "shown",
+                           std::string("the ") + kStores[i] + " store reads \"" + t->text + "\" while it holds " +
+                               std::to_string(rack->saveMeatCount[i]) + " of " +
+                               std::to_string(InGame::GetFinalStorageMax()));
+                }
+        static const char* const kItems[] = {"scraper", "breakTime", "fullSteak"};
+        const int owned[] = {g.now_Scraper_Count, g.now_BreakTime_Count, g.now_FullSteak_Count};
+        const int up[] = {g.up_Scraper_Count, g.up_BreakTime_Count, g.up_FullSteak_Count};
+        for (int i = 0; i < 3; ++i)
+            if (const auto* t = TextAt(root, std::string("SafeArea/bottom/") + kItems[i] + "/count")) {
+                auto f = Fraction(t->text);
+                Expect(f && f->first == owned[i] && f->second == up[i], "shown",
+                       std::string("the ") + kItems[i] + " count reads \"" + t->text + "\" while the shift has " +
+                           std::to_string(owned[i]) + "/" + std::to_string(up[i]));
+            }
+    }
+
+    // The results screen, once it shows: the shift's own figures.
+    void CheckResults() {
+        auto* popup = UIManager::Singleton().FindUI<SalesEndPopup>();
+        if (!popup || !popup->shown()) return;
+        resultsChecked_ = true;
+        const auto& [takings, ruby, came, served, bonusMeat, laid] = results_;
+        if (takings >= 0)
+            Expect(popup->revenueGold == takings, "results", "the results show takings of " +
+                                                                 std::to_string(popup->revenueGold) + ", the shift took " +
+                                                                 std::to_string(takings));
+        Expect(popup->ruby == ruby && popup->spawnCount == came && popup->safeCount == served &&
+                   popup->bonus_Meat == bonusMeat && popup->useMeat == laid && popup->angryCount == came - served,
+               "results",
+               "the results show rubies " + std::to_string(popup->ruby) + ", guests " + std::to_string(popup->spawnCount) +
+                   ", served " + std::to_string(popup->safeCount) + ", bonus meat " + std::to_string(popup->bonus_Meat) +
+                   ", pieces " + std::to_string(popup->useMeat) + "; the shift had " + std::to_string(ruby) + ", " +
+                   std::to_string(came) + ", " + std::to_string(served) + ", " + std::to_string(bonusMeat) + ", " +
+                   std::to_string(laid));
+        const std::pair<const engine::Text*, int> shown[] = {
+            {popup->revenueGold_Text, popup->revenueGold}, {popup->ruby_Text, popup->ruby},
+            {popup->spawnCount_Text, popup->spawnCount},   {popup->safeCount_Text, popup->safeCount},
+            {popup->angryCount_Text, popup->angryCount},   {popup->useMeat_Text, popup->useMeat},
+            {popup->bonus_Meat_Text, popup->bonus_Meat}};
+        for (const auto& [text, value] : shown)
+            if (text)
+                Expect(Digits(text->text) == std::optional<long long>(value), "results",
+                       "a results line reads \"" + text->text + "\" for " + std::to_string(value));
+    }
+
     Result& r_;
     DiskReader disk_;
     bool failed_ = false;
@@ -366,7 +517,12 @@ private:
     int saveMoney_ = 0, saveRuby_ = 0;
     // The shift as seen after the last frame.
     bool shift_ = false, endedPrev_ = false;
-    int money_ = 0, endRuby_ = 0, guestRubies_ = 0, satisfied_ = 0, timeOut_ = 0;
+    int money_ = 0, endRuby_ = 0, guestRubies_ = 0, satisfied_ = 0, timeOut_ = 0, sentAway_ = 0, closed_ = 0;
+    double shiftStart_ = 0;
+    float playTime_ = 0, curHp_ = 0;
+    int remain_ = 0, laid_ = 0, bonusMeat_ = 0;
+    std::tuple<int, int, int, int, int, int> results_{};
+    bool resultsChecked_ = true;
     float fever_ = 1;
     std::vector<Customer*> seated_;
 };
@@ -447,6 +603,7 @@ private:
             }
             Step(Range(1, 40));
             int k = Range(0, 99);
+            NewShift();
             if (k < 55) TapPath(root->Path() + "/board/restart_Button");
             else if (k < 95) TapPath(root->Path() + "/board/lobby_Button");
             else Send({{"cmd", "back"}});
@@ -483,7 +640,9 @@ private:
         int k = Range(0, 99);
         if (k < 6) Send({{"cmd", "back"}});
         else if (k < 12) ClockJump();
-        else if (k < 30) Upgrade();
+        else if (k < 45) Upgrade();
+        else if (k < 52) BuffBoxes();
+        else if (k < 56) TempleUnits();
         else TapPath("Canvas/start_Button");
         Step(Range(5, 30));
     }
@@ -500,9 +659,25 @@ private:
                                         {"heart_Level", 0, 10},     {"kitchen_Level", 0, 10},  {"oil_Level", 0, 10},
                                         {"interior_Level", 0, 10},  {"scraper_Level", 0, 10},  {"breakTime_Level", 0, 10},
                                         {"fullSteak_Level", 0, 10}, {"meat_Level", 0, 9},      {"play_Time", 30, 240},
-                                        {"quest_Current_Level", 1, 40}, {"pass_Heart", 0, 60}, {"pass_WaitTime", 0, 50}};
+                                        {"quest_Current_Level", 1, 130}, {"quest_Current_Level", 1, 60}, {"pass_Heart", 0, 60}, {"pass_WaitTime", 0, 50}};
         const Field& f = kFields[rng_() % std::size(kFields)];
         Send({{"cmd", "save.set"}, {"field", f.name}, {"value", Range(f.lo, f.hi)}});
+    }
+
+    // Buff boxes switched on for an hour (the buff shop is not built yet), or all off.
+    void BuffBoxes() {
+        Json times = Json::array();
+        const Info::DateTime now = Info::UtcNow();
+        bool any = Chance(0.7);
+        for (int k = 0; k < 9; ++k) times.push_back(any && Chance(0.4) ? Info::TimeToText(now + 3600) : std::string());
+        Send({{"cmd", "save.set"}, {"field", "adBox_Buff_Time"}, {"value", times}});
+    }
+
+    // Temple units built or not, which lets the temple's guests come.
+    void TempleUnits() {
+        Json units = Json::array();
+        for (int u = 0; u < 20; ++u) units.push_back(u == 0 || u == 9 || u == 19 ? Range(0, 3) : 0);
+        Send({{"cmd", "save.set"}, {"field", "temple_Unit_Level"}, {"value", units}});
     }
 
     void ClockJump() {
@@ -514,7 +689,17 @@ private:
         if (UIBase* top = TopPopup()) return OnPopup(*top);
         InGame* g = InGame::Singleton();
         if (!g || !g->isInitialize || g->isEndGame) return Step(Range(1, 10));
+        // Each shift gets a style: mostly busy; sometimes idle (guests run out of
+        // patience, thieves leave with stock), sometimes grilling without serving.
+        if (styleOf_ != g || shiftFrame_ == 0) {
+            styleOf_ = g;
+            shiftFrame_ = game_.frame();
+            int k = Range(0, 99);
+            style_ = k < 70 ? Style::Busy : k < 85 ? Style::Idle : Style::GrillOnly;
+        }
+        if (style_ == Style::Idle && Chance(0.8)) return Step(Range(20, 90));
         int k = Range(0, 999);
+        if (style_ == Style::GrillOnly && k >= 330 && k < 640) k = Range(0, 329);
         if (k < 330) TapPlate(*g);
         else if (k < 640) TapGuest();
         else if (k < 700) TapItem();
@@ -581,6 +766,14 @@ private:
 public:
     int target = 0;
     bool done = false;
+    // A new shift begins: the next decision picks its style.
+    void NewShift() { shiftFrame_ = 0; }
+
+private:
+    enum class Style { Busy, Idle, GrillOnly };
+    Style style_ = Style::Busy;
+    const InGame* styleOf_ = nullptr;
+    long long shiftFrame_ = 0;
 
 private:
     headless::HeadlessGame& game_;
@@ -633,6 +826,11 @@ std::string ReportJson(const Result& r, bool finished) {
            {"guests", r.guests},
            {"served", r.served},
            {"timedOut", r.timedOut},
+           {"specialGuests", r.specialGuests},
+           {"sentAway", r.sentAway},
+           {"feverFrames", r.feverFrames},
+           {"shiftsWithBoxes", r.shiftsWithBoxes},
+           {"longestShiftSeconds", std::round(r.longestShift)},
            {"failures", r.error.empty() ? 0 : 1}};
     if (!r.error.empty()) {
         j["invariant"] = r.invariant;

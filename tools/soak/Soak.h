@@ -34,6 +34,12 @@ struct Result {
     long long saves = 0;             // save records followed to the disk
     long long commands = 0;          // driver lines sent
     long long guests = 0, served = 0, timedOut = 0;
+    // What the shifts went through, to see that the bot reaches the game's corners.
+    long long specialGuests = 0;     // guests with a buff code (beggar, twins, thief, ruby, gift, ...)
+    long long sentAway = 0;          // by the break time
+    long long feverFrames = 0;
+    long long shiftsWithBoxes = 0;   // shifts that started with a buff box running
+    double longestShift = 0;         // game seconds from the start sign to the settlement
     int failShift = 0;               // the shift being played when it broke (1-based)
     long long failFrame = 0;
     uint64_t seed = 0;

@@ -77,7 +77,9 @@ int main(int argc, char** argv) {
     std::cerr << "soak: seed " << r.seed << ": " << r.shifts << " shifts, " << r.frames << " frames, "
               << static_cast<long long>(r.gameSeconds) << " s of game time in " << r.wallSeconds << " s; " << r.checks
               << " checks, " << r.saves << " saves read back, " << r.guests << " guests (" << r.served << " served, "
-              << r.timedOut << " out of patience)\n";
+              << r.timedOut << " out of patience, " << r.specialGuests << " special, " << r.sentAway
+              << " sent away); " << r.feverFrames << " fever frames, longest shift " << static_cast<long long>(r.longestShift)
+              << " s, " << r.shiftsWithBoxes << " shifts with buff boxes\n";
     if (r.ok) return 0;
     std::cerr << "soak: FAILED at seed " << r.seed << ", shift " << r.failShift << ", frame " << r.failFrame << ": "
               << r.error << "\n";
