@@ -398,8 +398,22 @@ private:
             Expect(hp.curHp == curHp_, "pause", "hearts moved from " + Num(curHp_) + " to " + Num(hp.curHp) +
                                                     " in a paused frame");
         }
+        // Without a guest leaving, hearts only fall by the heart timer's tick.
+        if (served == 0 && timedOut == 0 && !settledNow && hp.curHp != curHp_)
+            Expect(std::fabs(curHp_ - hp.curHp - hp.minusHp_perTime) < 1e-3f, "hearts",
+                   "hearts went from " + Num(curHp_) + " to " + Num(hp.curHp) + " with no guest leaving (a tick takes " +
+                       Num(hp.minusHp_perTime) + ")");
         playTime_ = g.play_Time;
         curHp_ = hp.curHp;
+
+        // The shift's own items are the record's: every use and gift is saved at once.
+        auto& save = Info::Chef_Save_Item::Singleton();
+        Expect(save.scraper_Count == g.now_Scraper_Count && save.breakTime_Count == g.now_BreakTime_Count &&
+                   save.fullSteak_Count == g.now_FullSteak_Count,
+               "items",
+               "the record keeps items " + std::to_string(save.scraper_Count) + "/" + std::to_string(save.breakTime_Count) +
+                   "/" + std::to_string(save.fullSteak_Count) + ", the shift has " + std::to_string(g.now_Scraper_Count) +
+                   "/" + std::to_string(g.now_BreakTime_Count) + "/" + std::to_string(g.now_FullSteak_Count));
 
         if (settledNow) {
             results_ = {saleKnown ? AddClamped(money_, sale) : -1, g.EndPopup_Ruby, cs ? cs->spawnCount : 0,
