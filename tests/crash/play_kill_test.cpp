@@ -104,7 +104,13 @@ Trace ReadTrace(const std::string& logFile) {
 int Rounds() {
     const char* v = std::getenv("ZINDORRA_PLAY_CRASH_ROUNDS");
     const int n = v ? std::atoi(v) : 0;
-    return n > 0 ? n : 60;
+#if defined(__SANITIZE_ADDRESS__)
+    // Every round starts the whole game again, which the sanitizers make a dozen times slower.
+    constexpr int kDefault = 15;
+#else
+    constexpr int kDefault = 60;
+#endif
+    return n > 0 ? n : kDefault;
 }
 
 TEST(CrashDuringPlay, KilledAtRandomMomentsTheStoreKeepsARecordTheGameCommitted) {
