@@ -36,6 +36,7 @@
 #include "grill/PlateSystem.h"
 #include "grill/SalesEndPopup.h"
 #include "grill/ShiftLinks.h"
+#include "grill/UIRewardPool.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Widgets.h"
 #include "platform/engine/World.h"
@@ -304,6 +305,14 @@ private:
                     Expect(c->node()->parent() == cs->spawnPos[c->index], "seats",
                        "a guest of seat " + std::to_string(c->index) + " stands at another seat");
             }
+            // A seat marked taken with nobody in it waits for the reward rising from it.
+            int marked = 0;
+            for (int i = 0; i < 4; ++i) marked += (cs->spawn >> i) & 1;
+            int waiting = marked - cs->CustomerCount();
+            int rising = UIRewardPool::instance ? UIRewardPool::instance->flying() : 0;
+            Expect(waiting <= rising, "seats",
+                   std::to_string(waiting) + " empty seats are marked taken with " + std::to_string(rising) +
+                       " rewards in the air");
             served = cs->satisfiedCount - satisfied_;
             timedOut = cs->timeOutCount - timeOut_;
             r_.served += served;
@@ -657,6 +666,7 @@ private:
         else if (k < 45) Upgrade();
         else if (k < 52) BuffBoxes();
         else if (k < 56) TempleUnits();
+        else if (k < 59) LongShifts();
         else TapPath("Canvas/start_Button");
         Step(Range(5, 30));
     }
@@ -676,6 +686,13 @@ private:
                                         {"quest_Current_Level", 1, 130}, {"quest_Current_Level", 1, 60}, {"pass_Heart", 0, 60}, {"pass_WaitTime", 0, 50}};
         const Field& f = kFields[rng_() % std::size(kFields)];
         Send({{"cmd", "save.set"}, {"field", f.name}, {"value", Range(f.lo, f.hi)}});
+    }
+
+    // A long clock and many hearts, so a busy shift lives into fever time.
+    void LongShifts() {
+        Send({{"cmd", "save.set"}, {"field", "play_Time"}, {"value", Range(180, 300)}});
+        Send({{"cmd", "save.set"}, {"field", "pass_Heart"}, {"value", Range(100, 200)}});
+        Send({{"cmd", "save.set"}, {"field", "daily_Pass_Heart"}, {"value", Range(0, 100)}});
     }
 
     // Buff boxes switched on for an hour (the buff shop is not built yet), or all off.
