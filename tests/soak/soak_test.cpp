@@ -13,6 +13,13 @@
 
 namespace {
 
+// A sanitizer build runs many times slower: it plays fewer shifts unless told otherwise.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kDefaultShifts = 5;
+#else
+constexpr int kDefaultShifts = 20;
+#endif
+
 int EnvInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::atoi(v) : fallback;
@@ -27,7 +34,7 @@ std::string Slurp(const std::string& path) {
 
 TEST(Soak, ShiftsPlayedThroughTheDriverKeepEveryInvariant) {
     soak::Options o;
-    o.shifts = EnvInt("ZINDORRA_SOAK_SHIFTS", 20);
+    o.shifts = EnvInt("ZINDORRA_SOAK_SHIFTS", kDefaultShifts);
     o.seed = static_cast<uint64_t>(EnvInt("ZINDORRA_SOAK_SEED", 1));
     zt::TempDir out("zindorra-soak-test");
     o.failureFile = out.File("failure.jsonl");
