@@ -1,8 +1,12 @@
 #pragma once
 // The record the crash helper stores as its n-th save: every field depends on n, so a
 // stored record that mixes two saves, or is half of one, cannot pass for either.
+#include <memory>
+
 #include "platform/engine/Services.h"
+#include "platform/engine/World.h"
 #include "profile/Chef_Save_Item.h"
+#include "profile/My.h"
 
 namespace crashtest {
 
@@ -23,6 +27,20 @@ inline Info::Chef_Save_Item RecordFor(int n) {
     Info::Chef_Save_Item r;
     r.FromJson(j.dump());
     return r;
+}
+
+// What the next start of the game makes of `prefs`: the profile and the save record
+// loaded as at the title. Answers the record's load status.
+inline Info::Chef_Save_Item::LoadStatus LoadAsTheGameWould(std::shared_ptr<engine::IPrefsStore> prefs) {
+    engine::WorldServices services;
+    services.prefs = std::move(prefs);
+    engine::World world(services);
+    engine::World::SetCurrent(&world);
+    Info::My::Singleton().Init();
+    Info::Chef_Save_Item::Singleton().Load_Start();
+    const auto status = Info::Chef_Save_Item::Singleton().loadStatus();
+    engine::World::SetCurrent(nullptr);
+    return status;
 }
 
 }  // namespace crashtest

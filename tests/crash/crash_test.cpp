@@ -99,15 +99,7 @@ TEST(Crash, KilledWhileSavingLeavesOneCommittedRecord) {
                 Info::Chef_Save_Item b;
                 EXPECT_TRUE(b.FromStoredText(text).clean);
             }
-
-            engine::WorldServices services;
-            services.prefs = prefs;
-            engine::World world(services);
-            engine::World::SetCurrent(&world);
-            Info::My::Singleton().Init();
-            Info::Chef_Save_Item::Singleton().Load_Start();
-            EXPECT_EQ(Info::Chef_Save_Item::Singleton().loadStatus(), Info::Chef_Save_Item::LoadStatus::Ok);
-            engine::World::SetCurrent(nullptr);
+            EXPECT_EQ(crashtest::LoadAsTheGameWould(prefs), Info::Chef_Save_Item::LoadStatus::Ok);
         }
         next = last + 2;
     }

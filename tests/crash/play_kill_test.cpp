@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "crash/CrashRecord.h"
 #include "data/Security.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -175,16 +176,7 @@ TEST(CrashDuringPlay, KilledAtRandomMomentsTheStoreKeepsARecordTheGameCommitted)
         Info::Chef_Save_Item decoded;
         const auto d = decoded.FromStoredText(text);
         ASSERT_TRUE(d.parsed && d.clean) << d.problem;
-        {
-            engine::WorldServices services;
-            services.prefs = prefs;
-            engine::World world(services);
-            engine::World::SetCurrent(&world);
-            Info::My::Singleton().Init();
-            Info::Chef_Save_Item::Singleton().Load_Start();
-            EXPECT_EQ(Info::Chef_Save_Item::Singleton().loadStatus(), Info::Chef_Save_Item::LoadStatus::Ok);
-            engine::World::SetCurrent(nullptr);
-        }
+        EXPECT_EQ(crashtest::LoadAsTheGameWould(prefs), Info::Chef_Save_Item::LoadStatus::Ok);
         stored = digest;
         if (HasFailure()) break;
     }
