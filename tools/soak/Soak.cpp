@@ -259,7 +259,8 @@ private:
             sentAway_ = cs ? cs->sentAwayCount : 0;
             closed_ = cs ? cs->closedCount : 0;
             seated_.clear();
-            if (cs) seated_.assign(cs->SpawnList().begin(), cs->SpawnList().end());
+            if (cs)
+                for (Customer* c : cs->SpawnList()) seated_.emplace_back(c, c->index);
             fever_ = g.feverBonus;
             playTime_ = g.play_Time;
             curHp_ = HpGuage::Singleton().curHp;
@@ -317,12 +318,20 @@ private:
             timedOut = cs->timeOutCount - timeOut_;
             r_.served += served;
             r_.timedOut += timedOut;
-            // Who left this frame: the bot's tapped guest, or the only one gone.
+            // Who left this frame: the bot's tapped guest, or the only one gone. A guest
+            // object leaving is taken again at once when the next guest is of its kind:
+            // it then sits at another seat (its old seat stays taken until the reward
+            // lands), so a seat change is a leaving and a coming.
+            auto wasAt = [&](const Customer* c) {
+                for (const auto& [who, seat] : seated_)
+                    if (who == c) return seat;
+                return -1;
+            };
             std::vector<Customer*> gone;
-            for (Customer* c : seated_)
-                if (std::find(list.begin(), list.end(), c) == list.end()) gone.push_back(c);
+            for (const auto& [c, seat] : seated_)
+                if (std::find(list.begin(), list.end(), c) == list.end() || c->index != seat) gone.push_back(c);
             for (Customer* c : list)
-                if (std::find(seated_.begin(), seated_.end(), c) == seated_.end()) {
+                if (wasAt(c) != c->index) {
                     ++r_.guests;
                     if (c->buffCode != 0) ++r_.specialGuests;
                 }
@@ -330,8 +339,15 @@ private:
             if (served == 1) {
                 if (tapped && std::find(gone.begin(), gone.end(), tapped) != gone.end()) servedGuest = tapped;
                 else if (gone.size() == 1 && cs->timeOutCount == timeOut_) servedGuest = gone.front();
+                auto who = [&](const Customer* c) {
+                    if (!c) return std::string("nobody");
+                    bool seated = std::find(list.begin(), list.end(), c) != list.end();
+                    return "type " + std::to_string(c->type) + " at seat " + std::to_string(c->index) +
+                           (seated ? " (seated)" : "") + (c->isSpawn ? " (waiting)" : "");
+                };
                 Expect(tapped == nullptr || servedGuest == tapped, "money",
-                       "a guest was served while the bot tapped another one");
+                       "a guest was served while the bot tapped another one: tapped " + who(tapped) + ", gone " +
+                           std::to_string(gone.size()) + ", first gone " + who(gone.empty() ? nullptr : gone.front()));
             }
             Expect(served <= 1, "money", std::to_string(served) + " guests were served in one frame");
             // Thieves who ran out of patience this frame (when nobody else left otherwise).
@@ -340,7 +356,8 @@ private:
             for (Customer* c : gone)
                 if (c != servedGuest && c->buffCode == NewBuffSystem::kThief) ++thieves;
             closed_ = cs->closedCount;
-            seated_.assign(list.begin(), list.end());
+            seated_.clear();
+            for (Customer* c : list) seated_.emplace_back(c, c->index);
             satisfied_ = cs->satisfiedCount;
             timeOut_ = cs->timeOutCount;
             sentAway_ = cs->sentAwayCount;
@@ -547,7 +564,7 @@ private:
     std::tuple<int, int, int, int, int, int> results_{};
     bool resultsChecked_ = true;
     float fever_ = 1;
-    std::vector<Customer*> seated_;
+    std::vector<std::pair<Customer*, int>> seated_;  // guest and seat after the last frame
 };
 
 // Sends the lines and decides what to do next from what the game shows.
