@@ -861,7 +861,8 @@ headless::SaveAccess MakeSaveAccess() {
 }  // namespace
 
 std::string ReportJson(const Result& r, bool finished) {
-    Json j{{"finished", finished},
+    Json j{{"finished", finished && !r.stopped},
+           {"stopped", r.stopped},
            {"ok", r.ok || (!finished && r.error.empty())},
            {"seed", r.seed},
            {"shifts", r.shifts},
@@ -977,7 +978,7 @@ Result Run(const Options& o) {
                 checker.Fail("setup", "cannot read " + o.replay);
             }
             std::string line;
-            while (!checker.failed() && std::getline(in, line)) {
+            while (!checker.failed() && !(o.stop && *o.stop) && std::getline(in, line)) {
                 if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
                 lines.push_back(line);
                 ++r.commands;
@@ -990,6 +991,10 @@ Result Run(const Options& o) {
             bot.Send({{"cmd", "clock"}, {"utc", kStartUtc}, {"offset", 0}});
             bot.Send({{"cmd", "seed"}, {"value", o.seed}});
             while (!checker.failed() && !bot.done) {
+                if (o.stop && *o.stop) {
+                    r.stopped = true;
+                    break;
+                }
                 bot.Act();
                 if (game.quitRequested()) checker.Fail("quit", "the game quit while the bot played");
                 if (game.time() - checker.lastSettleTime > o.maxShiftSeconds + 600)

@@ -4,6 +4,7 @@
 // checking the game's invariants after every frame. A run is seeded: the same seed
 // sends the same lines and plays the same game. When an invariant breaks, the lines
 // sent so far are written to a file that replays the run up to the fault.
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,10 +21,14 @@ struct Options {
     std::string linesFile;           // "" = none; else every line sent is written here, also when all held
     double maxShiftSeconds = 3600;   // game time one shift may take before the run counts as stuck
     std::function<void(const std::string&)> progress;  // a line now and then (null = quiet)
+    // Set (from a signal handler) to end the run early: it stops after the action in
+    // hand, writes its report and cleans up as at the end.
+    const volatile std::sig_atomic_t* stop = nullptr;
 };
 
 struct Result {
     bool ok = false;
+    bool stopped = false;            // ended early by Options::stop
     std::string error;               // what broke: the invariant and the values seen
     std::string invariant;           // the invariant's short name ("" when ok)
     int shifts = 0;                  // shifts settled

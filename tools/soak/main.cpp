@@ -1,4 +1,5 @@
 // zindorra_soak: the soak bot as a program. See docs/soak.md.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -7,6 +8,9 @@
 #include "tools/soak/Soak.h"
 
 namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void OnStop(int) { g_stop = 1; }
+
 const char* kUsage =
     "usage: zindorra_soak [--shifts N] [--seed S] [--data-dir DIR] [--report FILE]\n"
     "                     [--failure-file FILE] [--lines FILE] [--replay FILE] [--quiet]\n"
@@ -71,6 +75,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Ctrl+C or a kill ends the run with its report written and its folder removed.
+    o.stop = &g_stop;
+    std::signal(SIGINT, OnStop);
+    std::signal(SIGTERM, OnStop);
     if (!quiet) o.progress = [](const std::string& line) { std::cerr << line << std::endl; };
 
     soak::Result r = soak::Run(o);
@@ -80,7 +88,10 @@ int main(int argc, char** argv) {
               << r.timedOut << " out of patience, " << r.specialGuests << " special, " << r.sentAway
               << " sent away); " << r.feverFrames << " fever frames, longest shift " << static_cast<long long>(r.longestShift)
               << " s, " << r.shiftsWithBoxes << " shifts with buff boxes\n";
-    if (r.ok) return 0;
+    if (r.ok) {
+        if (r.stopped) std::cerr << "soak: stopped before the last shift; every invariant held so far\n";
+        return 0;
+    }
     std::cerr << "soak: FAILED at seed " << r.seed << ", shift " << r.failShift << ", frame " << r.failFrame << ": "
               << r.error << "\n";
     if (!r.failureFile.empty())
