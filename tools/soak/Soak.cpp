@@ -267,6 +267,7 @@ private:
             remain_ = g.RemainMeatCount();
             laid_ = rack ? rack->useMeatCount : 0;
             bonusMeat_ = cs ? cs->total_BonusMeat : 0;
+            RememberPlates(g, rack);
             shiftStart_ = engine::World::Current().time.unscaledTime;
             for (int k = 0; k < 9; ++k)
                 if (AD_Shop_System::Singleton().ad_Box_Buff_On[k]) {
@@ -457,6 +458,11 @@ private:
             Expect(t->text.find('-') == std::string::npos, "shown", "the shift ends with its clock reading \"" + t->text + "\"");
         if (g.isEndGame && !resultsChecked_) CheckResults();
 
+        // --- plates: every piece moves one step of the cooking, and a piece taken off
+        // lands in a store -----------------------------------------------------------------
+        if (rack && !g.isEndGame) CheckPlates(g, *rack, servedGuest, saleKnown);
+        RememberPlates(g, rack);
+
         // --- stores, stock and items ----------------------------------------------------------
         if (rack) {
             int cap = InGame::GetFinalStorageMax();
@@ -484,6 +490,55 @@ private:
             Expect(shown <= hp.maxHp + 0.05, "hearts",
                    "the heart text shows " + hp.heartText->text + " above the maximum " + Num(hp.maxHp));
         }
+    }
+
+    void RememberPlates(const InGame& g, const PlateSystem* rack) {
+        plates_.clear();
+        if (rack)
+            for (const PlateItem* p : rack->plateItemList)
+                plates_.push_back(p && p->node()->activeSelf() ? p->state : MeatState::None);
+        stores_ = rack ? rack->saveMeatCount : std::array<int, 3>{};
+        scrapers_ = g.now_Scraper_Count + g.up_Scraper_Count;
+        fullSteaks_ = g.now_FullSteak_Count + g.up_FullSteak_Count;
+    }
+
+    static bool Cooked(MeatState s) { return s == MeatState::Rare || s == MeatState::Medium || s == MeatState::WellDone; }
+
+    void CheckPlates(const InGame& g, const PlateSystem& rack, const Customer* servedGuest, bool saleKnown) {
+        if (plates_.size() != rack.plateItemList.size()) return;
+        int stored = 0, scraped = 0;
+        for (size_t i = 0; i < plates_.size(); ++i) {
+            const PlateItem* p = rack.plateItemList[i];
+            const MeatState was = plates_[i], now = p && p->node()->activeSelf() ? p->state : MeatState::None;
+            if (was == now) continue;
+            // One frame may hold two steps: a piece that browns is stored at once by
+            // an auto plate whose target it is, and a turn can be followed by that store.
+            bool ok = (was == MeatState::None && now == MeatState::Raw) ||
+                      (was == MeatState::Raw && (now == MeatState::Rare || now == MeatState::None)) ||
+                      (was == MeatState::Rare && now == MeatState::Medium) ||
+                      (was == MeatState::Medium && now == MeatState::WellDone) ||
+                      (Cooked(was) && (now == MeatState::OverCooked || now == MeatState::None)) ||
+                      (was == MeatState::OverCooked && now == MeatState::None);
+            Expect(ok, "plates",
+                   "plate " + std::to_string(i) + " went from " + Define::MeatStateName(was) + " to " +
+                       Define::MeatStateName(now) + " in one frame");
+            if (now == MeatState::None) (was == MeatState::OverCooked ? scraped : stored) += 1;
+        }
+        const int scrapers = g.now_Scraper_Count + g.up_Scraper_Count;
+        const int fullSteaks = g.now_FullSteak_Count + g.up_FullSteak_Count;
+        const bool gift = servedGuest && servedGuest->buffCode == NewBuffSystem::kGift;
+        if (!gift)
+            Expect(scrapers_ - scrapers == scraped, "plates",
+                   std::to_string(scraped) + " burnt plates were cleaned and " + std::to_string(scrapers_ - scrapers) +
+                       " scrapers used");
+        // A full steak fills the stores; otherwise pieces come only from plates and leave only to guests.
+        if (fullSteaks < fullSteaks_ || gift || !saleKnown) return;
+        int sold = servedGuest ? servedGuest->buff_orederCount : 0;
+        int delta = 0;
+        for (int k = 0; k < 3; ++k) delta += rack.saveMeatCount[k] - stores_[k];
+        Expect(delta == stored - sold, "stores",
+               std::to_string(stored) + " pieces were taken off and " + std::to_string(sold) +
+                   " served, but the stores changed by " + std::to_string(delta));
     }
 
     void CheckShown(InGame& g, PlateSystem* rack) {
@@ -564,7 +619,10 @@ private:
     std::tuple<int, int, int, int, int, int> results_{};
     bool resultsChecked_ = true;
     float fever_ = 1;
-    std::vector<std::pair<Customer*, int>> seated_;  // guest and seat after the last frame
+    std::vector<std::pair<Customer*, int>> seated_;
+    std::vector<MeatState> plates_;  // each plate's piece after the last frame
+    std::array<int, 3> stores_{};
+    int scrapers_ = 0, fullSteaks_ = 0;  // guest and seat after the last frame
 };
 
 // Sends the lines and decides what to do next from what the game shows.
