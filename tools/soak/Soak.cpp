@@ -619,10 +619,10 @@ private:
     std::tuple<int, int, int, int, int, int> results_{};
     bool resultsChecked_ = true;
     float fever_ = 1;
-    std::vector<std::pair<Customer*, int>> seated_;
-    std::vector<MeatState> plates_;  // each plate's piece after the last frame
+    std::vector<std::pair<Customer*, int>> seated_;  // guest and seat after the last frame
+    std::vector<MeatState> plates_;                  // each plate's piece after the last frame
     std::array<int, 3> stores_{};
-    int scrapers_ = 0, fullSteaks_ = 0;  // guest and seat after the last frame
+    int scrapers_ = 0, fullSteaks_ = 0;
 };
 
 // Sends the lines and decides what to do next from what the game shows.
@@ -976,7 +976,6 @@ Result Run(const Options& o) {
 
     // The game's log stays out of the way; its last lines go with a failure.
     std::deque<std::string> logTail;
-    const bool wasStderr = true;
     engine::Log::SetStderr(false);
     int sink = engine::Log::AddSink([&logTail](engine::LogLevel, std::string_view line) {
         logTail.emplace_back(line);
@@ -1067,7 +1066,7 @@ Result Run(const Options& o) {
         my.saveWatcher = nullptr;
     }
     engine::Log::RemoveSink(sink);
-    engine::Log::SetStderr(wasStderr);
+    engine::Log::SetStderr(true);
 
     r.ok = r.error.empty();
     auto allLines = [&] {
