@@ -266,6 +266,8 @@ std::shared_ptr<engine::IPrefsStore> OpenPrefs(const std::string& dataDir, std::
     return prefs;
 }
 
+}  // namespace
+
 headless::SaveAccess MakeSaveAccess() {
     headless::SaveAccess a;
     a.get = [] { return std::optional<nlohmann::ordered_json>(Info::Chef_Save_Item::Singleton().ToJsonValue()); };
@@ -279,6 +281,8 @@ headless::SaveAccess MakeSaveAccess() {
     };
     return a;
 }
+
+namespace {
 
 // A driver session writes one log line before and one after every save record goes
 // to the store, with the digest of the stored text (never the text itself), so a bot

@@ -11,6 +11,10 @@
 
 #include "platform/engine/World.h"
 
+namespace headless {
+struct SaveAccess;
+}
+
 namespace app {
 
 struct ProgramOptions {
@@ -60,6 +64,10 @@ struct ProgramHooks {
 // screenshot not written), 2 wrong flags.
 int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, std::istream& in,
                std::ostream& out, std::ostream& err);
+
+// The driver's reach into the save record: the record as JSON, and one field set and
+// stored as the game stores it. Shared by `--driver`, the soak bot and the fuzzer.
+headless::SaveAccess MakeSaveAccess();
 
 // Holds the data folder's lock file for the life of the object. A second holder on
 // the same folder (another process) is refused.

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BuildConfig.h"
+#include "app/Program.h"
 #include "app/RegisterGame.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -32,20 +33,6 @@ namespace {
 // Longer steps only cost time: the frames they run are the same frames a short
 // step runs, and a fuzzer that waits on them finds nothing.
 constexpr long long kMaxFuzzFrames = 150;
-
-// The program's own save access: read the record, set a field and store it.
-headless::SaveAccess SaveHooks() {
-    headless::SaveAccess a;
-    a.get = [] { return std::optional<nlohmann::ordered_json>(Info::Chef_Save_Item::Singleton().ToJsonValue()); };
-    a.set = [](const std::string& field, const nlohmann::json& value) -> std::string {
-        auto& save = Info::Chef_Save_Item::Singleton();
-        std::string error;
-        if (!save.SetField(field, value, &error)) return error.empty() ? "cannot set " + field : error;
-        if (!save.Save_Start()) return "not stored";
-        return "";
-    };
-    return a;
-}
 
 struct Session {
     std::unique_ptr<headless::HeadlessGame> game;
@@ -67,7 +54,7 @@ struct Session {
         game = std::make_unique<headless::HeadlessGame>(std::move(o));
         game->Boot();
         headless::DriverHooks hooks;
-        hooks.save = SaveHooks();
+        hooks.save = app::MakeSaveAccess();
         driver = std::make_unique<headless::Driver>(*game, std::move(hooks));
     }
 };

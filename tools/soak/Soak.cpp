@@ -903,19 +903,6 @@ void WriteFile(const std::string& path, const std::string& text) {
     f << text;
 }
 
-headless::SaveAccess MakeSaveAccess() {
-    headless::SaveAccess a;
-    a.get = [] { return std::optional<nlohmann::ordered_json>(Info::Chef_Save_Item::Singleton().ToJsonValue()); };
-    a.set = [](const std::string& field, const nlohmann::json& value) -> std::string {
-        auto& save = Info::Chef_Save_Item::Singleton();
-        std::string error;
-        if (!save.SetField(field, value, &error)) return error.empty() ? "cannot set \"" + field + "\"" : error;
-        if (!save.Save_Start()) return "\"" + field + "\" is set but the disk did not take the save";
-        return "";
-    };
-    return a;
-}
-
 }  // namespace
 
 std::string ReportJson(const Result& r, bool finished) {
@@ -1004,7 +991,7 @@ Result Run(const Options& o) {
         my.saveWatcher = [&checker](Info::My::SaveStage s, const std::string& text) { checker.OnSave(s, text); };
 
         headless::DriverHooks hooks;
-        hooks.save = MakeSaveAccess();
+        hooks.save = app::MakeSaveAccess();
         headless::Driver driver(game, std::move(hooks));
         Bot bot(game, driver, checker, r, o.seed, lines);
         bot.target = o.shifts;
