@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -17,9 +19,51 @@ namespace sdlbackend {
 
 namespace {
 
+// The encoder's output goes into memory first: writing straight to the file, a full
+// disk left an empty picture behind and was still reported as written.
+size_t AppendToVector(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* out = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    out->insert(out->end(), bytes, bytes + size * count);
+    return count;
+}
+
 bool SavePng(SDL_Surface* s, const std::string& file) {
-    if (IMG_SavePNG(s, file.c_str()) != 0) {
-        engine::Log::Error("screenshot: cannot write " + file + ": " + IMG_GetError());
+    std::vector<unsigned char> png;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        engine::Log::Error(std::string("screenshot: ") + SDL_GetError());
+        return false;
+    }
+    // SDL_AllocRW leaves every callback unset: give each one that answers "cannot".
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->close = [](SDL_RWops*) { return 0; };
+    rw->write = AppendToVector;
+    rw->hidden.unknown.data1 = &png;
+    const int rc = IMG_SavePNG_RW(s, rw, 0);
+    SDL_FreeRW(rw);
+    if (rc != 0 || png.empty()) {
+        engine::Log::Error("screenshot: cannot encode " + file + ": " + IMG_GetError());
+        return false;
+    }
+    // Written beside the target and moved over it only when complete.
+    const std::string part = file + ".part";
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.close();
+    std::error_code ec;
+    if (!out) {
+        std::filesystem::remove(part, ec);
+        engine::Log::Error("screenshot: cannot write " + file);
+        return false;
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) {
+        std::filesystem::remove(part, ec);
+        engine::Log::Error("screenshot: cannot write " + file + ": " + ec.message());
         return false;
     }
     engine::Log::Info("screenshot: " + file);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -156,6 +158,23 @@ TEST(Program, HeadlessFramesWriteAPictureAndALog) {
                             dir.File("data")});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_TRUE(Contains(bad.err, "could not write the picture")) << bad.err;
+
+    // Nor is a disk that fills up under it: no empty or half picture is left behind.
+    // (The child inherits the file size limit, and SIGXFSZ ignored, from the test.)
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 16 * 1024;  // far less than the picture; pipes are not limited
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto full = zt::RunGame({"--headless", "--screenshot", dir.File("full.png"), "--data-dir", dir.File("data")},
+                            WithEnv({{"XDG_STATE_HOME", dir.File("state")}}));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(full.exitCode, 1) << full.err;
+    EXPECT_TRUE(Contains(full.err, "could not write the picture")) << full.err;
+    EXPECT_FALSE(fs::exists(dir.File("full.png")));
+    EXPECT_FALSE(fs::exists(dir.File("full.png.part")));
 }
 
 TEST(Program, DriverSessionOverPipes) {
