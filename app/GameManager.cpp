@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
+#include "platform/store/SaveArchive.h"
 #include "presentation/Localization.h"
 #include "presentation/SoundContainer.h"
 #include "profile/Chef_Save_Item.h"
@@ -68,13 +69,31 @@ bool GameManager::Init() {
         record.Load_Start();
         // A clock set back before the first start would let timers run backwards: treat
         // it as a new first run (the progress stays).
-        if (Info::UtcNow() < my.First_Time()) {
+        if (ClockSetBack()) {
             engine::Log::Warning("===> device clock is earlier than the first start; starting over as a first run");
             my.IsSav_CSI(0);
             Restart();
             return false;
         }
+        FillMissingStartTimes();
         return true;
+    }
+
+    // The marker says "no save yet", but the marker is only one small value: a start
+    // killed in the frame of the clock check's restart leaves it 0, and a damaged or
+    // float-typed row reads as 0 too. Whatever is stored is the player's progress, so
+    // look first and never write a new game over a record that can be read.
+    if (SomethingStored()) {
+        record.Load_Start();
+        if (Info::ParseTimeText(record.first_Time) && !ClockSetBack()) {
+            engine::Log::Warning("===> the save marker was lost but a save record is stored; it is kept");
+            my.IsSav_CSI(1);
+            FillMissingStartTimes();
+            return true;
+        }
+        // No first start is known (a first run cut short before it wrote one), or the
+        // clock is still earlier than it (the clock check's restart): the first run
+        // below starts over with the record just loaded, so the progress stays.
     }
     record.Save_Start();
     my.IsSav_CSI(my.isSav_CSI + 1);
@@ -84,6 +103,36 @@ bool GameManager::Init() {
     my.Set_First_Time(now);
     record.today_Time = Info::TimeToText(now);
     return true;
+}
+
+bool GameManager::ClockSetBack() { return Info::UtcNow() < Info::My::Singleton().First_Time(); }
+
+bool GameManager::SomethingStored() {
+    if (!Info::My::Singleton().csi.empty()) return true;
+    auto* archive = store::ArchiveOf(engine::World::Current().prefs());
+    return archive && !archive->Backups().empty();
+}
+
+void GameManager::FillMissingStartTimes() {
+    // Without a first-start time the clock check never fails, and without the time of
+    // the last daily reset the lobby never runs one: a record that lost either (a reset
+    // or repaired save, a first run that quit before its next save) takes this start.
+    auto& record = Info::Chef_Save_Item::Singleton();
+    const Info::DateTime now = Info::UtcNow();
+    bool changed = false;
+    if (!Info::ParseTimeText(record.first_Time)) {
+        record.first_Time = Info::TimeToText(now);
+        Info::My::Singleton().first_Time = now;
+        changed = true;
+    }
+    if (!Info::ParseTimeText(record.today_Time)) {
+        record.today_Time = Info::TimeToText(now);
+        changed = true;
+    }
+    if (changed) {
+        engine::Log::Info("===> the save record had no first-start or daily-reset time; this start fills them");
+        record.Save_Start();
+    }
 }
 
 void GameManager::ChangeScene(const std::string& sceneName) {

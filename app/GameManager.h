@@ -71,6 +71,11 @@ public:
 
 private:
     std::string deferredScene_;
+    // The device clock is earlier than the record's first start.
+    static bool ClockSetBack();
+    // A save record (or a backup of one) is in the store, whatever the marker says.
+    static bool SomethingStored();
+    static void FillMissingStartTimes();
     engine::SpritePtr CachedSprite(const std::string& key, const std::string& path);
     engine::TemplatePtr CachedTemplate(const std::string& key, const std::string& path);
 };

@@ -1,9 +1,11 @@
 #include "profile/Chef_Save_Item.h"
 
+#include <algorithm>
 #include <limits>
 #include <type_traits>
 
 #include "BuildConfig.h"
+#include "data/GameplayTables.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/store/SaveArchive.h"
@@ -248,15 +250,139 @@ bool Chef_Save_Item::Save_Start() {
     return My::Singleton().StoreSave(ToStoredText());
 }
 
-void Chef_Save_Item::CopyLoaded(const Chef_Save_Item& t) {
+namespace {
+
+// The highest level a table has a row for; -1 when the table is empty (not read, or
+// unreadable), and then no upper limit is applied.
+template <class Rows, class Pred>
+int HighestLevel(const Rows& rows, Pred&& pred) {
+    int top = -1;
+    for (const auto& r : rows)
+        if (pred(r)) top = std::max(top, r.item_Level);
+    return top;
+}
+
+// Collects the corrections of one record; the log gets the field, the value it had and
+// the one it has now (a time text only by its length: it may be huge).
+struct RangeCheck {
+    std::string changes;
+    void Note(const std::string& field, const std::string& was, const std::string& now) {
+        if (!changes.empty()) changes += "; ";
+        changes += field + " " + was + " -> " + now;
+    }
+    void Int(const std::string& field, int& v, int lo, int hi = std::numeric_limits<int>::max()) {
+        if (hi < lo) hi = std::numeric_limits<int>::max();  // the table knows no limit
+        const int fixed = std::clamp(v, lo, hi);
+        if (fixed == v) return;
+        Note(field, std::to_string(v), std::to_string(fixed));
+        v = fixed;
+    }
+    template <size_t N>
+    void Ints(const std::string& field, std::array<int, N>& a, int lo, int hi = std::numeric_limits<int>::max()) {
+        for (size_t i = 0; i < N; ++i) Int(field + "[" + std::to_string(i) + "]", a[i], lo, hi);
+    }
+    void Time(const std::string& field, std::string& t) {
+        if (t.empty() || ParseTimeText(t)) return;
+        Note(field, "a text of " + std::to_string(t.size()) + " bytes that is not a time", "\"\"");
+        t.clear();
+    }
+    template <size_t N>
+    void Times(const std::string& field, std::array<std::string, N>& a) {
+        for (size_t i = 0; i < N; ++i) Time(field + "[" + std::to_string(i) + "]", a[i]);
+    }
+};
+
+}  // namespace
+
+std::string Chef_Save_Item::KeepValuesInRange() {
+    RangeCheck c;
+    const auto& upgrades = Data::CoinRubyUpItem::Singleton().GetList();
+    const auto& missionItems = Data::Mission_Item_Data::Singleton().GetList();
+    auto upgradeTop = [&](int type) { return HighestLevel(upgrades, [&](const auto& r) { return r.item_Type == type; }); };
+    auto missionTop = [&](int type) {
+        return HighestLevel(missionItems, [&](const auto& r) { return r.item_Type == type; });
+    };
+    int meatTop = -1;
+    for (const auto& r : Data::NewMeatData::Singleton().GetList()) meatTop = std::max(meatTop, r.meat_Lv);
+
+    c.Int("meat_Level", meat_Level, 0, meatTop);
+    c.Int("grill_Level", grill_Level, 0, upgradeTop(1));
+    c.Int("scraper_Level", scraper_Level, 0, upgradeTop(2));
+    c.Int("breakTime_Level", breakTime_Level, 0, upgradeTop(3));
+    c.Int("kitchen_Level", kitchen_Level, 0, upgradeTop(4));
+    c.Int("storage_Level", storage_Level, 0, upgradeTop(5));
+    c.Int("heart_Level", heart_Level, 0, upgradeTop(6));
+    c.Int("interior_Level", interior_Level, 0, upgradeTop(7));
+    c.Int("autoGrill_Level", autoGrill_Level, 0, missionTop(8));
+    c.Int("fullSteak_Level", fullSteak_Level, 0, missionTop(9));
+    c.Int("oil_Level", oil_Level, 0, missionTop(10));
+    // Stocks, money and every bonus or counter: nothing in the game makes them negative.
+    c.Int("meat_SaveCount", meat_SaveCount, 0);
+    c.Int("scraper_Count", scraper_Count, 0);
+    c.Int("breakTime_Count", breakTime_Count, 0);
+    c.Int("save_Money", save_Money, 0);
+    c.Int("save_Ruby", save_Ruby, 0);
+    c.Int("fullSteak_Count", fullSteak_Count, 0);
+    c.Int("play_Time", play_Time, 0);
+    c.Int("pass_Time", pass_Time, 0);
+    c.Int("daily_Pass_Time", daily_Pass_Time, 0);
+    c.Int("pass_Heart", pass_Heart, 0);
+    c.Int("daily_Pass_Heart", daily_Pass_Heart, 0);
+    c.Int("pass_Coin_Bonus", pass_Coin_Bonus, 0);
+    c.Int("daily_Pass_CoinBonus", daily_Pass_CoinBonus, 0);
+    c.Int("pass_Ruby_Bonus", pass_Ruby_Bonus, 0);
+    c.Int("daily_Pass_RubyBonus", daily_Pass_RubyBonus, 0);
+    c.Int("pass_Daily_WaitTime", pass_Daily_WaitTime, 0);
+    c.Int("pass_WaitTime", pass_WaitTime, 0);
+    c.Ints("save_achieve_Now_Count", save_achieve_Now_Count, 0);
+    c.Ints("temple_Unit_Level", temple_Unit_Level, 0);  // units level up without limit
+    c.Ints("isLvUp_Temple_Unit", isLvUp_Temple_Unit, 0, 1);
+    c.Ints("mission_Count", mission_Count, 0);
+    // The pass lanes: the last row claimed, at most every row of the track.
+    const int dailyRows = static_cast<int>(PassRowPoints(0).size());
+    const int questRows = static_cast<int>(PassRowPoints(1).size());
+    for (int lane = 0; lane < 2; ++lane) {
+        c.Int("passDaily[" + std::to_string(lane) + "]", passDaily[static_cast<size_t>(lane)], 0,
+              dailyRows > 0 ? dailyRows : -1);
+        c.Int("passQuest[" + std::to_string(lane) + "]", passQuest[static_cast<size_t>(lane)], 0,
+              questRows > 0 ? questRows : -1);
+    }
+    c.Int("passDaily[2]", passDaily[2], 0);
+    c.Int("quest_Current_Level", quest_Current_Level, 1);
+    c.Int("quest_Current_Count", quest_Current_Count, 0);
+    c.Int("temple_Open_Step", temple_Open_Step, 0, 20);
+    c.Int("isTemple_Open", isTemple_Open, 0, 1);
+
+    c.Time("save_Temple_Open_Time", save_Temple_Open_Time);
+    c.Time("first_Time", first_Time);
+    c.Time("save_ADD_Mail_AD_Time", save_ADD_Mail_AD_Time);
+    c.Times("save_Mail_AD_Time", save_Mail_AD_Time);
+    c.Times("temple_Get_Reward_Time", temple_Get_Reward_Time);
+    c.Times("adBox_Buff_Time", adBox_Buff_Time);
+    c.Times("save_Temple_LvUp_Time", save_Temple_LvUp_Time);
+    c.Time("today_Time", today_Time);
+    return c.changes;
+}
+
+std::string Chef_Save_Item::CopyLoaded(const Chef_Save_Item& t) {
     // Every field but the one that is written and never read.
     std::string keepAddMail;  // it always starts again as ""
     *this = t;
     save_ADD_Mail_AD_Time = keepAddMail;
+    std::string changes = KeepValuesInRange();
     // A mail never claimed counts as claimed yesterday.
     const std::string yesterday = TimeToText(UtcNow() - kSecondsPerDay);
     for (auto& m : save_Mail_AD_Time)
         if (m.empty()) m = yesterday;
+    return changes;
+}
+
+bool Chef_Save_Item::KeepAside(const std::string& text, const std::string& reason) {
+    if (text.empty()) return true;  // nothing to keep
+    auto& prefs = engine::World::Current().prefs();
+    if (auto* archive = store::ArchiveOf(prefs)) return archive->QuarantineSave(text, reason);
+    // No archive behind this store: a key of its own keeps it.
+    return prefs.SetString("csi_damaged", text);
 }
 
 void Chef_Save_Item::Load_Start() {
@@ -265,33 +391,37 @@ void Chef_Save_Item::Load_Start() {
     Chef_Save_Item loaded;
     auto d = loaded.FromStoredText(stored);
     if (d.parsed && d.clean) {
-        CopyLoaded(loaded);
         loadStatus_ = LoadStatus::Ok;
+        const std::string changes = CopyLoaded(loaded);
+        if (changes.empty()) return;
+        // Readable, but holding values the game never writes (an edited or damaged
+        // record). Play goes on with the nearest sound values; the text as it was is
+        // kept aside first, and only then is the corrected record stored, so an
+        // enormous field is written once into the quarantine and never again.
+        engine::Log::Warning("===> save record values out of range, corrected: " + changes);
+        if (KeepAside(stored, "values out of range: " + changes)) {
+            Save_Start();
+        } else {
+            engine::Log::Error("===> the save text with values out of range could not be kept aside; it is left as it is");
+        }
         return;
     }
 
     // The stored text cannot be read as it is. Keep it aside before anything else.
     engine::Log::Warning("===> save record unreadable: " + d.problem);
     auto* archive = store::ArchiveOf(engine::World::Current().prefs());
-    bool keptAside = false;
-    if (stored.empty()) {
-        keptAside = true;  // nothing to keep
-    } else if (archive) {
-        keptAside = archive->QuarantineSave(stored, d.problem);
-    } else {
-        // No archive behind this store: a key of its own keeps it.
-        keptAside = engine::World::Current().prefs().SetString("csi_damaged", stored);
-    }
+    const bool keptAside = KeepAside(stored, d.problem);
     if (keptAside && !stored.empty()) engine::Log::Info("===> the unreadable save text is kept aside as it was");
 
     bool recovered = false;
+    std::string changes;
     if (archive) {
         for (const auto& text : archive->Backups()) {
             if (text == stored) continue;
             Chef_Save_Item b;
             auto bd = b.FromStoredText(text);
             if (bd.parsed && bd.clean) {
-                CopyLoaded(b);
+                changes = CopyLoaded(b);
                 loadStatus_ = LoadStatus::RecoveredFromBackup;
                 recovered = true;
                 engine::Log::Warning("===> save record recovered from the newest good backup");
@@ -302,7 +432,7 @@ void Chef_Save_Item::Load_Start() {
     if (!recovered) {
         if (d.parsed) {
             // Readable apart from some fields: keep what could be read.
-            CopyLoaded(loaded);
+            changes = CopyLoaded(loaded);
             loadStatus_ = LoadStatus::Repaired;
             engine::Log::Warning("===> save record repaired: unreadable fields start from new-save values");
         } else {
@@ -311,6 +441,7 @@ void Chef_Save_Item::Load_Start() {
             engine::Log::Warning("===> no readable save record or backup; a new record was started");
         }
     }
+    if (!changes.empty()) engine::Log::Warning("===> save record values out of range, corrected: " + changes);
     // Once the damaged text is safe elsewhere, store the record the player goes on
     // with, so the next start reads it without asking again.
     if (keptAside) {

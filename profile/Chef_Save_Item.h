@@ -112,9 +112,18 @@ public:
 
     bool operator==(const Chef_Save_Item& o) const;
 
+    // Puts every value the game could not have written back to the nearest one it
+    // could: a time text that is not a time becomes "", counts, money and rubies below
+    // 0 become 0, levels are kept inside what the tables know, flags inside 0..1, the
+    // quest number at least 1. Answers one line per field changed ("" when none).
+    std::string KeepValuesInRange();
+
 private:
-    // Load_Start's copy rules from a decoded record.
-    void CopyLoaded(const Chef_Save_Item& loaded);
+    // Load_Start's copy rules from a decoded record. Answers what KeepValuesInRange
+    // had to change in it.
+    std::string CopyLoaded(const Chef_Save_Item& loaded);
+    // Keeps a stored text the game cannot go on with as it is, exactly as it was.
+    static bool KeepAside(const std::string& text, const std::string& reason);
     LoadStatus loadStatus_ = LoadStatus::Ok;
 };
 

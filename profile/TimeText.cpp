@@ -13,6 +13,11 @@ DateTime TextToTime(const std::string& text) {
     return t ? *t : kEarliestTime;
 }
 
+std::optional<DateTime> ParseTimeText(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    return engine::ParseIsoUtc(text);
+}
+
 DateTime UtcNow() { return engine::World::Current().clock().UtcNowSeconds(); }
 
 }  // namespace Info

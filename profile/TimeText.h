@@ -7,6 +7,7 @@
 // language and zone, so a save written anywhere reads back the same. An empty text
 // means no time stored; an unreadable one counts as the earliest time.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Info {
@@ -19,6 +20,8 @@ inline constexpr DateTime kSecondsPerDay = 86400;
 std::string TimeToText(DateTime t);
 // "" and unreadable texts give the earliest time.
 DateTime TextToTime(const std::string& text);
+// The moment of a time text, or nothing for "" and for a text that is not one.
+std::optional<DateTime> ParseTimeText(const std::string& text);
 // The device's UTC clock (the world's injected clock).
 DateTime UtcNow();
 

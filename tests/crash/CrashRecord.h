@@ -30,10 +30,15 @@ inline Info::Chef_Save_Item RecordFor(int n) {
 }
 
 // What the next start of the game makes of `prefs`: the profile and the save record
-// loaded as at the title. Answers the record's load status.
-inline Info::Chef_Save_Item::LoadStatus LoadAsTheGameWould(std::shared_ptr<engine::IPrefsStore> prefs) {
+// loaded as at the title. Answers the record's load status. It reads a copy of the
+// record's keys, so whatever the load would write back (a corrected value) stays out
+// of the folder the next round plays on.
+inline Info::Chef_Save_Item::LoadStatus LoadAsTheGameWould(const std::shared_ptr<engine::IPrefsStore>& prefs) {
+    auto copy = std::make_shared<engine::MemoryPrefsStore>();
+    if (auto csi = prefs->GetString("csi")) copy->SetString("csi", *csi);
+    if (auto marker = prefs->GetInt("isSav_CSI")) copy->SetInt("isSav_CSI", *marker);
     engine::WorldServices services;
-    services.prefs = std::move(prefs);
+    services.prefs = copy;
     engine::World world(services);
     engine::World::SetCurrent(&world);
     Info::My::Singleton().Init();

@@ -95,6 +95,9 @@ Chef_Save_Item EveryFieldDifferent() {
     }
     Chef_Save_Item r;
     EXPECT_TRUE(r.FromJson(j.dump()).clean);
+    // Levels past the tables' top and flags above 1 are taken in at their limits, which
+    // still differ from the new-save values.
+    r.KeepValuesInRange();
     return r;
 }
 
