@@ -100,8 +100,10 @@ bool GameManager::Init() {
     my.Lang_Option(LanguageFromLocale(w.platform().SystemLocale()));
     Localization::Singleton().LoadLanguage();
     Info::DateTime now = Info::UtcNow();
-    my.Set_First_Time(now);
+    // Written with the first-start time in one save: a first run that quits before
+    // its next save must not leave a record without a daily-reset time.
     record.today_Time = Info::TimeToText(now);
+    my.Set_First_Time(now);
     return true;
 }
 
