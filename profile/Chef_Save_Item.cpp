@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "BuildConfig.h"
-#include "data/GameplayTables.h"
+#include "data/GlobalDefine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/store/SaveArchive.h"
@@ -252,16 +252,6 @@ bool Chef_Save_Item::Save_Start() {
 
 namespace {
 
-// The highest level a table has a row for; -1 when the table is empty (not read, or
-// unreadable), and then no upper limit is applied.
-template <class Rows, class Pred>
-int HighestLevel(const Rows& rows, Pred&& pred) {
-    int top = -1;
-    for (const auto& r : rows)
-        if (pred(r)) top = std::max(top, r.item_Level);
-    return top;
-}
-
 // Collects the corrections of one record; the log gets the field, the value it had and
 // the one it has now (a time text only by its length: it may be huge).
 struct RangeCheck {
@@ -271,7 +261,7 @@ struct RangeCheck {
         changes += field + " " + was + " -> " + now;
     }
     void Int(const std::string& field, int& v, int lo, int hi = std::numeric_limits<int>::max()) {
-        if (hi < lo) hi = std::numeric_limits<int>::max();  // the table knows no limit
+        if (hi < lo) hi = std::numeric_limits<int>::max();  // no track to measure against
         const int fixed = std::clamp(v, lo, hi);
         if (fixed == v) return;
         Note(field, std::to_string(v), std::to_string(fixed));
@@ -296,26 +286,20 @@ struct RangeCheck {
 
 std::string Chef_Save_Item::KeepValuesInRange() {
     RangeCheck c;
-    const auto& upgrades = Data::CoinRubyUpItem::Singleton().GetList();
-    const auto& missionItems = Data::Mission_Item_Data::Singleton().GetList();
-    auto upgradeTop = [&](int type) { return HighestLevel(upgrades, [&](const auto& r) { return r.item_Type == type; }); };
-    auto missionTop = [&](int type) {
-        return HighestLevel(missionItems, [&](const auto& r) { return r.item_Type == type; });
-    };
-    int meatTop = -1;
-    for (const auto& r : Data::NewMeatData::Singleton().GetList()) meatTop = std::max(meatTop, r.meat_Lv);
-
-    c.Int("meat_Level", meat_Level, 0, meatTop);
-    c.Int("grill_Level", grill_Level, 0, upgradeTop(1));
-    c.Int("scraper_Level", scraper_Level, 0, upgradeTop(2));
-    c.Int("breakTime_Level", breakTime_Level, 0, upgradeTop(3));
-    c.Int("kitchen_Level", kitchen_Level, 0, upgradeTop(4));
-    c.Int("storage_Level", storage_Level, 0, upgradeTop(5));
-    c.Int("heart_Level", heart_Level, 0, upgradeTop(6));
-    c.Int("interior_Level", interior_Level, 0, upgradeTop(7));
-    c.Int("autoGrill_Level", autoGrill_Level, 0, missionTop(8));
-    c.Int("fullSteak_Level", fullSteak_Level, 0, missionTop(9));
-    c.Int("oil_Level", oil_Level, 0, missionTop(10));
+    // The tops are the game's own limits, which the table check at start-up holds the
+    // tables to.
+    using Top = Data::GlobalDefine::Data_Define;
+    c.Int("meat_Level", meat_Level, 0, Top::meat_MaxLevel);
+    c.Int("grill_Level", grill_Level, 0, Top::grill_MaxLevel);
+    c.Int("scraper_Level", scraper_Level, 0, Top::scraper_MaxLevel);
+    c.Int("breakTime_Level", breakTime_Level, 0, Top::breakTime_MaxLevel);
+    c.Int("kitchen_Level", kitchen_Level, 0, Top::kitchen_MaxLevel);
+    c.Int("storage_Level", storage_Level, 0, Top::storage_MaxLevel);
+    c.Int("heart_Level", heart_Level, 0, Top::heart_MaxLevel);
+    c.Int("interior_Level", interior_Level, 0, Top::interior_MaxLevel);
+    c.Int("autoGrill_Level", autoGrill_Level, 0, Top::autoGrill_MaxLevel);
+    c.Int("fullSteak_Level", fullSteak_Level, 0, Top::fullSteak_MaxLevel);
+    c.Int("oil_Level", oil_Level, 0, Top::oil_MaxLevel);
     // Stocks, money and every bonus or counter: nothing in the game makes them negative.
     c.Int("meat_SaveCount", meat_SaveCount, 0);
     c.Int("scraper_Count", scraper_Count, 0);

@@ -325,4 +325,80 @@ TEST_F(SaveTest, GarbledTextWithoutABackupStartsOverButIsKept) {
     }
 }
 
+// Readable records holding values the game never writes (an edited or damaged save):
+// each is taken in at the nearest sound value, the text as it was is kept aside, and
+// the corrected record is what the next start reads.
+TEST_F(SaveTest, ValuesOutOfRangeAreCorrectedAndTheOriginalKeptAside) {
+    const struct {
+        const char* field;
+        int index;  // -1: the field itself
+        nlohmann::json stored, loaded;
+    } cases[] = {
+        {"save_Money", -1, -5, 0},
+        {"save_Ruby", -1, -1, 0},
+        {"meat_SaveCount", -1, -100, 0},
+        {"meat_Level", -1, 99, 40},  // the meat table's top grade
+        {"grill_Level", -1, 6, 5},
+        {"grill_Level", -1, -1, 0},
+        {"autoGrill_Level", -1, 10, 9},
+        {"quest_Current_Level", -1, 0, 1},
+        {"quest_Current_Level", -1, -3, 1},
+        {"mission_Count", 4, -2, 0},
+        {"isTemple_Open", -1, 2, 1},
+        {"temple_Open_Step", -1, 21, 20},
+        {"first_Time", -1, "2027-01-01T00:00:00Z and then some", ""},
+        {"adBox_Buff_Time", 3, "not a time", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.stored.dump());
+        fs::remove_all(dir_);
+        Restart();
+        auto j = Chef_Save_Item{}.ToJsonValue();
+        j["save_Money"] = 31337;  // progress that must stay
+        auto& slot = c.index < 0 ? j[c.field] : j[c.field][static_cast<size_t>(c.index)];
+        slot = c.stored;
+        const std::string text = Sealed(j.dump());
+        StoreText(text);
+
+        auto& r = Boot();
+        EXPECT_EQ(r.loadStatus(), Status::Ok);
+        const auto loaded = r.ToJsonValue();
+        const auto& got = c.index < 0 ? loaded[c.field] : loaded[c.field][static_cast<size_t>(c.index)];
+        EXPECT_EQ(got, c.loaded);
+        if (std::string(c.field) != "save_Money") {
+            EXPECT_EQ(r.save_Money, 31337);
+        }
+        ASSERT_EQ(store_->Quarantined().size(), 1u);
+        EXPECT_EQ(store_->Quarantined()[0].text, text);
+        EXPECT_NE(store_->Quarantined()[0].reason.find(c.field), std::string::npos) << store_->Quarantined()[0].reason;
+        Chef_Save_Item stored;
+        ASSERT_TRUE(stored.FromStoredText(store_->GetString("csi").value_or("")).clean);
+        EXPECT_EQ(stored.ToJson(), r.ToJson());
+
+        Restart();
+        Boot();
+        EXPECT_EQ(store_->Quarantined().size(), 1u);  // nothing more to correct
+    }
+}
+
+TEST_F(SaveTest, AnEnormousFieldIsKeptAsideOnceAndNeverSavedAgain) {
+    auto j = Chef_Save_Item{}.ToJsonValue();
+    j["save_Money"] = 31337;
+    j["today_Time"] = std::string(8 << 20, 'x');
+    const std::string text = Sealed(j.dump());
+    StoreText(text);
+
+    auto& r = Boot();
+    EXPECT_EQ(r.save_Money, 31337);
+    EXPECT_EQ(r.today_Time, "");
+    ASSERT_EQ(store_->Quarantined().size(), 1u);
+    EXPECT_EQ(store_->Quarantined()[0].text.size(), text.size());
+    // The reason names the field by its length, not by its contents.
+    EXPECT_LT(store_->Quarantined()[0].reason.size(), 200u);
+    r.save_Money = 31338;
+    ASSERT_TRUE(r.Save_Start());
+    EXPECT_LT(store_->GetString("csi").value_or("").size(), 4096u);
+    for (const auto& backup : store_->Backups()) EXPECT_LT(backup.size(), 4096u);
+}
+
 }  // namespace
