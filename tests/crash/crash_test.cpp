@@ -60,12 +60,20 @@ int ReadNumbers(int fd, int count, std::string& buffer, int last) {
     return last;
 }
 
-TEST(Crash, KilledWhileSavingLeavesOneCommittedRecord) {
+// The rounds are shared out over shards that ctest runs side by side, each with its
+// own seed and folder.
+constexpr int kShards = 2;
+class Crash : public ::testing::TestWithParam<int> {};
+
+TEST_P(Crash, KilledWhileSavingLeavesOneCommittedRecord) {
     engine::Log::SetStderr(false);
-    const int rounds = std::getenv("ZINDORRA_CRASH_ROUNDS") ? std::atoi(std::getenv("ZINDORRA_CRASH_ROUNDS")) : 40;
-    const fs::path dir = fs::temp_directory_path() / ("zindorra_crash_" + std::to_string(getpid()));
+    const int shard = GetParam();
+    const int total = std::getenv("ZINDORRA_CRASH_ROUNDS") ? std::atoi(std::getenv("ZINDORRA_CRASH_ROUNDS")) : 40;
+    const int rounds = total / kShards + (shard < total % kShards ? 1 : 0);
+    const fs::path dir =
+        fs::temp_directory_path() / ("zindorra_crash_" + std::to_string(getpid()) + "_" + std::to_string(shard));
     fs::remove_all(dir);
-    std::mt19937 rng(12345);
+    std::mt19937 rng(12345u + static_cast<unsigned>(shard));
     int next = 1;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -106,5 +114,7 @@ TEST(Crash, KilledWhileSavingLeavesOneCommittedRecord) {
     fs::remove_all(dir);
     engine::Log::SetStderr(true);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, Crash, ::testing::Range(0, kShards));
 
 }  // namespace

@@ -5,7 +5,12 @@
 // store that opens as it is and the save record the game last finished writing, or
 // the one it had begun writing when it died.
 //
-// ZINDORRA_PLAY_CRASH_ROUNDS sets the number of kills (see docs/crash.md).
+// A second test kills the game around the clock check's restart, where a start once
+// wrote a new game over the player's progress.
+//
+// ZINDORRA_PLAY_CRASH_ROUNDS and ZINDORRA_CLOCK_CRASH_ROUNDS set the number of kills;
+// each run is shared out over a few test cases that ctest runs side by side (see
+// docs/crash.md).
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -57,11 +62,19 @@ std::vector<std::string> Script(std::mt19937& rng) {
             const int i = static_cast<int>(rng() % 4);
             switch (rng() % 6) {
                 case 0:
-                case 1: s.push_back(Tap(plate + std::to_string(i) + "/Plate" + std::to_string(i))); break;
+                case 1:
+                    s.push_back(Tap(plate + std::to_string(i) + "/Plate" + std::to_string(i)));
+                    break;
                 case 2:
-                case 3: s.push_back(Tap(guest + std::to_string(i) + "/guest")); break;
-                case 4: s.push_back(Frames(5 + static_cast<int>(rng() % 40))); break;
-                default: s.push_back(Set("save_Money", 20000 + static_cast<int>(rng() % 100000))); break;
+                case 3:
+                    s.push_back(Tap(guest + std::to_string(i) + "/guest"));
+                    break;
+                case 4:
+                    s.push_back(Frames(5 + static_cast<int>(rng() % 40)));
+                    break;
+                default:
+                    s.push_back(Set("save_Money", 20000 + static_cast<int>(rng() % 100000)));
+                    break;
             }
         }
         s.push_back(Tap("Canvas/SafeArea/top/OnClickPauseMenu"));
@@ -73,7 +86,8 @@ std::vector<std::string> Script(std::mt19937& rng) {
         }
         s.push_back(Tap("PauseMenuPopup/board/stopSales_Button"));
         s.push_back(Frames(240));  // the closing sign, then the results
-        s.push_back(Tap(rng() % 2 ? "SalesEndPopup/board/restart_Button" : "SalesEndPopup/board/lobby_Button"));
+        s.push_back(
+            Tap(rng() % 2 ? "SalesEndPopup/board/restart_Button" : "SalesEndPopup/board/lobby_Button"));
         s.push_back(Frames(60));
         s.push_back(Tap("SalesEndPopup/board/lobby_Button"));  // when the shift ran again, leave it
         s.push_back(Frames(30));
@@ -94,7 +108,8 @@ Trace ReadTrace(const std::string& logFile) {
         if (auto at = line.find("] save: "); at != std::string::npos) {
             std::string rest = line.substr(at + 8);
             const auto space = rest.find(' ');
-            if (space != std::string::npos) t.saves.emplace_back(rest.substr(0, space), rest.substr(space + 1));
+            if (space != std::string::npos)
+                t.saves.emplace_back(rest.substr(0, space), rest.substr(space + 1));
         } else if (auto sc = line.find("] ===> scene "); sc != std::string::npos) {
             t.lastScene = line.substr(sc + 13);
         }
@@ -102,31 +117,48 @@ Trace ReadTrace(const std::string& logFile) {
     return t;
 }
 
-int Rounds() {
-    const char* v = std::getenv("ZINDORRA_PLAY_CRASH_ROUNDS");
+int Rounds(const char* variable, int byDefault, int inSanitizerBuild) {
+    const char* v = std::getenv(variable);
     const int n = v ? std::atoi(v) : 0;
 #if defined(__SANITIZE_ADDRESS__)
     // Every round starts the whole game again, which the sanitizers make a dozen times slower.
-    constexpr int kDefault = 15;
+    (void)byDefault;
+    const int fallback = inSanitizerBuild;
 #else
-    constexpr int kDefault = 60;
+    (void)inSanitizerBuild;
+    const int fallback = byDefault;
 #endif
-    return n > 0 ? n : kDefault;
+    return n > 0 ? n : fallback;
 }
 
-TEST(CrashDuringPlay, KilledAtRandomMomentsTheStoreKeepsARecordTheGameCommitted) {
+// A long run is shared out over shards that ctest runs in parallel: shard k of n plays
+// its part of the rounds with its own seed and data folder.
+int ShareOf(int total, int shard, int shards) { return total / shards + (shard < total % shards ? 1 : 0); }
+
+zt::ProcessOptions HomeOf(const zt::TempDir& home) {
+    zt::ProcessOptions po;
+    po.env = {{"HOME", home.path()},
+              {"XDG_DATA_HOME", home.path() + "/xdg"},
+              {"XDG_STATE_HOME", home.path() + "/state"}};
+    return po;
+}
+
+constexpr int kPlayShards = 4;
+class CrashDuringPlay : public ::testing::TestWithParam<int> {};
+
+TEST_P(CrashDuringPlay, KilledAtRandomMomentsTheStoreKeepsARecordTheGameCommitted) {
     engine::Log::SetStderr(false);
     zt::TempDir home("zindorra-crash-play");
     const std::string data = home.path() + "/data";
     const std::string logFile = home.path() + "/state/zindorra/zindorra.log";
-    zt::ProcessOptions po;
-    po.env = {{"HOME", home.path()}, {"XDG_DATA_HOME", home.path() + "/xdg"}, {"XDG_STATE_HOME", home.path() + "/state"}};
+    const zt::ProcessOptions po = HomeOf(home);
 
-    std::mt19937 rng(20261223);
+    const int shard = GetParam();
+    std::mt19937 rng(20261223u + static_cast<unsigned>(shard));
     std::string stored;  // digest of the record on disk after the last round ("" before any)
     int midSave = 0;
     std::map<std::string, int> killedIn;
-    const int rounds = Rounds();
+    const int rounds = ShareOf(Rounds("ZINDORRA_PLAY_CRASH_ROUNDS", 60, 15), shard, kPlayShards);
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         fs::remove(logFile);
@@ -182,9 +214,121 @@ TEST(CrashDuringPlay, KilledAtRandomMomentsTheStoreKeepsARecordTheGameCommitted)
     }
     std::string where;
     for (const auto& [scene, n] : killedIn) where += " " + scene + " " + std::to_string(n);
-    std::cout << rounds << " kills survived; " << midSave << " between the start and the end of a save; killed in:"
-              << where << "\n";
+    std::cout << "shard " << shard << ": " << rounds << " kills survived; " << midSave
+              << " between the start and the end of a save; killed in:" << where << "\n";
     engine::Log::SetStderr(true);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, CrashDuringPlay, ::testing::Range(0, kPlayShards));
+
+// ---------------------------------------------------------------------------
+// Kills around the clock check. Every round sets the device clock before the record's
+// first start, so the title's check fails: it stores the save marker as 0 and starts
+// the title again, whose start-up then runs the first run over the record it keeps.
+// The game is stepped one frame a command, so the test knows when the title has come
+// up, and kills it right there (between the marker written and the restart) or a few
+// frames and a moment later. The progress of the first session must be in every
+// record that is stored afterwards, and in the one the last, unkilled start goes on with.
+
+constexpr int kClockShards = 2;
+class CrashInClockCheck : public ::testing::TestWithParam<int> {};
+
+bool LogHas(const std::string& logFile, const std::string& part) {
+    std::ifstream in(logFile);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// The stored record as the next start finds it; fails the test when it is not clean.
+Info::Chef_Save_Item StoredRecord(const std::string& data) {
+    Info::Chef_Save_Item r;
+    auto prefs = store::OpenPrefsStore(data);
+    EXPECT_FALSE(prefs->health().damagedSetAside) << prefs->health().message;
+    EXPECT_FALSE(prefs->health().memoryOnly) << prefs->health().message;
+    const auto d = r.FromStoredText(prefs->GetString("csi").value_or(""));
+    EXPECT_TRUE(d.parsed && d.clean) << d.problem;
+    EXPECT_EQ(crashtest::LoadAsTheGameWould(prefs), Info::Chef_Save_Item::LoadStatus::Ok);
+    return r;
+}
+
+// Runs one whole session to the title and a quit.
+void PlayToTheTitle(const std::string& data, const zt::ProcessOptions& po,
+                    const std::vector<std::string>& more) {
+    std::string all = Frames(400) + "\n";
+    for (const auto& line : more) all += line + "\n";
+    all += R"({"cmd":"quit"})"
+           "\n";
+    zt::ChildProcess child;
+    std::string error;
+    ASSERT_TRUE(child.Start(ZINDORRA_GAME_BINARY, {"--driver", "--data-dir", data}, po, error)) << error;
+    ASSERT_TRUE(child.Send(all));
+    const zt::ProcessResult r = child.Wait(60);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+}
+
+TEST_P(CrashInClockCheck, KilledWhileTheClockCheckStartsOverTheProgressStays) {
+    engine::Log::SetStderr(false);
+    zt::TempDir home("zindorra-crash-clock");
+    const std::string data = home.path() + "/data";
+    const std::string logFile = home.path() + "/state/zindorra/zindorra.log";
+    const zt::ProcessOptions po = HomeOf(home);
+    const int shard = GetParam();
+    std::mt19937 rng(1225u + static_cast<unsigned>(shard));
+
+    ASSERT_NO_FATAL_FAILURE(PlayToTheTitle(data, po, {Set("save_Ruby", 4242), Set("meat_Level", 7)}));
+    auto expectProgress = [&](const char* when) {
+        const auto r = StoredRecord(data);
+        EXPECT_EQ(r.save_Ruby, 4242) << when;
+        EXPECT_EQ(r.meat_Level, 7) << when;
+    };
+    expectProgress("after the first session");
+
+    const int rounds = ShareOf(Rounds("ZINDORRA_CLOCK_CRASH_ROUNDS", 40, 10), shard, kClockShards);
+    int kills = 0, markerLeftAtZero = 0;
+    // Each round's clock is earlier than any first start before it.
+    int64_t clock = 1577836800;  // 2020-01-01T00:00:00Z
+    for (int round = 0; round < rounds && !HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        clock -= 2 * 86400;
+        fs::remove(logFile);
+        zt::ChildProcess child;
+        std::string error;
+        ASSERT_TRUE(child.Start(ZINDORRA_GAME_BINARY, {"--driver", "--data-dir", data}, po, error)) << error;
+        ASSERT_TRUE(child.Send(R"({"cmd":"clock","utc":")" + engine::FormatIsoUtc(clock) + "\"}\n"));
+        ASSERT_TRUE(child.ReadLine(30).has_value()) << child.err();
+        bool title = false;
+        for (int f = 0; f < 1200 && !title; ++f) {
+            ASSERT_TRUE(child.Send(Frames(1) + "\n"));
+            ASSERT_TRUE(child.ReadLine(30).has_value()) << child.err();
+            title = LogHas(logFile, "] ===> scene Title");
+        }
+        ASSERT_TRUE(title) << "the title never came up";
+        // 0: in the frame of the check itself; else that many frames later and a moment.
+        const int later = static_cast<int>(rng() % 4);
+        if (later > 0) {
+            std::string steps;
+            for (int f = 0; f < later; ++f) steps += Frames(1) + "\n";
+            ASSERT_TRUE(child.Send(steps));
+            for (int f = 0; f + 1 < later; ++f) ASSERT_TRUE(child.ReadLine(30).has_value()) << child.err();
+            std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
+        }
+        ::kill(child.pid(), SIGKILL);
+        const zt::ProcessResult r = child.Wait(30);
+        ASSERT_EQ(r.signal, SIGKILL) << "the game ended by itself with " << r.exitCode << ": " << r.err;
+        ++kills;
+        if (store::OpenPrefsStore(data)->GetInt("isSav_CSI").value_or(0) == 0) ++markerLeftAtZero;
+        expectProgress("after the kill");
+    }
+    // A start that is not killed goes on with the progress too.
+    ASSERT_NO_FATAL_FAILURE(PlayToTheTitle(data, po, {}));
+    expectProgress("after the last start");
+    std::cout << "shard " << shard << ": " << kills << " kills around the clock check, " << markerLeftAtZero
+              << " of them with the save marker left at 0\n";
+    engine::Log::SetStderr(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, CrashInClockCheck, ::testing::Range(0, kClockShards));
 
 }  // namespace
