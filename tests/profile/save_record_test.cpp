@@ -364,7 +364,7 @@ TEST_F(SaveTest, ValuesOutOfRangeAreCorrectedAndTheOriginalKeptAside) {
         EXPECT_EQ(r.loadStatus(), Status::Ok);
         const auto loaded = r.ToJsonValue();
         const auto& got = c.index < 0 ? loaded[c.field] : loaded[c.field][static_cast<size_t>(c.index)];
-        EXPECT_EQ(got, c.loaded);
+        EXPECT_EQ(got.dump(), c.loaded.dump());
         if (std::string(c.field) != "save_Money") {
             EXPECT_EQ(r.save_Money, 31337);
         }
