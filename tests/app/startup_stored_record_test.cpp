@@ -96,6 +96,13 @@ TEST(StartupStoredRecord, AReadableRecordIsKeptWhateverTheMarkerSays) {
              s.SetInt("isSav_CSI", 1);
          },
          later, Status::StartedNew, 20000, later, later, 6},
+        // Nothing readable and no marker: a new game, but the damaged text is kept aside.
+        {"marker 0, record garbled, no backup",
+         [&](auto& s) {
+             s.SetString("csi", "%%% not a save %%%");
+             s.SetInt("isSav_CSI", 0);
+         },
+         later, Status::StartedNew, 20000, later, later, 1},
         {"record partly readable, no backup",
          [&](auto& s) {
              auto j = Progress();
@@ -118,11 +125,13 @@ TEST(StartupStoredRecord, AReadableRecordIsKeptWhateverTheMarkerSays) {
     for (const auto& f : folders) {
         SCOPED_TRACE(f.name);
         zt::TempDir dir;
+        std::string left;  // the save text the earlier run left
         {
             auto s = store::OpenPrefsStore(dir.path());
             s->SetInt("lang_Option", 6);
             s->SetInt("TEMSCOUNT", 1000);
             f.prepare(*s);
+            left = s->GetString("csi").value_or("");
         }
         zt::HarnessOptions o;
         o.dataDir = dir.path();
@@ -146,6 +155,16 @@ TEST(StartupStoredRecord, AReadableRecordIsKeptWhateverTheMarkerSays) {
         EXPECT_EQ(stored["first_Time"], Info::TimeToText(f.firstStart));
         EXPECT_EQ(stored["today_Time"], Info::TimeToText(f.dailyReset));
         EXPECT_EQ(Info::My::Singleton().First_Time(), f.firstStart);
+        // A text that could not be used as it was is kept aside, and only then replaced.
+        auto* archive = store::ArchiveOf(h.world().prefs());
+        ASSERT_NE(archive, nullptr);
+        const auto kept = archive->Quarantined();
+        if (f.status == Status::Ok || left.empty()) {
+            EXPECT_TRUE(kept.empty());
+        } else {
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(kept[0].text, left);
+        }
     }
 }
 
