@@ -286,8 +286,8 @@ struct RangeCheck {
 
 std::string Chef_Save_Item::KeepValuesInRange() {
     RangeCheck c;
-    // The tops are the game's own limits, which the table check at start-up holds the
-    // tables to.
+    // The tops are the game's own limits; the table check at start-up asks the tables
+    // for a row at every level up to them.
     using Top = Data::GlobalDefine::Data_Define;
     c.Int("meat_Level", meat_Level, 0, Top::meat_MaxLevel);
     c.Int("grill_Level", grill_Level, 0, Top::grill_MaxLevel);

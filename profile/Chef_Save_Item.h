@@ -114,8 +114,9 @@ public:
 
     // Puts every value the game could not have written back to the nearest one it
     // could: a time text that is not a time becomes "", counts, money and rubies below
-    // 0 become 0, levels are kept inside what the tables know, flags inside 0..1, the
-    // quest number at least 1. Answers one line per field changed ("" when none).
+    // 0 become 0, levels stay within the game's tops, flags within 0..1, pass lanes
+    // within their track, the quest number at least 1. Answers what it changed, field
+    // by field ("" when nothing).
     std::string KeepValuesInRange();
 
 private:
