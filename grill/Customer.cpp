@@ -155,10 +155,11 @@ void Customer::TimeOut() {
     node()->SetActive(false);
 }
 
+void CustomerContainer::Awake() { world()->slots.Bind(this); }
+
 CustomerContainer& CustomerContainer::Singleton() {
     auto& w = engine::World::Current();
-    if (engine::Node* n = w.Find("Canvas/SafeArea/CustomerContainer"))
-        if (auto* c = n->GetComponent<CustomerContainer>()) return *c;
+    if (auto* c = w.slots.Find<CustomerContainer>(); c && !c->node()->destroyed()) return *c;
     engine::Node* safe = w.Find("Canvas/SafeArea");
     engine::Node* parent = safe ? safe : &w.sceneRoot();
     engine::Node* made = parent->AddChild("CustomerContainer");

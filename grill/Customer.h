@@ -77,6 +77,7 @@ private:
 class CustomerContainer : public engine::Behaviour {
 public:
     static CustomerContainer& Singleton();
+    void Awake() override;
     std::vector<std::vector<CustomerBase*>> lists;
     CustomerBase* GetCustomer(int type) { return GetCustomerObject(type); }
     std::vector<CustomerBase*>& GetCustomerObjectList(int type);

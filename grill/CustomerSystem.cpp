@@ -18,20 +18,24 @@
 #include "presentation/Localization.h"
 #include "profile/Chef_Save_Item.h"
 
-CustomerSystem* CustomerSystem::instance = nullptr;
 
 namespace {
 float Dt() { return engine::World::Current().time.deltaTime; }
 InGame* Game() { return InGame::Singleton(); }
 }  // namespace
 
+CustomerSystem* CustomerSystem::Singleton() {
+    auto* w = engine::World::CurrentOrNull();
+    return w ? w->slots.Find<CustomerSystem>() : nullptr;
+}
+
 void CustomerSystem::Awake() {
-    instance = this;
+    world()->slots.Bind(this);
     for (int i = 0; i < 4; ++i) spawnPos[i] = view::Child(node(), "Customer" + std::to_string(i));
 }
 
 void CustomerSystem::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    world()->slots.Unbind(this);
 }
 
 void CustomerSystem::Initialize() {

@@ -14,8 +14,8 @@ class Customer;
 
 class CustomerSystem : public engine::Behaviour {
 public:
-    static CustomerSystem* instance;
-    static CustomerSystem* Singleton() { return instance; }
+    // The guests of the current world's shift, or null.
+    static CustomerSystem* Singleton();
 
     std::array<engine::Node*, 4> spawnPos{};
     int spawn = 0;

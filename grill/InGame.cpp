@@ -25,7 +25,6 @@
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
 
-InGame* InGame::instance = nullptr;
 
 namespace {
 engine::World& W() { return engine::World::Current(); }
@@ -44,10 +43,15 @@ constexpr const char* kReadyOrEnd = "ReadyOrEnd";
 constexpr const char* kSalesEndPopup = "SalesEndPopup";
 }  // namespace
 
+InGame* InGame::Singleton() {
+    auto* w = engine::World::CurrentOrNull();
+    return w ? w->slots.Find<InGame>() : nullptr;
+}
+
 std::string InGame::ClockText(float seconds) { return Format::ShiftClock(seconds); }
 
 void InGame::Awake() {
-    instance = this;
+    world()->slots.Bind(this);
     // Only a shift holds off the screensaver.
     world()->platform().SetKeepAwake(true);
     FindViews();
@@ -97,7 +101,7 @@ void InGame::FindViews() {
 void InGame::Start() { Initialize(); }
 
 void InGame::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    world()->slots.Unbind(this);
     world()->platform().SetKeepAwake(false);
     if (auto* w = engine::World::CurrentOrNull())
         if (auto* hp = w->FindSingleton<HpGuage>()) {
@@ -440,7 +444,7 @@ void InGame::OnClickPauseMenu() {
 }
 
 void InGame::OnFocusLost() {
-    InGame* g = instance;
+    InGame* g = Singleton();
     // Only a running shift pauses: the start and end animations and every open
     // popup already hold the grill.
     if (!g || !g->isInitialize || g->isEndGame || !UIManager::isZeroStack()) return;

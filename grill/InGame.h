@@ -17,8 +17,8 @@ class HpGuage;
 
 class InGame : public engine::Behaviour {
 public:
-    static InGame* instance;
-    static InGame* Singleton() { return instance; }
+    // The shift of the current world, or null outside a shift.
+    static InGame* Singleton();
 
     int money = 0;
     int currentMeatPrice = 0;

@@ -16,7 +16,6 @@
 using Define::AutoState;
 using Define::MeatState;
 
-PlateSystem* PlateSystem::instance = nullptr;
 
 namespace {
 const char* const kItemNames[] = {"scraper", "breakTime", "fullSteak"};
@@ -27,8 +26,13 @@ int KitchenIcon() {
 }
 }  // namespace
 
+PlateSystem* PlateSystem::Singleton() {
+    auto* w = engine::World::CurrentOrNull();
+    return w ? w->slots.Find<PlateSystem>() : nullptr;
+}
+
 void PlateSystem::Awake() {
-    instance = this;
+    world()->slots.Bind(this);
     engine::Node* n = node();
     plateContainer_ = view::Child(n, "plates");
     for (int l = 0; l < 6; ++l) plateContents_[l] = view::Child(n, "layouts/layout" + std::to_string(l));
@@ -55,7 +59,7 @@ void PlateSystem::Awake() {
 }
 
 void PlateSystem::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    world()->slots.Unbind(this);
 }
 
 int PlateSystem::PlatesInUse() { return std::clamp(Info::Chef_Save_Item::Singleton().grill_Level, 0, 5) + 4; }

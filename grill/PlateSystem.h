@@ -13,8 +13,8 @@ class PlateItem;
 
 class PlateSystem : public engine::Behaviour {
 public:
-    static PlateSystem* instance;
-    static PlateSystem* Singleton() { return instance; }
+    // The grill rack of the current world's shift, or null.
+    static PlateSystem* Singleton();
     static constexpr int kPlates = 9;
 
     std::vector<PlateItem*> plateItemList;

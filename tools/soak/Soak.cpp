@@ -311,7 +311,7 @@ private:
             int marked = 0;
             for (int i = 0; i < 4; ++i) marked += (cs->spawn >> i) & 1;
             int waiting = marked - cs->CustomerCount();
-            int rising = UIRewardPool::instance ? UIRewardPool::instance->flying() : 0;
+            int rising = UIRewardPool::Find() ? UIRewardPool::Find()->flying() : 0;
             Expect(waiting <= rising, "seats",
                    std::to_string(waiting) + " empty seats are marked taken with " + std::to_string(rising) +
                        " rewards in the air");
