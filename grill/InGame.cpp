@@ -17,6 +17,7 @@
 #include "grill/PauseMenuPopup.h"
 #include "grill/ReadyOrEnd.h"
 #include "grill/ShiftLinks.h"
+#include "grill/ShiftMoney.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "presentation/Format.h"
@@ -30,12 +31,7 @@ namespace {
 engine::World& W() { return engine::World::Current(); }
 float Dt() { return W().time.deltaTime; }
 const char* const kStores[] = {"rare", "medium", "wellDone"};
-// Money and rubies are 32-bit counts; a sum past the top stays at the top instead of
-// wrapping round to a negative balance in the save record.
-int AddClamped(int a, long long b) {
-    long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
+using ShiftMoney::AddClamped;
 const char* const kItems[] = {"scraper", "breakTime", "fullSteak"};
 // The start animation and the results screen: opened through the popup stack,
 // and simply skipped while a build has no such popup.
@@ -307,11 +303,7 @@ engine::Routine InGame::FireFlicker() {
 }
 
 int InGame::GetFinalMoney(const Customer& customer, int /*defaultMoney*/, float buffBonus) const {
-    int unit = customer.buffCode == 1001 ? 0 : static_cast<int>(feverBonus * static_cast<float>(currentMeatPrice));
-    // The factor is a float (1.8 is stored as 1.7999999...): cut the fraction as the
-    // price does, but not a whole coin lost to the float's last digit.
-    double amount = static_cast<double>(unit) * customer.buff_orederCount * static_cast<double>(buffBonus);
-    return static_cast<int>(std::floor(amount + 1e-4));
+    return ShiftMoney::SalePrice({currentMeatPrice, feverBonus, customer.buffCode, customer.buff_orederCount, buffBonus});
 }
 
 int InGame::GetFinalStorageMax() {
@@ -377,20 +369,15 @@ void InGame::SetEndGame() {
     auto& quest = QuestLink::Singleton();
     auto& boxes = AD_Shop_System::Singleton();
     int total = money;
-    money = AddClamped(money, static_cast<long long>(static_cast<double>(money) * temple.total_Coin_Bonus / 100.0));
+    // EndPopup_Ruby holds the ruby guests' rubies so far.
+    const auto settled = ShiftMoney::Settle({total, EndPopup_Ruby, temple.total_Coin_Bonus, temple.total_Ruby_Bonus,
+                                             std::max(0, boxes.RunningValue(8))});
+    money = settled.money;
     save.save_Money = AddClamped(save.save_Money, money);
     quest.Check_Mission(money, 8, 1);
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_bgm_GameResult);
-    int base = total / 1000;
-    EndPopup_Ruby += base;
-    if (int box8 = boxes.RunningValue(8); box8 > 0) {
-        int d = EndPopup_Ruby * box8 / 100;
-        EndPopup_Ruby += d;
-        base += d;
-    }
-    int e = static_cast<int>(static_cast<double>(EndPopup_Ruby) * temple.total_Ruby_Bonus / 100.0);
-    EndPopup_Ruby += e;
-    if (quest.nQuest_Type == 1203) quest.Check_Quest_OneTime(1203, base + e);
+    EndPopup_Ruby = settled.rubies;
+    if (quest.nQuest_Type == 1203) quest.Check_Quest_OneTime(1203, settled.questRubies);
     save.save_Ruby = AddClamped(save.save_Ruby, EndPopup_Ruby);
     quest.Check_Quest_Get_Ruby(EndPopup_Ruby, 0);
     save.passDaily[2] = AddClamped(save.passDaily[2], total);

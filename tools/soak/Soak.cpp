@@ -36,6 +36,7 @@
 #include "grill/PlateSystem.h"
 #include "grill/SalesEndPopup.h"
 #include "grill/ShiftLinks.h"
+#include "grill/ShiftMoney.h"
 #include "grill/UIRewardPool.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Widgets.h"
@@ -60,10 +61,7 @@ namespace {
 constexpr const char* kStartUtc = "2027-01-01T00:00:00Z";
 constexpr int kRubyGuestCode = NewBuffSystem::kRuby;
 
-int AddClamped(int a, long long b) {
-    long long s = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(s, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
+using ShiftMoney::AddClamped;
 
 std::string Num(double v) {
     std::ostringstream o;
@@ -235,11 +233,8 @@ private:
     // What one sale must bring: the meat price with the fever factor, times the pieces,
     // times the guest's money factor.
     int SalePrice(const Customer& c, float fever, int price) const {
-        int unit = c.buffCode == NewBuffSystem::kBeggar ? 0 : static_cast<int>(fever * static_cast<float>(price));
-        double factor = c.buffCode == NewBuffSystem::kBonusMoney
-                            ? static_cast<double>(static_cast<float>(NewBuffSystem::BonusMoneyFactor()))
-                            : 1.0;
-        return static_cast<int>(std::floor(static_cast<double>(unit) * c.buff_orederCount * factor + 1e-4));
+        float factor = c.buffCode == NewBuffSystem::kBonusMoney ? static_cast<float>(NewBuffSystem::BonusMoneyFactor()) : 1.f;
+        return ShiftMoney::SalePrice({price, fever, c.buffCode, c.buff_orederCount, factor});
     }
 
     void CheckShift(InGame& g, bool& settledNow, int& expectMoney, int& expectRuby) {
@@ -388,11 +383,10 @@ private:
             // The settlement, from the shift's own figures.
             const auto& temple = TempleLink::Singleton();
             int takings = saleKnown ? AddClamped(money_, sale) : g.money;
-            expectMoney = AddClamped(takings, static_cast<long long>(static_cast<double>(takings) * temple.total_Coin_Bonus / 100.0));
-            long long ruby = guestRubies_ + takings / 1000;
-            if (int box8 = AD_Shop_System::Singleton().RunningValue(8); box8 > 0) ruby += ruby * box8 / 100;
-            ruby += static_cast<long long>(static_cast<double>(ruby) * temple.total_Ruby_Bonus / 100.0);
-            expectRuby = static_cast<int>(std::min<long long>(ruby, std::numeric_limits<int>::max()));
+            const auto settled = ShiftMoney::Settle({takings, guestRubies_, temple.total_Coin_Bonus, temple.total_Ruby_Bonus,
+                                                     std::max(0, AD_Shop_System::Singleton().RunningValue(8))});
+            expectMoney = settled.money;
+            expectRuby = settled.rubies;
             if (saleKnown)
                 Expect(g.money == expectMoney, "money",
                        "the shift's takings with the bonus are " + std::to_string(g.money) + ", its sales make " +
