@@ -85,13 +85,14 @@ void InGame::FindViews() {
     view::OnClick(n, "SafeArea/top/OnClickPauseMenu", [this] { OnClickPauseMenu(); });
     view::OnClick(n, "return_Button", [this] { OnClick_ReturnLobby(); });
 
-    auto& hp = HpGuage::Singleton();
-    hp.slider = n->Find("SafeArea/hearts/heartSlider") ? n->Find("SafeArea/hearts/heartSlider")->GetComponent<engine::Slider>() : nullptr;
-    hp.heartText = view::TextOf(n, "SafeArea/hearts/heartText");
-    hp.heartChange = view::Child(n, "SafeArea/hearts/heartChange");
-    hp.reputeUnit = {view::Child(n, "SafeArea/hearts/heartChange/plus"), view::Child(n, "SafeArea/hearts/heartChange/minus")};
-    for (int j = 0; j < 5; ++j) hp.numContent[j] = view::ImageOf(n, "SafeArea/hearts/heartChange/digits/d" + std::to_string(j));
-    for (int d = 0; d < 10; ++d) hp.font_Number[d] = W().resources.LoadSprite("Texture/Game/ui/num_" + std::to_string(d));
+    // The hearts box shows the shift's hearts; a scene without one plays without them shown.
+    if (engine::Node* box = view::Child(n, "SafeArea/hearts")) {
+        auto* shown = box->GetComponent<HpGuageView>();
+        if (!shown) shown = box->AddComponent<HpGuageView>();
+        shown->FindViews();
+        hearts.view = shown;
+    }
+    hearts.events = this;
 }
 
 void InGame::Start() { Initialize(); }
@@ -99,14 +100,8 @@ void InGame::Start() { Initialize(); }
 void InGame::OnDestroy() {
     world()->slots.Unbind(this);
     world()->platform().SetKeepAwake(false);
-    if (auto* w = engine::World::CurrentOrNull())
-        if (auto* hp = w->FindSingleton<HpGuage>()) {
-            hp->slider = nullptr;
-            hp->heartText = nullptr;
-            hp->heartChange = nullptr;
-            hp->reputeUnit = {};
-            hp->numContent = {};
-        }
+    // The guest buffs outlive the scene; they must not keep the shift that is going.
+    if (auto* buffs = world()->slots.Find<NewBuffSystem>()) buffs->Detach(this);
 }
 
 void InGame::Initialize() {
@@ -115,7 +110,7 @@ void InGame::Initialize() {
     leaving_ = false;
     Reset();
     if (heartTimer_) CancelInvoke(heartTimer_);
-    heartTimer_ = InvokeRepeating([this] { HpGuagePerTimer(); }, 3.f, HpGuage::Singleton().minusHp_CheckTime);
+    heartTimer_ = InvokeRepeating([this] { HpGuagePerTimer(); }, 3.f, hearts.minusHp_CheckTime);
     UIManager::Singleton().Open(kReadyOrEnd, {ReadyOrEnd::PopupType::Start});
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_bgm_GamePlay);
     bool clear = QuestLink::Singleton().bQuest_Clear;
@@ -134,15 +129,17 @@ void InGame::Reset() {
     up_Scraper_Count = up_BreakTime_Count = up_FullSteak_Count = 0;
     init_ItemCount();
 
-    if (!plateSystem) plateSystem = PlateSystem::Singleton();
-    if (!customerSystem) customerSystem = CustomerSystem::Singleton();
+    if (!plateSystem) plateSystem = world()->slots.Find<PlateSystem>();
+    if (!customerSystem) customerSystem = world()->slots.Find<CustomerSystem>();
     AD_Shop_System::Singleton().Initialize();
-    if (plateSystem) plateSystem->Initialize();
-    if (customerSystem) customerSystem->Initialize();
-    NewBuffSystem::Singleton().Initialize();
+    // The parts get the shift's state and its events here, not by looking for the shift.
+    if (plateSystem) plateSystem->Initialize(*this, *this);
+    if (customerSystem) customerSystem->Initialize(*this, *this);
+    NewBuffSystem::Singleton().Initialize(*this, *this);
     TempleLink::Singleton().Initialize();
     QuestLink::Singleton().Initialize();
-    HpGuage::Singleton().Initialize();
+    hearts.events = this;
+    hearts.Initialize();
 
     if (playTimeText_) playTimeText_->node()->SetActive(true);
     isEndGame = false;
@@ -184,7 +181,7 @@ void InGame::Update() {
     if (!isInitialize || isEndGame || !UIManager::isZeroStack()) return;
     if (plateSystem) plateSystem->UpdateStep();
     if (customerSystem) customerSystem->UpdateStep();
-    HpGuage::Singleton().Update_HpGuage(false, 0);
+    hearts.Update_HpGuage(false, 0);
     Quest_Text_Update();
     PlayTime_Check();
     FeverTime_Check();
@@ -257,7 +254,7 @@ void InGame::FeverTime_Check() {
 }
 
 void InGame::HpGuagePerTimer() {
-    auto& hp = HpGuage::Singleton();
+    auto& hp = hearts;
     hp.minusHp_perTime = feverTimeFlag ? 4.f : 3.f;
     hp.curHp -= hp.minusHp_perTime;
     hp.stratTime += hp.minusHp_CheckTime;
@@ -265,7 +262,7 @@ void InGame::HpGuagePerTimer() {
 }
 
 void InGame::CheckGameOver() {
-    auto& hp = HpGuage::Singleton();
+    auto& hp = hearts;
     if (!(hp.curHp <= 10 || play_Time < 10)) return;
     if (hp.curHp <= 0 || play_Time <= 0) {
         SetEndGame();
@@ -281,7 +278,7 @@ engine::Routine InGame::Warning() {
     }
     if (warningImage_) warningImage_->node()->SetActive(true);
     float elapsed = 0;
-    while (elapsed < 5 && HpGuage::Singleton().curHp <= 15) {
+    while (elapsed < 5 && hearts.curHp <= 15) {
         for (auto* bar : roundTimeBar_) bar->fillAmount = (5 - elapsed) / 5;
         if (warningImage_) warningImage_->color.a = std::sin(5 * elapsed) * 0.5f + 0.5f;
         co_await engine::WaitFrame{};
@@ -290,7 +287,7 @@ engine::Routine InGame::Warning() {
     for (auto* bar : roundTimeBar_) bar->node()->SetActive(false);
     if (warningImage_) warningImage_->node()->SetActive(false);
     warningRoutine_ = {};
-    if (HpGuage::Singleton().curHp <= 0) SetEndGame();
+    if (hearts.curHp <= 0) SetEndGame();
 }
 
 engine::Routine InGame::FireFlicker() {
@@ -302,11 +299,11 @@ engine::Routine InGame::FireFlicker() {
     }
 }
 
-int InGame::GetFinalMoney(const Customer& customer, int /*defaultMoney*/, float buffBonus) const {
+int ShiftContext::GetFinalMoney(const Customer& customer, int /*defaultMoney*/, float buffBonus) const {
     return ShiftMoney::SalePrice({currentMeatPrice, feverBonus, customer.buffCode, customer.buff_orederCount, buffBonus});
 }
 
-int InGame::GetFinalStorageMax() {
+int ShiftContext::GetFinalStorageMax() {
     auto* row = Data::CoinRubyUpItem::Singleton().GetData(5, Info::Chef_Save_Item::Singleton().storage_Level);
     return (row ? row->item_Stat1 : 0) + 7;
 }
@@ -521,7 +518,7 @@ void InGame::OpenGuestMessage(const std::string& message, float time) {
 
 engine::Routine InGame::HeartSign() {
     co_await engine::WaitSeconds{0.75f};
-    view::SetActive(HpGuage::Singleton().heartChange, false);
+    if (hearts.view) hearts.view->HideSign();
     heartRoutine_ = {};
 }
 
@@ -544,13 +541,13 @@ void InGame::init_ItemCount() {
     change_ItemCount();
 }
 
-void InGame::change_ItemCount() {
+void ShiftContext::change_ItemCount() {
     total_Scraper_Count = now_Scraper_Count + up_Scraper_Count;
     total_BreakTime_Count = now_BreakTime_Count + up_BreakTime_Count;
     total_FullSteak_Count = now_FullSteak_Count + up_FullSteak_Count;
 }
 
-void InGame::save_ItemCount() {
+void ShiftContext::save_ItemCount() {
     auto& save = Info::Chef_Save_Item::Singleton();
     save.scraper_Count = now_Scraper_Count;
     save.breakTime_Count = now_BreakTime_Count;

@@ -258,7 +258,7 @@ private:
                 for (Customer* c : cs->SpawnList()) seated_.emplace_back(c, c->index);
             fever_ = g.feverBonus;
             playTime_ = g.play_Time;
-            curHp_ = HpGuage::Singleton().curHp;
+            curHp_ = g.hearts.curHp;
             remain_ = g.RemainMeatCount();
             laid_ = rack ? rack->useMeatCount : 0;
             bonusMeat_ = cs ? cs->total_BonusMeat : 0;
@@ -412,7 +412,7 @@ private:
             Expect(g.EndPopup_Ruby == endRuby_, "rubies", "rubies changed after the shift was settled");
         }
         // --- a paused frame holds the grill: no clock, no hearts ----------------------------
-        auto& hp = HpGuage::Singleton();
+        auto& hp = g.hearts;
         if (engine::World::Current().time.deltaTime == 0 && !settledNow) {
             Expect(g.play_Time == playTime_, "pause", "the play clock moved from " + Num(playTime_) + " to " +
                                                           Num(g.play_Time) + " in a paused frame");
@@ -472,17 +472,19 @@ private:
 
         // --- hearts: never shown above the maximum -----------------------------------------
         Expect(hp.curHp <= hp.maxHp + 1e-3f, "hearts", "hearts " + Num(hp.curHp) + " above the maximum " + Num(hp.maxHp));
-        if (hp.slider)
-            Expect(hp.slider->value() <= hp.slider->maxValue + 1e-3f, "hearts",
-                   "the heart bar shows " + Num(hp.slider->value()) + " of " + Num(hp.slider->maxValue));
-        if (hp.heartText && !hp.heartText->text.empty()) {
-            std::string t = hp.heartText->text;
+        const engine::Slider* bar = hp.view ? hp.view->slider : nullptr;
+        const engine::Text* number = hp.view ? hp.view->heartText : nullptr;
+        if (bar)
+            Expect(bar->value() <= bar->maxValue + 1e-3f, "hearts",
+                   "the heart bar shows " + Num(bar->value()) + " of " + Num(bar->maxValue));
+        if (number && !number->text.empty()) {
+            std::string t = number->text;
             std::erase(t, ',');
             char* end = nullptr;
             double shown = std::strtod(t.c_str(), &end);
-            Expect(end && *end == '\0', "hearts", "the heart text reads \"" + hp.heartText->text + "\"");
+            Expect(end && *end == '\0', "hearts", "the heart text reads \"" + number->text + "\"");
             Expect(shown <= hp.maxHp + 0.05, "hearts",
-                   "the heart text shows " + hp.heartText->text + " above the maximum " + Num(hp.maxHp));
+                   "the heart text shows " + number->text + " above the maximum " + Num(hp.maxHp));
         }
     }
 
