@@ -26,7 +26,6 @@
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
 
-
 namespace {
 engine::World& W() { return engine::World::Current(); }
 float Dt() { return W().time.deltaTime; }
@@ -299,15 +298,6 @@ engine::Routine InGame::FireFlicker() {
     }
 }
 
-int ShiftContext::GetFinalMoney(const Customer& customer, int /*defaultMoney*/, float buffBonus) const {
-    return ShiftMoney::SalePrice({currentMeatPrice, feverBonus, customer.buffCode, customer.buff_orederCount, buffBonus});
-}
-
-int ShiftContext::GetFinalStorageMax() {
-    auto* row = Data::CoinRubyUpItem::Singleton().GetData(5, Info::Chef_Save_Item::Singleton().storage_Level);
-    return (row ? row->item_Stat1 : 0) + 7;
-}
-
 void InGame::SellMeat(Customer& customer, float buffBonusPercent) {
     int m = GetFinalMoney(customer, 0, buffBonusPercent);
     money = AddClamped(money, m);
@@ -539,20 +529,6 @@ void InGame::init_ItemCount() {
     up_BreakTime_Count = std::max(0, Data::CoinRubyUpItem::Singleton().GetCount(3, save.breakTime_Level));
     up_FullSteak_Count = std::max(0, Data::Mission_Item_Data::Singleton().GetCount(9, save.fullSteak_Level));
     change_ItemCount();
-}
-
-void ShiftContext::change_ItemCount() {
-    total_Scraper_Count = now_Scraper_Count + up_Scraper_Count;
-    total_BreakTime_Count = now_BreakTime_Count + up_BreakTime_Count;
-    total_FullSteak_Count = now_FullSteak_Count + up_FullSteak_Count;
-}
-
-void ShiftContext::save_ItemCount() {
-    auto& save = Info::Chef_Save_Item::Singleton();
-    save.scraper_Count = now_Scraper_Count;
-    save.breakTime_Count = now_BreakTime_Count;
-    save.fullSteak_Count = now_FullSteak_Count;
-    save.Save_Start();
 }
 
 void InGame::UpdateItemInfo() {
