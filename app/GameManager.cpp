@@ -21,9 +21,10 @@
 
 GameManager& GameManager::Singleton() {
     auto& w = engine::World::Current();
-    if (engine::Node* n = w.persistentRoot().Find("GameManager"); n && !n->destroyed())
-        if (auto* gm = n->GetComponent<GameManager>()) return *gm;
-    return *w.persistentRoot().AddChild("GameManager")->AddComponent<GameManager>();
+    if (auto* gm = w.slots.Find<GameManager>(); gm && !gm->node()->destroyed()) return *gm;
+    auto* made = w.persistentRoot().AddChild("GameManager")->AddComponent<GameManager>();
+    w.slots.Bind(made);
+    return *made;
 }
 
 void GameManager::Update() {

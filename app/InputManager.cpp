@@ -8,9 +8,10 @@
 
 InputManager& InputManager::Singleton() {
     auto& w = engine::World::Current();
-    if (engine::Node* n = w.persistentRoot().Find("InputManager"); n && !n->destroyed())
-        if (auto* im = n->GetComponent<InputManager>()) return *im;
-    return *w.persistentRoot().AddChild("InputManager")->AddComponent<InputManager>();
+    if (auto* im = w.slots.Find<InputManager>(); im && !im->node()->destroyed()) return *im;
+    auto* made = w.persistentRoot().AddChild("InputManager")->AddComponent<InputManager>();
+    w.slots.Bind(made);
+    return *made;
 }
 
 void InputManager::AddEscapeAction(std::function<void()> act) { escapeStack.push_back(std::move(act)); }

@@ -14,8 +14,7 @@ constexpr const char* kTemplate = "Prefabs/SaveNotice";
 
 SaveNotice& SaveNotice::Singleton() {
     auto& w = engine::World::Current();
-    if (engine::Node* n = w.persistentRoot().Find(kNodeName); n && !n->destroyed())
-        if (auto* c = n->GetComponent<SaveNotice>()) return *c;
+    if (auto* c = w.slots.Find<SaveNotice>(); c && !c->node()->destroyed()) return *c;
     engine::Node* n = engine::Templates::Instantiate(kTemplate, &w.persistentRoot());
     if (!n) {
         // Without its template the notice still follows the store and logs, it only shows nothing.
@@ -24,10 +23,13 @@ SaveNotice& SaveNotice::Singleton() {
     }
     n->SetName(kNodeName);
     auto* c = n->GetComponent<SaveNotice>();
-    return c ? *c : *n->AddComponent<SaveNotice>();
+    if (!c) c = n->AddComponent<SaveNotice>();
+    w.slots.Bind(c);
+    return *c;
 }
 
 void SaveNotice::Awake() {
+    world()->slots.Bind(this);
     backGround = view::ImageOf(node(), "backGround");
     text = view::TextOf(node(), "backGround/text");
     node()->SetActive(true);

@@ -7,7 +7,7 @@
 #include "app/RegisterGame.h"
 #include "app/UIManager.h"
 #include "grill/CustomerSystem.h"
-#include "grill/HpGuage.h"
+#include "grill/InGame.h"
 #include "grill/NewBuffSystem.h"
 #include "grill/PlateItem.h"
 #include "grill/PlateSystem.h"
@@ -22,7 +22,7 @@ namespace benchgame {
 // off or turns them, keeps the hearts up and the next guest due at once.
 inline void KeepBusy(headless::HeadlessGame& g) {
     engine::World::SetCurrent(&g.world());
-    HpGuage::Singleton().curHp = HpGuage::Singleton().maxHp;
+    if (InGame* s = InGame::Singleton()) s->hearts.curHp = s->hearts.maxHp;
     if (auto* cs = CustomerSystem::Singleton()) cs->spawnTime = 0;
     // A beggar at the counter keeps everyone else away; the measured shift has a full counter.
     NewBuffSystem::Singleton().buff_NoGuest_OFF = false;

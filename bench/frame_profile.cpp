@@ -16,7 +16,7 @@
 #include "BusyShift.h"
 #include "BuildConfig.h"
 #include "app/RegisterGame.h"
-#include "grill/HpGuage.h"
+#include "grill/InGame.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/sdl/SdlBackend.h"
@@ -46,7 +46,7 @@ extern "C" __attribute__((noinline)) void ProfiledFrames(headless::HeadlessGame*
                                                         const char* scene) {
     const bool shift = std::strcmp(scene, "shift") == 0, busy = std::strcmp(scene, "busy") == 0;
     for (int i = 0; i < frames; ++i) {
-        if (shift) HpGuage::Singleton().curHp = HpGuage::Singleton().maxHp;
+        if (InGame* s = shift ? InGame::Singleton() : nullptr) s->hearts.curHp = s->hearts.maxHp;
         if (busy) benchgame::KeepBusy(*g);
         g->StepFrames(1);
     }

@@ -14,7 +14,7 @@
 
 #include "BuildConfig.h"
 #include "app/RegisterGame.h"
-#include "grill/HpGuage.h"
+#include "grill/InGame.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/headless/HeadlessGame.h"
@@ -71,7 +71,7 @@ void SceneSpeed(benchmark::State& state, const std::string& scene) {
     const bool shift = scene == "InGame";
     for (auto _ : state) {
         // Guests nobody serves take hearts; kept full, the shift never ends under the benchmark.
-        if (shift) HpGuage::Singleton().curHp = HpGuage::Singleton().maxHp;
+        if (InGame* s = shift ? InGame::Singleton() : nullptr) s->hearts.curHp = s->hearts.maxHp;
         g->StepFrames(60);
     }
     Need(g->world().sceneName() == scene, "the scene changed during the run");

@@ -5,7 +5,7 @@
 
 #include "app/GameManager.h"
 #include "grill/AD_Shop_System.h"
-#include "grill/InGame.h"
+#include "grill/ShiftContext.h"
 #include "grill/NewBuffSystem.h"
 #include "grill/OrderInfo.h"
 #include "grill/PlateSystem.h"
@@ -22,9 +22,9 @@ float CustomerBase::Patience(float W, int passWait, int interiorStat, int box6, 
     return W + W * passWait / 100.f + W * interiorStat / 100.f + W * box6 / 100.f + W * dailyPassWait / 100.f;
 }
 
-void CustomerBase::Initialize(const std::vector<std::any>& parameters) {
+void CustomerBase::Initialize(const CustomerSetup& setup) {
     isSpawn = false;
-    type = std::any_cast<int>(parameters.at(0));
+    type = setup.type;
     if (const auto* row = Data::CustomerData::Singleton().GetData(type)) data = *row;
     temple_Level = data.temple_Level;
     minus_Time = data.minus_Time;
@@ -39,7 +39,7 @@ void CustomerBase::Initialize(const std::vector<std::any>& parameters) {
     auto& random = engine::World::Current().random;
     orderType = data.orderType != 0 ? data.orderType - 1 : random.Range(0, 3);
 
-    InGame* game = InGame::Singleton();
+    const ShiftContext* game = setup.shift;
     bool fever = game && game->feverTimeFlag;
     float played = game ? game->now_Playtime : 0.f;
     int lo = data.orderCountMin, hi = data.orderCountMax;
@@ -81,17 +81,19 @@ void Customer::Awake() {
     if (auto* b = node()->GetComponent<engine::Button>()) b->onClick.AddListener([this] { OnClickCustomer(); });
 }
 
-void Customer::Initialize(const std::vector<std::any>& parameters) {
-    CustomerBase::Initialize(parameters);
+void Customer::Initialize(const CustomerSetup& setup) {
+    CustomerBase::Initialize(setup);
+    shift = setup.shift;
+    events = setup.events;
     if (!animator_) animator_ = node()->GetComponent<engine::Animator>();
     ChangeAniState(CustomerAniState::Normal);
-    if (auto* slot = std::any_cast<engine::Node*>(parameters.at(1))) {
+    if (engine::Node* slot = setup.seat) {
         node()->SetParent(slot);
         node()->rect.anchoredPosition = {0, 0};
     }
-    index = std::any_cast<int>(parameters.at(2));
-    satisfiedCallBack = std::any_cast<Callback>(parameters.at(3));
-    timeOutCallBack = std::any_cast<Callback>(parameters.at(4));
+    index = setup.index;
+    satisfiedCallBack = setup.satisfied;
+    timeOutCallBack = setup.timeOut;
     allWaitTime = waitTime;
     if (!orderInfo) {
         engine::Node* bubble = engine::Templates::Instantiate(GameManager::Singleton().GetUIPrefab("OrderInfo"), node());
@@ -128,13 +130,13 @@ void Customer::UpdateStep() {
 
 void Customer::OnClickCustomer() {
     if (!isSpawn) return;
-    InGame* game = InGame::Singleton();
-    PlateSystem* rack = PlateSystem::Singleton();
+    const ShiftContext* game = shift;
+    PlateSystem* rack = game ? game->plateSystem : nullptr;
     if (!game || !rack || game->isEndGame) return;
     buff_orederType = buffCode == 1300 ? (orderType + 1) % 3 : orderType;
     buff_orederCount = NewBuffSystem::Singleton().Buff_Order_Count(*this);
     if (rack->saveMeatCount[buff_orederType] < buff_orederCount) {
-        game->OpenIngameMessage(Localization::getString("InGame11"), 0.5f);
+        if (events) events->OpenIngameMessage(Localization::getString("InGame11"), 0.5f);
         if (orderInfo) orderInfo->PlayLackMeat();
         return;
     }
@@ -155,10 +157,11 @@ void Customer::TimeOut() {
     node()->SetActive(false);
 }
 
+void CustomerContainer::Awake() { world()->slots.Bind(this); }
+
 CustomerContainer& CustomerContainer::Singleton() {
     auto& w = engine::World::Current();
-    if (engine::Node* n = w.Find("Canvas/SafeArea/CustomerContainer"))
-        if (auto* c = n->GetComponent<CustomerContainer>()) return *c;
+    if (auto* c = w.slots.Find<CustomerContainer>(); c && !c->node()->destroyed()) return *c;
     engine::Node* safe = w.Find("Canvas/SafeArea");
     engine::Node* parent = safe ? safe : &w.sceneRoot();
     engine::Node* made = parent->AddChild("CustomerContainer");

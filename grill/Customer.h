@@ -2,7 +2,6 @@
 // A dinosaur guest at the counter: its order, its patience and what it gives or
 // takes when it leaves. CustomerBase holds what every guest takes from its row of
 // the guest table; Customer adds the counter slot, the order bubble and the voice.
-#include <any>
 #include <functional>
 #include <vector>
 
@@ -13,6 +12,20 @@
 
 class OrderInfo;
 class SoundWrapper;
+class Customer;
+struct ShiftContext;
+class ShiftEvents;
+
+// Everything a guest is set up from when it sits down.
+struct CustomerSetup {
+    int type = 0;                  // its row of the guest table
+    engine::Node* seat = nullptr;  // the counter slot it stands at (none: where it is)
+    int index = 0;                 // that slot's number, 0-3
+    std::function<void(Customer&)> satisfied, timeOut;
+    // The shift it comes to: fever and play time shape its order; a refused serve is told.
+    const ShiftContext* shift = nullptr;
+    ShiftEvents* events = nullptr;
+};
 
 class CustomerBase : public engine::Behaviour {
 public:
@@ -33,7 +46,7 @@ public:
     Define::CustomerAniState curState = Define::CustomerAniState::Normal;
     Data::CustomerData::Data data{};
 
-    virtual void Initialize(const std::vector<std::any>& parameters);
+    virtual void Initialize(const CustomerSetup& setup);
     virtual void ChangeAniState(Define::CustomerAniState state) = 0;
     virtual void UpdateStep() = 0;
     void Reset();
@@ -60,10 +73,12 @@ public:
     int buff_orederCount = 0;
     SoundWrapper* sound = nullptr;
     float allWaitTime = 0;
+    const ShiftContext* shift = nullptr;
+    ShiftEvents* events = nullptr;
 
     int Index() const { return index; }
     void Awake() override;
-    void Initialize(const std::vector<std::any>& parameters) override;
+    void Initialize(const CustomerSetup& setup) override;
     void ChangeAniState(Define::CustomerAniState state) override;
     void UpdateStep() override;
     void OnClickCustomer();
@@ -77,6 +92,7 @@ private:
 class CustomerContainer : public engine::Behaviour {
 public:
     static CustomerContainer& Singleton();
+    void Awake() override;
     std::vector<std::vector<CustomerBase*>> lists;
     CustomerBase* GetCustomer(int type) { return GetCustomerObject(type); }
     std::vector<CustomerBase*>& GetCustomerObjectList(int type);

@@ -9,7 +9,7 @@
 #include "grill/AD_Shop_System.h"
 #include "grill/Customer.h"
 #include "grill/HpGuage.h"
-#include "grill/InGame.h"
+#include "grill/ShiftContext.h"
 #include "grill/NewBuffSystem.h"
 #include "grill/ShiftLinks.h"
 #include "grill/UIRewardPool.h"
@@ -18,23 +18,28 @@
 #include "presentation/Localization.h"
 #include "profile/Chef_Save_Item.h"
 
-CustomerSystem* CustomerSystem::instance = nullptr;
 
 namespace {
 float Dt() { return engine::World::Current().time.deltaTime; }
-InGame* Game() { return InGame::Singleton(); }
 }  // namespace
 
+CustomerSystem* CustomerSystem::Singleton() {
+    auto* w = engine::World::CurrentOrNull();
+    return w ? w->slots.Find<CustomerSystem>() : nullptr;
+}
+
 void CustomerSystem::Awake() {
-    instance = this;
+    world()->slots.Bind(this);
     for (int i = 0; i < 4; ++i) spawnPos[i] = view::Child(node(), "Customer" + std::to_string(i));
 }
 
 void CustomerSystem::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    world()->slots.Unbind(this);
 }
 
-void CustomerSystem::Initialize() {
+void CustomerSystem::Initialize(ShiftContext& shift, ShiftEvents& events) {
+    shift_ = &shift;
+    events_ = &events;
     spawn = 0;
     spawnCount = satisfiedCount = total_BonusMeat = total_BonusMoney = 0;
     timeOutCount = sentAwayCount = closedCount = 0;
@@ -126,16 +131,23 @@ void CustomerSystem::SpawnProcess() {
     auto* customer = dynamic_cast<Customer*>(base);
     if (!customer) return;
     customer->node()->SetActive(true);
-    customer->Initialize({type, spawnPos[slot], slot, Customer::Callback([this](Customer& c) { Satisfied(c); }),
-                          Customer::Callback([this](Customer& c) { TimeOut(c); })});
+    CustomerSetup setup;
+    setup.type = type;
+    setup.seat = spawnPos[slot];
+    setup.index = slot;
+    setup.satisfied = [this](Customer& c) { Satisfied(c); };
+    setup.timeOut = [this](Customer& c) { TimeOut(c); };
+    setup.shift = shift_;
+    setup.events = events_;
+    customer->Initialize(setup);
     customer->node()->SetName("guest");
     spawnCustomerList.push_back(customer);
     customer->guestEnter = true;
     if (customer->buffCode == 1001 || customer->buffCode == 1500 || customer->buffCode == 2000) {
         buffs.Buff_Process(*customer);
         const char* key = customer->buffCode == 1001 ? "Guest_Begger" : customer->buffCode == 1500 ? "Guest_Twins" : "Guest_Beauty";
-        if (InGame* g = Game())
-            g->OpenGuestMessage(Localization::getStringFormat("GuestMessage10", Localization::getString(key)), 0.5f);
+        if (events_)
+            events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage10", Localization::getString(key)), 0.5f);
     }
     spawn |= 1 << slot;
     ++seatTurn[slot];
@@ -144,7 +156,7 @@ void CustomerSystem::SpawnProcess() {
     if (quest.nQuest_Type == 1204) quest.Check_Quest_OneTime(0, 1);
     if (type >= 1 && type <= static_cast<int>(spawnCooldTime.size())) spawnCooldTime[type - 1] = customer->spawnCooldTime;
     if (timeStep < 0) timeStep += 1;
-    if (InGame* g = Game(); g && g->now_Playtime > 120) customer->waitTime *= g->feverTimeFlag ? 0.8f : 0.9f;
+    if (ShiftContext* g = shift_; g && g->now_Playtime > 120) customer->waitTime *= g->feverTimeFlag ? 0.8f : 0.9f;
     SetSpawnTime();
     if (type >= 1 && type <= static_cast<int>(isUseType.size())) isUseType[type - 1] = true;
 }
@@ -155,7 +167,7 @@ std::pair<float, float> CustomerSystem::StepRange(int step) {
 }
 
 void CustomerSystem::SetSpawnTime() {
-    InGame* g = Game();
+    ShiftContext* g = shift_;
     if (NewBuffSystem::Singleton().buff_Girl || (g && g->feverTimeFlag)) {
         spawnTime = 1;
         return;
@@ -230,19 +242,19 @@ int CustomerSystem::BonusMeat(Customer& customer) {
             break;
         default: bonus = customer.returnMeatCount + extra; break;
     }
-    if (InGame* g = Game()) g->OpenGuestMessage(Localization::getStringFormat("GuestMessage1", bonus), 0.5f);
+    if (events_) events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage1", bonus), 0.5f);
     return bonus;
 }
 
 void CustomerSystem::Satisfied(Customer& customer) {
-    InGame* g = Game();
-    if (!g) return;
+    ShiftContext* g = shift_;
+    if (!g || !events_) return;
     auto& buffs = NewBuffSystem::Singleton();
     auto& quest = QuestLink::Singleton();
     auto& boxes = AD_Shop_System::Singleton();
-    auto& hearts = HpGuage::Singleton();
+    auto& hearts = g->hearts;
     buffs.Buff_Satisfied(customer);
-    g->SellMeat(customer, buffs.buff_BonusMoney_Percent);
+    events_->SellMeat(customer, buffs.buff_BonusMoney_Percent);
     satisfiedCount += 1;
     if (quest.nQuest_Type == 1205) quest.Check_Quest_OneTime(0, 1);
     float point = boxes.ad_Box_Buff_On[5]
@@ -260,7 +272,8 @@ void CustomerSystem::Satisfied(Customer& customer) {
     }
     total_BonusMeat += bonus;
     quest.Check_Mission(bonus, 10, 1);
-    g->RemainMeatCount(g->RemainMeatCount() + bonus);
+    g->remainMeatCount += bonus;
+    events_->UpdateRemainMeatCount();
     int slot = customer.index;
     UIRewardPool::Singleton().InitReward(slot, money, static_cast<int>(std::lround(point)), bonus, customer.plus_Time,
                                          g->bonus_Ruby, false, FreeSeatWhenLanded(slot));
@@ -281,19 +294,20 @@ void CustomerSystem::Satisfied(Customer& customer) {
     quest.Check_Mission(customer.type, 10, 0);
     customer.guestEnter = false;
     buffs.Buff_Process(customer);
-    if (customer.plus_Time > 0) g->OpenGuestMessage(Localization::getStringFormat("GuestMessage7", customer.plus_Time), 0.5f);
+    if (customer.plus_Time > 0) events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage7", customer.plus_Time), 0.5f);
     Info::Chef_Save_Item::Singleton().Save_Start();
 }
 
 void CustomerSystem::TimeOut(Customer& customer) {
     ++timeOutCount;
-    InGame* g = Game();
-    auto& hearts = HpGuage::Singleton();
-    hearts.curHp -= customer.repueDownPoint;
-    hearts.Update_HpGuage(true, -customer.repueDownPoint);
-    if (customer.minus_Time > 0 && g) {
+    ShiftContext* g = shift_;
+    if (g) {
+        g->hearts.curHp -= customer.repueDownPoint;
+        g->hearts.Update_HpGuage(true, -customer.repueDownPoint);
+    }
+    if (customer.minus_Time > 0 && g && events_) {
         g->play_Time -= static_cast<float>(customer.minus_Time);
-        g->OpenGuestMessage(Localization::getStringFormat("GuestMessage8", customer.minus_Time), 0.5f);
+        events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage8", customer.minus_Time), 0.5f);
     }
     int slot = customer.index;
     UIRewardPool::Singleton().InitReward(slot, 0, static_cast<int>(customer.repueDownPoint), 0, customer.minus_Time, 0, true,

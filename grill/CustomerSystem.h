@@ -11,11 +11,13 @@
 #include "platform/engine/Component.h"
 
 class Customer;
+struct ShiftContext;
+class ShiftEvents;
 
 class CustomerSystem : public engine::Behaviour {
 public:
-    static CustomerSystem* instance;
-    static CustomerSystem* Singleton() { return instance; }
+    // The guests of the current world's shift, or null.
+    static CustomerSystem* Singleton();
 
     std::array<engine::Node*, 4> spawnPos{};
     int spawn = 0;
@@ -43,7 +45,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    void Initialize();
+    // Shift start: the guests come to this shift.
+    void Initialize(ShiftContext& shift, ShiftEvents& events);
     void UpdateStep();
     void SetSpawnTime();
     void ReturnAllCustomer();
@@ -59,6 +62,8 @@ public:
     static std::pair<float, float> StepRange(int step);
 
 private:
+    ShiftContext* shift_ = nullptr;
+    ShiftEvents* events_ = nullptr;
     void SpawnProcess();
     void UpdateSpawnCooldTime();
     int DrawType(const std::vector<int>& candidates);

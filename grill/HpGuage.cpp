@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "app/ViewLinks.h"
 #include "data/GameplayTables.h"
 #include "grill/AD_Shop_System.h"
-#include "grill/InGame.h"
+#include "grill/ShiftContext.h"
 #include "platform/engine/World.h"
 #include "presentation/Format.h"
 #include "profile/Chef_Save_Item.h"
-
-HpGuage& HpGuage::Singleton() { return engine::World::Current().Singleton<HpGuage>(); }
 
 void HpGuage::Check_Buff_Heart() { heart_AD_buff_Bonus = AD_Shop_System::Singleton().RunningValue(0); }
 
@@ -18,14 +17,14 @@ void HpGuage::Initialize() {
     auto& save = Info::Chef_Save_Item::Singleton();
     int upgrade = 0;
     if (auto* row = Data::CoinRubyUpItem::Singleton().GetData(6, save.heart_Level)) upgrade = row->item_Stat1;
-    float h = static_cast<float>(heart_AD_buff_Bonus + save.daily_Pass_Heart + save.pass_Heart + 50 + upgrade);
+    float h =
+        static_cast<float>(heart_AD_buff_Bonus + save.daily_Pass_Heart + save.pass_Heart + 50 + upgrade);
     maxHp = curHp = overmax = h;
     stratTime = playTime = static_cast<float>(engine::World::Current().time.time);
     minusHp_CheckTime = 1;
-    if (heartChange) heartChange->SetActive(false);
-    if (slider) {
-        slider->maxValue = maxHp;
-        slider->SetValue(curHp, false);
+    if (view) {
+        view->HideSign();
+        view->Show(curHp, maxHp, true);
     }
     Update_HpGuage(false, 0);
 }
@@ -34,12 +33,42 @@ std::string HpGuage::HeartText(float hp) { return Format::Value(Format::Arg(hp),
 
 void HpGuage::Update_HpGuage(bool satisfied, float point) {
     if (curHp > maxHp) curHp = maxHp;
-    if (heartText) heartText->SetText(HeartText(curHp));
-    if (slider) slider->SetValue(curHp, false);
+    if (view) view->Show(curHp, maxHp, false);
     if (satisfied) ShowHeartSign(point);
 }
 
 void HpGuage::ShowHeartSign(float point) {
+    if (view) view->ShowSign(point);
+    if (events) events->PlayHeartSign();
+}
+
+// --- the view ------------------------------------------------------------------
+
+void HpGuageView::FindViews() {
+    engine::Node* n = node();
+    engine::Node* s = n->Find("heartSlider");
+    slider = s ? s->GetComponent<engine::Slider>() : nullptr;
+    heartText = view::TextOf(n, "heartText");
+    heartChange = view::Child(n, "heartChange");
+    reputeUnit = {view::Child(n, "heartChange/plus"), view::Child(n, "heartChange/minus")};
+    for (int j = 0; j < 5; ++j) numContent[j] = view::ImageOf(n, "heartChange/digits/d" + std::to_string(j));
+    for (int d = 0; d < 10; ++d)
+        font_Number[d] = world()->resources.LoadSprite("Texture/Game/ui/num_" + std::to_string(d));
+}
+
+void HpGuageView::Show(float hp, float maxHp, bool setMax) {
+    if (heartText) heartText->SetText(HpGuage::HeartText(hp));
+    if (slider) {
+        if (setMax) slider->maxValue = maxHp;
+        slider->SetValue(hp, false);
+    }
+}
+
+void HpGuageView::HideSign() {
+    if (heartChange) heartChange->SetActive(false);
+}
+
+void HpGuageView::ShowSign(float point) {
     if (reputeUnit[0]) reputeUnit[0]->SetActive(point > 0);
     if (reputeUnit[1]) reputeUnit[1]->SetActive(!(point > 0));
     if (heartChange) heartChange->SetActive(true);
@@ -54,5 +83,4 @@ void HpGuage::ShowHeartSign(float point) {
         digit->SetSprite(font_Number[(v / power) % 10]);
         if (digit->sprite) digit->SetNativeSize();
     }
-    if (auto* game = InGame::Singleton()) game->PlayHeartSign();
 }

@@ -1,15 +1,18 @@
 #pragma once
 // The restaurant's reputation in hearts: the maximum of a shift, the clamp, the
-// number on the slider and the short plus/minus sign when a guest changes it.
+// number on the slider and the short plus/minus sign when a guest changes it. The
+// numbers belong to the shift (ShiftContext::hearts); HpGuageView shows them.
 #include <array>
 #include <string>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Widgets.h"
+
+class ShiftEvents;
+class HpGuageView;
 
 class HpGuage {
 public:
-    static HpGuage& Singleton();
-
     float maxHp = 0;
     float curHp = 0;
     float overmax = 0;
@@ -19,13 +22,9 @@ public:
     float minusHp_perTime = 3;
     int heart_AD_buff_Bonus = 0;
 
-    // Views, set by the shift scene.
-    engine::Slider* slider = nullptr;
-    engine::Text* heartText = nullptr;
-    engine::Node* heartChange = nullptr;
-    std::array<engine::Node*, 2> reputeUnit{};  // [0] plus, [1] minus
-    std::array<engine::Image*, 5> numContent{};
-    std::array<engine::SpritePtr, 10> font_Number{};
+    // Set by the shift: where the hearts are shown and who takes the sign down.
+    HpGuageView* view = nullptr;
+    ShiftEvents* events = nullptr;
 
     void Initialize();
     void Check_Buff_Heart();
@@ -33,4 +32,22 @@ public:
     void ShowHeartSign(float point);
     // Hearts as the slider shows them: at most one decimal, no leading zero, empty for 0.
     static std::string HeartText(float hp);
+};
+
+// The hearts box of the shift scene: slider, number, and the sign of the last change
+// drawn in digit pictures.
+class HpGuageView : public engine::Behaviour {
+public:
+    engine::Slider* slider = nullptr;
+    engine::Text* heartText = nullptr;
+    engine::Node* heartChange = nullptr;
+    std::array<engine::Node*, 2> reputeUnit{};  // [0] plus, [1] minus
+    std::array<engine::Image*, 5> numContent{};
+    std::array<engine::SpritePtr, 10> font_Number{};
+
+    // Finds the parts under the hearts box.
+    void FindViews();
+    void Show(float hp, float maxHp, bool setMax);
+    void ShowSign(float point);
+    void HideSign();
 };

@@ -17,6 +17,7 @@
 #include "grill/PauseMenuPopup.h"
 #include "grill/ReadyOrEnd.h"
 #include "grill/ShiftLinks.h"
+#include "grill/ShiftMoney.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "presentation/Format.h"
@@ -25,18 +26,11 @@
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
 
-InGame* InGame::instance = nullptr;
-
 namespace {
 engine::World& W() { return engine::World::Current(); }
 float Dt() { return W().time.deltaTime; }
 const char* const kStores[] = {"rare", "medium", "wellDone"};
-// Money and rubies are 32-bit counts; a sum past the top stays at the top instead of
-// wrapping round to a negative balance in the save record.
-int AddClamped(int a, long long b) {
-    long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
+using ShiftMoney::AddClamped;
 const char* const kItems[] = {"scraper", "breakTime", "fullSteak"};
 // The start animation and the results screen: opened through the popup stack,
 // and simply skipped while a build has no such popup.
@@ -44,10 +38,15 @@ constexpr const char* kReadyOrEnd = "ReadyOrEnd";
 constexpr const char* kSalesEndPopup = "SalesEndPopup";
 }  // namespace
 
+InGame* InGame::Singleton() {
+    auto* w = engine::World::CurrentOrNull();
+    return w ? w->slots.Find<InGame>() : nullptr;
+}
+
 std::string InGame::ClockText(float seconds) { return Format::ShiftClock(seconds); }
 
 void InGame::Awake() {
-    instance = this;
+    world()->slots.Bind(this);
     // Only a shift holds off the screensaver.
     world()->platform().SetKeepAwake(true);
     FindViews();
@@ -85,28 +84,23 @@ void InGame::FindViews() {
     view::OnClick(n, "SafeArea/top/OnClickPauseMenu", [this] { OnClickPauseMenu(); });
     view::OnClick(n, "return_Button", [this] { OnClick_ReturnLobby(); });
 
-    auto& hp = HpGuage::Singleton();
-    hp.slider = n->Find("SafeArea/hearts/heartSlider") ? n->Find("SafeArea/hearts/heartSlider")->GetComponent<engine::Slider>() : nullptr;
-    hp.heartText = view::TextOf(n, "SafeArea/hearts/heartText");
-    hp.heartChange = view::Child(n, "SafeArea/hearts/heartChange");
-    hp.reputeUnit = {view::Child(n, "SafeArea/hearts/heartChange/plus"), view::Child(n, "SafeArea/hearts/heartChange/minus")};
-    for (int j = 0; j < 5; ++j) hp.numContent[j] = view::ImageOf(n, "SafeArea/hearts/heartChange/digits/d" + std::to_string(j));
-    for (int d = 0; d < 10; ++d) hp.font_Number[d] = W().resources.LoadSprite("Texture/Game/ui/num_" + std::to_string(d));
+    // The hearts box shows the shift's hearts; a scene without one plays without them shown.
+    if (engine::Node* box = view::Child(n, "SafeArea/hearts")) {
+        auto* shown = box->GetComponent<HpGuageView>();
+        if (!shown) shown = box->AddComponent<HpGuageView>();
+        shown->FindViews();
+        hearts.view = shown;
+    }
+    hearts.events = this;
 }
 
 void InGame::Start() { Initialize(); }
 
 void InGame::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    world()->slots.Unbind(this);
     world()->platform().SetKeepAwake(false);
-    if (auto* w = engine::World::CurrentOrNull())
-        if (auto* hp = w->FindSingleton<HpGuage>()) {
-            hp->slider = nullptr;
-            hp->heartText = nullptr;
-            hp->heartChange = nullptr;
-            hp->reputeUnit = {};
-            hp->numContent = {};
-        }
+    // The guest buffs outlive the scene; they must not keep the shift that is going.
+    if (auto* buffs = world()->slots.Find<NewBuffSystem>()) buffs->Detach(this);
 }
 
 void InGame::Initialize() {
@@ -115,7 +109,7 @@ void InGame::Initialize() {
     leaving_ = false;
     Reset();
     if (heartTimer_) CancelInvoke(heartTimer_);
-    heartTimer_ = InvokeRepeating([this] { HpGuagePerTimer(); }, 3.f, HpGuage::Singleton().minusHp_CheckTime);
+    heartTimer_ = InvokeRepeating([this] { HpGuagePerTimer(); }, 3.f, hearts.minusHp_CheckTime);
     UIManager::Singleton().Open(kReadyOrEnd, {ReadyOrEnd::PopupType::Start});
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_bgm_GamePlay);
     bool clear = QuestLink::Singleton().bQuest_Clear;
@@ -134,15 +128,17 @@ void InGame::Reset() {
     up_Scraper_Count = up_BreakTime_Count = up_FullSteak_Count = 0;
     init_ItemCount();
 
-    if (!plateSystem) plateSystem = PlateSystem::Singleton();
-    if (!customerSystem) customerSystem = CustomerSystem::Singleton();
+    if (!plateSystem) plateSystem = world()->slots.Find<PlateSystem>();
+    if (!customerSystem) customerSystem = world()->slots.Find<CustomerSystem>();
     AD_Shop_System::Singleton().Initialize();
-    if (plateSystem) plateSystem->Initialize();
-    if (customerSystem) customerSystem->Initialize();
-    NewBuffSystem::Singleton().Initialize();
+    // The parts get the shift's state and its events here, not by looking for the shift.
+    if (plateSystem) plateSystem->Initialize(*this, *this);
+    if (customerSystem) customerSystem->Initialize(*this, *this);
+    NewBuffSystem::Singleton().Initialize(*this, *this);
     TempleLink::Singleton().Initialize();
     QuestLink::Singleton().Initialize();
-    HpGuage::Singleton().Initialize();
+    hearts.events = this;
+    hearts.Initialize();
 
     if (playTimeText_) playTimeText_->node()->SetActive(true);
     isEndGame = false;
@@ -184,7 +180,7 @@ void InGame::Update() {
     if (!isInitialize || isEndGame || !UIManager::isZeroStack()) return;
     if (plateSystem) plateSystem->UpdateStep();
     if (customerSystem) customerSystem->UpdateStep();
-    HpGuage::Singleton().Update_HpGuage(false, 0);
+    hearts.Update_HpGuage(false, 0);
     Quest_Text_Update();
     PlayTime_Check();
     FeverTime_Check();
@@ -257,7 +253,7 @@ void InGame::FeverTime_Check() {
 }
 
 void InGame::HpGuagePerTimer() {
-    auto& hp = HpGuage::Singleton();
+    auto& hp = hearts;
     hp.minusHp_perTime = feverTimeFlag ? 4.f : 3.f;
     hp.curHp -= hp.minusHp_perTime;
     hp.stratTime += hp.minusHp_CheckTime;
@@ -265,7 +261,7 @@ void InGame::HpGuagePerTimer() {
 }
 
 void InGame::CheckGameOver() {
-    auto& hp = HpGuage::Singleton();
+    auto& hp = hearts;
     if (!(hp.curHp <= 10 || play_Time < 10)) return;
     if (hp.curHp <= 0 || play_Time <= 0) {
         SetEndGame();
@@ -281,7 +277,7 @@ engine::Routine InGame::Warning() {
     }
     if (warningImage_) warningImage_->node()->SetActive(true);
     float elapsed = 0;
-    while (elapsed < 5 && HpGuage::Singleton().curHp <= 15) {
+    while (elapsed < 5 && hearts.curHp <= 15) {
         for (auto* bar : roundTimeBar_) bar->fillAmount = (5 - elapsed) / 5;
         if (warningImage_) warningImage_->color.a = std::sin(5 * elapsed) * 0.5f + 0.5f;
         co_await engine::WaitFrame{};
@@ -290,7 +286,7 @@ engine::Routine InGame::Warning() {
     for (auto* bar : roundTimeBar_) bar->node()->SetActive(false);
     if (warningImage_) warningImage_->node()->SetActive(false);
     warningRoutine_ = {};
-    if (HpGuage::Singleton().curHp <= 0) SetEndGame();
+    if (hearts.curHp <= 0) SetEndGame();
 }
 
 engine::Routine InGame::FireFlicker() {
@@ -300,19 +296,6 @@ engine::Routine InGame::FireFlicker() {
         co_await engine::WaitFrame{};
         t += Dt();
     }
-}
-
-int InGame::GetFinalMoney(const Customer& customer, int /*defaultMoney*/, float buffBonus) const {
-    int unit = customer.buffCode == 1001 ? 0 : static_cast<int>(feverBonus * static_cast<float>(currentMeatPrice));
-    // The factor is a float (1.8 is stored as 1.7999999...): cut the fraction as the
-    // price does, but not a whole coin lost to the float's last digit.
-    double amount = static_cast<double>(unit) * customer.buff_orederCount * static_cast<double>(buffBonus);
-    return static_cast<int>(std::floor(amount + 1e-4));
-}
-
-int InGame::GetFinalStorageMax() {
-    auto* row = Data::CoinRubyUpItem::Singleton().GetData(5, Info::Chef_Save_Item::Singleton().storage_Level);
-    return (row ? row->item_Stat1 : 0) + 7;
 }
 
 void InGame::SellMeat(Customer& customer, float buffBonusPercent) {
@@ -373,20 +356,15 @@ void InGame::SetEndGame() {
     auto& quest = QuestLink::Singleton();
     auto& boxes = AD_Shop_System::Singleton();
     int total = money;
-    money = AddClamped(money, static_cast<long long>(static_cast<double>(money) * temple.total_Coin_Bonus / 100.0));
+    // EndPopup_Ruby holds the ruby guests' rubies so far.
+    const auto settled = ShiftMoney::Settle({total, EndPopup_Ruby, temple.total_Coin_Bonus, temple.total_Ruby_Bonus,
+                                             std::max(0, boxes.RunningValue(8))});
+    money = settled.money;
     save.save_Money = AddClamped(save.save_Money, money);
     quest.Check_Mission(money, 8, 1);
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_bgm_GameResult);
-    int base = total / 1000;
-    EndPopup_Ruby += base;
-    if (int box8 = boxes.RunningValue(8); box8 > 0) {
-        int d = EndPopup_Ruby * box8 / 100;
-        EndPopup_Ruby += d;
-        base += d;
-    }
-    int e = static_cast<int>(static_cast<double>(EndPopup_Ruby) * temple.total_Ruby_Bonus / 100.0);
-    EndPopup_Ruby += e;
-    if (quest.nQuest_Type == 1203) quest.Check_Quest_OneTime(1203, base + e);
+    EndPopup_Ruby = settled.rubies;
+    if (quest.nQuest_Type == 1203) quest.Check_Quest_OneTime(1203, settled.questRubies);
     save.save_Ruby = AddClamped(save.save_Ruby, EndPopup_Ruby);
     quest.Check_Quest_Get_Ruby(EndPopup_Ruby, 0);
     save.passDaily[2] = AddClamped(save.passDaily[2], total);
@@ -440,7 +418,7 @@ void InGame::OnClickPauseMenu() {
 }
 
 void InGame::OnFocusLost() {
-    InGame* g = instance;
+    InGame* g = Singleton();
     // Only a running shift pauses: the start and end animations and every open
     // popup already hold the grill.
     if (!g || !g->isInitialize || g->isEndGame || !UIManager::isZeroStack()) return;
@@ -530,7 +508,7 @@ void InGame::OpenGuestMessage(const std::string& message, float time) {
 
 engine::Routine InGame::HeartSign() {
     co_await engine::WaitSeconds{0.75f};
-    view::SetActive(HpGuage::Singleton().heartChange, false);
+    if (hearts.view) hearts.view->HideSign();
     heartRoutine_ = {};
 }
 
@@ -551,20 +529,6 @@ void InGame::init_ItemCount() {
     up_BreakTime_Count = std::max(0, Data::CoinRubyUpItem::Singleton().GetCount(3, save.breakTime_Level));
     up_FullSteak_Count = std::max(0, Data::Mission_Item_Data::Singleton().GetCount(9, save.fullSteak_Level));
     change_ItemCount();
-}
-
-void InGame::change_ItemCount() {
-    total_Scraper_Count = now_Scraper_Count + up_Scraper_Count;
-    total_BreakTime_Count = now_BreakTime_Count + up_BreakTime_Count;
-    total_FullSteak_Count = now_FullSteak_Count + up_FullSteak_Count;
-}
-
-void InGame::save_ItemCount() {
-    auto& save = Info::Chef_Save_Item::Singleton();
-    save.scraper_Count = now_Scraper_Count;
-    save.breakTime_Count = now_BreakTime_Count;
-    save.fullSteak_Count = now_FullSteak_Count;
-    save.Save_Start();
 }
 
 void InGame::UpdateItemInfo() {

@@ -1,44 +1,21 @@
 #pragma once
 // One grill shift: resets every shift part, steps plates, customers, hearts, the
 // quest line, the clock, fever time and the game-over test each frame while no
-// popup is open, books sales and settles the shift into the save record.
+// popup is open, books sales and settles the shift into the save record. Its state is
+// the ShiftContext its parts share; it answers their ShiftEvents.
 #include <array>
 #include <string>
 #include <vector>
 
+#include "grill/ShiftContext.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Widgets.h"
 
-class PlateSystem;
-class CustomerSystem;
-class Customer;
-class HpGuage;
-
-class InGame : public engine::Behaviour {
+class InGame : public engine::Behaviour, public ShiftContext, public ShiftEvents {
 public:
-    static InGame* instance;
-    static InGame* Singleton() { return instance; }
-
-    int money = 0;
-    int currentMeatPrice = 0;
-    int EndPopup_HighGold = 0;
-    int EndPopup_Ruby = 0;
-    int bonus_Ruby = 0;
-    float play_Time = 0;
-    float wait_time = 0;
-    float now_Playtime = 0;
-    float feverTime = 0;
-    float feverBonus = 1;
-    bool feverTimeFlag = false;
-    bool isInitialize = false;
-    bool isEndGame = false;
-    int total_Scraper_Count = 0, total_BreakTime_Count = 0, total_FullSteak_Count = 0;
-    int now_Scraper_Count = 0, now_BreakTime_Count = 0, now_FullSteak_Count = 0;
-    int up_Scraper_Count = 0, up_BreakTime_Count = 0, up_FullSteak_Count = 0;
-
-    PlateSystem* plateSystem = nullptr;
-    CustomerSystem* customerSystem = nullptr;
+    // The shift of the current world, or null outside a shift.
+    static InGame* Singleton();
 
     int RemainMeatCount() const { return remainMeatCount; }
     void RemainMeatCount(int v) {
@@ -53,33 +30,28 @@ public:
 
     void Initialize();
     void Reset();
-    void SellMeat(Customer& customer, float buffBonusPercent);
-    int GetFinalMoney(const Customer& customer, int defaultMoney, float buffBonus) const;
-    static int GetFinalStorageMax();
-    float GetFinalReputationPoint(float defaultPoint) const { return defaultPoint; }
+    void SellMeat(Customer& customer, float buffBonusPercent) override;
     void UpdateMoney();
-    void UpdateRemainMeatCount();
-    void UpdateSaveMeatCount(const std::array<int, 3>& count);
+    void UpdateRemainMeatCount() override;
+    void UpdateSaveMeatCount(const std::array<int, 3>& count) override;
     void Quest_Text_Update();
-    void SetEndGame();
+    void SetEndGame() override;
     void OnClickPauseMenu();
-    void OpenIngameMessage(const std::string& message, float time);
-    void OpenGuestMessage(const std::string& message, float time);
+    void OpenIngameMessage(const std::string& message, float time) override;
+    void OpenGuestMessage(const std::string& message, float time) override;
 
     // Items: counts for the shift and their buttons.
     void init_ItemCount();
-    void change_ItemCount();
-    void save_ItemCount();
-    void UpdateItemInfo();
-    void OnClickUseItem(int index);
-    void Use_Scraper(int index);
+    void UpdateItemInfo() override;
+    void OnClickUseItem(int index) override;
+    void Use_Scraper(int index) override;
 
     // Steps of the frame, public so a shift can be driven step by step.
     void PlayTime_Check();
     void FeverTime_Check();
     void CheckGameOver();
     void HpGuagePerTimer();
-    void PlayHeartSign();
+    void PlayHeartSign() override;
 
     bool warningRunning() const { return IsRunning(warningRoutine_); }
     // The top-right lobby button: the pause menu during a shift, the lobby after it.
@@ -90,7 +62,6 @@ public:
     static std::string ClockText(float seconds);
 
 private:
-    int remainMeatCount = 0;
     engine::Routine FireFlicker();
     engine::Routine Warning();
     engine::Routine Banner(engine::Node* group, float time);
@@ -103,7 +74,6 @@ private:
     uint64_t heartTimer_ = 0;
     engine::RoutineHandle fireRoutine_, warningRoutine_, messageRoutine_, guestRoutine_, heartRoutine_;
     bool leaving_ = false;
-    int lastBgm_ = -1;
 
     // Views.
     engine::Text *meatCountText_ = nullptr, *moneyText_ = nullptr, *playTimeText_ = nullptr,

@@ -2,7 +2,7 @@
 
 #include "grill/AD_Shop_System.h"
 #include "grill/Customer.h"
-#include "grill/InGame.h"
+#include "grill/ShiftContext.h"
 #include "grill/PlateSystem.h"
 #include "grill/ShiftLinks.h"
 #include "platform/engine/World.h"
@@ -10,6 +10,18 @@
 #include "profile/Chef_Save_Item.h"
 
 NewBuffSystem& NewBuffSystem::Singleton() { return engine::World::Current().Singleton<NewBuffSystem>(); }
+
+void NewBuffSystem::Initialize(ShiftContext& shift, ShiftEvents& events) {
+    shift_ = &shift;
+    events_ = &events;
+    Initialize();
+}
+
+void NewBuffSystem::Detach(const ShiftEvents* events) {
+    if (events_ != events) return;
+    shift_ = nullptr;
+    events_ = nullptr;
+}
 
 void NewBuffSystem::Initialize() {
     buff_NoGuest_OFF = buff_Big_ReOrder_On = buff_Girl = false;
@@ -42,7 +54,7 @@ void NewBuffSystem::Buff_Process(Customer& customer) {
 
 int NewBuffSystem::Buff_Order_Count(const Customer& customer) const {
     if (customer.buffCode == kBeggar) {
-        PlateSystem* rack = PlateSystem::Singleton();
+        PlateSystem* rack = shift_ ? shift_->plateSystem : nullptr;
         int store = rack && customer.orderType >= 0 && customer.orderType < 3 ? rack->saveMeatCount[customer.orderType] : 0;
         return store > 0 ? store : 1;
     }
@@ -56,15 +68,15 @@ double NewBuffSystem::BonusMoneyFactor() {
 
 void NewBuffSystem::Buff_Satisfied(Customer& customer) {
     buff_BonusMoney_Percent = 1;
-    InGame* game = InGame::Singleton();
+    ShiftContext* game = shift_;
     if (customer.plus_Time > 0 && game) game->play_Time += static_cast<float>(customer.plus_Time);
-    if (game) switch (customer.buffCode) {
+    if (game && events_) switch (customer.buffCode) {
             case kGift: GiveGift(); break;
             case kRuby: GiveRuby(); break;
             case kBonusMoney: {
                 double factor = BonusMoneyFactor();
                 buff_BonusMoney_Percent = static_cast<float>(factor);
-                game->OpenGuestMessage(Localization::getStringFormat("GuestMessage2", factor), 0.5f);
+                events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage2", factor), 0.5f);
                 break;
             }
             default: break;
@@ -73,7 +85,7 @@ void NewBuffSystem::Buff_Satisfied(Customer& customer) {
 }
 
 void NewBuffSystem::GiveGift() {
-    InGame& game = *InGame::Singleton();
+    ShiftContext& game = *shift_;
     auto& quest = QuestLink::Singleton();
     int item = engine::World::Current().random.Range(0, 3);
     int reward = 1 + AD_Shop_System::Singleton().RunningValue(4);
@@ -82,33 +94,33 @@ void NewBuffSystem::GiveGift() {
     game.save_ItemCount();
     game.change_ItemCount();
     const int total[] = {game.total_Scraper_Count, game.total_BreakTime_Count, game.total_FullSteak_Count};
-    if (PlateSystem* rack = PlateSystem::Singleton()) rack->UpdateItemButton(total[item] > 0, item);
+    if (PlateSystem* rack = game.plateSystem) rack->UpdateItemButton(total[item] > 0, item);
     static const char* const kMessage[] = {"GuestMessage3", "GuestMessage4", "GuestMessage5"};
-    game.OpenGuestMessage(Localization::getStringFormat(kMessage[item], reward), 0.5f);
+    events_->OpenGuestMessage(Localization::getStringFormat(kMessage[item], reward), 0.5f);
     if (item == 2) quest.Check_Mission(reward, 9, 2);
     // The quest counts items by their own numbers: scraper 3, break time 4, full steak 10.
     static const int kQuestItem[] = {3, 4, 10};
     if (!quest.bQuest_Clear) quest.Check_Quest_Get_BonusItem(kQuestItem[item], reward);
-    game.UpdateItemInfo();
+    events_->UpdateItemInfo();
 }
 
 void NewBuffSystem::GiveRuby() {
-    InGame& game = *InGame::Singleton();
+    ShiftContext& game = *shift_;
     auto& quest = QuestLink::Singleton();
     game.bonus_Ruby = kGuestRuby;
     game.EndPopup_Ruby += kGuestRuby;
     if (quest.nQuest_Type == 1203) quest.Check_Quest_OneTime(0, kGuestRuby);
     quest.Check_Quest_Get_Ruby(kGuestRuby, 0);
-    game.OpenGuestMessage(Localization::getStringFormat("GuestMessage9", kGuestRuby), 0.5f);
+    events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage9", kGuestRuby), 0.5f);
 }
 
 void NewBuffSystem::Buff_TimeOut(Customer& customer) {
     if (customer.buffCode != kThief) return;
-    InGame* game = InGame::Singleton();
-    if (!game) return;
-    int stock = game->RemainMeatCount();
+    if (!shift_ || !events_) return;
+    int stock = shift_->remainMeatCount;
     // Never below nothing: with ten or fewer left he takes what there is.
     int taken = stock > kThiefTake ? kThiefTake : (stock > 0 ? stock : 0);
-    game->RemainMeatCount(stock > kThiefTake ? stock - kThiefTake : 0);
-    game->OpenGuestMessage(Localization::getStringFormat("GuestMessage6", taken), 0.5f);
+    shift_->remainMeatCount = stock > kThiefTake ? stock - kThiefTake : 0;
+    events_->UpdateRemainMeatCount();
+    events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage6", taken), 0.5f);
 }

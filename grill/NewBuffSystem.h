@@ -6,6 +6,8 @@
 // of that sale, a ruby guest gives rubies and a gift guest gives an item; a thief
 // who runs out of patience takes raw stock with him.
 class Customer;
+struct ShiftContext;
+class ShiftEvents;
 
 class NewBuffSystem {
 public:
@@ -34,7 +36,10 @@ public:
     // Money factor of the sale being made: 1 except while a bonus-money guest is served.
     float buff_BonusMoney_Percent = 1;
 
-    // Shift start, and the break-time item that sends every guest away.
+    // Shift start: the buffs work on this shift until it goes (Detach).
+    void Initialize(ShiftContext& shift, ShiftEvents& events);
+    void Detach(const ShiftEvents* events);
+    // The break-time item, which sends every guest away, clears the buffs too.
     void Initialize();
     // A special guest arriving (guestEnter true) and every guest leaving (false).
     void Buff_Process(Customer& customer);
@@ -51,4 +56,6 @@ public:
 private:
     void GiveGift();
     void GiveRuby();
+    ShiftContext* shift_ = nullptr;
+    ShiftEvents* events_ = nullptr;
 };

@@ -6,7 +6,7 @@
 #include "app/GameManager.h"
 #include "app/ViewLinks.h"
 #include "grill/AD_Shop_System.h"
-#include "grill/InGame.h"
+#include "grill/ShiftContext.h"
 #include "grill/PlateSystem.h"
 #include "grill/ShiftLinks.h"
 #include "platform/engine/World.h"
@@ -204,10 +204,11 @@ void PlateItem::StopPulse() {
 
 void PlateItem::OnClickPlate(bool isSelfTouch) {
     if (isLock) return;
-    InGame* game = InGame::Singleton();
+    ShiftContext* game = system ? system->shift() : nullptr;
+    ShiftEvents* events = system ? system->events() : nullptr;
     switch (state) {
         case MeatState::None: {
-            if (game && game->RemainMeatCount() > 0) {
+            if (game && events && game->remainMeatCount > 0) {
                 if (const auto* row = CurrentMeatRow()) data = *row;
                 state = MeatState::Raw;
                 if (system) system->useMeatCount += 1;
@@ -216,12 +217,13 @@ void PlateItem::OnClickPlate(bool isSelfTouch) {
                 if (quest.nQuest_Type == 1206) quest.Check_Quest_OneTime(0, 1);
                 quest.Check_Achieve(3, 1);
                 ChangeMeatState();
-                game->RemainMeatCount(game->RemainMeatCount() - 1);
+                game->remainMeatCount -= 1;
+                events->UpdateRemainMeatCount();
                 StopSounds();
                 sounds = SoundContainer::Singleton().PlaySoundChain(
                     {SoundType::Vrl_Effect_Meat_Place, SoundType::Vrl_Effect_Meat_Sizzle});
-            } else if (isSelfTouch && game) {
-                game->OpenIngameMessage(Localization::getString("InGame14"), 0.5f);
+            } else if (isSelfTouch && events) {
+                events->OpenIngameMessage(Localization::getString("InGame14"), 0.5f);
             }
             return;
         }
@@ -237,7 +239,7 @@ void PlateItem::OnClickPlate(bool isSelfTouch) {
             return;
         case MeatState::WellDone: MeatSave(); return;
         case MeatState::OverCooked:
-            if (game) game->Use_Scraper(index);
+            if (events) events->Use_Scraper(index);
             return;
     }
 }
@@ -245,7 +247,7 @@ void PlateItem::OnClickPlate(bool isSelfTouch) {
 void PlateItem::MeatSave() {
     int i = Idx(state) - 2;
     if (i < 0 || i > 2 || !system) return;
-    if (system->saveMeatCount[i] < InGame::GetFinalStorageMax()) {
+    if (system->saveMeatCount[i] < ShiftContext::GetFinalStorageMax()) {
         if (flightRoutine_) StopRoutine(flightRoutine_);
         StopSounds();
         MeatState s = state;
@@ -255,8 +257,8 @@ void PlateItem::MeatSave() {
     } else if (!isAuto) {
         // "InGame" + (state + 5): the rare, medium and well-done store is full.
         static const char* const kFull[] = {"InGame7", "InGame8", "InGame9"};
-        if (InGame* game = InGame::Singleton())
-            game->OpenIngameMessage(Localization::getStringFormat(kFull[i], Define::MeatStateName(state)), 0.5f);
+        if (ShiftEvents* events = system->events())
+            events->OpenIngameMessage(Localization::getStringFormat(kFull[i], Define::MeatStateName(state)), 0.5f);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "app/ViewLinks.h"
 #include "data/GameplayTables.h"
 #include "grill/AD_Shop_System.h"
-#include "grill/InGame.h"
+#include "grill/ShiftContext.h"
 #include "grill/PlateItem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
@@ -16,7 +16,6 @@
 using Define::AutoState;
 using Define::MeatState;
 
-PlateSystem* PlateSystem::instance = nullptr;
 
 namespace {
 const char* const kItemNames[] = {"scraper", "breakTime", "fullSteak"};
@@ -27,8 +26,13 @@ int KitchenIcon() {
 }
 }  // namespace
 
+PlateSystem* PlateSystem::Singleton() {
+    auto* w = engine::World::CurrentOrNull();
+    return w ? w->slots.Find<PlateSystem>() : nullptr;
+}
+
 void PlateSystem::Awake() {
-    instance = this;
+    world()->slots.Bind(this);
     engine::Node* n = node();
     plateContainer_ = view::Child(n, "plates");
     for (int l = 0; l < 6; ++l) plateContents_[l] = view::Child(n, "layouts/layout" + std::to_string(l));
@@ -55,7 +59,7 @@ void PlateSystem::Awake() {
 }
 
 void PlateSystem::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    world()->slots.Unbind(this);
 }
 
 int PlateSystem::PlatesInUse() { return std::clamp(Info::Chef_Save_Item::Singleton().grill_Level, 0, 5) + 4; }
@@ -67,7 +71,9 @@ int PlateSystem::StartStoreCount(int questLevel, bool box1Running, int box1Value
     return start;
 }
 
-void PlateSystem::Initialize() {
+void PlateSystem::Initialize(ShiftContext& shift, ShiftEvents& events) {
+    shift_ = &shift;
+    events_ = &events;
     auto& save = Info::Chef_Save_Item::Singleton();
     int box1 = AD_Shop_System::Singleton().RunningValue(1);
     int start = StartStoreCount(save.quest_Current_Level, box1 > 0, box1);
@@ -82,8 +88,8 @@ void PlateSystem::Initialize() {
         for (int i = 0; i < 3; ++i)
             if (autoToggles_[i]) autoToggles_[i]->onValueChanged.AddListener([this, i](bool on) { OnClickAutoToggle(on, i); });
         for (int i = 0; i < 3; ++i)
-            if (itemButtons_[i]) itemButtons_[i]->onClick.AddListener([i] {
-                if (InGame* g = InGame::Singleton()) g->OnClickUseItem(i);
+            if (itemButtons_[i]) itemButtons_[i]->onClick.AddListener([this, i] {
+                if (events_) events_->OnClickUseItem(i);
             });
     }
     for (auto* h : itemHighlights_) view::SetActive(h, false);
@@ -148,9 +154,9 @@ void PlateSystem::UpdateStep() {
 void PlateSystem::SaveMeat(MeatState state) {
     int i = static_cast<int>(state) - 2;
     if (i < 0 || i > 2) return;
-    if (saveMeatCount[i] >= InGame::GetFinalStorageMax()) return;
+    if (saveMeatCount[i] >= ShiftContext::GetFinalStorageMax()) return;
     saveMeatCount[i] += 1;
-    if (InGame* g = InGame::Singleton()) g->UpdateSaveMeatCount(saveMeatCount);
+    if (events_) events_->UpdateSaveMeatCount(saveMeatCount);
 }
 
 void PlateSystem::SellMeat(int type, int count) {
@@ -164,7 +170,7 @@ void PlateSystem::DisablePlates() {
     for (auto* p : plateItemList)
         if (p) p->CleanUpPlate(false);
     saveMeatCount.fill(0);
-    if (InGame* g = InGame::Singleton()) g->UpdateSaveMeatCount(saveMeatCount);
+    if (events_) events_->UpdateSaveMeatCount(saveMeatCount);
 }
 
 void PlateSystem::RemoveOneBurnPlate(int index) {
@@ -188,8 +194,7 @@ bool PlateSystem::isNotBurn() const {
 }
 
 void PlateSystem::UpdateItemHightLight() {
-    InGame* g = InGame::Singleton();
-    bool lit = !isNotBurn() && g && g->total_Scraper_Count > 0;
+    bool lit = !isNotBurn() && shift_ && shift_->total_Scraper_Count > 0;
     view::SetActive(itemHighlights_[0], lit);
 }
 

@@ -10,11 +10,13 @@
 #include "platform/engine/Widgets.h"
 
 class PlateItem;
+struct ShiftContext;
+class ShiftEvents;
 
 class PlateSystem : public engine::Behaviour {
 public:
-    static PlateSystem* instance;
-    static PlateSystem* Singleton() { return instance; }
+    // The grill rack of the current world's shift, or null.
+    static PlateSystem* Singleton();
     static constexpr int kPlates = 9;
 
     std::vector<PlateItem*> plateItemList;
@@ -25,7 +27,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    void Initialize();
+    // Shift start: the rack serves this shift (its plates reach it through shift()).
+    void Initialize(ShiftContext& shift, ShiftEvents& events);
+    ShiftContext* shift() const { return shift_; }
+    ShiftEvents* events() const { return events_; }
     void UpdateStep();
     void SaveMeat(Define::MeatState state);
     void SellMeat(int type, int count);
@@ -52,6 +57,8 @@ public:
     bool itemHighlighted(int i) const { return itemHighlights_[i] && itemHighlights_[i]->activeSelf(); }
 
 private:
+    ShiftContext* shift_ = nullptr;
+    ShiftEvents* events_ = nullptr;
     engine::Node* plateContainer_ = nullptr;
     std::array<engine::Node*, 6> plateContents_{};
     std::array<engine::Node*, 3> savePoints_{};

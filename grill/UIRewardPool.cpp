@@ -131,17 +131,20 @@ engine::Routine UIReward::Fly(engine::Vec2 from, engine::Vec2 to) {
 
 // --- the pool ----------------------------------------------------------------
 
-UIRewardPool* UIRewardPool::instance = nullptr;
+UIRewardPool* UIRewardPool::Find() {
+    auto* w = engine::World::CurrentOrNull();
+    return w ? w->slots.Find<UIRewardPool>() : nullptr;
+}
 
 UIRewardPool& UIRewardPool::Singleton() {
-    if (instance) return *instance;
+    if (UIRewardPool* pool = Find()) return *pool;
     // A shift scene without a pool still frees its seats: a pool of its own is made.
     auto& w = engine::World::Current();
     return *w.sceneRoot().AddChild("UIRewardPool")->AddComponent<UIRewardPool>();
 }
 
 void UIRewardPool::Awake() {
-    instance = this;
+    world()->slots.Bind(this);
     for (int i = 0; i < 4; ++i) {
         spawnPoint[i] = node()->Find("spawnPoint/" + std::to_string(i));
         targetPoint[i] = node()->Find("targetPoint/" + std::to_string(i));
@@ -150,7 +153,7 @@ void UIRewardPool::Awake() {
 }
 
 void UIRewardPool::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    world()->slots.Unbind(this);
 }
 
 UIReward* UIRewardPool::Make() {

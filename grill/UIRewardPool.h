@@ -51,8 +51,10 @@ private:
 class UIRewardPool : public engine::Behaviour {
 public:
     static constexpr int kMadeUpFront = 5;
-    static UIRewardPool* instance;
+    // The pool of the current world's shift; a shift scene without one gets one.
     static UIRewardPool& Singleton();
+    // The pool, or null when the scene has none (nothing is made).
+    static UIRewardPool* Find();
 
     std::vector<UIReward*> rewardList;
     std::array<engine::Node*, 4> spawnPoint{}, targetPoint{};

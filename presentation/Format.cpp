@@ -20,8 +20,14 @@ struct CultureHolder {
     Culture culture;
 };
 
-Culture& Fallback() {
-    static Culture english;
+// Patterns already warned about in this world: a broken text is logged once, not
+// every frame it is shown.
+struct WarnedPatterns {
+    std::set<std::string> seen;
+};
+
+const Culture& Fallback() {
+    static const Culture english;
     return english;
 }
 
@@ -251,8 +257,13 @@ std::string Plain(const Arg& v, const Culture& c) {
 }
 
 void WarnOnce(std::string_view pattern, std::string_view why) {
-    static std::set<std::string> seen;
     std::string key(pattern);
+    auto* w = engine::World::CurrentOrNull();
+    if (!w) {
+        engine::Log::Warning("Text \"" + key + "\" " + std::string(why));
+        return;
+    }
+    auto& seen = w->slots.Own<WarnedPatterns>().seen;
     if (seen.size() < 256 && seen.insert(key).second)
         engine::Log::Warning("Text \"" + key + "\" " + std::string(why));
 }
@@ -312,9 +323,8 @@ void SetCulture(Culture c) {
         auto& h = w->Singleton<CultureHolder>();
         h.culture = std::move(c);
         h.ready = true;
-    } else {
-        Fallback() = std::move(c);
     }
+    // With no world there is nothing to change: numbers are then written in English.
 }
 
 std::string Value(const Arg& v, std::string_view format) {

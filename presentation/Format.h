@@ -46,7 +46,8 @@ struct Culture {
 // The culture of the current world (from its platform's system locale), or English
 // when no world runs.
 const Culture& CurrentCulture();
-// Replaces the current world's culture (tests, or a player's choice).
+// Replaces the current world's culture (tests, or a player's choice); without a
+// world it changes nothing.
 void SetCulture(Culture c);
 
 // One value in one format: standard formats "N<n>", "D<n>", "F<n>" and custom

@@ -29,10 +29,10 @@ engine::AudioClipPtr LoadClip(const std::string& name) { return GameManager::Sin
 
 SoundContainer& SoundContainer::Singleton() {
     auto& w = engine::World::Current();
-    if (engine::Node* n = w.persistentRoot().Find("SoundContainer"); n && !n->destroyed())
-        if (auto* c = n->GetComponent<SoundContainer>()) return *c;
-    engine::Node* n = w.persistentRoot().AddChild("SoundContainer");
-    return *n->AddComponent<SoundContainer>();
+    if (auto* c = w.slots.Find<SoundContainer>(); c && !c->node()->destroyed()) return *c;
+    auto* made = w.persistentRoot().AddChild("SoundContainer")->AddComponent<SoundContainer>();
+    w.slots.Bind(made);
+    return *made;
 }
 
 bool SoundContainer::isLoop(SoundType type) {

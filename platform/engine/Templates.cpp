@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "platform/engine/Animator.h"
 #include "platform/engine/AudioSource.h"
@@ -20,8 +21,34 @@ using json = nlohmann::json;
 
 namespace {
 
-// The template being built, for log lines of field readers that only see JSON.
-std::string g_where = "template";
+// The template being built, for log lines of field readers that only see JSON. It is
+// kept by the world the template is built in, so two worlds never mix their names.
+struct BuildPlace {
+    std::string where = "template";
+};
+std::string Where() {
+    World* w = World::CurrentOrNull();
+    return w ? w->slots.Own<BuildPlace>().where : std::string("template");
+}
+// Names the template being built until the end of the scope, then the outer one again.
+class ScopedWhere {
+public:
+    explicit ScopedWhere(std::string where) {
+        if (World* w = World::CurrentOrNull()) {
+            place_ = &w->slots.Own<BuildPlace>();
+            outer_ = std::exchange(place_->where, std::move(where));
+        }
+    }
+    ~ScopedWhere() {
+        if (place_) place_->where = std::move(outer_);
+    }
+    ScopedWhere(const ScopedWhere&) = delete;
+    ScopedWhere& operator=(const ScopedWhere&) = delete;
+
+private:
+    BuildPlace* place_ = nullptr;
+    std::string outer_;
+};
 
 constexpr int kMaxDepth = 64;  // nesting of nodes and includes; deeper files are refused
 
@@ -44,7 +71,7 @@ struct Fields {
         return it == j.end() ? nullptr : &*it;
     }
     void Bad(const char* key, const char* expected) {
-        Log::Warning(g_where + ": " + type + "." + key + " should be " + expected);
+        Log::Warning(Where() + ": " + type + "." + key + " should be " + expected);
         ok = false;
     }
     void Bool(const char* key, bool& out) {
@@ -310,7 +337,7 @@ bool ReadRect(const json& j, RectTransform& r) {
     auto stretch = [&](const json& o) {
         if (auto it = o.find("stretch"); it != o.end()) {
             if (!it->is_boolean()) {
-                Log::Warning(g_where + ": \"stretch\" should be true or false");
+                Log::Warning(Where() + ": \"stretch\" should be true or false");
                 ok = false;
             } else if (it->get<bool>()) {
                 r.anchorMin = {0, 0};
@@ -324,7 +351,7 @@ bool ReadRect(const json& j, RectTransform& r) {
     auto it = j.find("rect");
     if (it == j.end()) return ok;
     if (!it->is_object()) {
-        Log::Warning(g_where + ": \"rect\" should be an object");
+        Log::Warning(Where() + ": \"rect\" should be an object");
         return false;
     }
     const json& o = *it;
@@ -344,7 +371,7 @@ bool ReadRect(const json& j, RectTransform& r) {
     if (auto rot = o.find("rot"); rot != o.end()) {
         if (rot->is_number()) r.rotation = rot->get<float>();
         else {
-            Log::Warning(g_where + ": \"rot\" should be a number of degrees");
+            Log::Warning(Where() + ": \"rot\" should be a number of degrees");
             ok = false;
         }
     }
@@ -356,36 +383,36 @@ bool ReadRect(const json& j, RectTransform& r) {
 void ApplyNodeFields(Node& n, const json& j, bool merge) {
     if (auto it = j.find("name"); it != j.end()) {
         if (it->is_string()) n.SetName(it->get<std::string>());
-        else Log::Warning(g_where + ": \"name\" should be a text");
+        else Log::Warning(Where() + ": \"name\" should be a text");
     }
     if (auto it = j.find("active"); it != j.end()) {
         if (it->is_boolean()) n.SetActive(it->get<bool>());
-        else Log::Warning(g_where + ": \"active\" should be true or false");
+        else Log::Warning(Where() + ": \"active\" should be true or false");
     }
     ReadRect(j, n.rect);
     auto comps = j.find("components");
     if (comps == j.end()) return;
     if (!comps->is_array()) {
-        Log::Warning(g_where + ": \"components\" of node \"" + n.name() + "\" should be a list");
+        Log::Warning(Where() + ": \"components\" of node \"" + n.name() + "\" should be a list");
         return;
     }
     for (const json& c : *comps) {
         auto type = c.is_object() ? c.find("type") : c.end();
         if (!c.is_object() || type == c.end() || !type->is_string()) {
-            Log::Warning(g_where + ": a component of node \"" + n.name() + "\" has no \"type\"; skipped");
+            Log::Warning(Where() + ": a component of node \"" + n.name() + "\" has no \"type\"; skipped");
             continue;
         }
         std::string typeName = type->get<std::string>();
         const ComponentType* t = ComponentRegistry::Find(typeName);
         if (!t) {
-            Log::Warning(g_where + ": unknown component type \"" + typeName + "\" on node \"" + n.name() +
+            Log::Warning(Where() + ": unknown component type \"" + typeName + "\" on node \"" + n.name() +
                          "\"; skipped (a game class needs ZINDORRA_COMPONENT or RegisterComponents)");
             continue;
         }
         Component* comp = merge && t->find ? t->find(n) : nullptr;
         if (!comp) comp = t->add(n);
         if (comp && t->read && !t->read(*comp, c))
-            Log::Warning(g_where + ": component " + typeName + " on node \"" + n.name() + "\" kept its defaults for the fields above");
+            Log::Warning(Where() + ": component " + typeName + " on node \"" + n.name() + "\" kept its defaults for the fields above");
     }
 }
 
@@ -395,7 +422,7 @@ void AddChildren(Node& n, const json& j, BuildContext& ctx) {
     auto it = j.find("children");
     if (it == j.end()) return;
     if (!it->is_array()) {
-        Log::Warning(g_where + ": \"children\" of node \"" + n.name() + "\" should be a list");
+        Log::Warning(Where() + ": \"children\" of node \"" + n.name() + "\" should be a list");
         return;
     }
     for (const json& c : *it)
@@ -405,46 +432,47 @@ void AddChildren(Node& n, const json& j, BuildContext& ctx) {
 std::unique_ptr<Node> BuildInclude(const json& j, BuildContext& ctx) {
     const json& ref = j["template"];
     if (!ref.is_string()) {
-        Log::Warning(g_where + ": \"template\" should be a resource path");
+        Log::Warning(Where() + ": \"template\" should be a resource path");
         return nullptr;
     }
     std::string path = ref.get<std::string>();
     if (std::find(ctx.includes.begin(), ctx.includes.end(), path) != ctx.includes.end()) {
-        Log::Error(g_where + ": template " + path + " includes itself; left out");
+        Log::Error(Where() + ": template " + path + " includes itself; left out");
         return nullptr;
     }
     World* w = World::CurrentOrNull();
     TemplatePtr t = w ? w->resources.LoadTemplate(path) : nullptr;
     if (!t) {
-        Log::Warning(g_where + ": included template " + path + " is missing; left out");
+        Log::Warning(Where() + ": included template " + path + " is missing; left out");
         return nullptr;
     }
     json inner = json::parse(t->text, nullptr, false);
     if (inner.is_discarded() || !inner.is_object()) {
-        Log::Error("template " + path + " is not a valid node (malformed JSON); left out of " + g_where);
+        Log::Error("template " + path + " is not a valid node (malformed JSON); left out of " + Where());
         return nullptr;
     }
-    std::string outer = g_where;
-    g_where = "template " + path;
-    ctx.includes.push_back(path);
-    auto n = BuildNode(inner, ctx, BaseName(path));
-    ctx.includes.pop_back();
-    g_where = outer;
+    std::unique_ptr<Node> n;
+    {
+        ScopedWhere here("template " + path);
+        ctx.includes.push_back(path);
+        n = BuildNode(inner, ctx, BaseName(path));
+        ctx.includes.pop_back();
+    }
     if (!n) return nullptr;
     ApplyNodeFields(*n, j, true);
     AddChildren(*n, j, ctx);
     if (auto p = j.find("patch"); p != j.end()) {
         if (!p->is_object()) {
-            Log::Warning(g_where + ": \"patch\" should map child paths to changes");
+            Log::Warning(Where() + ": \"patch\" should map child paths to changes");
         } else {
             for (auto& [childPath, change] : p->items()) {
                 Node* target = n->Find(childPath);
                 if (!target || childPath.empty()) {
-                    Log::Warning(g_where + ": patch names \"" + childPath + "\", which " + path + " does not have");
+                    Log::Warning(Where() + ": patch names \"" + childPath + "\", which " + path + " does not have");
                     continue;
                 }
                 if (!change.is_object()) {
-                    Log::Warning(g_where + ": patch of \"" + childPath + "\" should be an object");
+                    Log::Warning(Where() + ": patch of \"" + childPath + "\" should be an object");
                     continue;
                 }
                 ApplyNodeFields(*target, change, true);
@@ -456,11 +484,11 @@ std::unique_ptr<Node> BuildInclude(const json& j, BuildContext& ctx) {
 
 std::unique_ptr<Node> BuildNode(const json& j, BuildContext& ctx, const std::string& defaultName) {
     if (!j.is_object()) {
-        Log::Warning(g_where + ": a node should be an object; left out");
+        Log::Warning(Where() + ": a node should be an object; left out");
         return nullptr;
     }
     if (ctx.depth >= kMaxDepth) {
-        Log::Error(g_where + ": nodes nest deeper than " + std::to_string(kMaxDepth) + "; the rest is left out");
+        Log::Error(Where() + ": nodes nest deeper than " + std::to_string(kMaxDepth) + "; the rest is left out");
         return nullptr;
     }
     ++ctx.depth;
@@ -486,13 +514,10 @@ std::unique_ptr<Node> BuildRoot(const std::string& text, const std::string& path
         Log::Error(where + " does not hold a node object; nothing built");
         return nullptr;
     }
-    std::string outer = g_where;
-    g_where = where;
+    ScopedWhere here(where);
     BuildContext ctx;
     if (!path.empty()) ctx.includes.push_back(path);
-    auto n = BuildNode(j, ctx, BaseName(path));
-    g_where = outer;
-    return n;
+    return BuildNode(j, ctx, BaseName(path));
 }
 
 }  // namespace
@@ -517,7 +542,7 @@ bool ComponentRegistry::Register(const std::string& typeName, ComponentType type
 bool Templates::ReadFieldsAs(const std::string& typeName, Component& c, const json& fields) {
     const ComponentType* t = ComponentRegistry::Find(typeName);
     if (!t || !t->read) {
-        Log::Warning(g_where + ": no component type " + typeName + " to read fields as");
+        Log::Warning(Where() + ": no component type " + typeName + " to read fields as");
         return false;
     }
     return t->read(c, fields);
@@ -544,7 +569,7 @@ bool Templates::ReadColor(const json& j, const char* key, Color& out) {
     auto it = j.find(key);
     if (it == j.end()) return true;
     if (it->is_string() && ParseColor(it->get<std::string>(), out)) return true;
-    Log::Warning(g_where + ": \"" + key + "\" should be a colour \"#rrggbb\" or \"#rrggbbaa\"");
+    Log::Warning(Where() + ": \"" + key + "\" should be a colour \"#rrggbb\" or \"#rrggbbaa\"");
     return false;
 }
 
@@ -555,7 +580,7 @@ bool Templates::ReadVec2(const json& j, const char* key, Vec2& out) {
         out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
         return true;
     }
-    Log::Warning(g_where + ": \"" + key + "\" should be a pair of numbers [x, y]");
+    Log::Warning(Where() + ": \"" + key + "\" should be a pair of numbers [x, y]");
     return false;
 }
 

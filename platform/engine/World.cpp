@@ -71,7 +71,7 @@ World::~World() {
     teardown(persistentRoot_);
     routines_.clear();
     timers_.clear();
-    for (auto it = singletonOrder_.rbegin(); it != singletonOrder_.rend(); ++it) singletons_.erase(*it);
+    slots.Clear();
     g_current = prev == this ? nullptr : prev;
 }
 
@@ -140,6 +140,7 @@ void World::NotifyActiveChanged(Node* n, bool nowActive) {
 }
 
 void World::OnBehaviourGone(Behaviour* b) {
+    slots.ForgetBehaviour(b);
     for (auto& s : routines_)
         if (s.owner == b) { s.owner = nullptr; s.dead = true; }
     std::erase_if(routines_, [](const RoutineSlot& s) { return s.dead && !s.running; });

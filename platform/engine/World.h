@@ -1,8 +1,8 @@
 #pragma once
 // The world: everything one running game owns. Tests make a fresh world each, so no
 // state leaks between them. Game code reaches the current world through
-// World::Current(); the shared objects of the game (save record, tables, managers)
-// live in it as singletons, made on first use.
+// World::Current(); the shared objects of the game (save record, tables, managers,
+// scene objects) live in its typed slots.
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +17,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/Services.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/WorldSlots.h"
 
 namespace engine {
 
@@ -57,29 +58,15 @@ public:
     WorldServices& services() { return services_; }
 
     // --- shared objects ---------------------------------------------------------
+    // Every manager, scene object and shared object of this world (see WorldSlots.h).
+    WorldSlots slots;
     // Made on first access, destroyed with the world (in reverse order of creation).
     template <class T>
-    T& Singleton() {
-        auto key = std::type_index(typeid(T));
-        auto it = singletons_.find(key);
-        if (it != singletons_.end()) return *static_cast<T*>(it->second.get());
-        auto holder = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
-        T* raw = static_cast<T*>(holder.get());
-        singletons_.emplace(key, holder);
-        singletonOrder_.push_back(key);
-        return *raw;
-    }
+    T& Singleton() { return slots.Own<T>(); }
     template <class T>
-    T* FindSingleton() {
-        auto it = singletons_.find(std::type_index(typeid(T)));
-        return it == singletons_.end() ? nullptr : static_cast<T*>(it->second.get());
-    }
+    T* FindSingleton() { return slots.Find<T>(); }
     template <class T>
-    void ResetSingleton() {
-        auto key = std::type_index(typeid(T));
-        singletons_.erase(key);
-        std::erase(singletonOrder_, key);
-    }
+    void ResetSingleton() { slots.Drop<T>(); }
 
     // --- the tree ----------------------------------------------------------------
     Node& sceneRoot() { return *sceneRoot_; }
@@ -177,8 +164,6 @@ private:
     WorldServices services_;
     std::unique_ptr<Node> sceneRoot_;
     std::unique_ptr<Node> persistentRoot_;
-    std::map<std::type_index, std::shared_ptr<void>> singletons_;
-    std::vector<std::type_index> singletonOrder_;
     std::map<std::string, SceneBuilder> scenes_;
     std::string sceneName_;
     std::string pendingScene_;

@@ -186,12 +186,13 @@ TEST_F(Loop, HeartSignShowsItsDigits) {
     };
     for (Case c : {Case{4.5f, true, {4}}, Case{-12.7f, false, {3, 4}}, Case{0, false, {}}}) {
         SCOPED_TRACE(c.point);
+        ASSERT_NE(hearts().view, nullptr);
         hearts().ShowHeartSign(c.point);
         EXPECT_EQ(h.Find("Canvas/SafeArea/hearts/heartChange/plus")->activeSelf(), c.plus);
         EXPECT_EQ(h.Find("Canvas/SafeArea/hearts/heartChange/minus")->activeSelf(), !c.plus);
         std::vector<int> shown;
         for (int j = 0; j < 5; ++j)
-            if (hearts().numContent[j]->node()->activeSelf()) shown.push_back(j);
+            if (hearts().view->numContent[j]->node()->activeSelf()) shown.push_back(j);
         EXPECT_EQ(shown, c.shown);
     }
     Seconds(0.8);

@@ -36,6 +36,7 @@
 #include "grill/PlateSystem.h"
 #include "grill/SalesEndPopup.h"
 #include "grill/ShiftLinks.h"
+#include "grill/ShiftMoney.h"
 #include "grill/UIRewardPool.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Widgets.h"
@@ -60,10 +61,7 @@ namespace {
 constexpr const char* kStartUtc = "2027-01-01T00:00:00Z";
 constexpr int kRubyGuestCode = NewBuffSystem::kRuby;
 
-int AddClamped(int a, long long b) {
-    long long s = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(s, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
+using ShiftMoney::AddClamped;
 
 std::string Num(double v) {
     std::ostringstream o;
@@ -235,11 +233,8 @@ private:
     // What one sale must bring: the meat price with the fever factor, times the pieces,
     // times the guest's money factor.
     int SalePrice(const Customer& c, float fever, int price) const {
-        int unit = c.buffCode == NewBuffSystem::kBeggar ? 0 : static_cast<int>(fever * static_cast<float>(price));
-        double factor = c.buffCode == NewBuffSystem::kBonusMoney
-                            ? static_cast<double>(static_cast<float>(NewBuffSystem::BonusMoneyFactor()))
-                            : 1.0;
-        return static_cast<int>(std::floor(static_cast<double>(unit) * c.buff_orederCount * factor + 1e-4));
+        float factor = c.buffCode == NewBuffSystem::kBonusMoney ? static_cast<float>(NewBuffSystem::BonusMoneyFactor()) : 1.f;
+        return ShiftMoney::SalePrice({price, fever, c.buffCode, c.buff_orederCount, factor});
     }
 
     void CheckShift(InGame& g, bool& settledNow, int& expectMoney, int& expectRuby) {
@@ -263,7 +258,7 @@ private:
                 for (Customer* c : cs->SpawnList()) seated_.emplace_back(c, c->index);
             fever_ = g.feverBonus;
             playTime_ = g.play_Time;
-            curHp_ = HpGuage::Singleton().curHp;
+            curHp_ = g.hearts.curHp;
             remain_ = g.RemainMeatCount();
             laid_ = rack ? rack->useMeatCount : 0;
             bonusMeat_ = cs ? cs->total_BonusMeat : 0;
@@ -311,7 +306,7 @@ private:
             int marked = 0;
             for (int i = 0; i < 4; ++i) marked += (cs->spawn >> i) & 1;
             int waiting = marked - cs->CustomerCount();
-            int rising = UIRewardPool::instance ? UIRewardPool::instance->flying() : 0;
+            int rising = UIRewardPool::Find() ? UIRewardPool::Find()->flying() : 0;
             Expect(waiting <= rising, "seats",
                    std::to_string(waiting) + " empty seats are marked taken with " + std::to_string(rising) +
                        " rewards in the air");
@@ -388,11 +383,10 @@ private:
             // The settlement, from the shift's own figures.
             const auto& temple = TempleLink::Singleton();
             int takings = saleKnown ? AddClamped(money_, sale) : g.money;
-            expectMoney = AddClamped(takings, static_cast<long long>(static_cast<double>(takings) * temple.total_Coin_Bonus / 100.0));
-            long long ruby = guestRubies_ + takings / 1000;
-            if (int box8 = AD_Shop_System::Singleton().RunningValue(8); box8 > 0) ruby += ruby * box8 / 100;
-            ruby += static_cast<long long>(static_cast<double>(ruby) * temple.total_Ruby_Bonus / 100.0);
-            expectRuby = static_cast<int>(std::min<long long>(ruby, std::numeric_limits<int>::max()));
+            const auto settled = ShiftMoney::Settle({takings, guestRubies_, temple.total_Coin_Bonus, temple.total_Ruby_Bonus,
+                                                     std::max(0, AD_Shop_System::Singleton().RunningValue(8))});
+            expectMoney = settled.money;
+            expectRuby = settled.rubies;
             if (saleKnown)
                 Expect(g.money == expectMoney, "money",
                        "the shift's takings with the bonus are " + std::to_string(g.money) + ", its sales make " +
@@ -418,7 +412,7 @@ private:
             Expect(g.EndPopup_Ruby == endRuby_, "rubies", "rubies changed after the shift was settled");
         }
         // --- a paused frame holds the grill: no clock, no hearts ----------------------------
-        auto& hp = HpGuage::Singleton();
+        auto& hp = g.hearts;
         if (engine::World::Current().time.deltaTime == 0 && !settledNow) {
             Expect(g.play_Time == playTime_, "pause", "the play clock moved from " + Num(playTime_) + " to " +
                                                           Num(g.play_Time) + " in a paused frame");
@@ -478,17 +472,19 @@ private:
 
         // --- hearts: never shown above the maximum -----------------------------------------
         Expect(hp.curHp <= hp.maxHp + 1e-3f, "hearts", "hearts " + Num(hp.curHp) + " above the maximum " + Num(hp.maxHp));
-        if (hp.slider)
-            Expect(hp.slider->value() <= hp.slider->maxValue + 1e-3f, "hearts",
-                   "the heart bar shows " + Num(hp.slider->value()) + " of " + Num(hp.slider->maxValue));
-        if (hp.heartText && !hp.heartText->text.empty()) {
-            std::string t = hp.heartText->text;
+        const engine::Slider* bar = hp.view ? hp.view->slider : nullptr;
+        const engine::Text* number = hp.view ? hp.view->heartText : nullptr;
+        if (bar)
+            Expect(bar->value() <= bar->maxValue + 1e-3f, "hearts",
+                   "the heart bar shows " + Num(bar->value()) + " of " + Num(bar->maxValue));
+        if (number && !number->text.empty()) {
+            std::string t = number->text;
             std::erase(t, ',');
             char* end = nullptr;
             double shown = std::strtod(t.c_str(), &end);
-            Expect(end && *end == '\0', "hearts", "the heart text reads \"" + hp.heartText->text + "\"");
+            Expect(end && *end == '\0', "hearts", "the heart text reads \"" + number->text + "\"");
             Expect(shown <= hp.maxHp + 0.05, "hearts",
-                   "the heart text shows " + hp.heartText->text + " above the maximum " + Num(hp.maxHp));
+                   "the heart text shows " + number->text + " above the maximum " + Num(hp.maxHp));
         }
     }
 
