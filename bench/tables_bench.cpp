@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "data/ProgressionTables.h"
 #include "data/Security.h"
 #include "data/Table.h"
+#include "data/TableSchema.h"
 #include "platform/engine/World.h"
 
 namespace {
@@ -106,6 +108,66 @@ void BM_LoadEveryTable_InMemory(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Bundle().size()));
 }
 
+// For comparison, the same tables sealed as plain table text (each cell split
+// out and parsed), as table files held them before they were packed.
+const std::vector<std::pair<std::string, std::string>>& PlainFiles() {
+    static const std::vector<std::pair<std::string, std::string>> files = [] {
+        std::vector<std::pair<std::string, std::string>> out;
+        Data::TableCipher gate(build::kTableKey);
+        for (const auto& e : Data::SplitBundle(Bundle())) {
+            const Data::TableSpec* spec = Data::FindTableSpec(e.name);
+            auto content = gate.Open(e.sealed);
+            auto source = spec && content ? Data::PackedToSource(*spec, *content) : std::nullopt;
+            out.emplace_back(std::string(e.name),
+                             Data::Security::MakeTableFile(Data::TableTextFromSource(source.value_or(""))));
+        }
+        return out;
+    }();
+    return files;
+}
+
+void BM_LoadEveryTable_PlainText_InMemory(benchmark::State& state) {
+    engine::World::SetCurrent(&BenchWorld());
+    Data::TableCipher gate(build::kTableKey);
+    size_t bytes = 0;
+    for (const auto& f : PlainFiles()) bytes += f.second.size();
+    for (auto _ : state) {
+        auto rows = [&]<class Row>(const Data::TableSpec& spec, Row*) {
+            for (const auto& [name, sealed] : PlainFiles())
+                if (name == spec.file)
+                    if (auto content = gate.Open(sealed)) return Data::RowsFromContent<Row>(spec, *content);
+            return std::vector<Row>{};
+        };
+        using namespace Data;
+        NewMeatData meat(rows(NewMeatData::Spec(), static_cast<NewMeatData::Data*>(nullptr)));
+        CustomerData guests(rows(CustomerData::Spec(), static_cast<CustomerData::Data*>(nullptr)), 1);
+        CoinRubyUpItem upgrades(rows(CoinRubyUpItem::Spec(), static_cast<CoinRubyUpItem::Data*>(nullptr)));
+        Mission_Item_Data missions(
+            rows(Mission_Item_Data::Spec(), static_cast<Mission_Item_Data::Data*>(nullptr)));
+        AD_Buff_Data buffs(rows(AD_Buff_Data::Spec(), static_cast<AD_Buff_Data::Data*>(nullptr)));
+        QuestData quests(rows(QuestData::Spec(), static_cast<QuestData::Data*>(nullptr)));
+        Temple_Data temple(rows(Temple_Data::Spec(), static_cast<Temple_Data::Data*>(nullptr)));
+        Pass_Data::Load(rows(Pass_Data::DailySpec(), static_cast<Pass_Data*>(nullptr)),
+                        rows(Pass_Data::QuestSpec(), static_cast<Pass_Data*>(nullptr)));
+        benchmark::DoNotOptimize(Total(meat, guests, upgrades, missions, buffs, quests, temple));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+// The floor of the plain-text files: Base64 + AES + MD5 of their bytes.
+void BM_Floor_PlainText_Base64AesMd5(benchmark::State& state) {
+    Data::TableCipher gate(build::kTableKey);
+    size_t bytes = 0;
+    for (const auto& f : PlainFiles()) bytes += f.second.size();
+    for (auto _ : state) {
+        size_t n = 0;
+        for (const auto& f : PlainFiles())
+            if (auto content = gate.Open(f.second)) n += content->size();
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
 // Floor: Base64 + AES + MD5 of the same sealed tables, nothing else.
 __attribute__((noinline)) size_t OneFloor(const std::vector<Data::BundleEntry>& entries,
                                           Data::TableCipher& gate) {
@@ -127,3 +189,5 @@ void BM_Floor_Base64AesMd5(benchmark::State& state) {
 BENCHMARK(BM_LoadEveryTable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadEveryTable_InMemory)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Floor_Base64AesMd5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadEveryTable_PlainText_InMemory)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Floor_PlainText_Base64AesMd5)->Unit(benchmark::kMicrosecond);

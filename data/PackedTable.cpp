@@ -72,17 +72,25 @@ bool Parse(std::string_view packed, PackedView& v, std::string* why) {
 // A float that is not finite reads as 0, as an unparsable cell does.
 std::uint32_t Finite(std::uint32_t bits) { return (bits & 0x7f800000u) == 0x7f800000u ? 0 : bits; }
 
-// Column by column into rows `stride` bytes apart; a pointer walk per width keeps
-// each cell at a load and a store.
+// One column into rows `stride` bytes apart: each cell is a load and a store, four
+// to a turn so the loop itself costs little beside them.
 template <class Read>
 void Spread(std::uint32_t rows, char* out, size_t stride, Read read) {
-    char* const end = out + size_t(rows) * stride;
-    std::uint32_t r = 0;
-    for (char* p = out; p != end; p += stride, ++r) {
+    auto put = [&](std::uint32_t r) {
         const std::uint32_t bits = read(r);
-        std::memcpy(p, &bits, 4);
+        std::memcpy(out + size_t(r) * stride, &bits, 4);
+    };
+    std::uint32_t r = 0;
+    for (; r + 4 <= rows; r += 4) {
+        put(r);
+        put(r + 1);
+        put(r + 2);
+        put(r + 3);
     }
+    for (; r < rows; ++r) put(r);
 }
+
+std::uint32_t Le16(const unsigned char* p) { return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8; }
 
 void Fill(const PackedColumn& c, ColumnKind want, std::uint32_t rows, char* out, size_t stride) {
     const unsigned char* d = c.data;
@@ -100,8 +108,7 @@ void Fill(const PackedColumn& c, ColumnKind want, std::uint32_t rows, char* out,
             break;
         case 2:
             Spread(rows, out, stride, [d](std::uint32_t r) {
-                return static_cast<std::uint32_t>(
-                    std::int32_t(std::int16_t(std::uint16_t(d[2 * r] | d[2 * r + 1] << 8))));
+                return static_cast<std::uint32_t>(std::int32_t(std::int16_t(std::uint16_t(Le16(d + 2 * r)))));
             });
             break;
         default:
