@@ -113,19 +113,8 @@ const TableSpec& CoinRubyUpItem::Spec() {
     static const TableSpec spec{kFile, sizeof(Data), ItemColumns<Data>()};
     return spec;
 }
-CoinRubyUpItem::CoinRubyUpItem() : Table(ReadRows<Data>(Spec())) {}
-CoinRubyUpItem::CoinRubyUpItem(CSVReader reader) : Table(RowsFromText<Data>(Spec(), std::move(reader))) {}
-const CoinRubyUpItem::Data* CoinRubyUpItem::GetData(int type, int level) const {
-    return First([&](const Data& d) { return d.item_Type == type && d.item_Level == level; });
-}
-int CoinRubyUpItem::GetCost(int type, int level) const {
-    const Data* d = GetData(type, level);
-    return d ? d->item_Upcost : -1;
-}
-int CoinRubyUpItem::GetCount(int type, int level) const {
-    const Data* d = GetData(type, level);
-    return d ? d->item_Stat1 : -1;
-}
+CoinRubyUpItem::CoinRubyUpItem() : ItemTable(ReadRows<Data>(Spec())) {}
+CoinRubyUpItem::CoinRubyUpItem(CSVReader reader) : ItemTable(RowsFromText<Data>(Spec(), std::move(reader))) {}
 
 // ---------------------------------------------------------------- mission items
 const TableSpec& Mission_Item_Data::Spec() {
@@ -144,20 +133,9 @@ const TableSpec& Mission_Item_Data::Spec() {
     }();
     return spec;
 }
-Mission_Item_Data::Mission_Item_Data() : Table(ReadRows<Data>(Spec())) {}
+Mission_Item_Data::Mission_Item_Data() : ItemTable(ReadRows<Data>(Spec())) {}
 Mission_Item_Data::Mission_Item_Data(CSVReader reader)
-    : Table(RowsFromText<Data>(Spec(), std::move(reader))) {}
-const Mission_Item_Data::Data* Mission_Item_Data::GetData(int type, int level) const {
-    return First([&](const Data& d) { return d.item_Type == type && d.item_Level == level; });
-}
-int Mission_Item_Data::GetCost(int type, int level) const {
-    const Data* d = GetData(type, level);
-    return d ? d->item_Upcost : -1;
-}
-int Mission_Item_Data::GetCount(int type, int level) const {
-    const Data* d = GetData(type, level);
-    return d ? d->item_Stat1 : -1;
-}
+    : ItemTable(RowsFromText<Data>(Spec(), std::move(reader))) {}
 int Mission_Item_Data::Get_Mission_Count(int type, int level, int mission_Number) const {
     const Data* d = GetData(type, level);
     if (!d || mission_Number < 0 || mission_Number > 2) return -1;

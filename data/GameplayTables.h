@@ -105,33 +105,26 @@ public:
 };
 
 // ---------------------------------------------------------------- upgrades 1..7
-class CoinRubyUpItem : public Table<CoinRubyUpItem, UpgradeRow> {
+class CoinRubyUpItem : public ItemTable<CoinRubyUpItem, UpgradeRow> {
 public:
     static constexpr const char* kFile = "CoinRubyUpItemData";
 
     static const TableSpec& Spec();
     CoinRubyUpItem();
     explicit CoinRubyUpItem(CSVReader reader);
-    explicit CoinRubyUpItem(std::vector<Data> rows) : Table(std::move(rows)) {}
-
-    const Data* GetData(int type, int level) const;
-    int GetCost(int type, int level) const;
-    int GetCount(int type, int level) const;
+    explicit CoinRubyUpItem(std::vector<Data> rows) : ItemTable(std::move(rows)) {}
 };
 
 // ---------------------------------------------------------------- mission items 8..10
-class Mission_Item_Data : public Table<Mission_Item_Data, MissionItemRow> {
+class Mission_Item_Data : public ItemTable<Mission_Item_Data, MissionItemRow> {
 public:
     static constexpr const char* kFile = "MissionItemData";
 
     static const TableSpec& Spec();
     Mission_Item_Data();
     explicit Mission_Item_Data(CSVReader reader);
-    explicit Mission_Item_Data(std::vector<Data> rows) : Table(std::move(rows)) {}
+    explicit Mission_Item_Data(std::vector<Data> rows) : ItemTable(std::move(rows)) {}
 
-    const Data* GetData(int type, int level) const;
-    int GetCost(int type, int level) const;
-    int GetCount(int type, int level) const;
     // -1 when there is no row, or (a caller's slip) the mission number is not 0..2.
     int Get_Mission_Count(int type, int level, int mission_Number) const;
     int Get_Mission_Type(int type, int level, int mission_index) const;

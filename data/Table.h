@@ -104,4 +104,27 @@ protected:
     std::vector<Row> list_;
 };
 
+// The upgrade and mission-item tables: rows keyed by item type and level, each
+// with a price and an effect value.
+template <class Self, class Row>
+class ItemTable : public Table<Self, Row> {
+public:
+    const Row* GetData(int type, int level) const {
+        return this->First([&](const Row& d) { return d.item_Type == type && d.item_Level == level; });
+    }
+    // The row's item_Upcost / item_Stat1, or -1 when there is no row.
+    int GetCost(int type, int level) const {
+        const Row* d = GetData(type, level);
+        return d ? d->item_Upcost : -1;
+    }
+    int GetCount(int type, int level) const {
+        const Row* d = GetData(type, level);
+        return d ? d->item_Stat1 : -1;
+    }
+
+protected:
+    ItemTable() = default;
+    explicit ItemTable(std::vector<Row> rows) : Table<Self, Row>(std::move(rows)) {}
+};
+
 }  // namespace Data
