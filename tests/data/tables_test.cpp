@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "TableFixture.h"
 #include "data/GameplayTables.h"
@@ -283,5 +286,26 @@ TEST_F(TableBundle, AFileThatIsNoBundleGivesNoTablesAndNoCrash) {
         TableFiles::Current().Forget();
         EXPECT_EQ(QuestData().Count(), 0);
         EXPECT_EQ(NewMeatData().Count(), 0);
+    }
+}
+
+TEST_F(TableBundle, ABundleThatIsNoRegularFileIsPassedOverWithoutWaiting) {
+    // Then the tables are read one file each, as in a folder without a bundle; a
+    // pipe in its place must not block the start (nobody writes to it).
+    const auto bundle = dir_ / "Data/Encrypt/Tables";
+    PutTable("ADBuffData", "1,10,20,30\n");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"directory", [&] { std::filesystem::create_directory(bundle); }},
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(bundle.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(bundle);
+        c.make();
+        TableFiles::Current().Forget();
+        EXPECT_EQ(AD_Buff_Data().Get_Stat(1, 2), 30);
     }
 }
