@@ -134,7 +134,7 @@ rows = [
      f"{wall('BM_Save_Start')} wall, {t(need('BM_Save_Start')['cpu'])} CPU",
      f"{wall('BM_Save_CommitOnly')}; without the commit {wall('BM_Save_WithoutCommit')}; JSON {wall('BM_Save_JsonOnly')}",
      "the commit alone; the same save without it; the JSON alone"),
-    ("loading every table (read, check, decrypt, split, typed)",
+    ("loading every table (read the bundle, check, decrypt, fill the typed rows)",
      f"{wall('BM_LoadEveryTable')} ({mbs('BM_LoadEveryTable')}); from memory {wall('BM_LoadEveryTable_InMemory')}",
      f"{wall('BM_Floor_Base64AesMd5')} ({mbs('BM_Floor_Base64AesMd5')})", "Base64 + AES + MD5 of the same bytes"),
     ("one language's string table", f"{wall('BM_ParseTable')} ({mbs('BM_ParseTable')})",

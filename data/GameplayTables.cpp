@@ -12,40 +12,56 @@ struct QuestLevelHook {
     std::function<int()> source;
 };
 
-template <class Row, class Pred>
-const Row* FindFirst(const std::vector<Row>& list, Pred pred) {
-    for (const Row& r : list)
-        if (pred(r)) return &r;
-    return nullptr;
+// The eight columns the upgrade and mission-item tables share, in file order.
+template <class R>
+std::vector<ColumnSpec> ItemColumns() {
+    using C = Columns<R>;
+    return {C::Of("item_Type", &R::item_Type),     C::Of("item_Level", &R::item_Level),
+            C::Of("item_Icon", &R::item_Icon),     C::Of("item_Name", &R::item_Name),
+            C::Of("item_Upcost", &R::item_Upcost), C::Of("item_Upcost_Unit", &R::item_Upcost_Unit),
+            C::Of("item_Stat1", &R::item_Stat1),   C::Of("item_Requir", &R::item_Requir)};
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- meat grades
-NewMeatData& NewMeatData::Singleton() { return engine::World::Current().Singleton<NewMeatData>(); }
-NewMeatData::NewMeatData() : NewMeatData(CSVReader::Load(kFile)) {}
-NewMeatData::NewMeatData(CSVReader reader) {
-    for (int k = 0; k < reader.Count(); ++k) {
-        auto* row = reader.GetRow(k);
-        Data d;
-        d.item_Type = row->IntValue();
-        d.meat_Lv = row->IntValue();
-        d.meat_Image = row->IntValue();
-        d.meat_Name = row->IntValue();
-        d.meat_Up_Cost = row->IntValue();
-        d.meat_BuyPrice = row->IntValue();
-        d.meat_SellPrice = row->IntValue();
-        for (float& t : d.meat_CookTime) t = row->FloatValue();
-        d.meat_ReverseTime = row->FloatValue();
-        list_.push_back(d);
-    }
+const TableSpec& NewMeatData::Spec() {
+    using C = Columns<Data>;
+    static const TableSpec spec{
+        kFile,
+        sizeof(Data),
+        {C::Of("item_Type", &Data::item_Type), C::Of("meat_Lv", &Data::meat_Lv),
+         C::Of("meat_Image", &Data::meat_Image), C::Of("meat_Name", &Data::meat_Name),
+         C::Of("meat_Up_Cost", &Data::meat_Up_Cost), C::Of("meat_BuyPrice", &Data::meat_BuyPrice),
+         C::Of("meat_SellPrice", &Data::meat_SellPrice), C::Of("meat_CookTime0", &Data::meat_CookTime, 0),
+         C::Of("meat_CookTime1", &Data::meat_CookTime, 1), C::Of("meat_CookTime2", &Data::meat_CookTime, 2),
+         C::Of("meat_CookTime3", &Data::meat_CookTime, 3),
+         C::Of("meat_ReverseTime", &Data::meat_ReverseTime)}};
+    return spec;
 }
+NewMeatData::NewMeatData() : Table(ReadRows<Data>(Spec())) {}
+NewMeatData::NewMeatData(CSVReader reader) : Table(RowsFromText<Data>(Spec(), std::move(reader))) {}
 const NewMeatData::Data* NewMeatData::GetData(int meat_Lv) const {
-    return FindFirst(list_, [&](const Data& d) { return d.meat_Lv == meat_Lv; });
+    return First([&](const Data& d) { return d.meat_Lv == meat_Lv; });
 }
 
 // ---------------------------------------------------------------- customers
-CustomerData& CustomerData::Singleton() { return engine::World::Current().Singleton<CustomerData>(); }
+const TableSpec& CustomerData::Spec() {
+    using C = Columns<Data>;
+    // File order differs from the field order: the temple gate, cool-down and
+    // patience come right after the quest gate.
+    static const TableSpec spec{
+        kFile,
+        sizeof(Data),
+        {C::Of("type", &Data::type), C::Of("guest_Spawn_QuestLevel", &Data::guest_Spawn_QuestLevel),
+         C::Of("temple_Level", &Data::temple_Level), C::Of("spawnCooldTime", &Data::spawnCooldTime),
+         C::Of("waitTime", &Data::waitTime), C::Of("orderType", &Data::orderType),
+         C::Of("orderCountMin", &Data::orderCountMin), C::Of("orderCountMax", &Data::orderCountMax),
+         C::Of("minus_Time", &Data::minus_Time), C::Of("plus_Time", &Data::plus_Time),
+         C::Of("buffCode", &Data::buffCode), C::Of("repueUpPoint", &Data::repueUpPoint),
+         C::Of("repueDownPoint", &Data::repueDownPoint), C::Of("returnMeatCount", &Data::returnMeatCount)}};
+    return spec;
+}
 
 void CustomerData::SetQuestLevelSource(std::function<int()> source) {
     engine::World::Current().Singleton<QuestLevelHook>().source = std::move(source);
@@ -60,30 +76,11 @@ static int CurrentQuestLevel() {
     return hook.source();
 }
 
-CustomerData::CustomerData() : CustomerData(CSVReader::Load(kFile), CurrentQuestLevel()) {}
-CustomerData::CustomerData(CSVReader reader, int questLevel) {
-    for (int k = 0; k < reader.Count(); ++k) {
-        auto* row = reader.GetRow(k);
-        Data d;
-        // File order differs from the field order: the temple gate, cool-down and
-        // patience come right after the quest gate.
-        d.type = row->IntValue();
-        d.guest_Spawn_QuestLevel = row->IntValue();
-        d.temple_Level = row->IntValue();
-        d.spawnCooldTime = row->FloatValue();
-        d.waitTime = row->FloatValue();
-        d.orderType = row->IntValue();
-        d.orderCountMin = row->IntValue();
-        d.orderCountMax = row->IntValue();
-        d.minus_Time = row->IntValue();
-        d.plus_Time = row->IntValue();
-        d.buffCode = row->IntValue();
-        d.repueUpPoint = row->FloatValue();
-        d.repueDownPoint = row->FloatValue();
-        d.returnMeatCount = row->IntValue();
-        order_Balance(d, questLevel);
-        list_.push_back(d);
-    }
+CustomerData::CustomerData() : CustomerData(ReadRows<Data>(Spec()), CurrentQuestLevel()) {}
+CustomerData::CustomerData(CSVReader reader, int questLevel)
+    : CustomerData(RowsFromText<Data>(Spec(), std::move(reader)), questLevel) {}
+CustomerData::CustomerData(std::vector<Data> rows, int questLevel) : Table(std::move(rows)) {
+    for (Data& d : list_) order_Balance(d, questLevel);
 }
 
 void CustomerData::order_Balance(Data& data, int L) {
@@ -108,73 +105,37 @@ void CustomerData::order_Balance(Data& data, int L) {
 }
 
 const CustomerData::Data* CustomerData::GetData(int type) const {
-    return FindFirst(list_, [&](const Data& d) { return d.type == type; });
+    return First([&](const Data& d) { return d.type == type; });
 }
 
 // ---------------------------------------------------------------- upgrades
-namespace {
-template <class D>
-void ReadItemColumns(CSVReader::Row* row, D& d) {
-    d.item_Type = row->IntValue();
-    d.item_Level = row->IntValue();
-    d.item_Icon = row->IntValue();
-    d.item_Name = row->IntValue();
-    d.item_Upcost = row->IntValue();
-    d.item_Upcost_Unit = row->IntValue();
-    d.item_Stat1 = row->IntValue();
-    d.item_Requir = row->IntValue();
+const TableSpec& CoinRubyUpItem::Spec() {
+    static const TableSpec spec{kFile, sizeof(Data), ItemColumns<Data>()};
+    return spec;
 }
-}  // namespace
-
-CoinRubyUpItem& CoinRubyUpItem::Singleton() { return engine::World::Current().Singleton<CoinRubyUpItem>(); }
-CoinRubyUpItem::CoinRubyUpItem() : CoinRubyUpItem(CSVReader::Load(kFile)) {}
-CoinRubyUpItem::CoinRubyUpItem(CSVReader reader) {
-    for (int k = 0; k < reader.Count(); ++k) {
-        Data d;
-        ReadItemColumns(reader.GetRow(k), d);
-        list_.push_back(d);
-    }
-}
-const CoinRubyUpItem::Data* CoinRubyUpItem::GetData(int type, int level) const {
-    return FindFirst(list_, [&](const Data& d) { return d.item_Type == type && d.item_Level == level; });
-}
-int CoinRubyUpItem::GetCost(int type, int level) const {
-    const Data* d = GetData(type, level);
-    return d ? d->item_Upcost : -1;
-}
-int CoinRubyUpItem::GetCount(int type, int level) const {
-    const Data* d = GetData(type, level);
-    return d ? d->item_Stat1 : -1;
-}
+CoinRubyUpItem::CoinRubyUpItem() : ItemTable(ReadRows<Data>(Spec())) {}
+CoinRubyUpItem::CoinRubyUpItem(CSVReader reader) : ItemTable(RowsFromText<Data>(Spec(), std::move(reader))) {}
 
 // ---------------------------------------------------------------- mission items
-Mission_Item_Data& Mission_Item_Data::Singleton() {
-    return engine::World::Current().Singleton<Mission_Item_Data>();
-}
-Mission_Item_Data::Mission_Item_Data() : Mission_Item_Data(CSVReader::Load(kFile)) {}
-Mission_Item_Data::Mission_Item_Data(CSVReader reader) {
-    for (int k = 0; k < reader.Count(); ++k) {
-        auto* row = reader.GetRow(k);
-        Data d;
-        ReadItemColumns(row, d);
-        for (int m = 0; m < 3; ++m) {
-            d.item_Mission_Type[m] = row->IntValue();
-            d.item_Mission_Count[m] = row->IntValue();
+const TableSpec& Mission_Item_Data::Spec() {
+    using C = Columns<Data>;
+    static const TableSpec spec = [] {
+        TableSpec s{kFile, sizeof(Data), ItemColumns<Data>()};
+        // Each mission's type, then its count.
+        static const char* kNames[3][2] = {{"mission0_Type", "mission0_Count"},
+                                           {"mission1_Type", "mission1_Count"},
+                                           {"mission2_Type", "mission2_Count"}};
+        for (size_t m = 0; m < 3; ++m) {
+            s.columns.push_back(C::Of(kNames[m][0], &Data::item_Mission_Type, m));
+            s.columns.push_back(C::Of(kNames[m][1], &Data::item_Mission_Count, m));
         }
-        list_.push_back(d);
-    }
+        return s;
+    }();
+    return spec;
 }
-const Mission_Item_Data::Data* Mission_Item_Data::GetData(int type, int level) const {
-    return FindFirst(list_, [&](const Data& d) { return d.item_Type == type && d.item_Level == level; });
-}
-int Mission_Item_Data::GetCost(int type, int level) const {
-    const Data* d = GetData(type, level);
-    return d ? d->item_Upcost : -1;
-}
-int Mission_Item_Data::GetCount(int type, int level) const {
-    const Data* d = GetData(type, level);
-    return d ? d->item_Stat1 : -1;
-}
+Mission_Item_Data::Mission_Item_Data() : ItemTable(ReadRows<Data>(Spec())) {}
+Mission_Item_Data::Mission_Item_Data(CSVReader reader)
+    : ItemTable(RowsFromText<Data>(Spec(), std::move(reader))) {}
 int Mission_Item_Data::Get_Mission_Count(int type, int level, int mission_Number) const {
     const Data* d = GetData(type, level);
     if (!d || mission_Number < 0 || mission_Number > 2) return -1;
@@ -187,19 +148,19 @@ int Mission_Item_Data::Get_Mission_Type(int type, int level, int mission_index) 
 }
 
 // ---------------------------------------------------------------- buff shop
-AD_Buff_Data& AD_Buff_Data::Singleton() { return engine::World::Current().Singleton<AD_Buff_Data>(); }
-AD_Buff_Data::AD_Buff_Data() : AD_Buff_Data(CSVReader::Load(kFile)) {}
-AD_Buff_Data::AD_Buff_Data(CSVReader reader) {
-    for (int k = 0; k < reader.Count(); ++k) {
-        auto* row = reader.GetRow(k);
-        Data d;
-        d.item_Type = row->IntValue();
-        for (int& v : d.item_Stat) v = row->IntValue();
-        list_.push_back(d);
-    }
+const TableSpec& AD_Buff_Data::Spec() {
+    using C = Columns<Data>;
+    static const TableSpec spec{
+        kFile,
+        sizeof(Data),
+        {C::Of("item_Type", &Data::item_Type), C::Of("item_Stat0", &Data::item_Stat, 0),
+         C::Of("item_Stat1", &Data::item_Stat, 1), C::Of("item_Stat2", &Data::item_Stat, 2)}};
+    return spec;
 }
+AD_Buff_Data::AD_Buff_Data() : Table(ReadRows<Data>(Spec())) {}
+AD_Buff_Data::AD_Buff_Data(CSVReader reader) : Table(RowsFromText<Data>(Spec(), std::move(reader))) {}
 const AD_Buff_Data::Data* AD_Buff_Data::GetData(int type) const {
-    return FindFirst(list_, [&](const Data& d) { return d.item_Type == type; });
+    return First([&](const Data& d) { return d.item_Type == type; });
 }
 int AD_Buff_Data::Get_Stat(int type, int index) const {
     const Data* d = GetData(type);

@@ -5,53 +5,40 @@
 namespace Data {
 
 // ---------------------------------------------------------------- quests
-QuestData& QuestData::Singleton() { return engine::World::Current().Singleton<QuestData>(); }
-QuestData::QuestData() : QuestData(CSVReader::Load(kFile)) {}
-QuestData::QuestData(CSVReader reader) {
-    for (int k = 0; k < reader.Count(); ++k) {
-        auto* row = reader.GetRow(k);
-        Data d;
-        d.Quest_Level = row->IntValue();
-        d.Quest_Type = row->IntValue();
-        d.Quest_Goal_Count = row->IntValue();
-        d.Reward_Item_Type = row->IntValue();
-        d.Reward_Count = row->IntValue();
-        d.Quest_Speaker = row->IntValue();
-        list_.push_back(d);
-    }
+const TableSpec& QuestData::Spec() {
+    using C = Columns<Data>;
+    static const TableSpec spec{
+        kFile,
+        sizeof(Data),
+        {C::Of("Quest_Level", &Data::Quest_Level), C::Of("Quest_Type", &Data::Quest_Type),
+         C::Of("Quest_Goal_Count", &Data::Quest_Goal_Count),
+         C::Of("Reward_Item_Type", &Data::Reward_Item_Type), C::Of("Reward_Count", &Data::Reward_Count),
+         C::Of("Quest_Speaker", &Data::Quest_Speaker)}};
+    return spec;
 }
+QuestData::QuestData() : Table(ReadRows<Data>(Spec())) {}
+QuestData::QuestData(CSVReader reader) : Table(RowsFromText<Data>(Spec(), std::move(reader))) {}
 const QuestData::Data* QuestData::GetData(int nIndex) const {
-    for (const Data& d : list_)
-        if (d.Quest_Level == nIndex) return &d;
-    return nullptr;
+    return First([&](const Data& d) { return d.Quest_Level == nIndex; });
 }
 
 // ---------------------------------------------------------------- temple
-Temple_Data& Temple_Data::Singleton() { return engine::World::Current().Singleton<Temple_Data>(); }
-Temple_Data::Temple_Data() : Temple_Data(CSVReader::Load(kFile)) {}
-Temple_Data::Temple_Data(CSVReader reader) {
-    for (int k = 0; k < reader.Count(); ++k) {
-        auto* row = reader.GetRow(k);
-        Data d;
-        d.index = row->IntValue();
-        d.code = row->IntValue();
-        d.child = row->IntValue();
-        d.plus_Time = row->IntValue();
-        d.stat = row->IntValue();
-        d.stat_Point = row->IntValue();
-        d.unit = row->IntValue();
-        d.open_Cost = row->IntValue();
-        d.up_Cost = row->IntValue();
-        d.build_Time = row->IntValue();
-        d.tab = row->IntValue();
-        d.tab_index = row->IntValue();
-        list_.push_back(d);
-    }
+const TableSpec& Temple_Data::Spec() {
+    using C = Columns<Data>;
+    static const TableSpec spec{kFile,
+                                sizeof(Data),
+                                {C::Of("index", &Data::index), C::Of("code", &Data::code),
+                                 C::Of("child", &Data::child), C::Of("plus_Time", &Data::plus_Time),
+                                 C::Of("stat", &Data::stat), C::Of("stat_Point", &Data::stat_Point),
+                                 C::Of("unit", &Data::unit), C::Of("open_Cost", &Data::open_Cost),
+                                 C::Of("up_Cost", &Data::up_Cost), C::Of("build_Time", &Data::build_Time),
+                                 C::Of("tab", &Data::tab), C::Of("tab_index", &Data::tab_index)}};
+    return spec;
 }
+Temple_Data::Temple_Data() : Table(ReadRows<Data>(Spec())) {}
+Temple_Data::Temple_Data(CSVReader reader) : Table(RowsFromText<Data>(Spec(), std::move(reader))) {}
 const Temple_Data::Data* Temple_Data::GetData(int index) const {
-    for (const Data& d : list_)
-        if (d.index == index) return &d;
-    return nullptr;
+    return First([&](const Data& d) { return d.index == index; });
 }
 
 // ---------------------------------------------------------------- pass tracks
@@ -61,34 +48,45 @@ struct PassLists {
 };
 PassLists& Lists() { return engine::World::Current().Singleton<PassLists>(); }
 
-std::vector<Pass_Data> ReadTrack(CSVReader reader) {
-    std::vector<Pass_Data> out;
-    for (int k = 0; k < reader.Count(); ++k) {
-        Pass_Data p;
-        p.Init(*reader.GetRow(k));
-        out.push_back(p);
-    }
-    return out;
+std::vector<ColumnSpec> PassColumns() {
+    using C = Columns<Pass_Data>;
+    return {C::Of("pass_ID", &Pass_Data::pass_ID),
+            C::Of("pass_Point", &Pass_Data::pass_Point),
+            C::Of("pass_Left_Reward_Type", &Pass_Data::pass_Left_Reward_Type),
+            C::Of("pass_Left_Reward_Count", &Pass_Data::pass_Left_Reward_Count),
+            C::Of("pass_Right_Reward_Type", &Pass_Data::pass_Right_Reward_Type),
+            C::Of("pass_Right_Reward_Count", &Pass_Data::pass_Right_Reward_Count)};
 }
 }  // namespace
 
+const TableSpec& Pass_Data::DailySpec() {
+    static const TableSpec spec{kDailyFile, sizeof(Pass_Data), PassColumns()};
+    return spec;
+}
+const TableSpec& Pass_Data::QuestSpec() {
+    static const TableSpec spec{kQuestFile, sizeof(Pass_Data), PassColumns()};
+    return spec;
+}
+
 void Pass_Data::Init(CSVReader::Row& row) {
-    pass_ID = row.IntValue();
-    pass_Point = row.IntValue();
-    pass_Left_Reward_Type = row.IntValue();
-    pass_Left_Reward_Count = row.IntValue();
-    pass_Right_Reward_Type = row.IntValue();
-    pass_Right_Reward_Count = row.IntValue();
+    for (const ColumnSpec& c : DailySpec().columns) {
+        const int v = row.IntValue();
+        PutCell(this, c, static_cast<std::uint32_t>(v));
+    }
 }
 
 std::vector<Pass_Data>& Pass_Data::daily() { return Lists().daily; }
 std::vector<Pass_Data>& Pass_Data::quest() { return Lists().quest; }
 
-void Pass_Data::Load() { Load(CSVReader::Load(kDailyFile), CSVReader::Load(kQuestFile)); }
+void Pass_Data::Load() { Load(ReadRows<Pass_Data>(DailySpec()), ReadRows<Pass_Data>(QuestSpec())); }
 void Pass_Data::Load(CSVReader dailyRows, CSVReader questRows) {
+    Load(RowsFromText<Pass_Data>(DailySpec(), std::move(dailyRows)),
+         RowsFromText<Pass_Data>(QuestSpec(), std::move(questRows)));
+}
+void Pass_Data::Load(std::vector<Pass_Data> dailyRows, std::vector<Pass_Data> questRows) {
     // Replaced, never appended: the lobby reloads on every visit to its shop page.
-    Lists().daily = ReadTrack(std::move(dailyRows));
-    Lists().quest = ReadTrack(std::move(questRows));
+    Lists().daily = std::move(dailyRows);
+    Lists().quest = std::move(questRows);
 }
 
 const Pass_Data* Pass_Data::getStep(int type, int value) {

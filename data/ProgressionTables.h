@@ -4,65 +4,60 @@
 #include <vector>
 
 #include "data/CSVReader.h"
+#include "data/Table.h"
 
 namespace Data {
 
+struct QuestRow {
+    int Quest_Level = 0;
+    int Quest_Type = 0;
+    int Quest_Goal_Count = 0;
+    int Reward_Item_Type = 0;
+    int Reward_Count = 0;
+    int Quest_Speaker = 0;
+};
+
+struct TempleRow {
+    int index = 0;
+    int code = 0;
+    int child = 0;
+    int plus_Time = 0;
+    int stat = 0;  // 1 money, 2 meat, 3 rubies, other none
+    int stat_Point = 0;
+    int unit = 0;  // 0 money, other rubies
+    int open_Cost = 0;
+    int up_Cost = 0;
+    int build_Time = 0;  // minutes
+    int tab = 0;
+    int tab_index = 0;
+};
+
 // ---------------------------------------------------------------- quests
-class QuestData {
+class QuestData : public Table<QuestData, QuestRow> {
 public:
-    struct Data {
-        int Quest_Level = 0;
-        int Quest_Type = 0;
-        int Quest_Goal_Count = 0;
-        int Reward_Item_Type = 0;
-        int Reward_Count = 0;
-        int Quest_Speaker = 0;
-    };
     static constexpr const char* kFile = "QuestData";
     static constexpr int kLastQuest = 534;
 
-    static QuestData& Singleton();
+    static const TableSpec& Spec();
     QuestData();
     explicit QuestData(CSVReader reader);
+    explicit QuestData(std::vector<Data> rows) : Table(std::move(rows)) {}
 
     const Data* GetData(int nIndex) const;
-    int Count() const { return static_cast<int>(list_.size()); }
-    const std::vector<Data>& GetList() const { return list_; }
-
-private:
-    std::vector<Data> list_;
 };
 
 // ---------------------------------------------------------------- temple units
-class Temple_Data {
+class Temple_Data : public Table<Temple_Data, TempleRow> {
 public:
-    struct Data {
-        int index = 0;
-        int code = 0;
-        int child = 0;
-        int plus_Time = 0;
-        int stat = 0;  // 1 money, 2 meat, 3 rubies, other none
-        int stat_Point = 0;
-        int unit = 0;  // 0 money, other rubies
-        int open_Cost = 0;
-        int up_Cost = 0;
-        int build_Time = 0;  // minutes
-        int tab = 0;
-        int tab_index = 0;
-    };
     static constexpr const char* kFile = "TempleData";
     static constexpr int kUnitCount = 20;
 
-    static Temple_Data& Singleton();
+    static const TableSpec& Spec();
     Temple_Data();
     explicit Temple_Data(CSVReader reader);
+    explicit Temple_Data(std::vector<Data> rows) : Table(std::move(rows)) {}
 
     const Data* GetData(int index) const;
-    int Count() const { return static_cast<int>(list_.size()); }
-    const std::vector<Data>& GetList() const { return list_; }
-
-private:
-    std::vector<Data> list_;
 };
 
 // What the temple code keeps per unit: the table row joined with the saved level
@@ -101,6 +96,9 @@ public:
     static constexpr const char* kQuestFile = "PassQuest";
     static constexpr int kRowsPerPage = 10;
 
+    static const TableSpec& DailySpec();
+    static const TableSpec& QuestSpec();
+
     void Init(CSVReader::Row& row);
     // The 1-based page of ten rows that shows this row.
     int tab() const { return (pass_ID - 1) / kRowsPerPage + 1; }
@@ -111,6 +109,7 @@ public:
     // Replaces both tracks with fresh rows from their files.
     static void Load();
     static void Load(CSVReader dailyRows, CSVReader questRows);
+    static void Load(std::vector<Pass_Data> dailyRows, std::vector<Pass_Data> questRows);
     // Track 0 daily, 1 quest: the first row whose points exceed `value`, else the
     // last row; null for an empty track or an unknown track type.
     static const Pass_Data* getStep(int type, int value);

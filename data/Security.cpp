@@ -138,13 +138,50 @@ std::string Security::Decrypt(std::string_view toDecrypt, std::string_view key) 
     return plain;
 }
 
+struct TableCipher::Context {
+    std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> cipher{EVP_CIPHER_CTX_new()};
+    bool ready = false;  // false: no context, or the key is not 32 bytes
+};
+
+TableCipher::TableCipher(std::string_view key) : ctx_(std::make_unique<Context>()) {
+    if (key.size() != 32 || !ctx_->cipher) return;
+    ctx_->ready = EVP_DecryptInit_ex(ctx_->cipher.get(), EVP_aes_256_ecb(), nullptr,
+                                     reinterpret_cast<const unsigned char*>(key.data()), nullptr) == 1;
+}
+TableCipher::~TableCipher() = default;
+
+std::optional<std::string_view> TableCipher::Open(std::string_view file) {
+    if (!ctx_->ready) return std::nullopt;
+    if (!Security::Base64Decode(file, cipher_) || cipher_.empty()) return std::nullopt;
+    EVP_CIPHER_CTX* c = ctx_->cipher.get();
+    // Null cipher and key keep the key schedule and start a fresh message.
+    if (EVP_DecryptInit_ex(c, nullptr, nullptr, nullptr, nullptr) != 1) return std::nullopt;
+    if (plain_.size() < cipher_.size() + 32) plain_.resize(cipher_.size() + 32);
+    auto* o = reinterpret_cast<unsigned char*>(plain_.data());
+    int n1 = 0, n2 = 0;
+    if (EVP_DecryptUpdate(c, o, &n1, reinterpret_cast<const unsigned char*>(cipher_.data()),
+                          static_cast<int>(cipher_.size())) != 1 ||
+        EVP_DecryptFinal_ex(c, o + n1, &n2) != 1)
+        return std::nullopt;  // bad padding or a partial block
+    const std::string_view plain(plain_.data(), static_cast<size_t>(n1 + n2));
+    if (plain.size() < kDigestChars) return std::nullopt;
+    const std::string_view text = plain.substr(kDigestChars);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(text.data(), text.size(), digest, &len, EVP_md5(), nullptr) != 1 || len * 2 != kDigestChars)
+        return std::nullopt;
+    // Compared as text, exactly: an upper-case digit is a different digest.
+    static const char* kHex = "0123456789abcdef";
+    for (unsigned i = 0; i < len; ++i)
+        if (plain[2 * i] != kHex[digest[i] >> 4] || plain[2 * i + 1] != kHex[digest[i] & 15]) return std::nullopt;
+    return text;
+}
+
 std::string Security::Verify(std::string_view cipher) { return Verify(cipher, build::kTableKey); }
 std::string Security::Verify(std::string_view cipher, std::string_view key) {
-    std::string plain = Decrypt(cipher, key);
-    if (plain.size() < kDigestChars) return {};
-    std::string_view text(plain);
-    if (text.substr(0, kDigestChars) != GetMD5String(text.substr(kDigestChars))) return {};
-    return std::string(text.substr(kDigestChars));
+    TableCipher gate(key);
+    auto text = gate.Open(cipher);
+    return text ? std::string(*text) : std::string();
 }
 
 std::string Security::MakeTableFile(std::string_view csv) { return MakeTableFile(csv, build::kTableKey); }

@@ -4,10 +4,34 @@
 // Base64. The key is the 32 characters of the build's table key taken as bytes.
 // Every operation answers the empty text when its input cannot be decoded, so a
 // damaged or tampered file simply reads as an empty table.
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace Data {
+
+// Opens table files one after another with one key: the key schedule is made
+// once and the decoding buffers are reused, so reading many tables allocates
+// nothing per table once the buffers have grown. This is the whole gate every
+// table goes through (Base64, AES, digest check) and nothing else.
+class TableCipher {
+public:
+    explicit TableCipher(std::string_view key);
+    ~TableCipher();
+    TableCipher(const TableCipher&) = delete;
+    TableCipher& operator=(const TableCipher&) = delete;
+
+    // The checked content of a table file (the text after the digest), or none
+    // when it is not Base64, does not decrypt or its digest does not match. The
+    // view lives in this object until the next Open.
+    std::optional<std::string_view> Open(std::string_view file);
+
+private:
+    struct Context;
+    std::unique_ptr<Context> ctx_;
+    std::string cipher_, plain_;
+};
 
 class Security {
 public:

@@ -1,6 +1,7 @@
 #include "data/Validation.h"
 
 #include <functional>
+#include <optional>
 
 #include "data/GlobalDefine.h"
 
@@ -175,7 +176,7 @@ std::vector<std::string> ValidateAllTables() {
     // The guest table is balanced for the quest level of its first use, which may
     // come before the save record is read; check a copy of its rows instead of
     // making the shared table now (the balance never adds or removes a row).
-    const CustomerData guests(CSVReader::Load(CustomerData::kFile), 1);
+    const CustomerData guests(ReadRows<CustomerData::Data>(CustomerData::Spec()), 1);
     ValidateCustomers(guests, out);
     ValidateUpgrades(CoinRubyUpItem::Singleton(), out);
     ValidateMissionItems(Mission_Item_Data::Singleton(), &guests, out);
@@ -185,6 +186,36 @@ std::vector<std::string> ValidateAllTables() {
     if (Pass_Data::daily().empty() || Pass_Data::quest().empty()) Pass_Data::Load();
     ValidatePassTrack(Pass_Data::kDailyFile, Pass_Data::daily(), out);
     ValidatePassTrack(Pass_Data::kQuestFile, Pass_Data::quest(), out);
+    return out;
+}
+
+std::vector<std::string> ValidateTableContent(std::string_view file, std::string_view content,
+                                              const std::string_view* customers) {
+    std::vector<std::string> out;
+    if (file == NewMeatData::kFile)
+        ValidateMeat(NewMeatData(RowsFromContent<NewMeatData::Data>(NewMeatData::Spec(), content)), out);
+    else if (file == CustomerData::kFile)
+        ValidateCustomers(CustomerData(RowsFromContent<CustomerData::Data>(CustomerData::Spec(), content), 1), out);
+    else if (file == CoinRubyUpItem::kFile)
+        ValidateUpgrades(CoinRubyUpItem(RowsFromContent<CoinRubyUpItem::Data>(CoinRubyUpItem::Spec(), content)),
+                         out);
+    else if (file == Mission_Item_Data::kFile) {
+        std::optional<CustomerData> guests;
+        if (customers)
+            guests.emplace(RowsFromContent<CustomerData::Data>(CustomerData::Spec(), *customers), 1);
+        ValidateMissionItems(
+            Mission_Item_Data(RowsFromContent<Mission_Item_Data::Data>(Mission_Item_Data::Spec(), content)),
+            guests ? &*guests : nullptr, out);
+    } else if (file == AD_Buff_Data::kFile)
+        ValidateBuffs(AD_Buff_Data(RowsFromContent<AD_Buff_Data::Data>(AD_Buff_Data::Spec(), content)), out);
+    else if (file == QuestData::kFile)
+        ValidateQuests(QuestData(RowsFromContent<QuestData::Data>(QuestData::Spec(), content)), out);
+    else if (file == Temple_Data::kFile)
+        ValidateTemple(Temple_Data(RowsFromContent<Temple_Data::Data>(Temple_Data::Spec(), content)), out);
+    else if (file == Pass_Data::kDailyFile)
+        ValidatePassTrack(Pass_Data::kDailyFile, RowsFromContent<Pass_Data>(Pass_Data::DailySpec(), content), out);
+    else if (file == Pass_Data::kQuestFile)
+        ValidatePassTrack(Pass_Data::kQuestFile, RowsFromContent<Pass_Data>(Pass_Data::QuestSpec(), content), out);
     return out;
 }
 

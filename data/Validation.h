@@ -4,6 +4,7 @@
 // rows exist; checking once at start-up turns a later crash or a silently broken
 // shift into one clear message that names the table and what is missing.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/GameplayTables.h"
@@ -29,5 +30,11 @@ void ValidateBuffs(const AD_Buff_Data& t, std::vector<std::string>& out);
 void ValidateQuests(const QuestData& t, std::vector<std::string>& out);
 void ValidateTemple(const Temple_Data& t, std::vector<std::string>& out);
 void ValidatePassTrack(const char* file, const std::vector<Pass_Data>& track, std::vector<std::string>& out);
+
+// The checks of the table named `file` on its content (packed records or a plain
+// table text), as tablegen runs them before writing; `customers` (may be null) is
+// the guest table's content, for the mission items' customer types.
+std::vector<std::string> ValidateTableContent(std::string_view file, std::string_view content,
+                                              const std::string_view* customers);
 
 }  // namespace Data

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/PackedTable.h"
 #include "data/Security.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -40,6 +41,14 @@ protected:
     // Writes `csv` as a proper table file.
     void PutTable(const std::string& name, const std::string& csv) {
         PutFile(name, Data::Security::MakeTableFile(csv));
+    }
+    // Writes the bundle with each table's content (packed records or plain text)
+    // sealed on its line.
+    void PutBundle(const std::vector<std::pair<std::string, std::string>>& contentByName) {
+        std::vector<std::pair<std::string, std::string>> sealed;
+        for (const auto& [name, content] : contentByName)
+            sealed.emplace_back(name, Data::Security::MakeTableFile(content));
+        PutFile(std::string(Data::kBundleFile), Data::JoinBundle(sealed));
     }
 
     std::filesystem::path dir_;

@@ -10,7 +10,9 @@
 
 #include "TableFixture.h"
 #include "data/GameplayTables.h"
+#include "BuildConfig.h"
 #include "data/GlobalDefine.h"
+#include "data/PackedTable.h"
 #include "data/ProgressionTables.h"
 #include "data/TableSchema.h"
 #include "data/Validation.h"
@@ -28,24 +30,42 @@ const std::filesystem::path kSources = ZINDORRA_TABLE_SOURCES;
 const std::filesystem::path kGenerated = ZINDORRA_GENERATED_TABLES;
 }  // namespace
 
-TEST(ShippedTables, EveryTableFileDecodesToItsSource) {
-    for (const TableSpec& spec : AllTableSpecs()) {
+TEST(ShippedTables, EveryTableInTheBundleHoldsExactlyItsSource) {
+    const std::string bundle = Slurp(kGenerated / "Data/Encrypt" / std::string(kBundleFile));
+    ASSERT_FALSE(bundle.empty());
+    const auto entries = SplitBundle(bundle);
+    ASSERT_EQ(entries.size(), AllTableSpecs().size());
+    TableCipher gate(build::kTableKey);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const TableSpec& spec = AllTableSpecs()[i];
         SCOPED_TRACE(spec.file);
-        const std::string source = Slurp(kSources / (std::string(spec.file) + ".csv"));
-        ASSERT_FALSE(source.empty());
-        EXPECT_TRUE(CheckSource(spec, source, spec.file).empty());
-        const std::string text = TableTextFromSource(source);
-        const std::string file = Slurp(kGenerated / "Data/Encrypt" / spec.file);
-        ASSERT_EQ(Security::Verify(file), text) << "the build's table file is stale or damaged";
-
-        auto rows = CSVReader::LoadFromString(Security::Verify(file));
-        auto plain = CSVReader::LoadFromString(text);
-        ASSERT_EQ(rows.Count(), plain.Count());
-        ASSERT_GT(rows.Count(), 0);
-        for (int k = 0; k < rows.Count(); ++k) {
-            ASSERT_EQ(rows.GetRow(k)->cell, plain.GetRow(k)->cell);
-            EXPECT_EQ(rows.GetRow(k)->cell.size(), spec.columns.size()) << "row " << k + 1;
-        }
+        EXPECT_EQ(entries[i].name, spec.file);
+        const SourceTable source =
+            ReadSource(spec, Slurp(kSources / (std::string(spec.file) + ".csv")), spec.file);
+        ASSERT_EQ(source.problems, std::vector<std::string>{});
+        ASSERT_GT(source.rows, 0);
+        auto content = gate.Open(entries[i].sealed);
+        ASSERT_TRUE(content) << "the build's table bundle is stale or damaged";
+        ASSERT_TRUE(IsPacked(*content));
+        // Every cell, bit for bit, through the same fill the game uses.
+        struct Rows {
+            std::vector<char> bytes;
+            size_t rowSize;
+            int count = 0;
+        } rows{{}, spec.rowSize};
+        auto grow = [](void* list, int n) -> void* {
+            auto& r = *static_cast<Rows*>(list);
+            r.count = n;
+            r.bytes.assign(size_t(n) * r.rowSize, 0);
+            return r.bytes.data();
+        };
+        ASSERT_TRUE(UnpackRows(spec, *content, grow, &rows, nullptr));
+        ASSERT_EQ(rows.count, source.rows);
+        for (int r = 0; r < rows.count; ++r)
+            for (size_t c = 0; c < spec.columns.size(); ++c)
+                ASSERT_EQ(GetCell(rows.bytes.data() + size_t(r) * spec.rowSize, spec.columns[c]),
+                          source.values[size_t(r) * spec.columns.size() + c])
+                    << "row " << r + 1 << " column " << spec.columns[c].name;
     }
 }
 
@@ -67,7 +87,7 @@ TEST_F(ShippedWorld, PassTheStartUpCheckWithoutFixingTheGuestBalance) {
     const auto* trex = CustomerData::Singleton().GetData(8);
     ASSERT_NE(trex, nullptr);
     EXPECT_EQ(trex->orderCountMax,
-              CustomerData(CSVReader::Load(CustomerData::kFile), 1).GetData(8)->orderCountMax + 5);
+              CustomerData(ReadRows<CustomerData::Data>(CustomerData::Spec()), 1).GetData(8)->orderCountMax + 5);
 }
 
 TEST_F(ShippedWorld, ContentKeepsItsPromises) {

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+
 #include "TableFixture.h"
 #include "data/GameplayTables.h"
+#include "data/PackedTable.h"
 #include "data/ProgressionTables.h"
+#include "data/TableSchema.h"
 #include "data/Validation.h"
 
 using namespace Data;
@@ -170,4 +178,134 @@ TEST_F(Validate, NamesTheTableAndWhatIsMissing) {
     EXPECT_EQ(out, (std::vector<std::string>{
                        "PassQuest: 3 rows do not fill whole pages of 10",
                        "PassQuest: row 3 has pass_ID 4 (the rows must be numbered 1, 2, 3 ... in order)"}));
+}
+
+namespace {
+// Packed records of `source` (a header line and rows) for the table `spec`.
+std::string Packed(const TableSpec& spec, const std::string& source) {
+    auto t = ReadSource(spec, source, "test");
+    EXPECT_EQ(t.problems, std::vector<std::string>{});
+    return PackTable(spec, t.rows, t.values);
+}
+const std::string kBuffs = "# item_Type,item_Stat0,item_Stat1,item_Stat2\n"
+                           "1,10,20,30\n2,-200,0,70000\n3,-2000000000,0,5\n";
+}  // namespace
+
+TEST(PackedRecords, EveryWidthReadsBackExactly) {
+    // Constant, one-byte, two-byte and four-byte columns, negative values and floats.
+    const auto& buffSpec = AD_Buff_Data::Spec();
+    AD_Buff_Data buffs(RowsFromContent<AD_Buff_Data::Data>(buffSpec, Packed(buffSpec, kBuffs)));
+    ASSERT_EQ(buffs.Count(), 3);
+    EXPECT_EQ(buffs.GetData(2)->item_Stat, (std::array<int, 3>{-200, 0, 70000}));
+    EXPECT_EQ(buffs.GetData(3)->item_Stat, (std::array<int, 3>{-2000000000, 0, 5}));
+    EXPECT_EQ(buffs.Get_Stat(1, 0), 10);
+
+    const auto& meatSpec = NewMeatData::Spec();
+    NewMeatData meat(RowsFromContent<NewMeatData::Data>(
+        meatSpec, Packed(meatSpec, "# item_Type,meat_Lv,meat_Image,meat_Name,meat_Up_Cost,meat_BuyPrice,"
+                                   "meat_SellPrice,meat_CookTime0,meat_CookTime1,meat_CookTime2,meat_CookTime3,"
+                                   "meat_ReverseTime\n0,0,1,1,1300,9,30,3,2.5,2.5,4,5\n"
+                                   "0,1,1,1,1400,10,33,2.97,-0.25,1e-3,4.05,5\n")));
+    ASSERT_NE(meat.GetData(1), nullptr);
+    EXPECT_EQ(meat.GetData(1)->meat_CookTime, (std::array<float, 4>{2.97f, -0.25f, 1e-3f, 4.05f}));
+    EXPECT_EQ(meat.GetData(0)->meat_ReverseTime, 5.f);
+    EXPECT_EQ(meat.GetData(1)->meat_Up_Cost, 1400);
+}
+
+TEST(PackedRecords, DamagedOrForeignRecordsAreRefusedWhole) {
+    const auto& spec = AD_Buff_Data::Spec();
+    const std::string good = Packed(spec, kBuffs);
+    engine::Log::SetStderr(false);
+    std::vector<std::string> log;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view l) { log.emplace_back(l); });
+    // Every cut of a good file, and a few bytes too many.
+    for (size_t n = 5; n < good.size(); ++n)
+        EXPECT_TRUE(RowsFromContent<AD_Buff_Data::Data>(spec, good.substr(0, n)).empty()) << "cut at " << n;
+    EXPECT_TRUE(RowsFromContent<AD_Buff_Data::Data>(spec, good + "xy").empty());
+    // A row count far beyond any table, with every column shared by all rows.
+    std::string huge = good.substr(0, 5) + std::string("\xff\xff\xff\x7f", 4) + good.substr(9);
+    EXPECT_TRUE(RowsFromContent<AD_Buff_Data::Data>(spec, huge).empty());
+    // Records of another table lack this table's columns: no rows, and the log says which.
+    log.clear();
+    const std::string quests = Packed(QuestData::Spec(),
+                                      "# Quest_Level,Quest_Type,Quest_Goal_Count,Reward_Item_Type,Reward_Count,"
+                                      "Quest_Speaker\n1,100,3,3,30,1\n");
+    EXPECT_TRUE(RowsFromContent<AD_Buff_Data::Data>(spec, quests).empty());
+    EXPECT_EQ(log, (std::vector<std::string>{"Load fail : table ADBuffData has no column item_Type"}));
+    // A plain table text is still read, cell by cell in file order.
+    EXPECT_EQ(RowsFromContent<AD_Buff_Data::Data>(spec, "4,1,2\n")[0].item_Stat, (std::array<int, 3>{1, 2, 2}));
+    engine::Log::RemoveSink(sink);
+    engine::Log::SetStderr(true);
+}
+
+using TableBundle = TableWorld;
+
+TEST_F(TableBundle, EveryTableComesFromItsOwnSealedLine) {
+    PutBundle({{"ADBuffData", Packed(AD_Buff_Data::Spec(), kBuffs)},
+               {"PassDaily", "1,10,0,5,1,100\n2,20,0,5,1,100\n"},  // a plain text line reads too
+               {"QuestData", Packed(QuestData::Spec(), "# Quest_Level,Quest_Type,Quest_Goal_Count,"
+                                                       "Reward_Item_Type,Reward_Count,Quest_Speaker\n"
+                                                       "1,100,3,3,30,1\n2,200,3,3,30,1\n")}});
+    // A table file of its own is not read while there is a bundle.
+    PutTable("QuestData", "9,9,9,9,9,9\n");
+    EXPECT_EQ(AD_Buff_Data::Singleton().Get_Stat(2, 2), 70000);
+    EXPECT_EQ(QuestData::Singleton().Count(), 2);
+    Pass_Data::Load();
+    EXPECT_EQ(Pass_Data::daily().size(), 2u);
+    log_.clear();
+    EXPECT_EQ(Temple_Data::Singleton().Count(), 0);
+    EXPECT_EQ(log_, (std::vector<std::string>{"Load fail : Data/Encrypt/Tables holds no TempleData"}));
+}
+
+TEST_F(TableBundle, ADamagedTableIsRefusedAndNamedWhileTheOthersLoad) {
+    PutBundle({{"ADBuffData", Packed(AD_Buff_Data::Spec(), kBuffs)},
+               {"QuestData", Packed(QuestData::Spec(), "# Quest_Level,Quest_Type,Quest_Goal_Count,"
+                                                       "Reward_Item_Type,Reward_Count,Quest_Speaker\n"
+                                                       "1,100,3,3,30,1\n")}});
+    std::ifstream in(dir_ / "Data/Encrypt/Tables", std::ios::binary);
+    std::string bundle((std::istreambuf_iterator<char>(in)), {});
+    const size_t quest = bundle.find("QuestData ") + 20;
+    bundle[quest] = bundle[quest] == 'A' ? 'B' : 'A';
+    PutFile("Tables", bundle);
+
+    log_.clear();
+    EXPECT_EQ(QuestData::Singleton().Count(), 0);
+    EXPECT_EQ(log_, (std::vector<std::string>{"Load fail : QuestData in Data/Encrypt/Tables is damaged"}));
+    EXPECT_EQ(AD_Buff_Data::Singleton().Count(), 3);
+    auto problems = ValidateAllTables();
+    auto has = [&](const std::string& p) { return std::find(problems.begin(), problems.end(), p) != problems.end(); };
+    EXPECT_TRUE(has("QuestData: the table file is missing or damaged (no rows)"));
+    EXPECT_FALSE(has("ADBuffData: the table file is missing or damaged (no rows)"));
+    EXPECT_TRUE(has("ADBuffData: no row for buff 4-13"));
+}
+
+TEST_F(TableBundle, AFileThatIsNoBundleGivesNoTablesAndNoCrash) {
+    for (const char* bytes : {"", "not a table file", "QuestData \n\n \x01\x02", "QuestData ====\n"}) {
+        SCOPED_TRACE(bytes);
+        PutFile("Tables", bytes);
+        TableFiles::Current().Forget();
+        EXPECT_EQ(QuestData().Count(), 0);
+        EXPECT_EQ(NewMeatData().Count(), 0);
+    }
+}
+
+TEST_F(TableBundle, ABundleThatIsNoRegularFileIsPassedOverWithoutWaiting) {
+    // Then the tables are read one file each, as in a folder without a bundle; a
+    // pipe in its place must not block the start (nobody writes to it).
+    const auto bundle = dir_ / "Data/Encrypt/Tables";
+    PutTable("ADBuffData", "1,10,20,30\n");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"directory", [&] { std::filesystem::create_directory(bundle); }},
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(bundle.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(bundle);
+        c.make();
+        TableFiles::Current().Forget();
+        EXPECT_EQ(AD_Buff_Data().Get_Stat(1, 2), 30);
+    }
 }
