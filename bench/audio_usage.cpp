@@ -13,14 +13,15 @@
 //                       and after the scene change that lets unused clips go
 //   wakeups_music_per_s the audio threads' context switches per second while the
 //                       shift's music plays
-//   wakeups_idle_per_s  the same with nothing playing
+//   wakeups_idle_per_s  the same with nothing playing (from 1.5 s after the last sound)
 //   close_blocked_ms    how long dropping the device held up the calling thread
 // Wake-ups are read from /proc (voluntary + involuntary context switches of the
 // threads whose name begins with "SDLAudio"), not sampled.
+#include <dirent.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -60,7 +61,8 @@ long AudioThreadSwitches() {
         std::ifstream st(base + "/status");
         std::string line;
         while (std::getline(st, line))
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+                line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
                 total += std::atol(line.c_str() + line.find(':') + 1);
     }
     closedir(d);
@@ -137,7 +139,7 @@ int main(int argc, char** argv) {
 
     audio->Stop(voice);
     audio->ReleaseUnused();  // what a scene change does
-    Run(*audio, 0.3);
+    Run(*audio, 1.5);        // past the moment a quiet device is let go
     std::printf("rss_after_scene_change_kib=%ld\nhwm_kib=%ld\n", StatusKib("VmRSS:"), StatusKib("VmHWM:"));
     s0 = AudioThreadSwitches();
     Run(*audio, phase);
