@@ -137,15 +137,17 @@ public:
     void Tick(float unscaledDt) override {
         s_->mixer.Collect();
         const float dt = std::max(0.f, unscaledDt);
+        const bool wasRunning = running_;
+        UpdateDevice();
         // While the device does not pull buffers, the frames keep the clips' time;
-        // not while it is being opened, so the first sound is heard from its start.
-        if (!running_ && State() != Shared::Opening) {
+        // not while it is being opened or about to run, so a sound is heard from its
+        // start, and not for a frame the device still played.
+        if (!wasRunning && !running_ && State() != Shared::Opening) {
             pending_ += dt * kMixRate;
             const auto frames = static_cast<int64_t>(pending_);
             pending_ -= static_cast<double>(frames);
             s_->mixer.Advance(frames);
         }
-        UpdateDevice();
         quiet_ = running_ ? 0.f : quiet_ + dt;
         if (quiet_ >= kCloseAfterSeconds) {
             std::lock_guard<std::mutex> g(s_->handoff);
