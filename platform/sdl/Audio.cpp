@@ -15,9 +15,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/engine/Log.h"
 #include "platform/sdl/Mixer.h"
@@ -52,12 +53,33 @@ void Callback(void* user, Uint8* stream, int len) {
     static_cast<Shared*>(user)->mixer.Mix(reinterpret_cast<int16_t*>(stream), len / 2);
 }
 
+// Runs `work` on a thread of its own that nobody waits for. An SDL thread rather
+// than a std::thread: SDL frees what it keeps per thread (its error text) only for
+// threads it made, and the device may open and close many times in a session.
+void Detached(const char* name, std::function<void()> work) {
+    auto* w = new std::function<void()>(std::move(work));
+    SDL_Thread* t = SDL_CreateThread(
+        [](void* p) {
+            std::unique_ptr<std::function<void()>> job(static_cast<std::function<void()>*>(p));
+            (*job)();
+            return 0;
+        },
+        name, w);
+    if (t) {
+        SDL_DetachThread(t);
+    } else {
+        // No thread to be had: do it here rather than not at all.
+        std::unique_ptr<std::function<void()>> job(w);
+        (*job)();
+    }
+}
+
 void CloseLater(std::shared_ptr<Shared> s, SDL_AudioDeviceID device) {
     // Closing waits for the audio thread to finish its buffer; the game need not.
-    std::thread([s = std::move(s), device] {
+    Detached("zaudio-close", [s = std::move(s), device] {
         std::lock_guard<std::mutex> g(g_openClose);
         SDL_CloseAudioDevice(device);
-    }).detach();
+    });
 }
 
 void OpenDevice(std::shared_ptr<Shared> s) {
@@ -95,13 +117,17 @@ void OpenDevice(std::shared_ptr<Shared> s) {
     }
 }
 
+void OpenLater(std::shared_ptr<Shared> s) {
+    Detached("zaudio-open", [s = std::move(s)] { OpenDevice(s); });
+}
+
 class SdlAudio : public engine::IAudioDevice {
 public:
     SdlAudio() : s_(std::make_shared<Shared>()) {
         // SDL sets up its per-thread state on the first call: make that call here, on
         // the game's thread, before the opener runs beside the window's start.
         SDL_Init(0);
-        std::thread(OpenDevice, s_).detach();
+        OpenLater(s_);
     }
     ~SdlAudio() override {
         std::lock_guard<std::mutex> g(s_->handoff);
@@ -166,6 +192,7 @@ private:
     void UpdateDevice() {
         const bool audible = s_->mixer.Audible();
         SDL_AudioDeviceID device = 0;
+        bool reopen = false;
         {
             std::lock_guard<std::mutex> g(s_->handoff);
             if (s_->state == Shared::Failed && !reported_) {
@@ -174,10 +201,11 @@ private:
             }
             if (s_->state == Shared::Closed && audible) {
                 s_->state = Shared::Opening;
-                std::thread(OpenDevice, s_).detach();
+                reopen = true;
             }
             if (s_->state == Shared::Open) device = s_->device;
         }
+        if (reopen) OpenLater(s_);  // outside the lock: the opener takes it when done
         if (audible) quiet_ = 0;
         if (!device || audible == running_) return;
         running_ = audible;
