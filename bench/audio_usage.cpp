@@ -105,10 +105,6 @@ int main(int argc, char** argv) {
     auto audio = sdlbackend::MakeAudioDevice();
     auto t1 = Clock::now();
     std::printf("open_blocked_ms=%.2f\n", Ms(t1 - t0));
-    if (dynamic_cast<engine::SilentAudio*>(audio.get())) {
-        std::fprintf(stderr, "bench_audio: no audio device (set SDL_AUDIODRIVER=dummy)\n");
-        return 1;
-    }
     // The shift's music, then wait until the audio thread has mixed its first buffer.
     engine::AudioClipInfo music;
     for (auto& c : clips)
@@ -119,6 +115,10 @@ int main(int argc, char** argv) {
     while (AudioThreadSwitches() == 0 && Ms(Clock::now() - t0) < 2000) {
         audio->Tick(0.001f);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (AudioThreadSwitches() == 0) {
+        std::fprintf(stderr, "bench_audio: the audio device did not open (set SDL_AUDIODRIVER=dummy)\n");
+        return 1;
     }
     std::printf("ready_ms=%.2f\n", Ms(Clock::now() - t0));
 
