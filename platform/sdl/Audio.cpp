@@ -2,8 +2,8 @@
 //
 // The device is opened in the clips' format (mono, 16-bit, 22.05 kHz), so SDL hands
 // our samples on as they are, or converts the stream itself when the sound card
-// wants another format; nothing is converted per clip. Opening happens on a thread
-// of its own, so the first frame does not wait for the sound system; until it is
+// wants another format; nothing is converted per clip. Opening the device happens
+// on a thread of its own, so the first frame does not wait for it; until it is
 // open (or when there is none) the voices keep their time from the frames, so a
 // clip still "ends" for the game. When no voice would be heard the device is
 // paused, and after a second of that closed: a paused SDL device still wakes its
@@ -83,27 +83,21 @@ void CloseLater(std::shared_ptr<Shared> s, SDL_AudioDeviceID device) {
 }
 
 void OpenDevice(std::shared_ptr<Shared> s) {
-    std::string error;
-    SDL_AudioDeviceID device = 0;
     std::unique_lock<std::mutex> turn(g_openClose);
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
-    } else {
-        SDL_AudioSpec want{};
-        want.freq = kMixRate;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = kBufferFrames;
-        want.callback = Callback;
-        want.userdata = s.get();
-        SDL_AudioSpec have{};
-        // No changes allowed: SDL converts to the card's format if it must, and our
-        // callback always sees the clips' own format. The device opens paused.
-        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (device == 0) error = SDL_GetError();
-        // SDL's audio part stays up when the device cannot open: shutting it down
-        // waits for its device-watching thread, and the game runs silent anyway.
-    }
+    SDL_AudioSpec want{};
+    want.freq = kMixRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = kBufferFrames;
+    want.callback = Callback;
+    want.userdata = s.get();
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts to the card's format if it must, and our
+    // callback always sees the clips' own format. The device opens paused.
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    const std::string error = device == 0 ? SDL_GetError() : "";
+    // SDL's audio part stays up when the device cannot open: shutting it down waits
+    // for its device-watching thread, and the game runs silent anyway.
     turn.unlock();
     std::lock_guard<std::mutex> g(s->handoff);
     if (device == 0) {
@@ -124,9 +118,17 @@ void OpenLater(std::shared_ptr<Shared> s) {
 class SdlAudio : public engine::IAudioDevice {
 public:
     SdlAudio() : s_(std::make_shared<Shared>()) {
-        // SDL sets up its per-thread state on the first call: make that call here, on
-        // the game's thread, before the opener runs beside the window's start.
-        SDL_Init(0);
+        // Starting SDL's audio part also starts its event part, which the window
+        // starts too: SDL does not guard that against two threads, so it happens
+        // here, on the game's thread (a few milliseconds at most: it only picks the
+        // driver). Opening the device, the slow part, is left to the opener.
+        if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            // SDL's audio part stays down and the game runs silent (reported at the
+            // first frame, as a device that cannot open is).
+            s_->state = Shared::Failed;
+            s_->error = SDL_GetError();
+            return;
+        }
         OpenLater(s_);
     }
     ~SdlAudio() override {

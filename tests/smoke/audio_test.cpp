@@ -1,5 +1,6 @@
 // The game's mixer, driven directly, and the audio device around it on SDL's "disk"
 // output, which needs no sound card and writes what it plays to a file we can read.
+#include <SDL.h>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -339,9 +340,9 @@ TEST(AudioDevice, PlaysTheClipsAsTheyAreAndLetsTheDeviceGoWhenQuiet) {
     EXPECT_TRUE(TickUntil(none, [&] { return AudioThreads() == 0 && played(second); }));
 }
 
-TEST(AudioDevice, WithoutADeviceTheGameRunsSilentAndClipsStillEnd) {
-    TempDir dir;
-    UseDiskOutput(dir / "no-such-folder" / "out.raw");  // the output cannot open
+// Without a device the game runs silent: one warning, and the frames keep each
+// clip's time so that it still ends after its length.
+void ExpectSilentButTimed(const TempDir& dir) {
     engine::AudioClipInfo clip{"Sound/a", dir.Write("a.wav", Wav({}, Ramp(2205))), 0.1f};
     int warnings = 0;
     int sink = engine::Log::AddSink([&](engine::LogLevel l, std::string_view line) {
@@ -353,7 +354,6 @@ TEST(AudioDevice, WithoutADeviceTheGameRunsSilentAndClipsStillEnd) {
         int v = audio->Play(clip, 1.f, false);
         ASSERT_GT(v, 0);
         EXPECT_TRUE(TickUntil(*audio, [&] { return warnings > 0; }));
-        // From here the frames keep the clip's time: it ends after its length.
         int loop = audio->Play(clip, 1.f, true);
         audio->Tick(0.05f);
         EXPECT_TRUE(audio->IsPlaying(loop));
@@ -368,6 +368,22 @@ TEST(AudioDevice, WithoutADeviceTheGameRunsSilentAndClipsStillEnd) {
     engine::Log::RemoveSink(sink);
     engine::Log::SetStderr(true);
     EXPECT_EQ(warnings, 1);
+}
+
+TEST(AudioDevice, WhenTheOutputCannotOpenTheGameRunsSilentAndClipsStillEnd) {
+    TempDir dir;
+    UseDiskOutput(dir / "no-such-folder" / "out.raw");
+    ExpectSilentButTimed(dir);
+}
+
+TEST(AudioDevice, WithoutAnAudioDriverTheGameRunsSilentAndClipsStillEnd) {
+    // SDL picks its driver once a process: only a process that has not started
+    // sound yet can be given none (ctest runs each test in its own).
+    if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "SDL's audio already started in this process";
+    TempDir dir;
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ExpectSilentButTimed(dir);
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST(Platform, OpensOnlyWebAddresses) {
