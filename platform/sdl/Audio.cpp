@@ -13,8 +13,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <mutex>
