@@ -1,5 +1,9 @@
 // Runs frames of one scene with drawing into the offscreen picture, for a profiler:
-//   bench_frame_profile title|lobby|shift|busy [FRAMES]   (default 300)
+//   bench_frame_profile title|lobby|shift|busy [FRAMES] [--sound]   (default 300)
+// With --sound the game plays through the window's audio device (with
+// SDL_AUDIODRIVER=dummy it needs no sound card and still mixes every buffer), as a
+// memory profile must; without it the sound is the silent twin that only keeps time.
+// (Not for "busy", which boots straight into the shift.)
 // The scene is reached by tapping through as a player does; only ProfiledFrames()
 // runs the frames, so a profiler can collect that function alone:
 //   valgrind --tool=callgrind --toggle-collect='ProfiledFrames*' bench_frame_profile lobby
@@ -11,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchGame.h"
 #include "BusyShift.h"
@@ -53,12 +58,21 @@ extern "C" __attribute__((noinline)) void ProfiledFrames(headless::HeadlessGame*
 }
 
 int main(int argc, char** argv) {
-    std::string scene = argc > 1 ? argv[1] : "lobby";
-    int frames = argc > 2 ? std::atoi(argv[2]) : 300;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const bool sound = std::erase(args, "--sound") > 0;
+    std::string scene = args.size() > 0 ? args[0] : "lobby";
+    int frames = args.size() > 1 ? std::atoi(args[1].c_str()) : 300;
     if ((scene != "title" && scene != "lobby" && scene != "shift" && scene != "busy") || frames <= 0) {
-        std::fprintf(stderr, "usage: bench_frame_profile title|lobby|shift|busy [FRAMES]\n");
+        std::fprintf(stderr, "usage: bench_frame_profile title|lobby|shift|busy [FRAMES] [--sound]\n");
         return 2;
     }
+    if (sound && scene == "busy") {
+        // The busy shift is booted straight into the shift, past the title's and the
+        // lobby's music: a memory profile walks there as a player does ("shift").
+        std::fprintf(stderr, "bench_frame_profile: --sound goes with title, lobby or shift\n");
+        return 2;
+    }
+    std::shared_ptr<engine::IAudioDevice> audio = sound ? sdlbackend::MakeAudioDevice() : nullptr;
     engine::Log::SetStderr(false);
     std::unique_ptr<headless::HeadlessGame> game;
     if (scene == "busy") {
@@ -69,7 +83,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     } else {
-        game = std::make_unique<headless::HeadlessGame>(benchgame::Options(sdlbackend::MakeOffscreenRenderer(720, 1280)));
+        auto o = benchgame::Options(sdlbackend::MakeOffscreenRenderer(720, 1280));
+        o.audio = audio;
+        game = std::make_unique<headless::HeadlessGame>(std::move(o));
         game->Boot();
         if (!Reach(*game, scene)) {
             std::fprintf(stderr, "bench_frame_profile: could not reach the %s (now in %s)\n", scene.c_str(),

@@ -123,6 +123,9 @@ public:
     virtual bool IsPlaying(int voice) = 0;
     // Called once per frame with the unscaled frame time (the headless twin counts with it).
     virtual void Tick(float /*unscaledDt*/) {}
+    // A scene change: lets go of the sound data no voice is playing, so the clips of
+    // the scene left behind do not stay in memory; they are read again when played.
+    virtual void ReleaseUnused() {}
 };
 
 class SilentAudio : public IAudioDevice {

@@ -229,6 +229,7 @@ void World::DoLoadScene(const std::string& name) {
     inFrame_ = wasInFrame;
     FlushDestroyed();
     hitList_.clear();
+    services_.audio->ReleaseUnused();
     sceneName_ = name;
     Log::Info("===> scene " + name);
     if (auto it = scenes_.find(name); it != scenes_.end()) {

@@ -40,8 +40,9 @@ int RunWindowed(engine::World& world, const WindowOptions& options);
 // renderer draws nothing (SaveScreenshot then answers false).
 std::shared_ptr<engine::IRenderer> MakeOffscreenRenderer(int w, int h);
 
-// Sound through the sound card; when there is none, one log line and silence that
-// still keeps time (engine::SilentAudio).
+// Sound through the sound card, mixed by the game (Mixer.h). Returns at once: the
+// card is opened on a thread of its own. When there is none, one log line and
+// silence that still keeps time, so clips end as they would have.
 std::shared_ptr<engine::IAudioDevice> MakeAudioDevice();
 
 // What the desktop offers beside the window: quitting, opening web pages, the

@@ -77,7 +77,9 @@ TEST_F(GeneratedClips, EverySoundAndEveryCustomerVoiceIsThere) {
         ASSERT_TRUE(clip) << n << " is missing";
         int rate = 0;
         auto pcm = ReadPcm16(clip->file, rate);
-        EXPECT_TRUE(rate == 22050 || rate == 44100) << n;
+        // The audio device is opened in this format: a clip in another would be
+        // converted (and held whole, even music) every time it is read.
+        EXPECT_EQ(rate, 22050) << n << " is not mono 16-bit at 22.05 kHz";
         EXPECT_GT(clip->length, 0.05f) << n;
         double peak = 0;
         for (double x : pcm) peak = std::max(peak, std::abs(x));
