@@ -6,7 +6,6 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -44,8 +43,8 @@ public:
     size_t cachedTexts() const { return texts_.size(); }
     size_t cachedSprites() const { return sprites_.size(); }
     long long textRenders() const { return textRenders_; }
-    // Font faces open now (one per pixel size, weight and outline in use lately).
-    size_t openFaces() const { return fonts_.size(); }
+    // Font faces open now: one per weight in use, whatever the sizes drawn.
+    size_t openFaces() const;
 
 private:
     struct SpriteTex {
@@ -60,14 +59,6 @@ private:
         int pad = 0;  // outline margin around the glyph block
         long long lastUsed = 0;
     };
-    struct FontKey {
-        int px;
-        bool bold;
-        int outline;
-        bool operator<(const FontKey& o) const {
-            return px != o.px ? px < o.px : bold != o.bold ? bold < o.bold : outline < o.outline;
-        }
-    };
 
     void DrawSprite(const engine::DrawCommand& c);
     void DrawSolid(const engine::DrawCommand& c);
@@ -75,9 +66,9 @@ private:
     void SetClip(const engine::DrawCommand& c);
     SpriteTex* SpriteTexture(const engine::Sprite& sprite, float pixelScale);
     TextTex* TextTexture(const engine::DrawCommand& c, int px, int wrapPx, int outlinePx, float spanAlpha);
+    // The face of the weight, set to the pixel size and outline asked for.
     TTF_Font* Font(int px, bool bold, int outline);
     void Evict();
-    void CloseOldestFace();
 
     SDL_Renderer* r_;
     View view_;
@@ -85,11 +76,15 @@ private:
     long long frame_ = 0;
     std::unordered_map<std::string, SpriteTex> sprites_;
     std::unordered_map<std::string, TextTex> texts_;
+    // One face per weight (regular, bold), resized for each text it rasterises: a face
+    // of the CJK font holds a few MB of glyph tables, and a face per pixel size made
+    // the shift's scaling signs open dozens of them.
     struct OpenFace {
-        TTF_Font* font = nullptr;  // null: the face could not be opened (not retried)
-        long long lastUsed = 0;
+        TTF_Font* font = nullptr;
+        bool tried = false;  // an open that failed is not retried
+        int px = -1, outline = -1;
     };
-    std::map<FontKey, OpenFace> fonts_;
+    OpenFace faces_[2];
     struct Churn {
         long long since = 0;   // start of the counting window (frames)
         int count = 0;         // new sizes rasterised in it

@@ -171,9 +171,10 @@ TEST_F(RendererTest, TextIsDrawnOnceAndThenFromItsCache) {
     EXPECT_EQ(painter_->cachedTexts(), 1u);
 }
 
-TEST_F(RendererTest, ScalingLabelKeepsFewFacesOpenAndStillDraws) {
+TEST_F(RendererTest, ScalingLabelKeepsOneFaceOpenAndStillDraws) {
     // A sign that grows frame by frame asks for a new pixel size nearly every frame;
-    // each size is a face, and faces of the CJK font are large.
+    // faces of the CJK font are large, so one face is resized rather than one opened
+    // per size.
     if (sdlbackend::TextFace().file.empty()) GTEST_SKIP() << "no CJK face installed";
     DrawCommand t;
     t.kind = DrawCommand::Text;
@@ -190,7 +191,7 @@ TEST_F(RendererTest, ScalingLabelKeepsFewFacesOpenAndStillDraws) {
         Paint({bg, t});
         most = std::max(most, painter_->openFaces());
     }
-    EXPECT_LE(most, 12u);
+    EXPECT_EQ(most, 1u);
     int lit = 0;
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 72; ++x) lit += At(x, y) != 0;
