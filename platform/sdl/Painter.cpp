@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -147,7 +148,15 @@ uint64_t HashDrawList(const engine::DrawList& list) {
     return h;
 }
 
-Painter::Painter(SDL_Renderer* renderer) : r_(renderer) {}
+Painter::Painter(SDL_Renderer* renderer, Uint32 outputFormat) : r_(renderer), outputFormat_(outputFormat) {}
+
+bool Painter::Supports(Uint32 format) const {
+    SDL_RendererInfo info{};
+    if (!r_ || SDL_GetRendererInfo(r_, &info) != 0) return false;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == format) return true;
+    return false;
+}
 
 Painter::~Painter() {
     for (auto& [k, s] : sprites_)
@@ -306,7 +315,8 @@ Painter::SpriteTex* Painter::SpriteTexture(const engine::Sprite& sprite, float p
     // Opaque pictures (backgrounds) are copied without blending: the largest
     // sprites of a frame then cost the least.
     bool opaque = false;
-    if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0)) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb) {
         opaque = true;
         for (int y = 0; y < argb->h && opaque; ++y) {
             auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
@@ -316,8 +326,24 @@ Painter::SpriteTex* Painter::SpriteTexture(const engine::Sprite& sprite, float p
                     break;
                 }
         }
-        SDL_FreeSurface(argb);
     }
+    // The loader's byte order (ABGR) makes every blit convert pixel by pixel. Opaque
+    // pictures, the largest of a frame, are kept in the output's own format and then
+    // drawn as plain copies. Blended ones stay as loaded: SDL's blend for pictures
+    // in the output's byte order rounds differently (edges move by 1/255), and the
+    // game's pictures must not change.
+    if (opaque && argb && outputFormat_ != SDL_PIXELFORMAT_UNKNOWN && Supports(outputFormat_)) {
+        SDL_Surface* upload = std::exchange(argb, nullptr);
+        if (outputFormat_ != SDL_PIXELFORMAT_ARGB8888) {
+            if (SDL_Surface* same = SDL_ConvertSurfaceFormat(upload, outputFormat_, 0)) {
+                SDL_FreeSurface(upload);
+                upload = same;
+            }
+        }
+        SDL_FreeSurface(surf);
+        surf = upload;
+    }
+    if (argb) SDL_FreeSurface(argb);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, surf);
     SpriteTex st{tex, surf->w, surf->h, frame_, opaque};
     SDL_FreeSurface(surf);

@@ -28,7 +28,11 @@ uint64_t HashDrawList(const engine::DrawList& list);
 
 class Painter {
 public:
-    explicit Painter(SDL_Renderer* renderer);
+    // `outputFormat` is the pixel format the renderer draws into. Opaque pictures are
+    // converted to it once when loaded, so that drawing copies pixels instead of
+    // converting each one on every frame. SDL_PIXELFORMAT_UNKNOWN keeps every picture
+    // as the image loader made it.
+    explicit Painter(SDL_Renderer* renderer, Uint32 outputFormat = SDL_PIXELFORMAT_ARGB8888);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -70,7 +74,10 @@ private:
     TTF_Font* Font(int px, bool bold, int outline);
     void Evict();
 
+    bool Supports(Uint32 format) const;
+
     SDL_Renderer* r_;
+    Uint32 outputFormat_;
     View view_;
     engine::Vec2 canvas_;
     long long frame_ = 0;

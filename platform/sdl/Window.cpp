@@ -123,7 +123,8 @@ private:
 // drawn again (nothing would change on screen) unless the window asked for it.
 class WindowRenderer : public engine::IRenderer {
 public:
-    explicit WindowRenderer(SDL_Renderer* r) : r_(r), painter_(r) {}
+    // `format`: the window's pixel format, which opaque pictures are kept in.
+    WindowRenderer(SDL_Renderer* r, Uint32 format) : r_(r), painter_(r, format) {}
 
     void Draw(const engine::DrawList& list, engine::Vec2 canvas) override {
         uint64_t h = HashDrawList(list);
@@ -320,7 +321,7 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
 
     g_windowOpen = true;
     ApplyKeepAwake();
-    auto windowRenderer = std::make_shared<WindowRenderer>(sdlRenderer);
+    auto windowRenderer = std::make_shared<WindowRenderer>(sdlRenderer, SDL_GetWindowPixelFormat(window));
     auto previousRenderer = world.services().renderer;
     world.SetRenderer(windowRenderer);
 
