@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -10,6 +11,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/sdl/FramePacing.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlCommon.h"
@@ -429,11 +431,15 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
             nextFrame = last;
             continue;
         }
-        // Nothing has moved for half a second and nothing says it will: sleep until
-        // the player does something (or a tenth of a second passes, for timers).
-        bool idle = unchanged >= 30 && !world.IsAnimating();
-        if (idle && o.frames == 0) {
-            if (SDL_WaitEventTimeout(&e, 100)) handle(e);
+        // The picture stands still: sleep until the player does something or the
+        // next timer is due, instead of drawing the same frame again.
+        if (o.frames == 0 && !world.IsAnimating()) {
+            StillState still{unchanged, world.WaitsEachFrame(), world.time.timeScale > 0, world.SecondsUntilDue()};
+            double sleep = IdleSleepSeconds(still);
+            if (sleep >= 0) {
+                // Whole milliseconds, rounded up so the timer is due when the frame comes.
+                if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(sleep * 1000)))) handle(e);
+            }
         }
         while (SDL_PollEvent(&e)) handle(e);
         if (world.platform().quitRequested() || minimized) continue;
@@ -443,14 +449,15 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
         last = now;
         world.Step(dt);
         ++frames;
-        if (o.frames > 0 && frames >= o.frames) {
-            if (!o.screenshot.empty()) windowRenderer->SaveScreenshot(o.screenshot);
-            break;
-        }
+        const bool lastFrame = o.frames > 0 && frames >= o.frames;
+        // The picture is read before the present, which leaves the back buffer undefined.
+        if (lastFrame && !o.screenshot.empty()) windowRenderer->SaveScreenshot(o.screenshot);
         bool presented = windowRenderer->TakePresent();
         unchanged = presented ? 0 : unchanged + 1;
         auto before = Clock::now();
+        // The last frame is shown too: a run of N frames presents N.
         if (presented) SDL_RenderPresent(sdlRenderer);
+        if (lastFrame) break;
 
         int rate = world.time.targetFrameRate > 0 ? world.time.targetFrameRate : 60;
         auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
