@@ -15,6 +15,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
         SDL_RenderPresent(r);
     };
     frame();
+    // The line the game's log says at its first present: what bench_startup waits for.
+    std::fputs("window: first frame shown\n", stderr);
+    std::fflush(stderr);
     const Uint64 start = SDL_GetTicks64();
     const Uint64 idleEnd = start + static_cast<Uint64>(idleSeconds * 1000);
     for (bool quit = false; !quit && SDL_GetTicks64() < idleEnd;) {

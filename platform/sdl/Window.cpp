@@ -333,6 +333,7 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
     int fingerDown = -1;   // the finger that acts as the pointer
     SDL_FingerID finger = 0;
     int frames = 0;
+    bool shown = false;
     auto last = Clock::now();
     auto nextFrame = last;
 
@@ -456,7 +457,12 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
         unchanged = presented ? 0 : unchanged + 1;
         auto before = Clock::now();
         // The last frame is shown too: a run of N frames presents N.
-        if (presented) SDL_RenderPresent(sdlRenderer);
+        if (presented) {
+            SDL_RenderPresent(sdlRenderer);
+            // Said once: what start-up measurements wait for.
+            if (!shown) engine::Log::Info("window: first frame shown");
+            shown = true;
+        }
         if (lastFrame) break;
 
         int rate = world.time.targetFrameRate > 0 ? world.time.targetFrameRate : 60;
