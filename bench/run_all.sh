@@ -73,13 +73,16 @@ done
 if [ "${INSTRUCTIONS:-1}" != 0 ] && command -v valgrind >/dev/null; then
   echo "run_all: instruction counts" >&2
   ir_of() { grep -E '^(summary|totals):' "$1" | head -1 | awk '{print $2}'; }
+  # SDL may fork a helper (dbus-launch where no session bus runs); the child's
+  # profile starts with a copy of the parent's counts, so the program is the largest.
+  ir_max() { local f best=0 v; for f in "$@"; do v=$(ir_of "$f"); [ "${v:-0}" -gt "$best" ] && best=$v; done; echo $best; }
   dir=$(mktemp -d /tmp/zindorra-ir.XXXXXX)
   export SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
   "$BUILD/zindorra" --frames 1 --data-dir "$dir/data" >/dev/null 2>&1 || true  # the first start writes its save
-  valgrind --tool=callgrind --callgrind-out-file="$dir/game" "$BUILD/zindorra" --frames 1 --data-dir "$dir/data" >/dev/null 2>&1 || true
-  valgrind --tool=callgrind --callgrind-out-file="$dir/bare" "$BUILD/bench/bench_bare_window" >/dev/null 2>&1 || true
-  echo "startup_game=$(ir_of "$dir/game")" >> "$OUT/instructions.txt"
-  echo "startup_bare=$(ir_of "$dir/bare")" >> "$OUT/instructions.txt"
+  valgrind --tool=callgrind --callgrind-out-file="$dir/game.%p" "$BUILD/zindorra" --frames 1 --data-dir "$dir/data" >/dev/null 2>&1 || true
+  valgrind --tool=callgrind --callgrind-out-file="$dir/bare.%p" "$BUILD/bench/bench_bare_window" >/dev/null 2>&1 || true
+  echo "startup_game=$(ir_max "$dir"/game.*)" >> "$OUT/instructions.txt"
+  echo "startup_bare=$(ir_max "$dir"/bare.*)" >> "$OUT/instructions.txt"
   unset SDL_VIDEODRIVER
   for sc in "title 120" "lobby 120" "busy 60"; do
     set -- $sc
