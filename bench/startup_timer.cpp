@@ -27,8 +27,8 @@ namespace {
 constexpr const char* kShown = "window: first frame shown";
 
 struct Run {
-    double shown = -1;  // fork to the first present, ms (below 0: never said)
-    double exited = -1; // fork to reaping, ms
+    double shown = -1;   // fork to the first present, ms (below 0: never said)
+    double exited = -1;  // fork to reaping, ms
     int code = 0;
 };
 
@@ -40,7 +40,9 @@ Run RunOnce(const std::vector<std::string>& args, bool offscreen) {
     int fds[2];
     if (pipe(fds) != 0) return run;
     auto t0 = std::chrono::steady_clock::now();
-    auto ms = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); };
+    auto ms = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
     pid_t pid = fork();
     if (pid < 0) return run;
     if (pid == 0) {
@@ -101,8 +103,8 @@ void Print(const char* name, const std::vector<Run>& runs) {
         return;
     }
     Stats s = Of(shown), e = Of(exited);
-    std::printf("%-46s median %7.1f ms   min %7.1f   max %7.1f   exit %7.1f   (%zu runs", name, s.median, s.min,
-                s.max, e.median, shown.size());
+    std::printf("%-46s median %7.1f ms   min %7.1f   max %7.1f   exit %7.1f   (%zu runs", name, s.median,
+                s.min, s.max, e.median, shown.size());
     if (failures) std::printf(", %d failed", failures);
     std::printf(")\n");
 }
@@ -134,7 +136,9 @@ int main(int argc, char** argv) {
             a.push_back(RunOnce(bare, offscreen));
             b.push_back(RunOnce(game, offscreen));
         }
-        Print(offscreen ? "offscreen: bare window, font, one text line" : "display: bare window, font, one text line", a);
+        Print(offscreen ? "offscreen: bare window, font, one text line"
+                        : "display: bare window, font, one text line",
+              a);
         Print(offscreen ? "offscreen: zindorra --frames 1" : "display: zindorra --frames 1", b);
     }
     std::error_code ec;

@@ -5,10 +5,10 @@
 namespace sdlbackend {
 
 struct StillState {
-    int unchangedFrames = 0;       // frames in a row that drew nothing new
-    bool waitsEachFrame = false;   // a routine waits frame by frame
-    bool gameTimeRuns = true;      // the time scale is above 0
-    double secondsUntilDue = 0;    // the soonest timer or timed routine (may be infinity)
+    int unchangedFrames = 0;      // frames in a row that drew nothing new
+    bool waitsEachFrame = false;  // a routine waits frame by frame
+    bool gameTimeRuns = true;     // the time scale is above 0
+    double secondsUntilDue = 0;   // the soonest timer or timed routine (may be infinity)
 };
 
 // Seconds to sleep (waking early for any event) before the next frame, or a value
