@@ -20,6 +20,9 @@
 namespace {
 constexpr const char* kTermsKey = "TEMSCOUNT";
 constexpr int kTermsAccepted = 1000;
+// The prompt follows its fade in steps, eight a second: each step repaints the window,
+// and a fade at every frame kept the title from ever going idle.
+constexpr float kBlinkStep = 1.f / 8;
 }  // namespace
 
 void Title::Awake() {
@@ -101,11 +104,12 @@ float Title::BlinkAlpha(float t) { return std::clamp(std::cos(5.f * t), 0.f, 1.f
 
 engine::Routine Title::Blink() {
     view::SetActive(touchToStart, true);
-    float t = 0;
+    const double start = world()->time.time;
     for (;;) {
-        if (startText) startText->color = engine::Color{1, 1, 1, BlinkAlpha(t)};
-        t += world()->time.deltaTime;
-        co_await engine::WaitFrame{};
+        // On the step grid of game time, so a late frame does not shift later steps.
+        const double t = std::floor((world()->time.time - start) / kBlinkStep + 0.5) * kBlinkStep;
+        if (startText) startText->color = engine::Color{1, 1, 1, BlinkAlpha(static_cast<float>(t))};
+        co_await engine::WaitSeconds{kBlinkStep};
     }
 }
 

@@ -28,7 +28,8 @@ public:
     void OpenTerms();
     void CompletedTerms();
 
-    // Alpha of the start text `t` seconds into the blink.
+    // Alpha of the start text `t` seconds into the blink; the blink shows it in steps
+    // of an eighth of a second.
     static float BlinkAlpha(float t);
     bool blinking() const { return IsRunning(blink_); }
 

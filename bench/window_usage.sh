@@ -13,6 +13,12 @@
 #     by itself (clock or hearts, under a minute as nobody serves); SHIFT_END=stop
 #     closes the shop from the pause menu;
 #   - CPU time over IDLE_SECONDS on the title (a later start: terms accepted).
+# CPU time is read from the scheduler's statistics of every thread
+# (/proc/PID/task/*/schedstat, nanoseconds), not from 10 ms ticks, and printed as
+# milliseconds per second: all threads, and the main thread alone (the rest is the
+# audio mixer and SDL's helpers). The floors: the bare window waiting on events,
+# and the bare window presenting at 60 frames a second (bench_bare_window
+# --present-loop), the least a screen that changes every frame costs.
 # Scene loads are read from the game's log; the pause menu and the results screen,
 # which the log does not tell, from pixels of their buttons (window_look). When a
 # screen is never reached the script stops with a message and takes no figure.
@@ -56,15 +62,27 @@ kill -0 "$XVFB_PID" 2>/dev/null || { echo "window_usage: Xvfb did not start on $
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
 export XDG_DATA_HOME=$WORK/data XDG_STATE_HOME=$WORK/state XDG_CONFIG_HOME=$WORK/config
 LOG=$XDG_STATE_HOME/zindorra/zindorra.log
-TICKS=$(getconf CLK_TCK)
 
 fail() { echo "window_usage: $*" >&2; exit 1; }
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Nanoseconds on a processor: every thread of the process, and the main thread.
+cpu_ns_all() {
+  local sum=0 t f
+  for f in /proc/$1/task/*/schedstat; do
+    read -r t _ < "$f" 2>/dev/null || continue
+    sum=$((sum + t))
+  done
+  echo $sum
+}
+cpu_ns_main() { local t; read -r t _ < "/proc/$1/task/$1/schedstat"; echo "$t"; }
 hwm_kb() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }
-# CPU milliseconds the process spends in IDLE_SECONDS of wall time.
-idle_cpu_ms() {
-  local a b; a=$(cpu_ticks "$1"); sleep "$IDLE_SECONDS"; b=$(cpu_ticks "$1")
-  echo $(( (b - a) * 1000 / TICKS ))
+# CPU milliseconds per second of wall time over IDLE_SECONDS: "ALL MAIN".
+idle_cpu() {
+  local a m b n t0 t1
+  a=$(cpu_ns_all "$1"); m=$(cpu_ns_main "$1"); t0=$(date +%s%N)
+  sleep "$IDLE_SECONDS"
+  b=$(cpu_ns_all "$1"); n=$(cpu_ns_main "$1"); t1=$(date +%s%N)
+  awk -v a="$a" -v b="$b" -v m="$m" -v n="$n" -v w="$((t1 - t0))" \
+    'BEGIN { printf "%.2f %.2f\n", (b - a) / w * 1000, (n - m) / w * 1000 }'
 }
 alive() { kill -0 "$CHILD" 2>/dev/null || fail "the game ended early; its log: $(tail -5 "$LOG" 2>/dev/null)"; }
 wait_log() {  # wait_log TEXT SECONDS
@@ -124,12 +142,17 @@ wait_screen() {  # wait_screen WID NAME PROBES SECONDS
 }
 stop_child() { kill -TERM "$CHILD"; wait "$CHILD" 2>/dev/null || true; CHILD=""; }
 
-# --- the floor: the bare window, open and waiting ---------------------------------
-"$BARE" --idle $(( IDLE_SECONDS + 3 )) &
+# --- the floors: the bare window waiting, and presenting 60 frames a second --------
+"$BARE" --idle $(( IDLE_SECONDS + 3 )) 2>/dev/null &
 CHILD=$!
 sleep 1.5
-bare_cpu=$(idle_cpu_ms "$CHILD")
+read -r bare_cpu _ < <(idle_cpu "$CHILD")
 bare_hwm=$(hwm_kb "$CHILD")
+wait "$CHILD" || true; CHILD=""
+"$BARE" --present-loop $(( IDLE_SECONDS + 3 )) 2>/dev/null &
+CHILD=$!
+sleep 1.5
+read -r loop_cpu _ < <(idle_cpu "$CHILD")
 wait "$CHILD" || true; CHILD=""
 
 # --- first start: the lobby, then a shift to its results --------------------------
@@ -144,7 +167,7 @@ click_canvas "$WID" 360 640     # the title: touch to start
 wait_log "===> scene Lobby" 10
 lobby_hwm=$(hwm_kb "$CHILD")
 sleep 1                          # the lobby's entrance settles
-lobby_cpu=$(idle_cpu_ms "$CHILD")
+read -r lobby_cpu lobby_main < <(idle_cpu "$CHILD")
 
 shows "$WID" "$PAUSE_PROBES" && fail "the lobby already looks like the pause menu: the probes tell nothing"
 click_canvas "$WID" 360 1110    # the lobby: start the shift
@@ -154,7 +177,7 @@ alive
 click_canvas "$WID" 54 50       # the pause button, top left
 wait_screen "$WID" pause "$PAUSE_PROBES" 5
 sleep 1                          # the menu settles
-paused_cpu=$(idle_cpu_ms "$CHILD")
+read -r paused_cpu paused_main < <(idle_cpu "$CHILD")
 shows "$WID" "$PAUSE_PROBES" || fail "the pause menu went away while it was measured"
 if [ "$SHIFT_END" = stop ]; then
   click_canvas "$WID" 360 820   # close the shop
@@ -172,25 +195,29 @@ stop_child
 CHILD=$!
 wait_log "===> scene Title" 20
 sleep 1
-title_cpu=$(idle_cpu_ms "$CHILD")
+read -r title_cpu title_main < <(idle_cpu "$CHILD")
 stop_child
 
-printf '%-52s %12s %12s\n' "figure" "game" "floor"
-printf '%-52s %9d KB %9d KB\n' "peak memory, start to the lobby (VmHWM)" "$lobby_hwm" "$bare_hwm"
-printf '%-52s %9d KB %9d KB\n' "peak memory, start to a finished shift (VmHWM)" "$shift_hwm" "$bare_hwm"
-printf '%-52s %9d ms %9d ms\n' "CPU in ${IDLE_SECONDS} s idle on the title" "$title_cpu" "$bare_cpu"
-printf '%-52s %9d ms %9d ms\n' "CPU in ${IDLE_SECONDS} s idle in the lobby" "$lobby_cpu" "$bare_cpu"
-printf '%-52s %9d ms %9d ms\n' "CPU in ${IDLE_SECONDS} s idle in a paused shift" "$paused_cpu" "$bare_cpu"
+printf '%-52s %16s %12s\n' "figure" "game" "floor"
+printf '%-52s %13d KB %9d KB\n' "peak memory, start to the lobby (VmHWM)" "$lobby_hwm" "$bare_hwm"
+printf '%-52s %13d KB %9d KB\n' "peak memory, start to a finished shift (VmHWM)" "$shift_hwm" "$bare_hwm"
+printf '%-52s %8s ms/s (main %s) %6s ms/s (60 fps present loop)\n' "CPU idle on the title" "$title_cpu" "$title_main" "$loop_cpu"
+printf '%-52s %8s ms/s (main %s) %6s ms/s\n' "CPU idle in the lobby" "$lobby_cpu" "$lobby_main" "$bare_cpu"
+printf '%-52s %8s ms/s (main %s) %6s ms/s\n' "CPU idle in a paused shift" "$paused_cpu" "$paused_main" "$bare_cpu"
 if [ -n "${FIGURES_FILE:-}" ]; then
   cat > "$FIGURES_FILE" <<EOF
 idle_seconds=$IDLE_SECONDS
 shift_end=$SHIFT_END
 bare_hwm_kb=$bare_hwm
-bare_cpu_ms=$bare_cpu
+bare_cpu=$bare_cpu
+loop_cpu=$loop_cpu
 lobby_hwm_kb=$lobby_hwm
 shift_hwm_kb=$shift_hwm
-title_cpu_ms=$title_cpu
-lobby_cpu_ms=$lobby_cpu
-paused_cpu_ms=$paused_cpu
+title_cpu=$title_cpu
+title_main=$title_main
+lobby_cpu=$lobby_cpu
+lobby_main=$lobby_main
+paused_cpu=$paused_cpu
+paused_main=$paused_main
 EOF
 fi

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "platform/engine/Log.h"
@@ -133,10 +132,24 @@ std::optional<Vec2> ReadImageSize(const std::string& file) {
     if (svg == std::string::npos) return std::nullopt;
     auto end = d.find('>', svg);
     std::string tag = d.substr(svg, end == std::string::npos ? std::string::npos : end - svg);
+    // name="value" or name='value' after white space. Read by hand: building a
+    // regular expression for each attribute of each picture cost a millisecond of
+    // start-up.
     auto attr = [&](const char* name) -> std::optional<std::string> {
-        std::regex re(std::string("\\s") + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
-        std::smatch m;
-        if (std::regex_search(tag, m, re)) return m[1].str();
+        const size_t len = std::strlen(name);
+        auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+        for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+            if (at == 0 || !space(tag[at - 1])) continue;
+            size_t i = at + len;
+            while (i < tag.size() && space(tag[i])) ++i;
+            if (i >= tag.size() || tag[i] != '=') continue;
+            ++i;
+            while (i < tag.size() && space(tag[i])) ++i;
+            if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+            size_t end = tag.find_first_of("\"'", i + 1);
+            if (end == std::string::npos) continue;
+            return tag.substr(i + 1, end - i - 1);
+        }
         return std::nullopt;
     };
     auto w = attr("width"), h = attr("height");

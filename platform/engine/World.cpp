@@ -1,6 +1,7 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "platform/engine/Component.h"
@@ -564,6 +565,43 @@ void World::LayoutNode(Node& n, Vec2 parentSize, const Affine& parentToCanvas, D
     // Children may be added while drawing? No: Populate must not change the tree.
     for (size_t i = 0; i < n.children().size(); ++i)
         LayoutNode(*n.children()[i], size, toCanvas, ctx, raycasts);
+}
+
+// ---------------------------------------------------------------------------
+// When something is due
+
+double World::SecondsUntilDue() {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    auto gameTime = [&](double left) {
+        if (time.timeScale <= 0) return kNever;
+        return std::clamp(left / time.timeScale, 0.0, static_cast<double>(time.maximumDeltaTime));
+    };
+    double due = kNever;
+    for (const auto& t : timers_)
+        if (!t.dead) due = std::min(due, gameTime(t.left));
+    for (auto& s : routines_) {
+        if (s.dead || !s.routine.Valid()) continue;
+        const auto& p = s.routine.Promise();
+        if (p.wait == WaitKind::Seconds) due = std::min(due, gameTime(p.remaining));
+        if (p.wait == WaitKind::SecondsRealtime) due = std::min(due, std::max(0.0, p.remaining));
+    }
+    return due;
+}
+
+bool World::WaitsEachFrame() {
+    for (auto& s : routines_) {
+        if (s.dead || !s.routine.Valid()) continue;
+        switch (s.routine.Promise().wait) {
+            case WaitKind::Frame:
+            case WaitKind::Until:
+            case WaitKind::EndOfFrame:
+            case WaitKind::None: return true;
+            case WaitKind::Seconds:
+            case WaitKind::SecondsRealtime:
+            case WaitKind::Routine: break;
+        }
+    }
+    return false;
 }
 
 }  // namespace engine

@@ -119,6 +119,13 @@ public:
     uint64_t AddTimer(Behaviour* owner, std::function<void()> fn, float first, float interval, bool repeat);
     void CancelTimer(uint64_t id);
     void CancelTimersOf(Behaviour* owner);
+    // For a window that sleeps while its picture stands still: the unscaled seconds
+    // until a timer or a routine waiting on time is due (infinity when none is; game
+    // time that stands still is never due). Game-time waits are capped at the longest
+    // frame, since game time moves at most that much in one frame.
+    double SecondsUntilDue();
+    // Whether a routine waits frame by frame (or on a condition) rather than on time.
+    bool WaitsEachFrame();
 
     // --- internal ---------------------------------------------------------------
     void RequestDestroy(Node* n);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -25,11 +26,6 @@ constexpr SDL_Color kCanvas{0x2b, 0x1e, 0x18, 0xff};
 // a counting clock makes a new one every second.
 constexpr long long kSpriteKeepFrames = 600;
 constexpr long long kTextKeepFrames = 120;
-// Every pixel size is a face of its own, and a face of the CJK font holds a few MB of
-// glyph tables. A label that scales (the shift's opening sign) passes through dozens
-// of sizes: keep at most this many faces open, and close those left unused a while.
-constexpr size_t kMaxOpenFaces = 12;
-constexpr long long kFaceKeepFrames = 300;
 constexpr int kMaxTexture = 4096;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(engine::Clamp01(v) * 255.f)); }
@@ -152,15 +148,29 @@ uint64_t HashDrawList(const engine::DrawList& list) {
     return h;
 }
 
-Painter::Painter(SDL_Renderer* renderer) : r_(renderer) {}
+Painter::Painter(SDL_Renderer* renderer, Uint32 outputFormat) : r_(renderer), outputFormat_(outputFormat) {}
+
+bool Painter::Supports(Uint32 format) const {
+    SDL_RendererInfo info{};
+    if (!r_ || SDL_GetRendererInfo(r_, &info) != 0) return false;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == format) return true;
+    return false;
+}
 
 Painter::~Painter() {
     for (auto& [k, s] : sprites_)
         if (s.tex) SDL_DestroyTexture(s.tex);
     for (auto& [k, t] : texts_)
         if (t.tex) SDL_DestroyTexture(t.tex);
-    for (auto& [k, f] : fonts_)
+    for (auto& f : faces_)
         if (f.font) TTF_CloseFont(f.font);
+}
+
+size_t Painter::openFaces() const {
+    size_t n = 0;
+    for (const auto& f : faces_) n += f.font != nullptr;
+    return n;
 }
 
 void Painter::Paint(const engine::DrawList& list, engine::Vec2 canvas, const View& view) {
@@ -241,27 +251,6 @@ void Painter::Evict() {
             ++it;
         }
     }
-    // Faces are only needed to rasterise a new text; drawn texts keep their textures.
-    for (auto it = fonts_.begin(); it != fonts_.end();) {
-        if (it->second.font && frame_ - it->second.lastUsed > kFaceKeepFrames) {
-            TTF_CloseFont(it->second.font);
-            it = fonts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-void Painter::CloseOldestFace() {
-    auto oldest = fonts_.end();
-    for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
-        // A face used this frame may still be in use by the text being rasterised.
-        if (!it->second.font || it->second.lastUsed >= frame_) continue;
-        if (oldest == fonts_.end() || it->second.lastUsed < oldest->second.lastUsed) oldest = it;
-    }
-    if (oldest == fonts_.end()) return;
-    TTF_CloseFont(oldest->second.font);
-    fonts_.erase(oldest);
 }
 
 // ---------------------------------------------------------------------------
@@ -326,7 +315,8 @@ Painter::SpriteTex* Painter::SpriteTexture(const engine::Sprite& sprite, float p
     // Opaque pictures (backgrounds) are copied without blending: the largest
     // sprites of a frame then cost the least.
     bool opaque = false;
-    if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0)) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb) {
         opaque = true;
         for (int y = 0; y < argb->h && opaque; ++y) {
             auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
@@ -336,8 +326,24 @@ Painter::SpriteTex* Painter::SpriteTexture(const engine::Sprite& sprite, float p
                     break;
                 }
         }
-        SDL_FreeSurface(argb);
     }
+    // The loader's byte order (ABGR) makes every blit convert pixel by pixel. Opaque
+    // pictures, the largest of a frame, are kept in the output's own format and then
+    // drawn as plain copies. Blended ones stay as loaded: SDL's blend for pictures
+    // in the output's byte order rounds differently (edges move by 1/255), and the
+    // game's pictures must not change.
+    if (opaque && argb && outputFormat_ != SDL_PIXELFORMAT_UNKNOWN && Supports(outputFormat_)) {
+        SDL_Surface* upload = std::exchange(argb, nullptr);
+        if (outputFormat_ != SDL_PIXELFORMAT_ARGB8888) {
+            if (SDL_Surface* same = SDL_ConvertSurfaceFormat(upload, outputFormat_, 0)) {
+                SDL_FreeSurface(upload);
+                upload = same;
+            }
+        }
+        SDL_FreeSurface(surf);
+        surf = upload;
+    }
+    if (argb) SDL_FreeSurface(argb);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, surf);
     SpriteTex st{tex, surf->w, surf->h, frame_, opaque};
     SDL_FreeSurface(surf);
@@ -500,27 +506,40 @@ void Painter::DrawSolid(const engine::DrawCommand& c) {
 // Text
 
 TTF_Font* Painter::Font(int px, bool bold, int outline) {
-    FontKey key{px, bold, outline};
-    if (auto it = fonts_.find(key); it != fonts_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.font;
-    }
-    if (fonts_.size() >= kMaxOpenFaces) CloseOldestFace();
-    TTF_Font* f = nullptr;
-    const FaceInfo& face = TextFace();
-    if (!face.file.empty() && InitTtf()) {
-        const std::string& file = bold ? face.boldFile : face.file;
-        f = TTF_OpenFontIndex(file.c_str(), px, bold ? face.boldIndex : face.index);
-        if (!f) {
-            engine::Log::Error("text: cannot open " + file + ": " + TTF_GetError());
-        } else {
-            TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-            if (outline > 0) TTF_SetFontOutline(f, outline);
+    OpenFace& face = faces_[bold ? 1 : 0];
+    if (!face.tried) {
+        face.tried = true;
+        const FaceInfo& info = TextFace();
+        if (!info.file.empty() && InitTtf()) {
+            const std::string& file = bold ? info.boldFile : info.file;
+            face.font = TTF_OpenFontIndex(file.c_str(), px, bold ? info.boldIndex : info.index);
+            if (!face.font)
+                engine::Log::Error("text: cannot open " + file + ": " + TTF_GetError());
+            else
+                TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+            face.px = px;
+            face.outline = 0;
         }
     }
-    if (!f) fontMissing_ = true;
-    fonts_[key] = OpenFace{f, frame_};
-    return f;
+    if (!face.font) {
+        fontMissing_ = true;
+        return nullptr;
+    }
+    // Each change empties the face's glyph cache, so only real changes are made; the
+    // texts themselves stay cached as textures.
+    if (face.px != px) {
+        if (TTF_SetFontSize(face.font, px) != 0) {
+            engine::Log::Error(std::string("text: cannot size the face to ") + std::to_string(px) + " px: " +
+                               TTF_GetError());
+            return nullptr;
+        }
+        face.px = px;
+    }
+    if (face.outline != outline) {
+        TTF_SetFontOutline(face.font, outline);
+        face.outline = outline;
+    }
+    return face.font;
 }
 
 Painter::TextTex* Painter::TextTexture(const engine::DrawCommand& c, int px, int wrapPx, int outlinePx,
@@ -553,7 +572,6 @@ Painter::TextTex* Painter::TextTexture(const engine::DrawCommand& c, int px, int
     }
 
     TTF_Font* font = Font(px, c.bold, 0);
-    TTF_Font* ofont = outlinePx > 0 ? Font(px, c.bold, outlinePx) : nullptr;
     TextTex entry{nullptr, 0, 0, outlinePx, frame_};
     if (!font) return &(texts_[keyBuf_] = entry);
     ++textRenders_;
@@ -579,12 +597,15 @@ Painter::TextTex* Painter::TextTexture(const engine::DrawCommand& c, int px, int
         int lx = col == 0 ? 0 : col == 1 ? (blockW - line.width) / 2 : blockW - line.width;
         int ly = static_cast<int>(li) * skip;
         // Outline of the whole line under its glyphs, so neighbours do not cover each other.
-        for (int pass = ofont ? 0 : 1; pass < 2; ++pass) {
+        for (int pass = outlinePx > 0 ? 0 : 1; pass < 2; ++pass) {
+            // The same face draws the outline and the glyphs, set for each pass.
+            TTF_Font* passFont = Font(px, c.bold, pass == 0 ? outlinePx : 0);
+            if (!passFont) continue;
             for (const auto& piece : line.pieces) {
                 if (piece.text.empty()) continue;
                 SDL_Color fg = ToSdl(pass == 0 ? c.outline : piece.color);
                 fg.a = 255;
-                SDL_Surface* g = TTF_RenderUTF8_Blended(pass == 0 ? ofont : font, piece.text.c_str(), fg);
+                SDL_Surface* g = TTF_RenderUTF8_Blended(passFont, piece.text.c_str(), fg);
                 if (!g) continue;
                 SDL_Surface* argb = g->format->format == SDL_PIXELFORMAT_ARGB8888 ? g : SDL_ConvertSurfaceFormat(g, SDL_PIXELFORMAT_ARGB8888, 0);
                 if (argb) {

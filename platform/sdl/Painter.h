@@ -6,7 +6,6 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -29,7 +28,11 @@ uint64_t HashDrawList(const engine::DrawList& list);
 
 class Painter {
 public:
-    explicit Painter(SDL_Renderer* renderer);
+    // `outputFormat` is the pixel format the renderer draws into. Opaque pictures are
+    // converted to it once when loaded, so that drawing copies pixels instead of
+    // converting each one on every frame. SDL_PIXELFORMAT_UNKNOWN keeps every picture
+    // as the image loader made it.
+    explicit Painter(SDL_Renderer* renderer, Uint32 outputFormat = SDL_PIXELFORMAT_ARGB8888);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -44,8 +47,8 @@ public:
     size_t cachedTexts() const { return texts_.size(); }
     size_t cachedSprites() const { return sprites_.size(); }
     long long textRenders() const { return textRenders_; }
-    // Font faces open now (one per pixel size, weight and outline in use lately).
-    size_t openFaces() const { return fonts_.size(); }
+    // Font faces open now: one per weight in use, whatever the sizes drawn.
+    size_t openFaces() const;
 
 private:
     struct SpriteTex {
@@ -60,14 +63,6 @@ private:
         int pad = 0;  // outline margin around the glyph block
         long long lastUsed = 0;
     };
-    struct FontKey {
-        int px;
-        bool bold;
-        int outline;
-        bool operator<(const FontKey& o) const {
-            return px != o.px ? px < o.px : bold != o.bold ? bold < o.bold : outline < o.outline;
-        }
-    };
 
     void DrawSprite(const engine::DrawCommand& c);
     void DrawSolid(const engine::DrawCommand& c);
@@ -75,21 +70,28 @@ private:
     void SetClip(const engine::DrawCommand& c);
     SpriteTex* SpriteTexture(const engine::Sprite& sprite, float pixelScale);
     TextTex* TextTexture(const engine::DrawCommand& c, int px, int wrapPx, int outlinePx, float spanAlpha);
+    // The face of the weight, set to the pixel size and outline asked for.
     TTF_Font* Font(int px, bool bold, int outline);
     void Evict();
-    void CloseOldestFace();
+
+    bool Supports(Uint32 format) const;
 
     SDL_Renderer* r_;
+    Uint32 outputFormat_;
     View view_;
     engine::Vec2 canvas_;
     long long frame_ = 0;
     std::unordered_map<std::string, SpriteTex> sprites_;
     std::unordered_map<std::string, TextTex> texts_;
+    // One face per weight (regular, bold), resized for each text it rasterises: a face
+    // of the CJK font holds a few MB of glyph tables, and a face per pixel size made
+    // the shift's scaling signs open dozens of them.
     struct OpenFace {
-        TTF_Font* font = nullptr;  // null: the face could not be opened (not retried)
-        long long lastUsed = 0;
+        TTF_Font* font = nullptr;
+        bool tried = false;  // an open that failed is not retried
+        int px = -1, outline = -1;
     };
-    std::map<FontKey, OpenFace> fonts_;
+    OpenFace faces_[2];
     struct Churn {
         long long since = 0;   // start of the counting window (frames)
         int count = 0;         // new sizes rasterised in it

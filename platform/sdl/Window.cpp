@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -10,6 +11,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/sdl/FramePacing.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlCommon.h"
@@ -123,7 +125,8 @@ private:
 // drawn again (nothing would change on screen) unless the window asked for it.
 class WindowRenderer : public engine::IRenderer {
 public:
-    explicit WindowRenderer(SDL_Renderer* r) : r_(r), painter_(r) {}
+    // `format`: the window's pixel format, which opaque pictures are kept in.
+    WindowRenderer(SDL_Renderer* r, Uint32 format) : r_(r), painter_(r, format) {}
 
     void Draw(const engine::DrawList& list, engine::Vec2 canvas) override {
         uint64_t h = HashDrawList(list);
@@ -320,7 +323,7 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
 
     g_windowOpen = true;
     ApplyKeepAwake();
-    auto windowRenderer = std::make_shared<WindowRenderer>(sdlRenderer);
+    auto windowRenderer = std::make_shared<WindowRenderer>(sdlRenderer, SDL_GetWindowPixelFormat(window));
     auto previousRenderer = world.services().renderer;
     world.SetRenderer(windowRenderer);
 
@@ -330,6 +333,7 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
     int fingerDown = -1;   // the finger that acts as the pointer
     SDL_FingerID finger = 0;
     int frames = 0;
+    bool shown = false;
     auto last = Clock::now();
     auto nextFrame = last;
 
@@ -428,11 +432,15 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
             nextFrame = last;
             continue;
         }
-        // Nothing has moved for half a second and nothing says it will: sleep until
-        // the player does something (or a tenth of a second passes, for timers).
-        bool idle = unchanged >= 30 && !world.IsAnimating();
-        if (idle && o.frames == 0) {
-            if (SDL_WaitEventTimeout(&e, 100)) handle(e);
+        // The picture stands still: sleep until the player does something or the
+        // next timer is due, instead of drawing the same frame again.
+        if (o.frames == 0 && !world.IsAnimating()) {
+            StillState still{unchanged, world.WaitsEachFrame(), world.time.timeScale > 0, world.SecondsUntilDue()};
+            double sleep = IdleSleepSeconds(still);
+            if (sleep >= 0) {
+                // Whole milliseconds, rounded up so the timer is due when the frame comes.
+                if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(sleep * 1000)))) handle(e);
+            }
         }
         while (SDL_PollEvent(&e)) handle(e);
         if (world.platform().quitRequested() || minimized) continue;
@@ -442,14 +450,20 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
         last = now;
         world.Step(dt);
         ++frames;
-        if (o.frames > 0 && frames >= o.frames) {
-            if (!o.screenshot.empty()) windowRenderer->SaveScreenshot(o.screenshot);
-            break;
-        }
+        const bool lastFrame = o.frames > 0 && frames >= o.frames;
+        // The picture is read before the present, which leaves the back buffer undefined.
+        if (lastFrame && !o.screenshot.empty()) windowRenderer->SaveScreenshot(o.screenshot);
         bool presented = windowRenderer->TakePresent();
         unchanged = presented ? 0 : unchanged + 1;
         auto before = Clock::now();
-        if (presented) SDL_RenderPresent(sdlRenderer);
+        // The last frame is shown too: a run of N frames presents N.
+        if (presented) {
+            SDL_RenderPresent(sdlRenderer);
+            // Said once: what start-up measurements wait for.
+            if (!shown) engine::Log::Info("window: first frame shown");
+            shown = true;
+        }
+        if (lastFrame) break;
 
         int rate = world.time.targetFrameRate > 0 ? world.time.targetFrameRate : 60;
         auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));

@@ -3,7 +3,9 @@
 // game data that cannot be used.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "AppFixture.h"
 #include "BuildConfig.h"
@@ -11,6 +13,7 @@
 #include "app/Terms.h"
 #include "app/Title.h"
 #include "app/UIManager.h"
+#include "platform/engine/Widgets.h"
 #include "presentation/Localization.h"
 #include "platform/services/StartupServices.h"
 #include "presentation/Format.h"
@@ -103,6 +106,37 @@ TEST(StartupFlow, FirstRunTermsLobbyShiftAndBack) {
     EXPECT_EQ(h.world().sceneName(), "Lobby");
     EXPECT_FALSE(h.game().platform().keepAwake());
     EXPECT_EQ(GameManager::Singleton().mode, GameManager::GameMode::Lobby);
+}
+
+// The start prompt blinks in steps a few times a second, not at every frame (each
+// step repaints the window), and still shows for about half of each blink.
+TEST(StartupFlow, StartPromptBlinksInStepsVisibleHalfTheTime) {
+    zt::TempDir dir;
+    zt::GameHarness h(Start(dir.path()));
+    ToTitle(h);
+    ASSERT_TRUE(h.Tap("Canvas/term/board/checkAll"));
+    ASSERT_TRUE(h.StepUntil([&] { return Active(h, "Canvas/touchToStart"); }, 2));
+    engine::Text* text = TitleOf(h)->startText;
+    ASSERT_NE(text, nullptr);
+    const int frames = 60 * 5;
+    int changes = 0, visible = 0, levels = 0;
+    float last = text->color.a, highest = 0;
+    std::vector<float> seen;
+    for (int i = 0; i < frames; ++i) {
+        h.StepFrames(1);
+        float a = text->color.a;
+        changes += a != last;
+        visible += a > 0;
+        highest = std::max(highest, a);
+        if (std::find(seen.begin(), seen.end(), a) == seen.end()) seen.push_back(a);
+        last = a;
+    }
+    levels = static_cast<int>(seen.size());
+    EXPECT_LE(changes, 8 * 5 + 1) << "the prompt changes more often than eight times a second";
+    EXPECT_GE(changes, 10) << "the prompt does not blink";
+    EXPECT_GE(levels, 3) << "a fade in steps, not only on and off";
+    EXPECT_FLOAT_EQ(highest, 1.f);
+    EXPECT_NEAR(static_cast<double>(visible) / frames, 0.5, 0.12);
 }
 
 TEST(StartupFlow, TermsAskedOnceAndProgressKept) {

@@ -1,6 +1,10 @@
 // Frames: who wakes when, destruction in the middle of a frame, routines and timers.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <vector>
+
 #include "EngineFixture.h"
 #include "platform/engine/Templates.h"
 
@@ -148,6 +152,68 @@ TEST_F(FrameTest, RepeatingTimerRunsOnGameTime) {
     n->Destroy();
     world_.StepSeconds(3.0);
     EXPECT_EQ(calls, 3) << "a destroyed owner's timer must not call back";
+}
+
+namespace {
+Routine PollEachFrame() {
+    for (;;) co_await WaitFrame{};
+}
+Routine WaitGameSeconds(float s) { co_await WaitSeconds{s}; }
+Routine WaitRealSeconds(float s) { co_await WaitSecondsRealtime{s}; }
+}  // namespace
+
+// A window sleeps while nothing moves; the world tells it when the next thing is
+// due. Sleeping past a due timer makes it late, and waking for one that cannot
+// come (a paused clock) costs for nothing.
+TEST_F(FrameTest, TellsWhenTheNextTimerOrTimedRoutineIsDue) {
+    const double never = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        std::function<void(Behaviour&)> start;
+        float timeScale;
+        double due;
+        bool eachFrame;
+    };
+    const std::vector<Case> cases = {
+        {"nothing waits", [](Behaviour&) {}, 1, never, false},
+        {"a timer", [](Behaviour& b) { b.Invoke([] {}, 0.25f); }, 1, 0.25, false},
+        {"a timer at half speed", [](Behaviour& b) { b.Invoke([] {}, 0.1f); }, 0.5f, 0.2, false},
+        {"a far timer: no longer than one frame may count", [](Behaviour& b) { b.Invoke([] {}, 30.f); }, 1,
+         1.0 / 3, false},
+        {"a timer on a paused clock", [](Behaviour& b) { b.Invoke([] {}, 0.25f); }, 0, never, false},
+        {"game seconds", [](Behaviour& b) { b.StartRoutine(WaitGameSeconds(0.2f)); }, 1, 0.2, false},
+        {"game seconds on a paused clock", [](Behaviour& b) { b.StartRoutine(WaitGameSeconds(0.2f)); }, 0, never,
+         false},
+        {"real seconds on a paused clock", [](Behaviour& b) { b.StartRoutine(WaitRealSeconds(5)); }, 0, 5, false},
+        {"the soonest of several",
+         [](Behaviour& b) {
+             b.Invoke([] {}, 0.3f);
+             b.StartRoutine(WaitRealSeconds(0.05f));
+         },
+         1, 0.05, false},
+        {"a routine that polls", [](Behaviour& b) { b.StartRoutine(PollEachFrame()); }, 1, never, true},
+    };
+    for (const auto& c : cases) {
+        Node* n = world_.CreateNode("waiter");
+        auto* b = n->AddComponent<Ticker>();
+        world_.time.timeScale = c.timeScale;
+        c.start(*b);
+        if (c.due == never)
+            EXPECT_EQ(world_.SecondsUntilDue(), never) << c.what;
+        else
+            EXPECT_NEAR(world_.SecondsUntilDue(), c.due, 1e-6) << c.what;
+        EXPECT_EQ(world_.WaitsEachFrame(), c.eachFrame) << c.what;
+        n->Destroy();
+        world_.time.timeScale = 1;
+        world_.StepFrames(1);  // the owner goes, and its waits with it
+        EXPECT_EQ(world_.SecondsUntilDue(), never) << c.what;
+        EXPECT_FALSE(world_.WaitsEachFrame()) << c.what;
+    }
+    // Counting down as frames pass.
+    auto* b = world_.CreateNode("timer")->AddComponent<Ticker>();
+    b->Invoke([] {}, 0.25f);
+    world_.StepSeconds(0.1);
+    EXPECT_NEAR(world_.SecondsUntilDue(), 0.15, 1e-3);
 }
 
 TEST_F(FrameTest, ScenesComeFromTheirTemplates) {

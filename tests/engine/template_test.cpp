@@ -1,6 +1,10 @@
 // Templates: what a scene or popup file builds, and what a damaged one does not.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "EngineFixture.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Widgets.h"
@@ -141,4 +145,34 @@ TEST_F(TemplateTest, GameClassesRegisteredFromCodeAreBuilt) {
     ASSERT_NE(n, nullptr);
     ASSERT_NE(n->GetComponent<game::CookTimer>(), nullptr);
     EXPECT_FLOAT_EQ(n->GetComponent<game::CookTimer>()->seconds, 12.5f);
+}
+
+// A picture's size comes from its file: the PNG header, or the SVG's own width and
+// height (its viewBox without them), written as authors and tools write them.
+TEST_F(TemplateTest, PictureSizeIsReadFromTheFile) {
+    struct Case {
+        const char* what;
+        std::string svg;
+        std::optional<Vec2> size;
+    };
+    const std::vector<Case> cases = {
+        {"double quotes", R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32">)", Vec2{64, 32}},
+        {"single quotes, spaces around =", "<svg width = '12.5' height\t=\t'7'>", Vec2{12.5f, 7}},
+        {"units after the number", R"(<svg width="100px" height="40px">)", Vec2{100, 40}},
+        {"a longer name ending alike is not the width",
+         R"(<svg stroke-width="3" data-height="9" width="20" height="10">)", Vec2{20, 10}},
+        {"attributes over several lines", "<svg\n  height=\"30\"\n  width=\"60\"\n>", Vec2{60, 30}},
+        {"viewBox without a size", R"(<svg viewBox="0 0 48 24">)", Vec2{48, 24}},
+        {"no size at all", R"(<svg xmlns="http://www.w3.org/2000/svg">)", std::nullopt},
+        {"not a picture", "hello", std::nullopt},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string rel = "Texture/size" + std::to_string(i) + ".svg";
+        Write(rel, cases[i].svg + "<rect width=\"1\" height=\"1\"/></svg>");
+        auto got = engine::ReadImageSize((dir_ / rel).string());
+        EXPECT_EQ(got.has_value(), cases[i].size.has_value()) << cases[i].what;
+        if (got && cases[i].size) {
+            EXPECT_EQ(*got, *cases[i].size) << cases[i].what;
+        }
+    }
 }

@@ -171,9 +171,10 @@ TEST_F(RendererTest, TextIsDrawnOnceAndThenFromItsCache) {
     EXPECT_EQ(painter_->cachedTexts(), 1u);
 }
 
-TEST_F(RendererTest, ScalingLabelKeepsFewFacesOpenAndStillDraws) {
+TEST_F(RendererTest, ScalingLabelKeepsOneFaceOpenAndStillDraws) {
     // A sign that grows frame by frame asks for a new pixel size nearly every frame;
-    // each size is a face, and faces of the CJK font are large.
+    // faces of the CJK font are large, so one face is resized rather than one opened
+    // per size.
     if (sdlbackend::TextFace().file.empty()) GTEST_SKIP() << "no CJK face installed";
     DrawCommand t;
     t.kind = DrawCommand::Text;
@@ -190,7 +191,7 @@ TEST_F(RendererTest, ScalingLabelKeepsFewFacesOpenAndStillDraws) {
         Paint({bg, t});
         most = std::max(most, painter_->openFaces());
     }
-    EXPECT_LE(most, 12u);
+    EXPECT_EQ(most, 1u);
     int lit = 0;
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 72; ++x) lit += At(x, y) != 0;
@@ -312,5 +313,101 @@ TEST(TextAtWindowScale, LabelThatFitsTheDesignStaysOnOneLine) {
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
     }
+    sdlbackend::QuitVideo();
+}
+
+// Pictures are converted to the output's pixel format once, when loaded. Whatever a
+// draw does with them (scaled, tinted, faded, turned, mirrored, filled, a part of
+// the picture), the result must be the very pixels drawn from the loader's format,
+// on the offscreen picture (ARGB8888) and on a window-like output without alpha.
+TEST(TextureFormat, ConvertedPicturesDrawTheSamePixels) {
+    ASSERT_TRUE(sdlbackend::InitVideo(true));
+    auto dir = std::filesystem::temp_directory_path() / ("zindorra-format-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto svg = [&](const char* name, const char* body) {
+        auto file = dir / name;
+        std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"80\">" << body
+                            << "</svg>";
+        auto s = std::make_shared<engine::Sprite>();
+        s->file = file.string();
+        s->nativeSize = {100, 80};
+        s->isSvg = true;
+        return s;
+    };
+    auto opaque = svg("opaque.svg",
+                      "<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#c8401a\"/>"
+                      "<stop offset=\"1\" stop-color=\"#2a9d4f\"/></linearGradient></defs>"
+                      "<rect width=\"100\" height=\"80\" fill=\"url(#g)\"/><circle cx=\"30\" cy=\"40\" r=\"20\" "
+                      "fill=\"#ffe08a\"/>");
+    auto soft = svg("soft.svg",
+                    "<circle cx=\"50\" cy=\"40\" r=\"36\" fill=\"#3b6fd1\" fill-opacity=\"0.7\" stroke=\"#1c130f\" "
+                    "stroke-width=\"5\"/>");
+    std::vector<DrawCommand> draws;
+    for (const auto& sprite : {opaque, soft}) {
+        auto at = [&](engine::Affine m, Color tint = Color::White()) {
+            DrawCommand d;
+            d.kind = DrawCommand::Sprite;
+            d.sprite = sprite;
+            d.local = {0, 0, 100, 80};
+            d.toCanvas = m;
+            d.color = tint;
+            return d;
+        };
+        using engine::Affine;
+        draws.push_back(at(Affine::Translate({20, 30})));                                          // as it is
+        draws.push_back(at(Affine::Translate({150, 30}) * Affine::Scale({2.6f, 1.7f})));           // stretched
+        draws.push_back(at(Affine::Translate({420, 30}), Color::Hex(0x80ff40, 0.5f)));             // tinted, faded
+        draws.push_back(at(Affine::Translate({100, 300}) * Affine::Rotate(30)));                  // turned
+        draws.push_back(at(Affine::Translate({560, 300}) * Affine::Scale({-1.3f, 1.3f})));         // mirrored
+        auto part = at(Affine::Translate({40, 600}) * Affine::Scale({3, 3}));
+        part.uv = {0.25f, 0.1f, 0.5f, 0.6f};  // a part of the picture
+        draws.push_back(part);
+        auto pie = at(Affine::Translate({400, 600}) * Affine::Scale({2, 2}), Color::Hex(0xffffff, 0.8f));
+        pie.fill = DrawCommand::FillRadial360;
+        pie.fillAmount = 0.6f;
+        draws.push_back(pie);
+        auto bar = at(Affine::Translate({40, 1000}) * Affine::Scale({6, 1.5f}));
+        bar.fill = DrawCommand::FillHorizontal;
+        bar.fillAmount = 0.45f;
+        draws.push_back(bar);
+    }
+    DrawCommand bg;
+    bg.kind = DrawCommand::Solid;
+    bg.local = {0, 0, 720, 1280};
+    bg.color = Color::Hex(0x6a4a3a);
+    // Each draw alone over the background, both ways, pixel for pixel.
+    auto paint = [&](Uint32 output, Uint32 keep, const DrawCommand& d) {
+        std::vector<uint32_t> px;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, output);
+        SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (!renderer) return px;
+        {
+            sdlbackend::Painter painter(renderer, keep);
+            painter.Paint({bg, d}, {720, 1280}, sdlbackend::FitCanvas({720, 1280}, 540, 960));
+            SDL_RenderFlush(renderer);
+        }
+        const uint32_t noAlpha = output == SDL_PIXELFORMAT_ARGB8888 ? 0 : 0xFF000000u;  // unused byte
+        for (int y = 0; y < surface->h; ++y) {
+            auto* row = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) px.push_back(row[x] | noAlpha);
+        }
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        return px;
+    };
+    for (Uint32 output : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+        for (size_t i = 0; i < draws.size(); ++i) {
+            auto loaded = paint(output, SDL_PIXELFORMAT_UNKNOWN, draws[i]);
+            auto converted = paint(output, output, draws[i]);
+            ASSERT_FALSE(loaded.empty());
+            ASSERT_EQ(loaded.size(), converted.size());
+            size_t differ = 0, first = 0;
+            for (size_t p = 0; p < loaded.size(); ++p)
+                if (loaded[p] != converted[p] && differ++ == 0) first = p;
+            EXPECT_EQ(differ, 0u) << "draw " << i << " onto " << SDL_GetPixelFormatName(output) << ": first at x "
+                                  << first % 540 << ", y " << first / 540;
+        }
+    }
+    std::filesystem::remove_all(dir);
     sdlbackend::QuitVideo();
 }

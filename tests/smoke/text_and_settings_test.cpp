@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
+#include <vector>
 #include <fstream>
 
+#include "platform/sdl/FramePacing.h"
 #include "platform/sdl/TextLayout.h"
 #include "platform/sdl/WindowSettings.h"
 
@@ -131,6 +134,39 @@ TEST(WindowSettings, FirstWindowIsPortraitAtNinetyPercentOfTheScreen) {
     EXPECT_EQ(big.h, 936);
     auto kept = sdlbackend::ClampWindowSize({500, 890}, 1920, 1040);
     EXPECT_EQ(kept.w, 500);
+}
+
+}  // namespace
+
+namespace {
+
+// The window sleeps when its picture stands still, as long as nothing is due, and
+// never so long that a clock on screen falls behind or a polling routine starves.
+TEST(FramePacing, SleepsOnlyWhileThePictureStandsStill) {
+    const double never = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        sdlbackend::StillState state;
+        double sleep;  // below 0: no sleep
+    };
+    const std::vector<Case> cases = {
+        {"the picture just changed", {0, false, true, never}, -1},
+        {"one frame without change", {1, false, true, never}, -1},
+        {"still, nothing due: a frame a second", {2, false, true, never}, 1.0},
+        {"still, a timer due soon", {2, false, true, 0.125}, 0.125},
+        {"still, a timer due now", {5, false, true, 0}, 0},
+        {"a polling routine, still only briefly", {10, true, true, never}, -1},
+        {"a polling routine, still half a second, game time runs", {30, true, true, never}, 0.1},
+        {"a polling routine, still half a second, paused", {30, true, false, never}, 1.0},
+        {"a polling routine, paused, a real-time wait due", {40, true, false, 0.3}, 0.3},
+    };
+    for (const auto& c : cases) {
+        double got = sdlbackend::IdleSleepSeconds(c.state);
+        if (c.sleep < 0)
+            EXPECT_LT(got, 0) << c.what;
+        else
+            EXPECT_DOUBLE_EQ(got, c.sleep) << c.what;
+    }
 }
 
 }  // namespace

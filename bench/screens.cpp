@@ -1,0 +1,55 @@
+// Not a figure: the title, the lobby and a shift drawn offscreen at a given size and
+// language, as a player reaches them (tapping through), written as PNG pictures:
+//   bench_screens OUT_DIR WIDTH HEIGHT LOCALE      (for example: /tmp/s 540 960 ja_JP)
+// Two builds given the same arguments draw the same pictures byte for byte, so a
+// change to the renderer that must not change the look can be checked with `cmp`.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "BenchGame.h"
+#include "platform/engine/Log.h"
+#include "platform/headless/HeadlessGame.h"
+#include "platform/sdl/SdlBackend.h"
+#include "profile/Chef_Save_Item.h"
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: bench_screens OUT_DIR WIDTH HEIGHT LOCALE\n");
+        return 2;
+    }
+    const std::string out = argv[1];
+    const int w = std::atoi(argv[2]), h = std::atoi(argv[3]);
+    std::filesystem::create_directories(out);
+    engine::Log::SetStderr(false);
+    auto options = benchgame::Options(sdlbackend::MakeOffscreenRenderer(w, h));
+    options.locale = argv[4];
+    headless::HeadlessGame g(std::move(options));
+    g.Boot();
+    const std::string stem = out + "/" + argv[4] + "-" + argv[2] + "x" + argv[3] + "-";
+    auto shot = [&](const char* name) {
+        if (!g.world().renderer()->SaveScreenshot(stem + name + ".png")) {
+            std::fprintf(stderr, "bench_screens: could not write the %s\n", name);
+            std::exit(1);
+        }
+    };
+    g.StepSeconds(5);
+    shot("terms");
+    if (!g.Tap("Canvas/term/board/checkAll").hit) return 1;
+    g.StepSeconds(1.1);
+    shot("title");
+    if (!g.Tap("Canvas/start_Button").hit) return 1;
+    g.StepSeconds(2);
+    if (g.world().sceneName() != "Lobby") return 1;
+    shot("lobby");
+    Info::Chef_Save_Item::Singleton().play_Time = 1000000;
+    if (!g.Tap("Canvas/start_Button").hit) return 1;
+    g.StepSeconds(1.5);
+    shot("shift-opening");
+    g.StepSeconds(8);
+    if (g.world().sceneName() != "InGame") return 1;
+    shot("shift");
+    std::printf("%s{terms,title,lobby,shift-opening,shift}.png\n", stem.c_str());
+    return 0;
+}
