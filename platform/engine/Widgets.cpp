@@ -19,7 +19,8 @@ namespace {
 bool CanvasGroupsAllow(const Node& n) {
     for (const Node* p = &n; p; p = p->parent())
         for (auto& c : p->components())
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && !g->interactable) return false;
+            if (c->Is(kCanvasGroupKind) && c->enabled() && !static_cast<CanvasGroup*>(c.get())->interactable)
+                return false;
     return true;
 }
 // Horizontal and vertical share of an alignment: left/upper 0, centre/middle 0.5, right/lower 1.
@@ -526,7 +527,7 @@ void ScrollRect::SetNormalizedPosition(Vec2 p) {
     if (!content) return;
     World* w = world();
     // Before the first frame nothing has a size yet: lay out once so the call lands.
-    if (w && (ViewSize().x <= 0 || ViewSize().y <= 0)) w->Layout();
+    if (w && (ViewSize().x <= 0 || ViewSize().y <= 0)) w->Layout(false);
     Vec2 view = ViewSize(), size = ContentSize(), o = ContentOffset();
     if (size.x > view.x) o.x = -Clamp01(p.x) * (size.x - view.x);
     if (size.y > view.y) o.y = -(1 - Clamp01(p.y)) * (size.y - view.y);
@@ -734,7 +735,7 @@ void ContentSizeFitter::FitSize(Node& self, Vec2 parentSize) {
     if (horizontalFit == Fit::Unconstrained && verticalFit == Fit::Unconstrained) return;
     const ILayoutGroup* group = nullptr;
     for (auto& c : self.components())
-        if (auto* g = dynamic_cast<const ILayoutGroup*>(c.get()); g && c->enabled()) { group = g; break; }
+        if (c->Is(kLayoutGroupKind) && c->enabled()) { group = c->asLayoutGroup(); break; }
     if (!group) return;
     auto& r = self.rect;
     Vec2 spread = (r.anchorMax - r.anchorMin) * parentSize;

@@ -103,7 +103,7 @@ TapResult HeadlessGame::TapNode(engine::Node* node) {
 
 void HeadlessGame::TapAt(engine::Vec2 p) {
     MakeCurrent();
-    world_->Layout();  // hit-test against what is on screen now, also right after a scene load
+    world_->Layout(false);  // hit-test against what is on screen now, also right after a scene load
     world_->input.QueuePointer({engine::RawPointerEvent::Down, p});
     Frame();
     world_->input.QueuePointer({engine::RawPointerEvent::Up, p});
@@ -113,7 +113,7 @@ void HeadlessGame::TapAt(engine::Vec2 p) {
 void HeadlessGame::Drag(engine::Vec2 from, engine::Vec2 to, int steps) {
     MakeCurrent();
     steps = std::max(1, steps);
-    world_->Layout();
+    world_->Layout(false);
     world_->input.QueuePointer({engine::RawPointerEvent::Down, from});
     Frame();
     for (int i = 1; i <= steps; ++i) {
