@@ -1,6 +1,7 @@
 #pragma once
 // A busy grill shift as the benchmarks measure it: a big grill (nine plates), a long
-// shift, every plate kept cooking and the counter kept full of guests.
+// shift, the counter kept full of guests and a cook (tests/support/ShiftBot.h) who
+// lays, turns, stores and sells meat, so the shift earns money as a player's does.
 #include <memory>
 
 #include "BenchGame.h"
@@ -8,6 +9,7 @@
 #include "app/UIManager.h"
 #include "grill/CustomerSystem.h"
 #include "grill/HpGuage.h"
+#include "grill/InGame.h"
 #include "grill/NewBuffSystem.h"
 #include "grill/PlateItem.h"
 #include "grill/PlateSystem.h"
@@ -15,21 +17,31 @@
 #include "platform/engine/World.h"
 #include "platform/headless/HeadlessGame.h"
 #include "profile/Chef_Save_Item.h"
+#include "tests/support/ShiftBot.h"
 
 namespace benchgame {
 
-// Keeps every plate and seat busy: lays meat on empty plates, takes ready sides
-// off or turns them, keeps the hearts up and the next guest due at once.
+// Keeps every plate and seat busy: the cook acts, the hearts stay up (a benchmark
+// must not end its shift) and the next guest is due at once.
 inline void KeepBusy(headless::HeadlessGame& g) {
     engine::World::SetCurrent(&g.world());
     HpGuage::Singleton().curHp = HpGuage::Singleton().maxHp;
     if (auto* cs = CustomerSystem::Singleton()) cs->spawnTime = 0;
     // A beggar at the counter keeps everyone else away; the measured shift has a full counter.
     NewBuffSystem::Singleton().buff_NoGuest_OFF = false;
-    if (auto* rack = PlateSystem::Singleton())
-        for (auto* p : rack->plateItemList)
-            if (p->node()->activeSelf() && (p->state == Define::MeatState::None || p->isRipe || p->isBurn()))
-                p->OnClickPlate(true);
+    zt::ShiftBot::Act();
+}
+
+// Guests served and money earned so far in the shift, to print beside a figure.
+struct ShiftTally {
+    int served = 0;
+    int money = 0;
+};
+inline ShiftTally Tally() {
+    ShiftTally t;
+    if (auto* cs = CustomerSystem::Singleton()) t.served = cs->satisfiedCount;
+    if (auto* g = InGame::Singleton()) t.money = g->money;
+    return t;
 }
 
 // Boots straight into the shift scene, waits out its opening sign and plays five

@@ -1,5 +1,6 @@
 // Runs frames of one scene with drawing into the offscreen picture, for a profiler:
-//   bench_frame_profile title|lobby|shift|busy [FRAMES]   (default 300)
+//   bench_frame_profile title|lobby|shift|busy [FRAMES] [--no-draw]   (default 300)
+// With --no-draw the frames run headless, as a bot or a soak run steps them.
 // The scene is reached by tapping through as a player does; only ProfiledFrames()
 // runs the frames, so a profiler can collect that function alone:
 //   valgrind --tool=callgrind --toggle-collect='ProfiledFrames*' bench_frame_profile lobby
@@ -55,21 +56,24 @@ extern "C" __attribute__((noinline)) void ProfiledFrames(headless::HeadlessGame*
 int main(int argc, char** argv) {
     std::string scene = argc > 1 ? argv[1] : "lobby";
     int frames = argc > 2 ? std::atoi(argv[2]) : 300;
-    if ((scene != "title" && scene != "lobby" && scene != "shift" && scene != "busy") || frames <= 0) {
-        std::fprintf(stderr, "usage: bench_frame_profile title|lobby|shift|busy [FRAMES]\n");
+    bool draw = !(argc > 3 && std::strcmp(argv[3], "--no-draw") == 0);
+    if ((scene != "title" && scene != "lobby" && scene != "shift" && scene != "busy") || frames <= 0 ||
+        (argc > 3 && draw) || argc > 4) {
+        std::fprintf(stderr, "usage: bench_frame_profile title|lobby|shift|busy [FRAMES] [--no-draw]\n");
         return 2;
     }
+    auto renderer = [draw] { return draw ? sdlbackend::MakeOffscreenRenderer(720, 1280) : nullptr; };
     engine::Log::SetStderr(false);
     std::unique_ptr<headless::HeadlessGame> game;
     if (scene == "busy") {
-        game = benchgame::BusyShift(sdlbackend::MakeOffscreenRenderer(720, 1280));
+        game = benchgame::BusyShift(renderer());
         if (game->world().sceneName() != "InGame" || !UIManager::isZeroStack()) {
             std::fprintf(stderr, "bench_frame_profile: the busy shift did not start (now in %s)\n",
                          game->world().sceneName().c_str());
             return 1;
         }
     } else {
-        game = std::make_unique<headless::HeadlessGame>(benchgame::Options(sdlbackend::MakeOffscreenRenderer(720, 1280)));
+        game = std::make_unique<headless::HeadlessGame>(benchgame::Options(renderer()));
         game->Boot();
         if (!Reach(*game, scene)) {
             std::fprintf(stderr, "bench_frame_profile: could not reach the %s (now in %s)\n", scene.c_str(),
@@ -77,8 +81,11 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    auto before = benchgame::Tally();
     ProfiledFrames(game.get(), frames, scene.c_str());
-    std::printf("%d frames of the %s, %zu draw commands in the last\n", frames, scene.c_str(),
-                game->world().drawList().size());
+    auto after = benchgame::Tally();
+    std::printf("%d frames of the %s (%s), %zu draw commands in the last; %d guests served, %d money earned\n",
+                frames, scene.c_str(), draw ? "drawn" : "headless", game->world().drawList().size(),
+                after.served - before.served, after.money - before.money);
     return 0;
 }

@@ -24,28 +24,38 @@ namespace {
 using benchgame::BusyShift;
 using benchgame::KeepBusy;
 
-void Counters(benchmark::State& state, headless::HeadlessGame& g) {
+// What the shift did while it was measured: guests at the counter at the end, guests
+// served and money earned per game minute (a shift that serves nobody is not busy).
+void Counters(benchmark::State& state, headless::HeadlessGame& g, const benchgame::ShiftTally& before,
+              double gameSeconds) {
+    auto after = benchgame::Tally();
     state.counters["guests"] = static_cast<double>(CustomerSystem::Singleton()->CustomerCount());
+    state.counters["servedPerGameMinute"] = gameSeconds > 0 ? (after.served - before.served) * 60.0 / gameSeconds : 0;
+    state.counters["moneyPerGameMinute"] = gameSeconds > 0 ? (after.money - before.money) * 60.0 / gameSeconds : 0;
     state.counters["drawCommands"] = static_cast<double>(g.world().drawList().size());
 }
 
 void BM_BusyShiftFrame_Logic(benchmark::State& state) {
     auto g = BusyShift(nullptr);
+    auto before = benchgame::Tally();
+    double t0 = g->time();
     for (auto _ : state) {
         KeepBusy(*g);
         g->StepFrames(1);
     }
-    Counters(state, *g);
+    Counters(state, *g, before, g->time() - t0);
 }
 BENCHMARK(BM_BusyShiftFrame_Logic)->Unit(benchmark::kMicrosecond);
 
 void BM_BusyShiftFrame_LogicAndDrawing(benchmark::State& state) {
     auto g = BusyShift(sdlbackend::MakeOffscreenRenderer(720, 1280));
+    auto before = benchgame::Tally();
+    double t0 = g->time();
     for (auto _ : state) {
         KeepBusy(*g);
         g->StepFrames(1);
     }
-    Counters(state, *g);
+    Counters(state, *g, before, g->time() - t0);
 }
 BENCHMARK(BM_BusyShiftFrame_LogicAndDrawing)->Unit(benchmark::kMicrosecond);
 
@@ -53,6 +63,8 @@ BENCHMARK(BM_BusyShiftFrame_LogicAndDrawing)->Unit(benchmark::kMicrosecond);
 // reads as game seconds per wall second.
 void BM_BusyShift_SimulationSpeed(benchmark::State& state) {
     auto g = BusyShift(nullptr);
+    auto before = benchgame::Tally();
+    double t0 = g->time();
     for (auto _ : state) {
         for (int f = 0; f < 60; ++f) {
             if (f % 6 == 0) KeepBusy(*g);
@@ -60,7 +72,7 @@ void BM_BusyShift_SimulationSpeed(benchmark::State& state) {
         }
     }
     state.counters["gameSecondsPerWallSecond"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    Counters(state, *g);
+    Counters(state, *g, before, g->time() - t0);
 }
 BENCHMARK(BM_BusyShift_SimulationSpeed)->Unit(benchmark::kMillisecond);
 
