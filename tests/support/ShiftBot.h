@@ -1,8 +1,8 @@
 #pragma once
 // A cook who plays a shift as a sensible player would, by calling what a tap calls:
-// serves every guest whose order is in store, takes sides off the grill while guests
-// wait for that doneness, turns ready sides, lays meat on empty plates and scrapes
-// burnt ones while scrapers last. The benchmarks use it to keep a shift really busy
+// serves every guest whose order is in store, takes a side off the grill while its
+// store lacks what guests wait for (and one piece more), turns ready sides, lays meat
+// on empty plates and scrapes burnt ones while scrapers last. The benchmarks use it to keep a shift really busy
 // (meat cooked, stored and sold), the step-size test to play the same shift at two
 // frame times. Call Act() between frames with the shift's world current.
 #include <array>
@@ -45,6 +45,9 @@ struct ShiftBot {
             }
         }
         const int storeMax = InGame::GetFinalStorageMax();
+        // What each store lacks: the guests' orders beyond it, and one piece in hand.
+        std::array<int, 3> lack{};
+        for (int d = 0; d < 3; ++d) lack[d] = waiting[d] + 1 - rack->saveMeatCount[d];
         for (PlateItem* p : rack->plateItemList) {
             if (!p || !p->node()->activeInHierarchy() || p->isLock) continue;
             using S = Define::MeatState;
@@ -56,11 +59,15 @@ struct ShiftBot {
                 case S::Medium: {
                     int d = p->state == S::Rare ? 0 : 1;
                     // Before the side is ready a tap stores it; once ready a tap turns it.
-                    if (p->isRipe) {
+                    // A side goes on to the next doneness only while that store has room,
+                    // else it would end on a full store and burn.
+                    bool room = rack->saveMeatCount[d] < storeMax;
+                    bool nextFull = rack->saveMeatCount[d + 1] >= storeMax;
+                    if (!p->isRipe && room && (lack[d] > 0 || nextFull)) {
                         tap = true;
-                    } else if (waiting[d] > 0 && rack->saveMeatCount[d] < storeMax) {
+                        --lack[d];
+                    } else if (p->isRipe) {
                         tap = true;
-                        --waiting[d];
                     }
                     break;
                 }
