@@ -4,10 +4,10 @@
 // at both steps.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
-#include <vector>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "grill/CustomerSystem.h"
 #include "grill/HpGuage.h"

@@ -2,9 +2,9 @@
 // A cook who plays a shift as a sensible player would, by calling what a tap calls:
 // serves every guest whose order is in store, takes a side off the grill while its
 // store lacks what guests wait for (and one piece more), turns ready sides, lays meat
-// on empty plates and scrapes burnt ones while scrapers last. The benchmarks use it to keep a shift really busy
-// (meat cooked, stored and sold), the step-size test to play the same shift at two
-// frame times. Call Act() between frames with the shift's world current.
+// on empty plates and scrapes burnt ones while scrapers last. The benchmarks use it to keep a shift really
+// busy (meat cooked, stored and sold), the step-size test to play the same shift at two frame times. Call
+// Act() between frames with the shift's world current.
 #include <array>
 
 #include "grill/Customer.h"
@@ -53,8 +53,11 @@ struct ShiftBot {
             using S = Define::MeatState;
             bool tap = false;
             switch (p->state) {
-                case S::None: tap = game->RemainMeatCount() > 0; break;
-                case S::Raw: break;
+                case S::None:
+                    tap = game->RemainMeatCount() > 0;
+                    break;
+                case S::Raw:
+                    break;
                 case S::Rare:
                 case S::Medium: {
                     int d = p->state == S::Rare ? 0 : 1;
@@ -71,8 +74,12 @@ struct ShiftBot {
                     }
                     break;
                 }
-                case S::WellDone: tap = rack->saveMeatCount[2] < storeMax; break;
-                case S::OverCooked: tap = game->total_Scraper_Count > 0; break;
+                case S::WellDone:
+                    tap = rack->saveMeatCount[2] < storeMax;
+                    break;
+                case S::OverCooked:
+                    tap = game->total_Scraper_Count > 0;
+                    break;
             }
             if (tap) {
                 p->OnClickPlate(true);
