@@ -2,6 +2,7 @@
 // A busy grill shift as the benchmarks measure it: a big grill (nine plates), a long
 // shift, the counter kept full of guests and a cook (tests/support/ShiftBot.h) who
 // lays, turns, stores and sells meat, so the shift earns money as a player's does.
+#include <algorithm>
 #include <memory>
 
 #include "BenchGame.h"
@@ -46,10 +47,12 @@ inline ShiftTally Tally() {
 
 // Boots straight into the shift scene, waits out its opening sign and plays five
 // seconds busily, so the plates and the counter are full before anything is timed.
-inline std::unique_ptr<headless::HeadlessGame> BusyShift(std::shared_ptr<engine::IRenderer> renderer) {
+inline std::unique_ptr<headless::HeadlessGame> BusyShift(std::shared_ptr<engine::IRenderer> renderer,
+                                                         float frameTime = headless::kFrameTime) {
     engine::Log::SetStderr(false);
     headless::GameOptions o = Options(std::move(renderer));
     o.firstScene = "InGame";
+    o.frameTime = frameTime;
     o.setup = [](engine::World& w) {
         app::RegisterGame(w);
         // A big grill and a long shift, set before the shift scene reads them.
@@ -63,12 +66,24 @@ inline std::unique_ptr<headless::HeadlessGame> BusyShift(std::shared_ptr<engine:
     g->Boot();
     engine::World::SetCurrent(&g->world());
     // The shift runs once its opening sign has gone (nothing steps behind an open popup).
-    for (int i = 0; i < 600 && !UIManager::isZeroStack(); ++i) g->StepFrames(1);
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; g->time() < 10 && !UIManager::isZeroStack(); ++i) g->StepFrames(1);
+    double until = g->time() + 5;
+    while (g->time() < until) {
         KeepBusy(*g);
         g->StepFrames(1);
     }
     return g;
+}
+
+// Plays `seconds` of game time of the busy shift, the cook acting every quarter second
+// whatever the frame time, as a simulation would.
+inline void PlayBusy(headless::HeadlessGame& g, double seconds) {
+    const int framesPerAct = std::max(1, static_cast<int>(0.25f / g.frameTime() + 0.5f));
+    long long frames = static_cast<long long>(seconds / g.frameTime() + 0.5);
+    for (long long f = 0; f < frames; ++f) {
+        if (f % framesPerAct == 0) KeepBusy(g);
+        g.StepFrames(1);
+    }
 }
 
 }  // namespace benchgame
