@@ -1,6 +1,7 @@
 // Runs frames of one scene with drawing into the offscreen picture, for a profiler:
-//   bench_frame_profile title|lobby|shift|busy [FRAMES] [--no-draw]   (default 300)
-// With --no-draw the frames run headless, as a bot or a soak run steps them.
+//   bench_frame_profile title|lobby|shift|busy [FRAMES] [--no-draw] [--step SECONDS]
+// FRAMES defaults to 300. With --no-draw the frames run headless, as a bot or a soak
+// run steps them; --step sets the busy shift's frame time (as --sim-step does).
 // The scene is reached by tapping through as a player does; only ProfiledFrames()
 // runs the frames, so a profiler can collect that function alone:
 //   valgrind --tool=callgrind --toggle-collect='ProfiledFrames*' bench_frame_profile lobby
@@ -56,17 +57,29 @@ extern "C" __attribute__((noinline)) void ProfiledFrames(headless::HeadlessGame*
 int main(int argc, char** argv) {
     std::string scene = argc > 1 ? argv[1] : "lobby";
     int frames = argc > 2 ? std::atoi(argv[2]) : 300;
-    bool draw = !(argc > 3 && std::strcmp(argv[3], "--no-draw") == 0);
-    if ((scene != "title" && scene != "lobby" && scene != "shift" && scene != "busy") || frames <= 0 ||
-        (argc > 3 && draw) || argc > 4) {
-        std::fprintf(stderr, "usage: bench_frame_profile title|lobby|shift|busy [FRAMES] [--no-draw]\n");
+    bool draw = true, ok = true;
+    float step = headless::kFrameTime;
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-draw") == 0) {
+            draw = false;
+        } else if (std::strcmp(argv[i], "--step") == 0 && i + 1 < argc) {
+            step = std::strtof(argv[++i], nullptr);
+            ok = ok && step > 0 && step <= headless::kMaxSimStep && scene == "busy";
+        } else {
+            ok = false;
+        }
+    }
+    if ((scene != "title" && scene != "lobby" && scene != "shift" && scene != "busy") || frames <= 0 || !ok) {
+        std::fprintf(stderr,
+                     "usage: bench_frame_profile title|lobby|shift|busy [FRAMES] [--no-draw] [--step SECONDS]\n"
+                     "       (--step only for busy, at most 0.333)\n");
         return 2;
     }
     auto renderer = [draw] { return draw ? sdlbackend::MakeOffscreenRenderer(720, 1280) : nullptr; };
     engine::Log::SetStderr(false);
     std::unique_ptr<headless::HeadlessGame> game;
     if (scene == "busy") {
-        game = benchgame::BusyShift(renderer());
+        game = benchgame::BusyShift(renderer(), step);
         if (game->world().sceneName() != "InGame" || !UIManager::isZeroStack()) {
             std::fprintf(stderr, "bench_frame_profile: the busy shift did not start (now in %s)\n",
                          game->world().sceneName().c_str());
@@ -84,8 +97,8 @@ int main(int argc, char** argv) {
     auto before = benchgame::Tally();
     ProfiledFrames(game.get(), frames, scene.c_str());
     auto after = benchgame::Tally();
-    std::printf("%d frames of the %s (%s), %zu draw commands in the last; %d guests served, %d money earned\n",
-                frames, scene.c_str(), draw ? "drawn" : "headless", game->world().drawList().size(),
-                after.served - before.served, after.money - before.money);
+    std::printf("%d frames of %.4f s of the %s (%s), %zu draw commands in the last; %d guests served, %d money earned\n",
+                frames, static_cast<double>(game->frameTime()), scene.c_str(), draw ? "drawn" : "headless",
+                game->world().drawList().size(), after.served - before.served, after.money - before.money);
     return 0;
 }

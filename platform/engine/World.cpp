@@ -275,18 +275,23 @@ void World::Step(float unscaledDt) {
     // The behaviours as the tree stood when the frame began: ones added during the
     // frame wait for the next. Changes mark the list for making again, never touch it.
     const std::vector<Behaviour*>& list = Behaviours();
+    // Asked of every behaviour three times a frame: kept to two flags of its node.
+    auto live = [](const Behaviour* b) {
+        const Node* n = b->node();
+        return b->enabled() && n->activeInHierarchy() && !n->destroyed();
+    };
     for (auto* b : list)
-        if (!b->started && b->isActiveAndEnabled() && !b->node()->destroyed()) {
+        if (!b->started && live(b)) {
             b->started = true;
             b->Start();
         }
     for (auto* b : list)
-        if (b->started && b->isActiveAndEnabled() && !b->node()->destroyed()) b->Update();
+        if (b->started && live(b)) b->Update();
 
     RunRoutines(false);
 
     for (auto* b : list)
-        if (b->started && b->isActiveAndEnabled() && !b->node()->destroyed()) b->LateUpdate();
+        if (b->started && live(b)) b->LateUpdate();
 
     if (services_.renderer) {
         Layout();
