@@ -3,7 +3,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "platform/engine/Log.h"
@@ -133,10 +132,24 @@ std::optional<Vec2> ReadImageSize(const std::string& file) {
     if (svg == std::string::npos) return std::nullopt;
     auto end = d.find('>', svg);
     std::string tag = d.substr(svg, end == std::string::npos ? std::string::npos : end - svg);
+    // name = "value" (or 'value') after white space, spaces allowed around '='. A
+    // plain scan: a pattern compiled per attribute cost ~90,000 instructions an image,
+    // paid for every sprite a scene shows for the first time.
     auto attr = [&](const char* name) -> std::optional<std::string> {
-        std::regex re(std::string("\\s") + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
-        std::smatch m;
-        if (std::regex_search(tag, m, re)) return m[1].str();
+        auto space = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v'; };
+        const size_t len = std::strlen(name);
+        for (size_t i = 0; i + 1 + len <= tag.size(); ++i) {
+            if (!space(tag[i]) || tag.compare(i + 1, len, name) != 0) continue;
+            size_t k = i + 1 + len;
+            while (k < tag.size() && space(tag[k])) ++k;
+            if (k >= tag.size() || tag[k] != '=') continue;
+            ++k;
+            while (k < tag.size() && space(tag[k])) ++k;
+            if (k >= tag.size() || (tag[k] != '"' && tag[k] != '\'')) continue;
+            size_t end = tag.find_first_of("\"'", k + 1);
+            if (end == std::string::npos) continue;
+            return tag.substr(k + 1, end - k - 1);
+        }
         return std::nullopt;
     };
     auto w = attr("width"), h = attr("height");

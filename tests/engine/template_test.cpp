@@ -142,3 +142,34 @@ TEST_F(TemplateTest, GameClassesRegisteredFromCodeAreBuilt) {
     ASSERT_NE(n->GetComponent<game::CookTimer>(), nullptr);
     EXPECT_FLOAT_EQ(n->GetComponent<game::CookTimer>()->seconds, 12.5f);
 }
+
+TEST_F(TemplateTest, ImageSizesComeFromTheFileItself) {
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\x2c\0\0\0\x96", 24);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::optional<engine::Vec2> size;
+    };
+    const Case cases[] = {
+        {"plain.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32">)", engine::Vec2{64, 32}},
+        {"spaced.svg", "<svg width = '40.5'\n height='20'>", engine::Vec2{40.5f, 20}},
+        {"stroke.svg", R"(<svg stroke-width="3" width="10" height="12">)", engine::Vec2{10, 12}},
+        {"box.svg", R"(<?xml version="1.0"?><svg viewBox="0 0 300 150"><rect width="5" height="5"/></svg>)",
+         engine::Vec2{300, 150}},
+        {"zero.svg", R"(<svg width="0" height="5" viewBox="0,0,8,4">)", engine::Vec2{8, 4}},
+        {"bare.svg", "<svg><rect width=\"5\" height=\"5\"/></svg>", std::nullopt},  // a child's size is not the picture's
+        {"half.svg", R"(<svg width="10">)", std::nullopt},
+        {"pic.png", png, engine::Vec2{300, 150}},
+        {"text.svg", "hello", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.name, c.bytes);
+        auto size = engine::ReadImageSize((dir_ / c.name).string());
+        ASSERT_EQ(size.has_value(), c.size.has_value());
+        if (size) {
+            EXPECT_FLOAT_EQ(size->x, c.size->x);
+            EXPECT_FLOAT_EQ(size->y, c.size->y);
+        }
+    }
+}
