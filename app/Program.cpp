@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -34,11 +35,19 @@ namespace fs = std::filesystem;
 
 namespace {
 bool TakesValue(const std::string& flag) {
-    return flag == "--data-dir" || flag == "--resources" || flag == "--frames" || flag == "--screenshot";
+    return flag == "--data-dir" || flag == "--resources" || flag == "--frames" || flag == "--screenshot" ||
+           flag == "--sim-step";
 }
 
 // Frames are whole numbers; a day of frames at 60 a second is plenty for one run.
 constexpr long long kMaxFrames = 60LL * 86400;
+
+// The engine's cap on one frame, as a reader writes it ("0.333").
+std::string SimStepCap() {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(headless::kMaxSimStep));
+    return buf;
+}
 }  // namespace
 
 ParsedArguments ParseArguments(const std::vector<std::string>& args) {
@@ -85,10 +94,20 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
                 return fail("--frames " + value + ": give a whole number of frames from 1 to " + std::to_string(kMaxFrames));
             r.options.frames = n;
             framesGiven = true;
+        } else if (flag == "--sim-step") {
+            char* end = nullptr;
+            errno = 0;
+            double v = std::strtod(value.c_str(), &end);
+            if (errno != 0 || end == value.c_str() || *end != '\0' || !(v > 0) || v > headless::kMaxSimStep)
+                return fail("--sim-step " + value + ": give the game seconds of one frame, more than 0 and at most " +
+                            SimStepCap());
+            r.options.simStep = static_cast<float>(v);
         } else {
             return fail("unknown option " + args[i]);
         }
     }
+    if (r.options.simStep > 0 && !r.options.headless)
+        return fail("--sim-step is for runs without a window (--headless or --driver): a window plays in real time");
     if (r.options.driver && (framesGiven || !r.options.screenshot.empty()))
         return fail("--driver reads its commands from standard input; use its \"step\" and \"screenshot\" commands "
                     "instead of --frames and --screenshot");
@@ -133,6 +152,10 @@ std::string Usage(const ProgramPaths& paths) {
            "  --screenshot FILE   write the last frame as a PNG picture (with --frames; 1 frame if not given)\n"
            "  --driver            run without a window and take commands on standard input,\n"
            "                      one JSON object a line (see docs/driver.md)\n"
+           "  --sim-step SECONDS  with --headless or --driver: the game seconds of one frame\n"
+           "                      (default 1/60 s, as players play). A coarser step for long simulations,\n"
+           "                      e.g. 0.25 (at most " + SimStepCap() + "), runs many times faster; its results\n"
+           "                      come close to those of 1/60 s, not equal (docs/driver.md)\n"
            "\n"
            "Exit codes: 0 done, 1 could not run (no display, data folder in use or unusable,\n"
            "picture not written), 2 wrong options.\n"
@@ -304,6 +327,7 @@ int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const Progra
                 std::ostream& out, std::ostream& err) {
     headless::GameOptions g;
     g.dataDir = paths.dataDir;
+    if (o.simStep > 0) g.frameTime = o.simStep;
     g.prefs = OpenPrefs(paths.dataDir, err);
     g.resourceRoots = ResourceRoots(o.resources);
     g.setup = hooks.registerGame;
@@ -344,7 +368,7 @@ int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const Progra
         // or is stopped (Ctrl+C), sleeping between frames rather than spinning.
         using clock = std::chrono::steady_clock;
         auto next = clock::now();
-        const auto frame = std::chrono::microseconds(16667);
+        const auto frame = std::chrono::microseconds(static_cast<long long>(game.frameTime() * 1e6 + 0.5));
         while (!game.quitRequested() && !g_stopSignal) {
             game.StepFrames(1);
             next += frame;

@@ -1,6 +1,8 @@
 #pragma once
 // A busy grill shift as the benchmarks measure it: a big grill (nine plates), a long
-// shift, every plate kept cooking and the counter kept full of guests.
+// shift, the counter kept full of guests and a cook (tests/support/ShiftBot.h) who
+// lays, turns, stores and sells meat, so the shift earns money as a player's does.
+#include <algorithm>
 #include <memory>
 
 #include "BenchGame.h"
@@ -15,29 +17,41 @@
 #include "platform/engine/World.h"
 #include "platform/headless/HeadlessGame.h"
 #include "profile/Chef_Save_Item.h"
+#include "tests/support/ShiftBot.h"
 
 namespace benchgame {
 
-// Keeps every plate and seat busy: lays meat on empty plates, takes ready sides
-// off or turns them, keeps the hearts up and the next guest due at once.
+// Keeps every plate and seat busy: the cook acts, the hearts stay up (a benchmark
+// must not end its shift) and the next guest is due at once.
 inline void KeepBusy(headless::HeadlessGame& g) {
     engine::World::SetCurrent(&g.world());
     if (InGame* s = InGame::Singleton()) s->hearts.curHp = s->hearts.maxHp;
     if (auto* cs = CustomerSystem::Singleton()) cs->spawnTime = 0;
     // A beggar at the counter keeps everyone else away; the measured shift has a full counter.
     NewBuffSystem::Singleton().buff_NoGuest_OFF = false;
-    if (auto* rack = PlateSystem::Singleton())
-        for (auto* p : rack->plateItemList)
-            if (p->node()->activeSelf() && (p->state == Define::MeatState::None || p->isRipe || p->isBurn()))
-                p->OnClickPlate(true);
+    zt::ShiftBot::Act();
+}
+
+// Guests served and money earned so far in the shift, to print beside a figure.
+struct ShiftTally {
+    int served = 0;
+    int money = 0;
+};
+inline ShiftTally Tally() {
+    ShiftTally t;
+    if (auto* cs = CustomerSystem::Singleton()) t.served = cs->satisfiedCount;
+    if (auto* g = InGame::Singleton()) t.money = g->money;
+    return t;
 }
 
 // Boots straight into the shift scene, waits out its opening sign and plays five
 // seconds busily, so the plates and the counter are full before anything is timed.
-inline std::unique_ptr<headless::HeadlessGame> BusyShift(std::shared_ptr<engine::IRenderer> renderer) {
+inline std::unique_ptr<headless::HeadlessGame> BusyShift(std::shared_ptr<engine::IRenderer> renderer,
+                                                         float frameTime = headless::kFrameTime) {
     engine::Log::SetStderr(false);
     headless::GameOptions o = Options(std::move(renderer));
     o.firstScene = "InGame";
+    o.frameTime = frameTime;
     o.setup = [](engine::World& w) {
         app::RegisterGame(w);
         // A big grill and a long shift, set before the shift scene reads them.
@@ -51,12 +65,24 @@ inline std::unique_ptr<headless::HeadlessGame> BusyShift(std::shared_ptr<engine:
     g->Boot();
     engine::World::SetCurrent(&g->world());
     // The shift runs once its opening sign has gone (nothing steps behind an open popup).
-    for (int i = 0; i < 600 && !UIManager::isZeroStack(); ++i) g->StepFrames(1);
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; g->time() < 10 && !UIManager::isZeroStack(); ++i) g->StepFrames(1);
+    double until = g->time() + 5;
+    while (g->time() < until) {
         KeepBusy(*g);
         g->StepFrames(1);
     }
     return g;
+}
+
+// Plays `seconds` of game time of the busy shift, the cook acting every quarter second
+// whatever the frame time, as a simulation would.
+inline void PlayBusy(headless::HeadlessGame& g, double seconds) {
+    const int framesPerAct = std::max(1, static_cast<int>(0.25f / g.frameTime() + 0.5f));
+    long long frames = static_cast<long long>(seconds / g.frameTime() + 0.5);
+    for (long long f = 0; f < frames; ++f) {
+        if (f % framesPerAct == 0) KeepBusy(g);
+        g.StepFrames(1);
+    }
 }
 
 }  // namespace benchgame

@@ -1,5 +1,7 @@
 // Runs frames of one scene with drawing into the offscreen picture, for a profiler:
-//   bench_frame_profile title|lobby|shift|busy [FRAMES] [--sound]   (default 300)
+//   bench_frame_profile title|lobby|shift|busy [FRAMES] [--no-draw] [--step SECONDS] [--sound]
+// FRAMES defaults to 300. With --no-draw the frames run headless, as a bot or a soak
+// run steps them; --step sets the busy shift's frame time (as --sim-step does).
 // With --sound the game plays through the window's audio device (with
 // SDL_AUDIODRIVER=dummy it needs no sound card and still mixes every buffer), as a
 // memory profile must; without it the sound is the silent twin that only keeps time.
@@ -58,32 +60,45 @@ extern "C" __attribute__((noinline)) void ProfiledFrames(headless::HeadlessGame*
 }
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    const bool sound = std::erase(args, "--sound") > 0;
-    std::string scene = args.size() > 0 ? args[0] : "lobby";
-    int frames = args.size() > 1 ? std::atoi(args[1].c_str()) : 300;
-    if ((scene != "title" && scene != "lobby" && scene != "shift" && scene != "busy") || frames <= 0) {
-        std::fprintf(stderr, "usage: bench_frame_profile title|lobby|shift|busy [FRAMES] [--sound]\n");
-        return 2;
+    std::string scene = argc > 1 ? argv[1] : "lobby";
+    int frames = argc > 2 ? std::atoi(argv[2]) : 300;
+    bool draw = true, ok = true, sound = false;
+    float step = headless::kFrameTime;
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-draw") == 0) {
+            draw = false;
+        } else if (std::strcmp(argv[i], "--sound") == 0) {
+            // The busy shift is booted straight into the shift, past the title's and the
+            // lobby's music: a memory profile walks there as a player does ("shift").
+            sound = true;
+            ok = ok && scene != "busy";
+        } else if (std::strcmp(argv[i], "--step") == 0 && i + 1 < argc) {
+            step = std::strtof(argv[++i], nullptr);
+            ok = ok && step > 0 && step <= headless::kMaxSimStep && scene == "busy";
+        } else {
+            ok = false;
+        }
     }
-    if (sound && scene == "busy") {
-        // The busy shift is booted straight into the shift, past the title's and the
-        // lobby's music: a memory profile walks there as a player does ("shift").
-        std::fprintf(stderr, "bench_frame_profile: --sound goes with title, lobby or shift\n");
+    if ((scene != "title" && scene != "lobby" && scene != "shift" && scene != "busy") || frames <= 0 || !ok) {
+        std::fprintf(stderr,
+                     "usage: bench_frame_profile title|lobby|shift|busy [FRAMES] [--no-draw] [--step SECONDS] "
+                     "[--sound]\n"
+                     "       (--step only for busy, at most 0.333; --sound not for busy)\n");
         return 2;
     }
     std::shared_ptr<engine::IAudioDevice> audio = sound ? sdlbackend::MakeAudioDevice() : nullptr;
+    auto renderer = [draw] { return draw ? sdlbackend::MakeOffscreenRenderer(720, 1280) : nullptr; };
     engine::Log::SetStderr(false);
     std::unique_ptr<headless::HeadlessGame> game;
     if (scene == "busy") {
-        game = benchgame::BusyShift(sdlbackend::MakeOffscreenRenderer(720, 1280));
+        game = benchgame::BusyShift(renderer(), step);
         if (game->world().sceneName() != "InGame" || !UIManager::isZeroStack()) {
             std::fprintf(stderr, "bench_frame_profile: the busy shift did not start (now in %s)\n",
                          game->world().sceneName().c_str());
             return 1;
         }
     } else {
-        auto o = benchgame::Options(sdlbackend::MakeOffscreenRenderer(720, 1280));
+        auto o = benchgame::Options(renderer());
         o.audio = audio;
         game = std::make_unique<headless::HeadlessGame>(std::move(o));
         game->Boot();
@@ -93,8 +108,11 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    auto before = benchgame::Tally();
     ProfiledFrames(game.get(), frames, scene.c_str());
-    std::printf("%d frames of the %s, %zu draw commands in the last\n", frames, scene.c_str(),
-                game->world().drawList().size());
+    auto after = benchgame::Tally();
+    std::printf("%d frames of %.4f s of the %s (%s), %zu draw commands in the last; %d guests served, %d money earned\n",
+                frames, static_cast<double>(game->frameTime()), scene.c_str(), draw ? "drawn" : "headless",
+                game->world().drawList().size(), after.served - before.served, after.money - before.money);
     return 0;
 }

@@ -66,6 +66,17 @@ void BM_Floor_EmptyWorld(benchmark::State& state) {
 }
 BENCHMARK(BM_Floor_EmptyWorld)->Unit(benchmark::kMicrosecond);
 
+// The floor of --sim-step 0.25: four frames a game second.
+void BM_Floor_EmptyWorld_CoarseStep(benchmark::State& state) {
+    engine::Log::SetStderr(false);
+    engine::World world({});
+    engine::World::SetCurrent(&world);
+    for (auto _ : state) world.StepFrames(4, 0.25f);
+    Rate(state);
+    engine::World::SetCurrent(nullptr);
+}
+BENCHMARK(BM_Floor_EmptyWorld_CoarseStep)->Unit(benchmark::kMicrosecond);
+
 void SceneSpeed(benchmark::State& state, const std::string& scene) {
     auto g = Game(scene);
     const bool shift = scene == "InGame";

@@ -226,7 +226,10 @@ rows = [
      "an empty world at 1/60 s"),
     ("headless game s / wall s: lobby", r(rate("BM_Lobby")), r(rate("BM_Floor_EmptyWorld")), "the same"),
     ("headless game s / wall s: unattended shift", r(rate("BM_ShiftUnattended")), r(rate("BM_Floor_EmptyWorld")), "the same"),
-    ("headless game s / wall s: busy shift", r(rate("BM_BusyShift_SimulationSpeed")), r(rate("BM_Floor_EmptyWorld")), "the same"),
+    (f"headless game s / wall s: busy shift ({need('BM_BusyShift_SimulationSpeed').get('servedPerGameMinute', 0):.0f} guests served a game minute)",
+     r(rate("BM_BusyShift_SimulationSpeed")), r(rate("BM_Floor_EmptyWorld")), "the same"),
+    (f"headless game s / wall s: busy shift at --sim-step 0.25 ({need('BM_BusyShift_SimulationSpeed_CoarseStep').get('servedPerGameMinute', 0):.0f} guests served a game minute)",
+     r(rate("BM_BusyShift_SimulationSpeed_CoarseStep")), r(rate("BM_Floor_EmptyWorld_CoarseStep")), "an empty world at 0.25 s"),
     ("peak memory (VmHWM) of the window, start to the lobby", mb(window["lobby_hwm_kb"]), mb(window["bare_hwm_kb"]),
      "bare SDL window, open and waiting"),
 ]

@@ -1,9 +1,33 @@
 #include "platform/engine/Component.h"
 
+#include "platform/engine/Graphic.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 
 namespace engine {
+
+void Component::Classify() {
+    // The only type tests a component ever gets: once, here.
+    type_ = &typeid(*this);
+    uint32_t k = 0;
+    if (dynamic_cast<Behaviour*>(this)) k |= kBehaviourKind;
+    if (dynamic_cast<Graphic*>(this)) k |= kGraphicKind;
+    if (dynamic_cast<CanvasGroup*>(this)) k |= kCanvasGroupKind;
+    sizeFitter_ = dynamic_cast<ISizeFitter*>(this);
+    layoutGroup_ = dynamic_cast<ILayoutGroup*>(this);
+    clipper_ = dynamic_cast<IClipper*>(this);
+    if (sizeFitter_) k |= kSizeFitterKind;
+    if (layoutGroup_) k |= kLayoutGroupKind;
+    if (clipper_) k |= kClipperKind;
+    if (dynamic_cast<IPointerDownHandler*>(this)) k |= kPointerDownKind;
+    if (dynamic_cast<IPointerUpHandler*>(this)) k |= kPointerUpKind;
+    if (dynamic_cast<IPointerClickHandler*>(this)) k |= kPointerClickKind;
+    if (dynamic_cast<IBeginDragHandler*>(this)) k |= kBeginDragKind;
+    if (dynamic_cast<IDragHandler*>(this)) k |= kDragKind;
+    if (dynamic_cast<IEndDragHandler*>(this)) k |= kEndDragKind;
+    kinds_ = k;
+}
 
 World* Component::world() const { return node_ ? node_->world() : nullptr; }
 

@@ -11,8 +11,10 @@
 //
 // Within a frame behaviours are updated in tree order: the scene root first, then
 // the persistent root, depth-first, children in order.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <typeinfo>
 
 #include "platform/engine/Routine.h"
 
@@ -20,6 +22,27 @@ namespace engine {
 
 class Node;
 class World;
+class ISizeFitter;
+class ILayoutGroup;
+class IClipper;
+
+// What a component is, worked out once when it is attached to a node. The frame asks
+// these bits instead of the type system: a tree of hundreds of nodes is walked every
+// time something is laid out, and a type test per component per walk cost most of a frame.
+enum ComponentKind : uint32_t {
+    kBehaviourKind = 1u << 0,
+    kGraphicKind = 1u << 1,
+    kCanvasGroupKind = 1u << 2,
+    kSizeFitterKind = 1u << 3,
+    kLayoutGroupKind = 1u << 4,
+    kClipperKind = 1u << 5,
+    kPointerDownKind = 1u << 6,
+    kPointerUpKind = 1u << 7,
+    kPointerClickKind = 1u << 8,
+    kBeginDragKind = 1u << 9,
+    kDragKind = 1u << 10,
+    kEndDragKind = 1u << 11,
+};
 
 class Component {
 public:
@@ -30,12 +53,30 @@ public:
     void SetEnabled(bool on);
     bool isActiveAndEnabled() const;
 
+    // Kinds of ComponentKind this component is (0 before it is attached).
+    bool Is(uint32_t kinds) const { return (kinds_ & kinds) != 0; }
+    // The exact class it was made as.
+    const std::type_info& type() const { return *type_; }
+    ISizeFitter* asSizeFitter() const { return sizeFitter_; }
+    ILayoutGroup* asLayoutGroup() const { return layoutGroup_; }
+    IClipper* asClipper() const { return clipper_; }
+
     // Internal.
-    void Bind(Node* n) { node_ = n; }
+    void Bind(Node* n) {
+        node_ = n;
+        Classify();
+    }
     virtual void OnEnabledChanged() {}
 
 private:
+    void Classify();
+
     Node* node_ = nullptr;
+    const std::type_info* type_ = &typeid(Component);
+    ISizeFitter* sizeFitter_ = nullptr;
+    ILayoutGroup* layoutGroup_ = nullptr;
+    IClipper* clipper_ = nullptr;
+    uint32_t kinds_ = 0;
     bool enabled_ = true;
 };
 

@@ -16,22 +16,32 @@ Node::~Node() {
     components_.clear();
 }
 
-bool Node::activeInHierarchy() const {
-    for (const Node* n = this; n; n = n->parent_)
-        if (!n->active_) return false;
-    return true;
-}
-
 void Node::SetActive(bool on) {
     if (active_ == on) return;
-    bool was = activeInHierarchy();
+    bool was = activeInHierarchy_;
     active_ = on;
+    RefreshActiveInHierarchy();
     OnActiveChanged(was);
+}
+
+void Node::RefreshActiveInHierarchy() {
+    bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (auto& c : children_) c->RefreshActiveInHierarchy();
 }
 
 void Node::OnActiveChanged(bool was) {
     bool now = activeInHierarchy();
     if (was != now && world_) world_->NotifyActiveChanged(this, now);
+}
+
+void Node::EnsureLayout() const {
+    if (world_) world_->EnsureLayout();
+}
+
+void Node::TreeChanged() const {
+    if (world_) world_->OnTreeChanged();
 }
 
 Node* Node::AddChild(std::string name) {
@@ -48,6 +58,8 @@ Node* Node::Adopt(std::unique_ptr<Node> child, int index) {
         children_.push_back(std::move(child));
     else
         children_.insert(children_.begin() + index, std::move(child));
+    raw->RefreshActiveInHierarchy();
+    TreeChanged();
     if (newWorld) {
         // A tree built off-world (a template being instantiated) joins now: its
         // behaviours wake up together, once every node and component exists.
@@ -65,6 +77,8 @@ std::unique_ptr<Node> Node::Detach(Node* child) {
     auto out = std::move(*it);
     children_.erase(it);
     out->parent_ = nullptr;
+    out->RefreshActiveInHierarchy();
+    TreeChanged();
     return out;
 }
 
@@ -90,6 +104,8 @@ void Node::SetParent(Node* newParent, int index) {
     else
         newParent->children_.insert(newParent->children_.begin() + index, std::move(self));
     if (raw->world_ != newParent->world_) raw->SetWorldRecursive(newParent->world_);
+    raw->RefreshActiveInHierarchy();
+    raw->TreeChanged();
     raw->OnActiveChanged(was);
 }
 
@@ -115,6 +131,7 @@ void Node::SetSiblingIndex(int i) {
     auto self = std::move(sib[cur]);
     sib.erase(sib.begin() + cur);
     sib.insert(sib.begin() + i, std::move(self));
+    TreeChanged();  // the order behaviours are updated in follows the tree
 }
 
 Node* Node::Find(std::string_view path) const {
@@ -158,7 +175,10 @@ void Node::AttachComponent(std::unique_ptr<Component> c, std::type_index) {
     Component* raw = c.get();
     raw->Bind(this);
     components_.push_back(std::move(c));
-    if (world_) world_->OnComponentAttached(this, raw);
+    if (world_) {
+        TreeChanged();
+        world_->OnComponentAttached(this, raw);
+    }
 }
 
 void Node::SetWorldRecursive(World* w) {
@@ -169,13 +189,16 @@ void Node::SetWorldRecursive(World* w) {
 void Node::DestroyNow() {
     children_.clear();
     components_.clear();
+    TreeChanged();
 }
 
 Vec2 Node::CanvasCenter() const {
+    EnsureLayout();
     return toCanvas_.Apply({localSize_.x / 2, localSize_.y / 2});
 }
 
 bool Node::ContainsCanvasPoint(Vec2 p) const {
+    EnsureLayout();
     Affine inv;
     if (!toCanvas_.Invert(inv)) return false;
     Vec2 l = inv.Apply(p);

@@ -9,6 +9,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
 namespace engine {
@@ -45,7 +46,8 @@ public:
 
     // --- active state -------------------------------------------------------
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Kept up to date as flags and parents change, so asking costs nothing.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
 
     // --- children -----------------------------------------------------------
@@ -82,6 +84,9 @@ public:
     }
     template <class T>
     T* GetComponent() const {
+        // Most asks name the exact class; only a base class needs the type system.
+        for (auto& c : components_)
+            if (c->type() == typeid(T)) return static_cast<T*>(c.get());
         for (auto& c : components_)
             if (auto* p = dynamic_cast<T*>(c.get())) return p;
         return nullptr;
@@ -113,13 +118,23 @@ public:
 
     // --- layout --------------------------------------------------------------
     RectTransform rect;
-    // Where the layout placed this node in the last layout pass (canvas pixels,
-    // before its own scale and rotation) and the transform from its local space
-    // (origin at its top-left corner) to the canvas.
-    Rect layoutRect() const { return layoutRect_; }
-    const Affine& localToCanvas() const { return toCanvas_; }
+    // Where the layout placed this node (canvas pixels, before its own scale and
+    // rotation) and the transform from its local space (origin at its top-left
+    // corner) to the canvas. A world without a renderer lays out only when asked:
+    // reading any of these lays the tree out first if a frame has run since.
+    Rect layoutRect() const {
+        EnsureLayout();
+        return layoutRect_;
+    }
+    const Affine& localToCanvas() const {
+        EnsureLayout();
+        return toCanvas_;
+    }
     // The node's own size after anchors (before scale).
-    Vec2 localSize() const { return localSize_; }
+    Vec2 localSize() const {
+        EnsureLayout();
+        return localSize_;
+    }
     // Convenience for code that positions nodes.
     void SetAnchoredPosition(Vec2 p) { rect.anchoredPosition = p; }
     void SetSize(Vec2 s) { rect.sizeDelta = s; }
@@ -142,12 +157,18 @@ public:
     void DestroyNow();
 
 private:
+    friend class World;  // the layout pass reads and writes the placement directly
     void OnActiveChanged(bool wasActiveInHierarchy);
+    // Recomputes activeInHierarchy below a change of flag or parent.
+    void RefreshActiveInHierarchy();
+    void EnsureLayout() const;
+    void TreeChanged() const;
 
     std::string name_;
     World* world_ = nullptr;
     Node* parent_ = nullptr;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -14,21 +14,21 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 
-// The nearest component of type H on the node or above it.
-template <class H>
+// The nearest component of type H (of kind K) on the node or above it.
+template <class H, uint32_t K>
 H* FindHandler(Node* n) {
     for (; n; n = n->parent()) {
         if (!n->activeInHierarchy()) continue;
         for (auto& c : n->components())
-            if (auto* h = dynamic_cast<H*>(c.get()); h && c->enabled()) return h;
+            if (c->Is(K) && c->enabled()) return dynamic_cast<H*>(c.get());
     }
     return nullptr;
 }
-template <class H>
+template <uint32_t K>
 Node* FindHandlerNode(Node* n) {
     for (; n; n = n->parent())
         for (auto& c : n->components())
-            if (dynamic_cast<H*>(c.get()) && c->enabled()) return n;
+            if (c->Is(K) && c->enabled()) return n;
     return nullptr;
 }
 }  // namespace
@@ -94,8 +94,18 @@ Node* World::Find(const std::string& path) {
 
 void World::CollectBehaviours(Node& n, std::vector<Behaviour*>& out) {
     for (auto& c : n.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+        if (c->Is(kBehaviourKind)) out.push_back(static_cast<Behaviour*>(c.get()));
     for (auto& ch : n.children()) CollectBehaviours(*ch, out);
+}
+
+const std::vector<Behaviour*>& World::Behaviours() {
+    if (behavioursDirty_) {
+        behavioursDirty_ = false;
+        behaviours_.clear();
+        CollectBehaviours(*sceneRoot_, behaviours_);
+        CollectBehaviours(*persistentRoot_, behaviours_);
+    }
+    return behaviours_;
 }
 
 void World::ActivateBehaviour(Behaviour* b) {
@@ -110,8 +120,8 @@ void World::ActivateBehaviour(Behaviour* b) {
 }
 
 void World::OnComponentAttached(Node* n, Component* c) {
-    auto* b = dynamic_cast<Behaviour*>(c);
-    if (!b || !n->activeInHierarchy()) return;
+    if (!c->Is(kBehaviourKind) || !n->activeInHierarchy()) return;
+    auto* b = static_cast<Behaviour*>(c);
     // A node still being filled off-world wakes when it joins (Node::Adopt).
     if (!n->parent() && n != sceneRoot_.get() && n != persistentRoot_.get()) return;
     ActivateBehaviour(b);
@@ -123,12 +133,12 @@ void World::NotifyActiveChanged(Node* n, bool nowActive) {
     std::function<void(Node&)> walk = [&](Node& x) {
         if (!x.activeSelf()) return;
         for (auto& c : x.components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
+            if (c->Is(kBehaviourKind)) list.push_back(static_cast<Behaviour*>(c.get()));
         for (auto& ch : x.children()) walk(*ch);
     };
     // The node itself is walked even though its flag may have just turned off.
     for (auto& c : n->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
+        if (c->Is(kBehaviourKind)) list.push_back(static_cast<Behaviour*>(c.get()));
     for (auto& ch : n->children()) walk(*ch);
     if (nowActive) {
         for (auto* b : list) ActivateBehaviour(b);
@@ -142,6 +152,7 @@ void World::NotifyActiveChanged(Node* n, bool nowActive) {
 
 void World::OnBehaviourGone(Behaviour* b) {
     slots.ForgetBehaviour(b);
+    behavioursDirty_ = true;
     for (auto& s : routines_)
         if (s.owner == b) { s.owner = nullptr; s.dead = true; }
     std::erase_if(routines_, [](const RoutineSlot& s) { return s.dead && !s.running; });
@@ -264,24 +275,34 @@ void World::Step(float unscaledDt) {
     ProcessInput();
     RunTimers();
 
-    std::vector<Behaviour*> list;
-    CollectBehaviours(*sceneRoot_, list);
-    CollectBehaviours(*persistentRoot_, list);
+    // The behaviours as the tree stood when the frame began: ones added during the
+    // frame wait for the next. Changes mark the list for making again, never touch it.
+    const std::vector<Behaviour*>& list = Behaviours();
+    // Asked of every behaviour three times a frame: kept to two flags of its node.
+    auto live = [](const Behaviour* b) {
+        const Node* n = b->node();
+        return b->enabled() && n->activeInHierarchy() && !n->destroyed();
+    };
     for (auto* b : list)
-        if (!b->started && b->isActiveAndEnabled() && !b->node()->destroyed()) {
+        if (!b->started && live(b)) {
             b->started = true;
             b->Start();
         }
     for (auto* b : list)
-        if (b->started && b->isActiveAndEnabled() && !b->node()->destroyed()) b->Update();
+        if (b->started && live(b)) b->Update();
 
     RunRoutines(false);
 
     for (auto* b : list)
-        if (b->started && b->isActiveAndEnabled() && !b->node()->destroyed()) b->LateUpdate();
+        if (b->started && live(b)) b->LateUpdate();
 
-    Layout();
-    if (services_.renderer) services_.renderer->Draw(drawList_, canvasSize_);
+    if (services_.renderer) {
+        Layout();
+        services_.renderer->Draw(drawList_, canvasSize_);
+    } else {
+        // Nothing draws: the placements are worked out when something asks for one.
+        layoutValid_ = drawListValid_ = false;
+    }
 
     RunRoutines(true);
     FlushDestroyed();
@@ -311,7 +332,7 @@ void World::ProcessInput() {
                 cur.position = cur.pressPosition = e.position;
                 Node* hit = HitTest(e.position);
                 cur.pressTarget = hit;
-                if (auto* h = FindHandler<IPointerDownHandler>(hit)) h->OnPointerDown(cur);
+                if (auto* h = FindHandler<IPointerDownHandler, kPointerDownKind>(hit)) h->OnPointerDown(cur);
                 break;
             }
             case RawPointerEvent::Move: {
@@ -322,30 +343,30 @@ void World::ProcessInput() {
                 cur.position = e.position;
                 if (!cur.dragging && (e.position - cur.pressPosition).Length() >= input.dragThreshold) {
                     cur.dragging = true;
-                    input.dragTarget = FindHandlerNode<IDragHandler>(cur.pressTarget);
-                    if (Node* t = FindHandlerNode<IBeginDragHandler>(cur.pressTarget)) {
+                    input.dragTarget = FindHandlerNode<kDragKind>(cur.pressTarget);
+                    if (Node* t = FindHandlerNode<kBeginDragKind>(cur.pressTarget)) {
                         if (!input.dragTarget) input.dragTarget = t;
-                        if (auto* h = FindHandler<IBeginDragHandler>(t)) h->OnBeginDrag(cur);
+                        if (auto* h = FindHandler<IBeginDragHandler, kBeginDragKind>(t)) h->OnBeginDrag(cur);
                     }
                 }
                 if (cur.dragging && input.dragTarget)
-                    if (auto* h = FindHandler<IDragHandler>(input.dragTarget)) h->OnDrag(cur);
+                    if (auto* h = FindHandler<IDragHandler, kDragKind>(input.dragTarget)) h->OnDrag(cur);
                 break;
             }
             case RawPointerEvent::Up: {
                 input.position_ = e.position;
                 cur.position = e.position;
                 input.held_ = false;
-                if (auto* h = FindHandler<IPointerUpHandler>(cur.pressTarget)) h->OnPointerUp(cur);
+                if (auto* h = FindHandler<IPointerUpHandler, kPointerUpKind>(cur.pressTarget)) h->OnPointerUp(cur);
                 if (cur.dragging) {
                     if (input.dragTarget)
-                        if (auto* h = FindHandler<IEndDragHandler>(input.dragTarget)) h->OnEndDrag(cur);
+                        if (auto* h = FindHandler<IEndDragHandler, kEndDragKind>(input.dragTarget)) h->OnEndDrag(cur);
                 } else {
                     // A click lands where it was pressed: the same handler must be under the pointer.
-                    Node* pressNode = FindHandlerNode<IPointerClickHandler>(cur.pressTarget);
-                    Node* upNode = FindHandlerNode<IPointerClickHandler>(HitTest(e.position));
+                    Node* pressNode = FindHandlerNode<kPointerClickKind>(cur.pressTarget);
+                    Node* upNode = FindHandlerNode<kPointerClickKind>(HitTest(e.position));
                     if (pressNode && pressNode == upNode)
-                        if (auto* h = FindHandler<IPointerClickHandler>(pressNode)) h->OnPointerClick(cur);
+                        if (auto* h = FindHandler<IPointerClickHandler, kPointerClickKind>(pressNode)) h->OnPointerClick(cur);
                 }
                 input.dragTarget = nullptr;
                 cur.pressTarget = nullptr;
@@ -357,6 +378,7 @@ void World::ProcessInput() {
 }
 
 Node* World::HitTest(Vec2 p) {
+    EnsureLayout();
     for (auto it = hitList_.rbegin(); it != hitList_.rend(); ++it) {
         Node* n = it->node;
         if (!n || n->destroyed() || !n->activeInHierarchy()) continue;
@@ -368,7 +390,7 @@ Node* World::HitTest(Vec2 p) {
 
 Node* World::TapTarget(Node* n) {
     if (!n) return nullptr;
-    Layout();
+    Layout(false);
     return HitTest(n->CanvasCenter());
 }
 
@@ -507,21 +529,27 @@ void World::RunTimers() {
 // ---------------------------------------------------------------------------
 // Layout and drawing
 
-void World::Layout() {
-    drawList_.clear();
+void World::Layout(bool draw) {
+    inLayout_ = true;
+    if (draw) drawList_.clear();
     hitList_.clear();
     animatingHint_ = false;
     DrawContext ctx{&drawList_, Rect{0, 0, canvasSize_.x, canvasSize_.y}, false, 1};
     for (Node* root : {sceneRoot_.get(), persistentRoot_.get()}) {
         root->SetLayout(Rect{0, 0, canvasSize_.x, canvasSize_.y}, canvasSize_, Affine{});
-        for (auto& c : root->children()) LayoutNode(*c, canvasSize_, Affine{}, ctx, true);
+        for (auto& c : root->children()) LayoutNode(*c, canvasSize_, Affine{}, ctx, true, draw);
     }
+    inLayout_ = false;
+    layoutValid_ = true;
+    drawListValid_ = draw;  // a draw list from before would not match the placements
 }
 
-void World::LayoutNode(Node& n, Vec2 parentSize, const Affine& parentToCanvas, DrawContext ctx, bool raycasts) {
+void World::LayoutNode(Node& n, Vec2 parentSize, const Affine& parentToCanvas, DrawContext ctx, bool raycasts,
+                       bool draw) {
     if (!n.activeSelf() || n.destroyed()) return;
-    for (auto& c : n.components())
-        if (auto* f = dynamic_cast<ISizeFitter*>(c.get()); f && c->enabled()) f->FitSize(n, parentSize);
+    const auto& comps = n.components();
+    for (auto& c : comps)
+        if (c->Is(kSizeFitterKind) && c->enabled()) c->asSizeFitter()->FitSize(n, parentSize);
     const RectTransform& r = n.rect;
     Vec2 spread = (r.anchorMax - r.anchorMin) * parentSize;
     Vec2 size = spread + r.sizeDelta;
@@ -536,35 +564,33 @@ void World::LayoutNode(Node& n, Vec2 parentSize, const Affine& parentToCanvas, D
     n.SetLayout(Rect{x0, y0, x1 - x0, y1 - y0}, size, toCanvas);
 
     bool hitAdded = false;
-    for (auto& c : n.components()) {
-        if (!c->enabled()) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
-            ctx.alpha *= g->alpha;
-            if (!g->blocksRaycasts) raycasts = false;
+    for (auto& c : comps) {
+        if (!c->Is(kCanvasGroupKind) || !c->enabled()) continue;
+        auto* g = static_cast<CanvasGroup*>(c.get());
+        ctx.alpha *= g->alpha;
+        if (!g->blocksRaycasts) raycasts = false;
+    }
+    for (auto& c : comps) {
+        if (!c->Is(kGraphicKind) || !c->enabled()) continue;
+        auto* g = static_cast<Graphic*>(c.get());
+        if (draw) g->Populate(ctx);
+        if (raycasts && g->raycastTarget() && !hitAdded) {
+            hitList_.push_back(HitEntry{&n, ctx.clip, ctx.hasClip});
+            hitAdded = true;
         }
     }
-    for (auto& c : n.components()) {
-        if (!c->enabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) {
-            g->Populate(ctx);
-            if (raycasts && g->raycastTarget() && !hitAdded) {
-                hitList_.push_back(HitEntry{&n, ctx.clip, ctx.hasClip});
-                hitAdded = true;
-            }
-        }
-    }
-    for (auto& c : n.components()) {
-        if (!c->enabled()) continue;
-        if (auto* cl = dynamic_cast<IClipper*>(c.get()); cl && cl->clipping()) {
-            Rect box = n.layoutRect();
+    for (auto& c : comps) {
+        if (!c->Is(kClipperKind | kLayoutGroupKind) || !c->enabled()) continue;
+        if (IClipper* cl = c->asClipper(); cl && cl->clipping()) {
+            Rect box = n.layoutRect_;
             ctx.clip = ctx.hasClip ? ctx.clip.Intersect(box) : box;
             ctx.hasClip = true;
         }
-        if (auto* lg = dynamic_cast<ILayoutGroup*>(c.get())) lg->ArrangeChildren(n, size);
+        if (ILayoutGroup* lg = c->asLayoutGroup()) lg->ArrangeChildren(n, size);
     }
-    // Children may be added while drawing? No: Populate must not change the tree.
+    // Populate must not change the tree; layout groups only move their children.
     for (size_t i = 0; i < n.children().size(); ++i)
-        LayoutNode(*n.children()[i], size, toCanvas, ctx, raycasts);
+        LayoutNode(*n.children()[i], size, toCanvas, ctx, raycasts, draw);
 }
 
 // ---------------------------------------------------------------------------

@@ -97,9 +97,19 @@ public:
     void Step(float unscaledDt);
     void StepFrames(int n, float dt = 1.f / 60.f) { for (int i = 0; i < n; ++i) Step(dt); }
     void StepSeconds(double s, float dt = 1.f / 60.f);
-    // Layout and draw list of the current tree (Step does both).
-    void Layout();
-    const DrawList& drawList() const { return drawList_; }
+    // Lays out the current tree now, with its draw list unless `draw` is false (then
+    // only placements and hit tests). A frame does it when a renderer is there to draw;
+    // without one, the tree is laid out only when something needs a placement (a tap,
+    // a node's rectangle, the draw list, a screenshot).
+    void Layout(bool draw = true);
+    // Lays out if a frame has run since the last layout (placements only).
+    void EnsureLayout() {
+        if (!layoutValid_ && !inLayout_) Layout(false);
+    }
+    const DrawList& drawList() {
+        if (!drawListValid_ && !inLayout_) Layout(true);
+        return drawList_;
+    }
     // Canvas size in design pixels (the canvas scaler decides it from the screen).
     Vec2 screenSize{720, 1280};
     Vec2 canvasSize() const { return canvasSize_; }
@@ -129,6 +139,9 @@ public:
 
     // --- internal ---------------------------------------------------------------
     void RequestDestroy(Node* n);
+    // A node or behaviour joined, left or moved: the list of behaviours to update is
+    // made again before the next frame uses it.
+    void OnTreeChanged() { behavioursDirty_ = true; }
     void OnComponentAttached(Node* n, Component* c);
     void OnBehaviourGone(Behaviour* b);
     void NotifyActiveChanged(Node* n, bool nowActive);
@@ -161,11 +174,12 @@ private:
     void RunRoutines(bool endOfFrame);
     void ResumeById(uint64_t id);
     RoutineSlot* FindRoutine(uint64_t id);
-    void LayoutNode(Node& n, Vec2 parentSize, const Affine& parentToCanvas, DrawContext ctx, bool raycasts);
+    void LayoutNode(Node& n, Vec2 parentSize, const Affine& parentToCanvas, DrawContext ctx, bool raycasts, bool draw);
     void RunTimers();
     void FlushDestroyed();
     void DoLoadScene(const std::string& name);
-    void CollectBehaviours(Node& n, std::vector<Behaviour*>& out);
+    static void CollectBehaviours(Node& n, std::vector<Behaviour*>& out);
+    const std::vector<Behaviour*>& Behaviours();
     void ActivateBehaviour(Behaviour* b);
 
     WorldServices services_;
@@ -182,6 +196,13 @@ private:
     uint64_t nextRoutine_ = 1;
     uint64_t nextTimer_ = 1;
     DrawList drawList_;
+    // Every behaviour of both trees in update order (inactive ones too: one that a
+    // behaviour earlier in the frame switches on gets its update in that frame).
+    std::vector<Behaviour*> behaviours_;
+    bool behavioursDirty_ = true;
+    bool layoutValid_ = false;
+    bool drawListValid_ = false;
+    bool inLayout_ = false;
     Vec2 canvasSize_{720, 1280};
     bool animatingHint_ = false;
     bool inFrame_ = false;

@@ -123,7 +123,7 @@ Json Driver::Step(const In& req) {
         if (!seconds->is_number() || !std::isfinite(seconds->get<double>()) || seconds->get<double>() < 0 ||
             seconds->get<double>() > kMaxStepSeconds)
             return Fail("\"seconds\" must be a number from 0 to " + std::to_string(static_cast<int>(kMaxStepSeconds)));
-        n = static_cast<long long>(seconds->get<double>() / kFrameTime + 0.5);
+        n = static_cast<long long>(seconds->get<double>() / game_.frameTime() + 0.5);
     }
     // The game may quit part way (an exit popup); the rest of the step is not run.
     for (long long i = 0; i < n && !game_.quitRequested(); ++i) game_.StepFrames(1);
@@ -159,7 +159,7 @@ Json Driver::FindCmd(const In& req) {
     if (!path) return Fail(error);
     engine::Node* n = game_.Find(*path);
     if (!n) return Fail("no node at \"" + *path + "\"");
-    game_.world().Layout();  // the rectangle of this frame, also for a node made since the last step
+    game_.world().Layout(false);  // the rectangle of this frame, also for a node made since the last step
     NodeInfo info = Inspect(*n);
     Json a = Ok();
     a["path"] = n->Path();
@@ -192,7 +192,7 @@ Json Driver::TapCmd(const In& req) {
         if (!at->is_array() || at->size() != 2 || !(*at)[0].is_number() || !(*at)[1].is_number())
             return Fail("\"at\" must be [x, y] in canvas pixels");
         engine::Vec2 p{(*at)[0].get<float>(), (*at)[1].get<float>()};
-        game_.world().Layout();
+        game_.world().Layout(false);
         engine::Node* target = game_.world().HitTest(p);
         std::string targetPath = target ? target->Path() : "";
         game_.TapAt(p);
@@ -219,7 +219,7 @@ Json Driver::DragCmd(const In& req) {
         if (v && v->is_string()) {
             engine::Node* n = game_.Find(v->get<std::string>());
             if (!n) { error = "no node at \"" + v->get<std::string>() + "\""; return false; }
-            game_.world().Layout();
+            game_.world().Layout(false);
             out = n->CanvasCenter();
             return true;
         }

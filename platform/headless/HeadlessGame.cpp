@@ -17,6 +17,14 @@ std::string TapResult::Describe(const std::string& path) const {
 }
 
 HeadlessGame::HeadlessGame(GameOptions options) : options_(std::move(options)) {
+    // A step the engine would cut short (or one that never moves) plays a different
+    // game: such a request gets the players' step and a log line.
+    if (options_.frameTime > 0 && options_.frameTime <= kMaxSimStep) {
+        frameTime_ = options_.frameTime;
+    } else {
+        engine::Log::Error("headless game: a frame time of " + std::to_string(options_.frameTime) +
+                           " s is outside (0, " + std::to_string(kMaxSimStep) + "]; using 1/60 s");
+    }
     platform_ = std::make_shared<HeadlessPlatform>(options_.locale);
     engine::WorldServices services;
     if (options_.clock) {
@@ -62,7 +70,7 @@ void HeadlessGame::Boot() {
 }
 
 void HeadlessGame::Frame() {
-    world_->Step(kFrameTime);
+    world_->Step(frameTime_);
     if (options_.afterFrame) options_.afterFrame();
 }
 
@@ -75,7 +83,7 @@ void HeadlessGame::StepSeconds(double seconds) {
     MakeCurrent();
     if (seconds <= 0) return;
     // Whole frames, rounded to the nearest: 0.5 s is 30 frames, never 29 or 31.
-    long long frames = static_cast<long long>(seconds / kFrameTime + 0.5);
+    long long frames = static_cast<long long>(seconds / frameTime_ + 0.5);
     for (long long i = 0; i < frames; ++i) Frame();
 }
 
@@ -103,7 +111,7 @@ TapResult HeadlessGame::TapNode(engine::Node* node) {
 
 void HeadlessGame::TapAt(engine::Vec2 p) {
     MakeCurrent();
-    world_->Layout();  // hit-test against what is on screen now, also right after a scene load
+    world_->Layout(false);  // hit-test against what is on screen now, also right after a scene load
     world_->input.QueuePointer({engine::RawPointerEvent::Down, p});
     Frame();
     world_->input.QueuePointer({engine::RawPointerEvent::Up, p});
@@ -113,7 +121,7 @@ void HeadlessGame::TapAt(engine::Vec2 p) {
 void HeadlessGame::Drag(engine::Vec2 from, engine::Vec2 to, int steps) {
     MakeCurrent();
     steps = std::max(1, steps);
-    world_->Layout();
+    world_->Layout(false);
     world_->input.QueuePointer({engine::RawPointerEvent::Down, from});
     Frame();
     for (int i = 1; i <= steps; ++i) {

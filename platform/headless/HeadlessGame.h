@@ -1,6 +1,7 @@
 #pragma once
 // One game without a window: a world with a hand-set clock, a fixed seed, silent
-// audio and scripted input, stepped frame by frame at a fixed 1/60 s. The driver
+// audio and scripted input, stepped frame by frame at a fixed 1/60 s (or a coarser
+// step chosen for long simulations). The driver
 // (`zindorra --driver`) and the game-level tests both play through this class, so
 // what a test checks is what a bot or a soak run sees.
 #include <cstdint>
@@ -15,6 +16,9 @@
 namespace headless {
 
 inline constexpr float kFrameTime = 1.f / 60.f;
+// The coarsest step a simulation may take: the engine's cap on one frame's time
+// (Time::maximumDeltaTime). A longer step would be cut to it and lose game time.
+inline constexpr float kMaxSimStep = 1.f / 3.f;
 
 struct GameOptions {
     std::string dataDir;                 // the player's data folder ("" = nothing on disk)
@@ -22,6 +26,9 @@ struct GameOptions {
     int localOffset = 0;                 // seconds east of UTC
     uint64_t seed = 0x5eed;
     std::string locale;                  // "" = from the environment
+    // Game time of one frame. 1/60 s is the game as players run it; a coarser step
+    // (up to kMaxSimStep) runs long simulations faster and is only for them.
+    float frameTime = kFrameTime;
     // Services the caller owns; null ones get the headless twin (memory store, no drawing).
     std::shared_ptr<engine::IClock> clock;  // null = a ManualClock at `utc`
     std::shared_ptr<engine::IPrefsStore> prefs;
@@ -68,6 +75,7 @@ public:
     void StepFrames(int n);
     void StepSeconds(double seconds);
     long long frame() const { return world_->time.frameCount; }
+    float frameTime() const { return frameTime_; }
     double time() const { return world_->time.unscaledTime; }
 
     // --- scripted input ---------------------------------------------------------
@@ -91,6 +99,7 @@ private:
     GameOptions options_;
     std::shared_ptr<HeadlessPlatform> platform_;
     engine::ManualClock* manualClock_ = nullptr;
+    float frameTime_ = kFrameTime;
     std::unique_ptr<engine::World> world_;
     bool booted_ = false;
 };

@@ -4,22 +4,50 @@
 
 namespace headless {
 
-// The widgets decide what they are and whether they take input; this only adds
-// the node's own text, which a list of nodes shows beside each one.
-NodeInfo Inspect(const engine::Node& node) {
-    NodeInfo info;
-    info.kind = engine::NodeKind(node);
-    if (auto* t = node.GetComponent<engine::Text>()) info.text = t->text;
-    // Only something that answers input can be interactable: a bot scanning a list
-    // for what to press must not be offered a plain label.
-    bool input = info.kind == "button" || info.kind == "toggle" || info.kind == "slider" || info.kind == "scroll";
-    info.interactable = input && engine::NodeInteractable(node);
-    return info;
+namespace {
+// The widget that gives the node its kind, with whether it takes input by itself.
+struct KindOf {
+    const char* name = "node";
+    const engine::Component* widget = nullptr;
+    bool input = false;
+};
+KindOf Classify(const engine::Node& n) {
+    using namespace engine;
+    if (auto* b = n.GetComponent<Button>()) return {"button", b, b->interactable};
+    if (auto* t = n.GetComponent<Toggle>()) return {"toggle", t, t->interactable};
+    if (auto* s = n.GetComponent<Slider>()) return {"slider", s, s->interactable};
+    if (auto* s = n.GetComponent<ScrollRect>()) return {"scroll", s, true};
+    if (auto* t = n.GetComponent<Text>()) return {"text", t, false};
+    if (auto* i = n.GetComponent<Image>()) return {"image", i, false};
+    if (auto* r = n.GetComponent<RawImage>()) return {"rawimage", r, false};
+    return {};
+}
+}  // namespace
+
+std::string Kind(const engine::Node& node) { return Classify(node).name; }
+
+std::optional<std::string> OwnText(const engine::Node& node) {
+    if (auto* t = node.GetComponent<engine::Text>()) return t->text;
+    return std::nullopt;
 }
 
 std::optional<std::string> ReadText(const engine::Node& node) {
     if (auto* t = node.GetComponentInChildren<engine::Text>()) return t->text;
     return std::nullopt;
+}
+
+bool TakesInput(const engine::Node& node) {
+    KindOf k = Classify(node);
+    return k.input && k.widget->enabled() && node.activeInHierarchy() && engine::CanvasGroupsAllow(node);
+}
+
+NodeInfo Inspect(const engine::Node& node) {
+    KindOf k = Classify(node);
+    NodeInfo info;
+    info.kind = k.name;
+    info.text = OwnText(node);
+    info.interactable = TakesInput(node);
+    return info;
 }
 
 void CollectActive(engine::Node& root, std::vector<engine::Node*>& out) {

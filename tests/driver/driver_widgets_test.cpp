@@ -2,6 +2,7 @@
 // and whether it takes a tap now.
 #include <gtest/gtest.h>
 
+#include "platform/engine/Templates.h"
 #include "platform/engine/Widgets.h"
 #include "platform/headless/Driver.h"
 #include "platform/headless/Inspect.h"
@@ -65,6 +66,71 @@ TEST(DriverWidgets, ListFindAndTextReadTheWidgets) {
 
     EXPECT_EQ(driver.Handle(R"({"cmd":"tap","path":"start_Button"})")["hit"], true);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(DriverWidgets, OneRuleSaysWhatANodeIsAndWhetherItTakesInput) {
+    engine::World world({});
+    engine::World::SetCurrent(&world);
+    auto tree = engine::Templates::BuildFromText(R"({"name":"Root","children":[
+        {"name":"b","components":[{"type":"Image"},{"type":"Button"}],"children":[{"name":"Label","components":[{"type":"Text","text":"Start"}]}]},
+        {"name":"off","components":[{"type":"Image"},{"type":"Button","interactable":false}]},
+        {"name":"disabled","components":[{"type":"Image"},{"type":"Button"}]},
+        {"name":"hidden","active":false,"components":[{"type":"Image"},{"type":"Button"}]},
+        {"name":"g","components":[{"type":"CanvasGroup","interactable":false}],"children":[{"name":"b2","components":[{"type":"Button"}]}]},
+        {"name":"see","components":[{"type":"CanvasGroup","blocksRaycasts":false}],"children":[{"name":"b3","components":[{"type":"Button"}]}]},
+        {"name":"tog","components":[{"type":"Toggle"}]},
+        {"name":"togOff","components":[{"type":"Toggle","interactable":false}]},
+        {"name":"sl","components":[{"type":"Slider"}]},
+        {"name":"bar","components":[{"type":"Scrollbar"}]},
+        {"name":"sv","components":[{"type":"Image"},{"type":"ScrollRect"}]},
+        {"name":"t","components":[{"type":"Text","text":"Hello"}]},
+        {"name":"tRay","components":[{"type":"Text","text":"Tap me","raycast":true}]},
+        {"name":"i","components":[{"type":"Image"}]},
+        {"name":"r","components":[{"type":"RawImage"}]},
+        {"name":"n"}]})",
+                                                 "widgets");
+    ASSERT_NE(tree, nullptr);
+    engine::Node* root = world.sceneRoot().Adopt(std::move(tree));
+    root->Find("disabled")->GetComponent<engine::Button>()->SetEnabled(false);
+    struct Case {
+        const char* path;
+        const char* kind;
+        std::optional<std::string> own, reads;
+        bool input;
+    };
+    const Case cases[] = {
+        {"b", "button", std::nullopt, "Start", true},  // a button reads its label
+        {"b/Label", "text", "Start", "Start", false},
+        {"off", "button", std::nullopt, std::nullopt, false},
+        {"disabled", "button", std::nullopt, std::nullopt, false},
+        {"hidden", "button", std::nullopt, std::nullopt, false},
+        {"g/b2", "button", std::nullopt, std::nullopt, false},  // a canvas group turns input off
+        {"see/b3", "button", std::nullopt, std::nullopt, true},  // seen through is not switched off
+        {"tog", "toggle", std::nullopt, std::nullopt, true},
+        {"togOff", "toggle", std::nullopt, std::nullopt, false},
+        {"sl", "slider", std::nullopt, std::nullopt, true},
+        {"bar", "slider", std::nullopt, std::nullopt, true},
+        {"sv", "scroll", std::nullopt, std::nullopt, true},
+        {"t", "text", "Hello", "Hello", false},  // a plain text takes no taps
+        {"tRay", "text", "Tap me", "Tap me", false},
+        {"i", "image", std::nullopt, std::nullopt, false},
+        {"r", "rawimage", std::nullopt, std::nullopt, false},
+        {"n", "node", std::nullopt, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        engine::Node* n = root->Find(c.path);
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(headless::Kind(*n), c.kind);
+        EXPECT_EQ(headless::OwnText(*n), c.own);
+        EXPECT_EQ(headless::ReadText(*n), c.reads);
+        EXPECT_EQ(headless::TakesInput(*n), c.input);
+        headless::NodeInfo info = headless::Inspect(*n);
+        EXPECT_EQ(info.kind, c.kind);
+        EXPECT_EQ(info.text, c.own);
+        EXPECT_EQ(info.interactable, c.input);
+    }
+    engine::World::SetCurrent(nullptr);
 }
 
 }  // namespace

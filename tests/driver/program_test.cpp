@@ -33,12 +33,15 @@ TEST(ProgramFlags, ParseAcceptsGoodFlagsAndExplainsBadOnes) {
         bool headless, driver;
         long long frames;
         std::string screenshot, dataDir;
+        float simStep = 0;
     };
     const Good good[] = {
         {{}, false, false, 0, "", ""},
         {{"--headless", "--frames", "120", "--screenshot", "t.png"}, true, false, 120, "t.png", ""},
         {{"--headless", "--screenshot=t.png"}, true, false, 1, "t.png", ""},  // a picture needs one frame at least
         {{"--driver", "--data-dir=/tmp/z"}, true, true, 0, "", "/tmp/z"},
+        {{"--headless", "--sim-step", "0.25", "--frames", "40"}, true, false, 40, "", "", 0.25f},
+        {{"--driver", "--sim-step=0.3333"}, true, true, 0, "", "", 0.3333f},
     };
     for (const auto& c : good) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -49,6 +52,7 @@ TEST(ProgramFlags, ParseAcceptsGoodFlagsAndExplainsBadOnes) {
         EXPECT_EQ(r.options.frames, c.frames);
         EXPECT_EQ(r.options.screenshot, c.screenshot);
         EXPECT_EQ(r.options.dataDir, c.dataDir);
+        EXPECT_FLOAT_EQ(r.options.simStep, c.simStep);
     }
     struct Bad {
         std::vector<std::string> args;
@@ -67,6 +71,13 @@ TEST(ProgramFlags, ParseAcceptsGoodFlagsAndExplainsBadOnes) {
         {{"--headless=yes"}, "takes no value"},
         {{"--resources", "/no/such/folder"}, "no such folder"},
         {{"--driver", "--frames", "5"}, "\"step\""},
+        {{"--sim-step", "0.25"}, "without a window"},
+        {{"--headless", "--sim-step", "0"}, "more than 0"},
+        {{"--headless", "--sim-step", "-0.25"}, "more than 0"},
+        {{"--headless", "--sim-step", "0.5"}, "at most 0.333"},  // the engine would cut such a frame short
+        {{"--headless", "--sim-step", "nan"}, "--sim-step nan"},
+        {{"--headless", "--sim-step", "1/60"}, "--sim-step 1/60"},
+        {{"--headless", "--sim-step"}, "--sim-step needs a value"},
     };
     for (const auto& c : bad) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -234,6 +245,22 @@ TEST(Program, DriverSessionOverPipes) {
     ASSERT_EQ(again.exitCode, 0) << again.err;
     auto secondLine = again.out.substr(again.out.find('\n') + 1);
     EXPECT_EQ(Json::parse(secondLine, nullptr, false)["value"], 777) << again.out;
+}
+
+TEST(Program, CoarseStepRunsTheDriverInLongerFrames) {
+    zt::TempDir dir;
+    zt::ProcessOptions o;
+    o.env = {{"HOME", dir.path()}, {"XDG_STATE_HOME", dir.File("state")}};
+    o.stdinText = "{\"cmd\":\"step\",\"seconds\":5}\n{\"cmd\":\"step\",\"frames\":2}\n{\"cmd\":\"scene\"}\n";
+    auto r = zt::RunProcess({"--driver", "--sim-step", "0.25", "--data-dir", dir.File("data")}, o);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<Json> answers;
+    for (size_t at = 0, nl; (nl = r.out.find('\n', at)) != std::string::npos; at = nl + 1)
+        answers.push_back(Json::parse(r.out.substr(at, nl - at), nullptr, false));
+    ASSERT_EQ(answers.size(), 3u) << r.out;
+    EXPECT_EQ(answers[0]["frame"], 20) << "five seconds are twenty frames of a quarter second";
+    EXPECT_DOUBLE_EQ(answers[1]["time"].get<double>(), 5.5);
+    EXPECT_EQ(answers[2]["scene"], "Title") << "the game goes on past its intro as at 1/60 s";
 }
 
 TEST(Program, LongDriverScriptDoesNotStall) {

@@ -254,3 +254,43 @@ TEST_F(FrameTest, ANodeCannotBeMovedIntoItsOwnSubtree) {
     EXPECT_EQ(world_.Find("a/c"), c);
     EXPECT_EQ(LoggedContaining("inside it"), 1);
 }
+
+TEST_F(FrameTest, ChangesMadeDuringAnUpdateReachTheFrameAsTheTreeStoodAtItsStart) {
+    // Order a, b, c, d. In the first frame b is hidden (after it has run once);
+    // in the second, a shows b, hides d, moves c to the front and adds e.
+    std::vector<std::string> log;
+    std::vector<Ticker*> all;
+    auto add = [&](const std::string& tag) {
+        Node* n = world_.CreateNode(tag);
+        auto* t = n->AddComponent<Ticker>();
+        t->log = &log;
+        t->tag = tag;
+        all.push_back(t);
+        return t;
+    };
+    Ticker* a = add("a");
+    Ticker* b = add("b");
+    Ticker* c = add("c");
+    Ticker* d = add("d");
+    world_.Step(1.f / 60);
+    b->node()->SetActive(false);
+    world_.Step(1.f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "d", "a", "c", "d"}));
+    log.clear();
+    bool once = true;
+    a->onUpdate = [&](Ticker&) {
+        if (!std::exchange(once, false)) return;
+        b->node()->SetActive(true);
+        d->node()->SetActive(false);
+        c->node()->SetSiblingIndex(0);
+        add("e");
+    };
+    world_.Step(1.f / 60);
+    // b runs again in this frame, d does not, c keeps its place until the frame is
+    // over, and e waits for the next frame.
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+    log.clear();
+    world_.Step(1.f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"c", "a", "b", "e"}));
+    for (Ticker* t : all) t->log = nullptr;  // the log goes before the world does
+}

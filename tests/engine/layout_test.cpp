@@ -150,3 +150,56 @@ TEST_F(LayoutTest, RichTextColourTags) {
     EXPECT_EQ(world_.drawList()[0].spans.at(0).text, "<color=#ff0000>x</color>");
     n->Destroy();
 }
+
+namespace {
+// Counts how often the layout pass reaches its node.
+struct CountingFitter : Component, ISizeFitter {
+    int* passes;
+    explicit CountingFitter(int* p) : passes(p) {}
+    void FitSize(Node&, Vec2) override { ++*passes; }
+};
+struct NullRenderer : IRenderer {
+    int frames = 0;
+    size_t commands = 0;
+    void Draw(const DrawList& list, Vec2) override {
+        ++frames;
+        commands = list.size();
+    }
+    bool SaveScreenshot(const std::string&) override { return false; }
+};
+}  // namespace
+
+TEST_F(LayoutTest, WithoutARendererTheTreeIsLaidOutOnlyWhenAPlacementIsAskedFor) {
+    int passes = 0;
+    Node* box = world_.CreateNode("Box");
+    box->AddComponent<CountingFitter>(&passes);
+    box->AddComponent<Image>();
+    box->rect.sizeDelta = {200, 100};
+    world_.StepFrames(120);
+    EXPECT_EQ(passes, 0) << "no one asked: frames lay nothing out";
+
+    EXPECT_FLOAT_EQ(box->layoutRect().w, 200);
+    EXPECT_EQ(passes, 1);
+    box->localSize();
+    box->CanvasCenter();
+    EXPECT_EQ(passes, 1) << "placements are kept until the next frame";
+
+    // What changed since is seen by the next ask after a frame, also by a tap.
+    box->rect.sizeDelta = {300, 100};
+    world_.Step(1.f / 60);
+    EXPECT_FLOAT_EQ(box->localSize().x, 300);
+    EXPECT_EQ(passes, 2);
+    world_.Step(1.f / 60);
+    EXPECT_EQ(world_.HitTest({360 + 140, 640}), box);
+    EXPECT_EQ(passes, 3);
+    EXPECT_EQ(world_.drawList().size(), 1u);
+
+    // With a renderer every frame is laid out and drawn, as before.
+    auto renderer = std::make_shared<NullRenderer>();
+    world_.SetRenderer(renderer);
+    passes = 0;
+    world_.StepFrames(5);
+    EXPECT_EQ(passes, 5);
+    EXPECT_EQ(renderer->frames, 5);
+    EXPECT_EQ(renderer->commands, 1u);
+}

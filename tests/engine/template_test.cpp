@@ -147,32 +147,36 @@ TEST_F(TemplateTest, GameClassesRegisteredFromCodeAreBuilt) {
     EXPECT_FLOAT_EQ(n->GetComponent<game::CookTimer>()->seconds, 12.5f);
 }
 
-// A picture's size comes from its file: the PNG header, or the SVG's own width and
-// height (its viewBox without them), written as authors and tools write them.
-TEST_F(TemplateTest, PictureSizeIsReadFromTheFile) {
+TEST_F(TemplateTest, ImageSizesComeFromTheFileItself) {
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\x2c\0\0\0\x96", 24);
     struct Case {
-        const char* what;
-        std::string svg;
-        std::optional<Vec2> size;
+        const char* name;
+        std::string bytes;
+        std::optional<engine::Vec2> size;
     };
-    const std::vector<Case> cases = {
-        {"double quotes", R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32">)", Vec2{64, 32}},
-        {"single quotes, spaces around =", "<svg width = '12.5' height\t=\t'7'>", Vec2{12.5f, 7}},
-        {"units after the number", R"(<svg width="100px" height="40px">)", Vec2{100, 40}},
-        {"a longer name ending alike is not the width",
-         R"(<svg stroke-width="3" data-height="9" width="20" height="10">)", Vec2{20, 10}},
-        {"attributes over several lines", "<svg\n  height=\"30\"\n  width=\"60\"\n>", Vec2{60, 30}},
-        {"viewBox without a size", R"(<svg viewBox="0 0 48 24">)", Vec2{48, 24}},
-        {"no size at all", R"(<svg xmlns="http://www.w3.org/2000/svg">)", std::nullopt},
-        {"not a picture", "hello", std::nullopt},
+    const Case cases[] = {
+        {"plain.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32">)", engine::Vec2{64, 32}},
+        {"spaced.svg", "<svg width = '40.5'\n height='20'>", engine::Vec2{40.5f, 20}},
+        {"stroke.svg", R"(<svg stroke-width="3" width="10" height="12">)", engine::Vec2{10, 12}},
+        {"box.svg", R"(<?xml version="1.0"?><svg viewBox="0 0 300 150"><rect width="5" height="5"/></svg>)",
+         engine::Vec2{300, 150}},
+        {"zero.svg", R"(<svg width="0" height="5" viewBox="0,0,8,4">)", engine::Vec2{8, 4}},
+        {"bare.svg", "<svg><rect width=\"5\" height=\"5\"/></svg>", std::nullopt},  // a child's size is not the picture's
+        {"half.svg", R"(<svg width="10">)", std::nullopt},
+        {"units.svg", R"(<svg width="100px" height="40px">)", engine::Vec2{100, 40}},
+        {"lines.svg", "<svg\n  height=\"30\"\n  width=\"60\"\n>", engine::Vec2{60, 30}},
+        {"lookalike.svg", R"(<svg data-height="9" width="20" height="10">)", engine::Vec2{20, 10}},
+        {"pic.png", png, engine::Vec2{300, 150}},
+        {"text.svg", "hello", std::nullopt},
     };
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const std::string rel = "Texture/size" + std::to_string(i) + ".svg";
-        Write(rel, cases[i].svg + "<rect width=\"1\" height=\"1\"/></svg>");
-        auto got = engine::ReadImageSize((dir_ / rel).string());
-        EXPECT_EQ(got.has_value(), cases[i].size.has_value()) << cases[i].what;
-        if (got && cases[i].size) {
-            EXPECT_EQ(*got, *cases[i].size) << cases[i].what;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.name, c.bytes);
+        auto size = engine::ReadImageSize((dir_ / c.name).string());
+        ASSERT_EQ(size.has_value(), c.size.has_value());
+        if (size) {
+            EXPECT_FLOAT_EQ(size->x, c.size->x);
+            EXPECT_FLOAT_EQ(size->y, c.size->y);
         }
     }
 }

@@ -270,7 +270,6 @@ TEST_F(WidgetTest, ButtonShowsItsStateAndOnlyAnInteractableOneClicks) {
     button->interactable = false;  // set as a field, as game code does
     world_.Step(1.f / 60);
     EXPECT_EQ(img->sprite->path, "Texture/UI/btn_off");
-    EXPECT_FALSE(NodeInteractable(*b));
     Tap({100, 40});
     EXPECT_EQ(clicks, 1);
     button->SetInteractable(true);
@@ -281,32 +280,6 @@ TEST_F(WidgetTest, ButtonShowsItsStateAndOnlyAnInteractableOneClicks) {
     Tap({100, 40});
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(world_.Find("OK"), nullptr);
-}
-
-TEST_F(WidgetTest, DriverQueriesNameTheWidget) {
-    Node* root = Build(R"({"name":"Root","children":[
-        {"name":"b","components":[{"type":"Image"},{"type":"Button"}],"children":[{"name":"Label","components":[{"type":"Text","text":"Start"}]}]},
-        {"name":"t","components":[{"type":"Text","text":"Hello"}]},
-        {"name":"i","components":[{"type":"Image"}]},
-        {"name":"r","components":[{"type":"RawImage"}]},
-        {"name":"g","components":[{"type":"CanvasGroup","interactable":false}],"children":[{"name":"b2","components":[{"type":"Button"}]}]},
-        {"name":"n"}]})");
-    ASSERT_NE(root, nullptr);
-    struct Case {
-        const char* path;
-        const char* kind;
-        const char* text;
-        bool interactable;
-    };
-    for (Case c : {Case{"b", "button", "Start", true}, Case{"t", "text", "Hello", true}, Case{"i", "image", "", true},
-                   Case{"r", "rawimage", "", true}, Case{"g/b2", "button", "", false}, Case{"n", "node", "", true}}) {
-        SCOPED_TRACE(c.path);
-        Node* n = root->Find(c.path);
-        ASSERT_NE(n, nullptr);
-        EXPECT_EQ(NodeKind(*n), c.kind);
-        EXPECT_EQ(NodeText(*n), c.text);
-        EXPECT_EQ(NodeInteractable(*n), c.interactable);
-    }
 }
 
 TEST_F(WidgetTest, ScrollBarAndPagedViewMoveTogether) {
