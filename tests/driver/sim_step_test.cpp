@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "grill/CustomerSystem.h"
-#include "grill/HpGuage.h"
 #include "grill/InGame.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessGame.h"
@@ -56,7 +55,7 @@ Outcome PlayShift(uint64_t seed, float step) {
         if (f % framesPerAct == 0) {
             // The hearts would end the shift at a moment chance decides; kept up, the
             // shift runs its whole clock and both steps are compared over equal time.
-            HpGuage::Singleton().curHp = HpGuage::Singleton().maxHp;
+            if (InGame* s = InGame::Singleton()) s->hearts.curHp = s->hearts.maxHp;
             zt::ShiftBot::Act();
         }
         game.StepFrames(1);
