@@ -77,11 +77,9 @@ void SaveNotice::Update() {
 }
 
 void SaveNotice::TryDiskAgain() {
-    // Writing the stored save text again, unchanged, makes the store try every write
-    // still waiting. It is the text the store already holds, never the record in
-    // memory, which may not have been loaded yet.
-    auto& prefs = world()->prefs();
-    if (auto csi = prefs.GetString("csi")) prefs.SetString("csi", *csi);
+    // Everything still waiting goes with it; a store that could not be opened for
+    // writing at start is opened now if the cause has gone.
+    if (auto* archive = store::ArchiveOf(world()->prefs())) archive->RetryWrites();
 }
 
 bool SaveNotice::TitleSaysSo() {
