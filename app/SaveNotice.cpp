@@ -57,7 +57,8 @@ void SaveNotice::Update() {
             if (!archive->health().memoryOnly) return;  // the next frame says so
         }
         if (TitleSaysSo()) Hide();
-        else Show(Localization::getString("msg_SaveNotOnDisk"));
+        // Not the disk but what lies in the data folder: the notice says that instead.
+        else Show(Localization::getString(archive->health().unusable ? "msg_PrefsUnusable" : "msg_SaveNotOnDisk"));
         return;
     }
     if (state_ == State::NotSaved) {

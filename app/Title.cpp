@@ -129,10 +129,19 @@ void Title::ShowSaveNotice() {
         keys.push_back(key);
     }
     // The store itself: a damaged database set aside, or a folder that takes no writes.
+    // Each says only what happened: restored is said when the save read from the
+    // damaged file loaded as it was, "set aside" only when the file was moved.
     if (auto* archive = store::ArchiveOf(world()->prefs())) {
         const auto& health = archive->health();
-        if (health.damagedSetAside) keys.push_back("msg_PrefsDamaged");
-        if (health.memoryOnly) keys.push_back("msg_PrefsReadOnly");
+        const bool loadedAsIs = Info::Chef_Save_Item::Singleton().loadStatus() == Info::Chef_Save_Item::LoadStatus::Ok;
+        if (health.damagedSetAside) {
+            if (health.salvagedSave && loadedAsIs) keys.push_back("msg_PrefsRestored");
+            else if (health.salvagedValues == 0 && health.salvagedBackups == 0) keys.push_back("msg_PrefsDamagedReset");
+            else keys.push_back("msg_PrefsDamaged");
+        }
+        if (health.emptyFound) keys.push_back("msg_PrefsEmpty");
+        if (health.damagedInPlace) keys.push_back("msg_PrefsDamagedInPlace");
+        else if (health.memoryOnly) keys.push_back(health.unusable ? "msg_PrefsUnusable" : "msg_PrefsReadOnly");
     }
     if (keys.empty()) return;
     std::string text;

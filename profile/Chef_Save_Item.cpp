@@ -308,6 +308,7 @@ void Chef_Save_Item::Load_Start() {
         } else {
             CopyLoaded(Chef_Save_Item{});
             loadStatus_ = LoadStatus::StartedNew;
+            nothingStored_ = stored.empty();
             engine::Log::Warning("===> no readable save record or backup; a new record was started");
         }
     }
@@ -327,7 +328,8 @@ const char* Chef_Save_Item::loadStatusKey() const {
         case LoadStatus::Ok: return "";
         case LoadStatus::RecoveredFromBackup: return "msg_SaveRecovered";
         case LoadStatus::Repaired: return "msg_SaveRepaired";
-        case LoadStatus::StartedNew: return "msg_SaveReset";
+        // "Kept aside" only when there was a text to keep.
+        case LoadStatus::StartedNew: return nothingStored_ ? "msg_SaveResetEmpty" : "msg_SaveReset";
     }
     return "";
 }

@@ -116,6 +116,7 @@ private:
     // Load_Start's copy rules from a decoded record.
     void CopyLoaded(const Chef_Save_Item& loaded);
     LoadStatus loadStatus_ = LoadStatus::Ok;
+    bool nothingStored_ = false;  // the last load found no stored text at all
 };
 
 }  // namespace Info

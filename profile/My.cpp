@@ -83,6 +83,11 @@ bool My::StoreSave(const std::string& text) {
     return stored;
 }
 
+void My::KeepSaveBackup() {
+    if (csi.empty()) return;
+    if (auto* archive = store::ArchiveOf(Prefs())) archive->PushSaveBackup(csi);
+}
+
 // ---- quest position ----
 int My::Quest_Current_Level() { return quest_Current_Level = Record().quest_Current_Level; }
 void My::Quest_Current_Level(int v) {
