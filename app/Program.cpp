@@ -274,7 +274,7 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
-std::shared_ptr<engine::IPrefsStore> OpenPrefs(const std::string& dataDir, std::ostream& err) {
+std::shared_ptr<store::SqlitePrefsStore> OpenPrefs(const std::string& dataDir, std::ostream& err) {
     std::string error;
     auto prefs = store::OpenPrefsStore(dataDir, &error);
     // The store always opens (in memory at worst); the player hears why once.
@@ -320,7 +320,9 @@ int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const Progra
                 std::ostream& out, std::ostream& err) {
     headless::GameOptions g;
     g.dataDir = paths.dataDir;
-    g.prefs = OpenPrefs(paths.dataDir, err);
+    auto prefs = OpenPrefs(paths.dataDir, err);
+    g.prefs = prefs;
+    g.archive = prefs;
     g.resourceRoots = ResourceRoots(o.resources);
     g.setup = hooks.registerGame;
     g.seed = static_cast<uint64_t>(engine::SystemClock().UtcNowSeconds());
@@ -383,7 +385,9 @@ int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const Progra
 int RunWindow(const ProgramOptions& o, const ProgramPaths& paths, const ProgramHooks& hooks, std::ostream& err) {
     engine::WorldServices s;
     s.clock = std::make_shared<engine::SystemClock>();
-    s.prefs = OpenPrefs(paths.dataDir, err);
+    auto prefs = OpenPrefs(paths.dataDir, err);
+    s.prefs = prefs;
+    s.archive = prefs;
     s.audio = hooks.makeAudio ? hooks.makeAudio() : nullptr;
     s.platform = hooks.makePlatform ? hooks.makePlatform() : nullptr;
     engine::World world(std::move(s));

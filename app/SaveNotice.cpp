@@ -4,7 +4,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
-#include "platform/store/SaveArchive.h"
+#include "platform/engine/SaveArchive.h"
 #include "presentation/Localization.h"
 
 namespace {
@@ -40,8 +40,8 @@ bool SaveNotice::shown() const {
 }
 
 void SaveNotice::Update() {
-    const auto* archive = store::ArchiveOf(world()->prefs());
-    const bool failing = archive && archive->health().memoryOnly;
+    const auto* archive = &world()->archive();
+    const bool failing = archive->health().memoryOnly;
     // Real time: the pause menu and the results stop the game clock, not the disk.
     const float dt = world()->time.unscaledDeltaTime;
     if (failing) {
@@ -80,7 +80,7 @@ void SaveNotice::Update() {
 void SaveNotice::TryDiskAgain() {
     // Everything still waiting goes with it; a store that could not be opened for
     // writing at start is opened now if the cause has gone.
-    if (auto* archive = store::ArchiveOf(world()->prefs())) archive->RetryWrites();
+    world()->archive().RetryWrites();
 }
 
 bool SaveNotice::TitleSaysSo() {

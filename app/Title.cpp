@@ -12,7 +12,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/World.h"
 #include "platform/services/StartupServices.h"
-#include "platform/store/SaveArchive.h"
+#include "platform/engine/SaveArchive.h"
 #include "presentation/Localization.h"
 #include "presentation/SoundContainer.h"
 #include "profile/Chef_Save_Item.h"
@@ -131,8 +131,8 @@ void Title::ShowSaveNotice() {
     // The store itself: a damaged database set aside, or a folder that takes no writes.
     // Each says only what happened: restored is said when the save read from the
     // damaged file loaded as it was, "set aside" only when the file was moved.
-    if (auto* archive = store::ArchiveOf(world()->prefs())) {
-        const auto& health = archive->health();
+    {
+        const auto& health = world()->archive().health();
         const bool loadedAsIs = Info::Chef_Save_Item::Singleton().loadStatus() == Info::Chef_Save_Item::LoadStatus::Ok;
         if (health.damagedSetAside) {
             if (health.salvagedSave && loadedAsIs) keys.push_back("msg_PrefsRestored");

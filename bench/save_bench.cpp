@@ -49,6 +49,7 @@ struct Game {
         prefs = store::OpenPrefsStore(dir.string());
         engine::WorldServices s;
         s.prefs = prefs;
+        s.archive = prefs;
         world = std::make_unique<engine::World>(s);
         engine::World::SetCurrent(world.get());
         FillRecord(Info::Chef_Save_Item::Singleton());

@@ -6,7 +6,7 @@
 #include "BuildConfig.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
-#include "platform/store/SaveArchive.h"
+#include "platform/engine/SaveArchive.h"
 #include "profile/Cryptolect.h"
 #include "profile/My.h"
 #include "profile/PassPoints.h"
@@ -272,7 +272,7 @@ void Chef_Save_Item::Load_Start() {
 
     // The stored text cannot be read as it is. Keep it aside before anything else.
     engine::Log::Warning("===> save record unreadable: " + d.problem);
-    auto* archive = store::ArchiveOf(engine::World::Current().prefs());
+    auto* archive = &engine::World::Current().archive();
     bool keptAside = false;
     if (stored.empty()) {
         keptAside = true;  // nothing to keep
