@@ -207,6 +207,11 @@ const TableShape kShapes[] = {
     {"save_quarantine", {"id", "utc", "reason", "text"}},
 };
 
+// How long a write waits for another program's lock on the file; a retry to open a
+// store that could not be opened waits far less, as it comes with a save of the game.
+constexpr int kBusyMs = 2000;
+constexpr int kRetryBusyMs = 50;
+
 // How often a save is also written as a backup row. The first save of a run always
 // is; the shift's end asks for one too (PushSaveBackup).
 constexpr int kBackupEverySaves = 8;
@@ -282,7 +287,7 @@ struct SqlitePrefsStore::Impl {
     // Opens and checks the database without reading it; on failure returns the SQLite
     // code and leaves no connection. A table of another shape answers SQLITE_MISMATCH
     // before anything on disk is changed.
-    int OpenChecked(int flags, std::string* why) {
+    int OpenChecked(int flags, std::string* why, int busyMs = kBusyMs) {
         int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
         if (rc != SQLITE_OK) {
             *why = Error(rc);
@@ -290,7 +295,7 @@ struct SqlitePrefsStore::Impl {
             return rc;
         }
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, 2000);
+        sqlite3_busy_timeout(db, busyMs);
         const bool writable = (flags & SQLITE_OPEN_READWRITE) != 0;
         auto step = [&](const char* sql) {
             if (rc == SQLITE_OK) rc = Exec(sql);
@@ -331,6 +336,8 @@ struct SqlitePrefsStore::Impl {
         if (rc != SQLITE_OK) {
             if (why->empty()) *why = Error(rc);
             Close();
+        } else {
+            sqlite3_busy_timeout(db, kBusyMs);
         }
         return rc;
     }
@@ -543,7 +550,8 @@ struct SqlitePrefsStore::Impl {
         if (first) NoteEmptyFile();
         std::string why;
         const int rw = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-        int rc = OpenChecked(rw, &why);
+        // A retry does not keep the game waiting on a file another program holds.
+        int rc = OpenChecked(rw, &why, first ? kBusyMs : kRetryBusyMs);
         if (IsDamage(rc)) {
             Salvage salvaged = SalvageFrom(path);
             if (SetAside(why, salvaged)) {

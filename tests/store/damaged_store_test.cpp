@@ -297,6 +297,7 @@ TEST_F(DamagedStore, StoreThatCouldNotBeOpenedForWritingIsOpenedOnceTheCauseIsGo
     };
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
+    auto holder = std::make_shared<sqlite3*>(nullptr);
     const std::vector<Case> cases = {
         {"a file where the data folder should be", [](const fs::path& d) { std::ofstream(d) << "x"; },
          [](const fs::path& d) { fs::remove(d); }},
@@ -308,6 +309,18 @@ TEST_F(DamagedStore, StoreThatCouldNotBeOpenedForWritingIsOpenedOnceTheCauseIsGo
              setrlimit(RLIMIT_FSIZE, &none);
          },
          [old](const fs::path&) { setrlimit(RLIMIT_FSIZE, &old); }},
+        {"another program holding the file locked",
+         [holder](const fs::path& d) {
+             OpenPrefsStore(d.string())->SetInt("before", 1);
+             sqlite3_open((d / "prefs.sqlite3").c_str(), holder.get());
+             sqlite3_exec(*holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr,
+                          nullptr);
+         },
+         [holder](const fs::path&) {
+             sqlite3_exec(*holder, "ROLLBACK", nullptr, nullptr, nullptr);
+             sqlite3_close(*holder);
+             *holder = nullptr;
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
