@@ -239,6 +239,7 @@ struct SqlitePrefsStore::Impl {
     std::vector<std::string> pendingBackups;         // oldest first
     std::vector<QuarantinedSave> pendingQuarantine;  // oldest first
     bool writeFailing = false;
+    bool readFromDisk = false;  // what the file held is in memory
     int savesSinceBackup = 0;
     bool backedUpThisRun = false;
 
@@ -414,6 +415,23 @@ struct SqlitePrefsStore::Impl {
         quarantine.insert(quarantine.end(), fresh.rbegin(), fresh.rend());
     }
 
+    // The store opened only after the game had started without reading it: a save the
+    // file holds is one the game never saw, and the game's own is about to be written
+    // over it. Kept aside, so neither is lost.
+    void KeepAsideUnseenSave(const Salvage& onDisk) {
+        auto it = onDisk.values.find("csi");
+        if (it == onDisk.values.end() || it->second.kind != kText || it->second.s.empty()) return;
+        auto mine = values.find("csi");
+        if (mine != values.end() && mine->second.kind == kText && mine->second.s == it->second.s) return;
+        for (const auto& q : quarantine)
+            if (q.text == it->second.s) return;
+        QuarantinedSave q{NowText(), "stored save found when the store could be opened, after the game had started without it",
+                          it->second.s};
+        quarantine.insert(quarantine.begin(), q);
+        pendingQuarantine.push_back(std::move(q));
+        engine::Log::Warning("store: the save found in the file once it opened is kept aside beside the game's own");
+    }
+
     bool Prepare() {
         upsert = Statement(db,
                            "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
@@ -567,7 +585,9 @@ struct SqlitePrefsStore::Impl {
                 why = Error(lr);
                 rc = lr;
             } else {
+                if (!first && !readFromDisk) KeepAsideUnseenSave(onDisk);
                 Merge(std::move(onDisk), false);
+                readFromDisk = true;
                 return true;
             }
         }
@@ -590,7 +610,10 @@ struct SqlitePrefsStore::Impl {
             std::string readWhy;
             if (OpenChecked(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, &readWhy) == SQLITE_OK) {
                 Salvage onDisk;
-                if (Load(onDisk) == SQLITE_OK) Merge(std::move(onDisk), false);
+                if (Load(onDisk) == SQLITE_OK) {
+                    Merge(std::move(onDisk), false);
+                    readFromDisk = true;
+                }
                 Close();
             }
             path = keep;

@@ -348,3 +348,27 @@ TEST_F(DamagedStore, StoreThatCouldNotBeOpenedForWritingIsOpenedOnceTheCauseIsGo
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DamagedStore, SaveFoundOnlyWhenTheStoreOpensLateIsKeptAside) {
+    // The game started without reading the store (nothing could be read there), then
+    // the folder became usable with a save in it: the game's save is written, and the
+    // one it never saw is kept aside rather than written over.
+    const fs::path data = dir_ / "data";
+    std::ofstream(data) << "x";
+    auto s = OpenPrefsStore(data.string());
+    ASSERT_TRUE(s->health().memoryOnly);
+    EXPECT_FALSE(s->CommitSave("csi", "the game's new save"));
+    fs::remove(data);
+    OpenPrefsStore(data.string())->CommitSave("csi", "progress from before");
+    EXPECT_TRUE(s->RetryWrites());
+    EXPECT_EQ(s->GetString("csi"), "the game's new save");
+    s.reset();
+    s = OpenPrefsStore(data.string());
+    EXPECT_EQ(s->GetString("csi"), "the game's new save");
+    ASSERT_EQ(s->Quarantined().size(), 1u);
+    EXPECT_EQ(s->Quarantined()[0].text, "progress from before");
+}
+
+}  // namespace
