@@ -5,6 +5,7 @@
 
 #include "platform/engine/Services.h"
 #include "platform/engine/World.h"
+#include "platform/store/PrefsStore.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
 
@@ -31,9 +32,10 @@ inline Info::Chef_Save_Item RecordFor(int n) {
 
 // What the next start of the game makes of `prefs`: the profile and the save record
 // loaded as at the title. Answers the record's load status.
-inline Info::Chef_Save_Item::LoadStatus LoadAsTheGameWould(std::shared_ptr<engine::IPrefsStore> prefs) {
+inline Info::Chef_Save_Item::LoadStatus LoadAsTheGameWould(std::shared_ptr<store::SqlitePrefsStore> prefs) {
     engine::WorldServices services;
-    services.prefs = std::move(prefs);
+    services.prefs = prefs;
+    services.archive = std::move(prefs);  // the store on disk is the archive too, as in the game
     engine::World world(services);
     engine::World::SetCurrent(&world);
     Info::My::Singleton().Init();
