@@ -394,10 +394,9 @@ struct SqlitePrefsStore::Impl {
             if (std::find(merged.begin(), merged.end(), it->second) != merged.end()) continue;
             merged.push_back(it->second);
         }
-        // What the game wrote this run is newer than anything on disk.
-        for (auto it = merged.rbegin(); it != merged.rend(); ++it) {
-            if (write) pendingBackups.insert(pendingBackups.begin(), *it);
-        }
+        // What the game wrote this run is newer than anything taken in: those go first,
+        // oldest first, as the ring's sequence numbers count up.
+        if (write) pendingBackups.insert(pendingBackups.begin(), merged.rbegin(), merged.rend());
         backups.insert(backups.end(), merged.begin(), merged.end());
         while (backups.size() > static_cast<size_t>(kSaveBackupRing)) backups.pop_back();
         if (write && pendingBackups.size() > static_cast<size_t>(kSaveBackupRing))

@@ -276,7 +276,7 @@ TEST_F(DamagedStore, OneDamagedPageIsSalvagedBeforeTheFileIsSetAside) {
     s = OpenPrefsStore(dir_.string(), &error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(s->GetString("csi"), "the newest save");
-    EXPECT_EQ(s->Backups().size(), 5u);
+    EXPECT_EQ(s->Backups(), (std::vector<std::string>{"backup-5", "backup-4", "backup-3", "backup-2", "backup-1"}));
 }
 
 TEST_F(DamagedStore, FileWithNothingReadableSaysSoAndKeepsItAside) {
