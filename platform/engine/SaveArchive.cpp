@@ -5,11 +5,14 @@
 namespace engine {
 
 bool MemorySaveArchive::CommitSave(const std::string& key, const std::string& text) {
-    PushSaveBackup(text);
+    // The same rule as the store on disk, so a world in memory backs up what it would.
+    if (!backedUpThisRun_ || ++savesSinceBackup_ >= kSaveBackupEvery) PushSaveBackup(text);
     return prefs_->SetString(key, text);
 }
 
 bool MemorySaveArchive::PushSaveBackup(const std::string& text) {
+    backedUpThisRun_ = true;
+    savesSinceBackup_ = 0;
     if (backups_.empty() || backups_.front() != text) backups_.push_front(text);
     while (backups_.size() > static_cast<size_t>(kSaveBackupRing)) backups_.pop_back();
     return true;

@@ -66,6 +66,11 @@ public:
 
 // How many stored save texts the ring keeps.
 inline constexpr int kSaveBackupRing = 16;
+// How often a save is also written as a backup row: the ring is for a stored text that
+// later reads as damaged, and the save itself is committed whole each time, so one
+// backup row every few saves (and at the first of a run, and whenever the game asks,
+// as at the end of a shift) keeps a save to one row write.
+inline constexpr int kSaveBackupEvery = 8;
 
 // The twin: the ring and the kept-aside texts in memory, the save itself written
 // through the world's preference store.
@@ -85,6 +90,8 @@ private:
     std::deque<std::string> backups_;
     std::vector<QuarantinedSave> quarantine_;
     StoreHealth health_;
+    int savesSinceBackup_ = 0;
+    bool backedUpThisRun_ = false;
 };
 
 }  // namespace engine

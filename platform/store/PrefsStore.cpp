@@ -212,9 +212,7 @@ const TableShape kShapes[] = {
 constexpr int kBusyMs = 2000;
 constexpr int kRetryBusyMs = 50;
 
-// How often a save is also written as a backup row. The first save of a run always
-// is; the shift's end asks for one too (PushSaveBackup).
-constexpr int kBackupEverySaves = 8;
+constexpr int kBackupEverySaves = engine::kSaveBackupEvery;
 
 // The errno of a filesystem error, 0 when there is none.
 int Errno(const std::error_code& ec) { return ec ? ec.value() : 0; }
@@ -744,9 +742,7 @@ bool SqlitePrefsStore::DeleteAll() {
 bool SqlitePrefsStore::CommitSave(const std::string& key, const std::string& text) {
     impl_->values[key] = Value{kText, 0, 0, text};
     impl_->pending[key] = Value{kText, 0, 0, text};
-    // The ring is for a stored text that later reads as damaged, and the text under
-    // `key` is itself committed whole each time: a backup row every few saves (and
-    // at the first of a run, and when the game asks) keeps the save to one row write.
+    // A backup row every few saves (see kSaveBackupEvery).
     if (!impl_->backedUpThisRun || ++impl_->savesSinceBackup >= kBackupEverySaves) impl_->RememberBackup(text);
     return impl_->Flush();
 }

@@ -16,6 +16,9 @@ TEST(SaveArchive, WorldWithoutADiskStoreHasTheInMemoryTwin) {
     EXPECT_FALSE(archive.health().memoryOnly);
     EXPECT_TRUE(archive.RetryWrites());
 
+    // Saves are backed up as on disk: the first of the run, then one in eight.
+    for (int i = 1; i <= 17; ++i) ASSERT_TRUE(archive.CommitSave("csi", "save-" + std::to_string(i)));
+    EXPECT_EQ(archive.Backups(), (std::vector<std::string>{"save-17", "save-9", "save-1"}));
     for (int i = 1; i <= engine::kSaveBackupRing + 3; ++i) {
         ASSERT_TRUE(archive.CommitSave("csi", "save-" + std::to_string(i)));
         ASSERT_TRUE(archive.PushSaveBackup("save-" + std::to_string(i)));  // the newest is not repeated
