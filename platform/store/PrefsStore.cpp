@@ -169,10 +169,12 @@ struct Salvage {
     bool empty() const { return values.empty() && backups.empty() && quarantine.empty(); }
 };
 
+// `file` may be a URI (a folder that refuses writes is read with immutable=1).
 Salvage SalvageFrom(const std::string& file) {
     Salvage s;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close_v2(db);
         return s;
     }
@@ -464,6 +466,7 @@ struct SqlitePrefsStore::Impl {
         health.salvagedValues = static_cast<int>(salvaged.values.size());
         health.salvagedBackups = static_cast<int>(salvaged.backups.size());
         health.salvagedSave = salvaged.values.count("csi") != 0 || !salvaged.backups.empty();
+        const std::string before = damageMessage;
         const std::string kept =
             salvaged.empty() ? std::string("nothing in it could be read")
                              : std::to_string(salvaged.values.size()) + " values and " +
@@ -475,7 +478,8 @@ struct SqlitePrefsStore::Impl {
                                  ". The damaged file was kept as " + target +
                                  (salvaged.empty() ? " and a fresh one was started." : ".");
         health.message = damageMessage;
-        engine::Log::Error("store: " + damageMessage);
+        // Retries meet the same file again: said once while nothing changes.
+        if (damageMessage != before) engine::Log::Error("store: " + damageMessage);
         return !ec;
     }
 
@@ -605,7 +609,8 @@ struct SqlitePrefsStore::Impl {
             const std::string keep = path;
             path = UriPath(keep) + "?immutable=1";
             std::string readWhy;
-            if (OpenChecked(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, &readWhy) == SQLITE_OK) {
+            const int readRc = OpenChecked(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, &readWhy);
+            if (readRc == SQLITE_OK) {
                 Salvage onDisk;
                 if (Load(onDisk) == SQLITE_OK) {
                     Merge(std::move(onDisk), false);
@@ -613,7 +618,18 @@ struct SqlitePrefsStore::Impl {
                 }
                 Close();
             }
+            const std::string uri = path;
             path = keep;
+            // Damaged, in a folder that refuses writes: what can be read plays on in
+            // memory, the file stays where it is, and it is set aside once writes work.
+            if (IsDamage(readRc)) {
+                Salvage salvaged = SalvageFrom(uri);
+                SetAside(readWhy, salvaged);
+                Merge(std::move(salvaged), true);
+                if (health.damagedSetAside) return TryOpen(false);  // it could be moved after all
+                GoMemoryOnly(damageMessage + " Progress is kept only while the game runs.", true);
+                return false;
+            }
         }
         const std::string prior = damageMessage.empty() ? "" : damageMessage + " ";
         GoMemoryOnly(prior + "Cannot write the preference file " + path + " (" + why +

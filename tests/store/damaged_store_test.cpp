@@ -276,7 +276,8 @@ TEST_F(DamagedStore, OneDamagedPageIsSalvagedBeforeTheFileIsSetAside) {
     s = OpenPrefsStore(dir_.string(), &error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(s->GetString("csi"), "the newest save");
-    EXPECT_EQ(s->Backups(), (std::vector<std::string>{"backup-5", "backup-4", "backup-3", "backup-2", "backup-1"}));
+    EXPECT_EQ(s->Backups(),
+              (std::vector<std::string>{"backup-5", "backup-4", "backup-3", "backup-2", "backup-1"}));
 }
 
 TEST_F(DamagedStore, FileWithNothingReadableSaysSoAndKeepsItAside) {
@@ -369,6 +370,47 @@ TEST_F(DamagedStore, SaveFoundOnlyWhenTheStoreOpensLateIsKeptAside) {
     EXPECT_EQ(s->GetString("csi"), "the game's new save");
     ASSERT_EQ(s->Quarantined().size(), 1u);
     EXPECT_EQ(s->Quarantined()[0].text, "progress from before");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DamagedStore, DamagedFileThatCannotBeMovedIsLeftAndNotCalledKeptAside) {
+    // A folder the game may read but not change: only another user than root meets it.
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to hand the folder to another user";
+    const fs::path data = dir_ / "data";
+    FillStore(data);
+    const std::string file = (data / "prefs.sqlite3").string();
+    std::string bytes = ReadFile(file);
+    const size_t page = bytes.find("row-k0300-") / 4096 * 4096;
+    for (size_t i = page; i < page + 4096; ++i) bytes[i] = static_cast<char>(0xA5);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    fs::permissions(dir_, fs::perms::all);
+    fs::permissions(data, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    const auto before = Snapshot(dir_);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (setuid(65534) != 0) _exit(10);
+        std::string error;
+        auto s = OpenPrefsStore(data.string(), &error);
+        const auto& h = s->health();
+        int bad = 0;
+        if (!h.damagedInPlace || h.damagedSetAside || !h.memoryOnly) bad |= 1;
+        if (error.find("kept as") != std::string::npos ||
+            error.find("could not be moved aside") == std::string::npos)
+            bad |= 2;
+        if (s->GetString("csi") != "the newest save") bad |= 4;  // what could be read plays on in memory
+        if (s->SetInt("k", 1)) bad |= 8;
+        _exit(bad);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 health, 2 message, 4 salvage, 8 wrote";
+    EXPECT_EQ(Snapshot(dir_), before);
 }
 
 }  // namespace
