@@ -12,7 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
-#include "platform/store/SaveArchive.h"
+#include "platform/engine/SaveArchive.h"
 #include "presentation/Localization.h"
 #include "presentation/SoundContainer.h"
 #include "profile/Chef_Save_Item.h"
@@ -112,8 +112,7 @@ bool GameManager::ClockSetBack() { return Info::UtcNow() < Info::My::Singleton()
 
 bool GameManager::SomethingStored() {
     if (!Info::My::Singleton().csi.empty()) return true;
-    auto* archive = store::ArchiveOf(engine::World::Current().prefs());
-    return archive && !archive->Backups().empty();
+    return !engine::World::Current().archive().Backups().empty();
 }
 
 void GameManager::FillMissingStartTimes() {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -173,19 +174,32 @@ DataFolderLock::~DataFolderLock() {
 
 bool DataFolderLock::Acquire(const std::string& dataDir, std::string& error) {
     std::string file = dataDir + "/zindorra.lock";
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a link, never a pipe or a device: the pid written below would
+    // land in whatever file a link points at, and opening a pipe would wait forever.
+    const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | flags, 0644);
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
         // A folder the game may not write: a lock file made earlier still locks when
         // opened for reading. Without one, nothing here can be written by any copy, so
         // two copies cannot spoil it, and the store keeps changes in memory.
-        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
+        fd = ::open(file.c_str(), O_RDONLY | flags);
+        if (fd < 0 && errno != ELOOP) {
             readOnly_ = true;
             return true;
         }
     }
+    if (fd < 0 && errno == ELOOP) {
+        error = "the lock file " + file + " is a symbolic link, which the game does not follow.\nRemove it and start again.";
+        return false;
+    }
     if (fd < 0) {
         error = "cannot make the lock file " + file + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = "the lock file " + file + " is not a plain file (a folder, a pipe or a device).\nRemove it and start again.";
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -262,6 +276,8 @@ public:
             const char* tag = level == engine::LogLevel::Error ? "E" : level == engine::LogLevel::Warning ? "W" : "I";
             file_ << engine::FormatIsoUtc(engine::SystemClock().UtcNowSeconds()) << " [" << tag << "] " << line << '\n';
             file_.flush();  // a crash must not eat the last lines
+            // A full disk loses this line, not the next ones once it has room again.
+            if (!file_) file_.clear();
         });
         return true;
     }
@@ -281,7 +297,7 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
-std::shared_ptr<engine::IPrefsStore> OpenPrefs(const std::string& dataDir, std::ostream& err) {
+std::shared_ptr<store::SqlitePrefsStore> OpenPrefs(const std::string& dataDir, std::ostream& err) {
     std::string error;
     auto prefs = store::OpenPrefsStore(dataDir, &error);
     // The store always opens (in memory at worst); the player hears why once.
@@ -328,7 +344,9 @@ int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const Progra
     headless::GameOptions g;
     g.dataDir = paths.dataDir;
     if (o.simStep > 0) g.frameTime = o.simStep;
-    g.prefs = OpenPrefs(paths.dataDir, err);
+    auto prefs = OpenPrefs(paths.dataDir, err);
+    g.prefs = prefs;
+    g.archive = prefs;
     g.resourceRoots = ResourceRoots(o.resources);
     g.setup = hooks.registerGame;
     g.seed = static_cast<uint64_t>(engine::SystemClock().UtcNowSeconds());
@@ -391,7 +409,9 @@ int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const Progra
 int RunWindow(const ProgramOptions& o, const ProgramPaths& paths, const ProgramHooks& hooks, std::ostream& err) {
     engine::WorldServices s;
     s.clock = std::make_shared<engine::SystemClock>();
-    s.prefs = OpenPrefs(paths.dataDir, err);
+    auto prefs = OpenPrefs(paths.dataDir, err);
+    s.prefs = prefs;
+    s.archive = prefs;
     s.audio = hooks.makeAudio ? hooks.makeAudio() : nullptr;
     s.platform = hooks.makePlatform ? hooks.makePlatform() : nullptr;
     engine::World world(std::move(s));
@@ -407,6 +427,10 @@ int RunWindow(const ProgramOptions& o, const ProgramPaths& paths, const ProgramH
 
 int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, std::istream& in, std::ostream& out,
                std::ostream& err) {
+    // A write past the file size limit, or to a log reader that has gone, fails as
+    // that write ("Not saved", a lost log line) instead of ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     ParsedArguments parsed = ParseArguments(args);
     ProgramOptions& o = parsed.options;
     ProgramPaths paths = ResolvePaths(parsed.ok ? o.dataDir : "", [](const char* n) { return std::getenv(n); });
@@ -438,6 +462,13 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
     if (!fs::is_directory(paths.dataDir, ec)) {
         err << "zindorra: cannot use the data folder " << paths.dataDir << (ec ? ": " + ec.message() : "")
             << "\nChoose another one with --data-dir.\n";
+        return 1;
+    }
+    // A folder the game may not enter (mode 000, another user's) can be neither read
+    // nor written: starting would show a new game over progress that is still there.
+    if (::faccessat(AT_FDCWD, paths.dataDir.c_str(), X_OK, AT_EACCESS) != 0) {
+        err << "zindorra: cannot enter the data folder " << paths.dataDir << ": " << std::strerror(errno)
+            << "\nNothing in it was read or changed. Give it back to this user, or choose another one with --data-dir.\n";
         return 1;
     }
     DataFolderLock lock;

@@ -4,7 +4,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
-#include "platform/store/SaveArchive.h"
+#include "platform/engine/SaveArchive.h"
 #include "presentation/Localization.h"
 
 namespace {
@@ -42,8 +42,8 @@ bool SaveNotice::shown() const {
 }
 
 void SaveNotice::Update() {
-    const auto* archive = store::ArchiveOf(world()->prefs());
-    const bool failing = archive && archive->health().memoryOnly;
+    const auto* archive = &world()->archive();
+    const bool failing = archive->health().memoryOnly;
     // Real time: the pause menu and the results stop the game clock, not the disk.
     const float dt = world()->time.unscaledDeltaTime;
     if (failing) {
@@ -59,7 +59,8 @@ void SaveNotice::Update() {
             if (!archive->health().memoryOnly) return;  // the next frame says so
         }
         if (TitleSaysSo()) Hide();
-        else Show(Localization::getString("msg_SaveNotOnDisk"));
+        // Not the disk but what lies in the data folder: the notice says that instead.
+        else Show(Localization::getString(archive->health().unusable ? "msg_PrefsUnusable" : "msg_SaveNotOnDisk"));
         return;
     }
     if (state_ == State::NotSaved) {
@@ -79,11 +80,9 @@ void SaveNotice::Update() {
 }
 
 void SaveNotice::TryDiskAgain() {
-    // Writing the stored save text again, unchanged, makes the store try every write
-    // still waiting. It is the text the store already holds, never the record in
-    // memory, which may not have been loaded yet.
-    auto& prefs = world()->prefs();
-    if (auto csi = prefs.GetString("csi")) prefs.SetString("csi", *csi);
+    // Everything still waiting goes with it; a store that could not be opened for
+    // writing at start is opened now if the cause has gone.
+    world()->archive().RetryWrites();
 }
 
 bool SaveNotice::TitleSaysSo() {

@@ -12,7 +12,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/World.h"
 #include "platform/services/StartupServices.h"
-#include "platform/store/SaveArchive.h"
+#include "platform/engine/SaveArchive.h"
 #include "presentation/Localization.h"
 #include "presentation/SoundContainer.h"
 #include "profile/Chef_Save_Item.h"
@@ -133,10 +133,19 @@ void Title::ShowSaveNotice() {
         keys.push_back(key);
     }
     // The store itself: a damaged database set aside, or a folder that takes no writes.
-    if (auto* archive = store::ArchiveOf(world()->prefs())) {
-        const auto& health = archive->health();
-        if (health.damagedSetAside) keys.push_back("msg_PrefsDamaged");
-        if (health.memoryOnly) keys.push_back("msg_PrefsReadOnly");
+    // Each says only what happened: restored is said when the save read from the
+    // damaged file loaded as it was, "set aside" only when the file was moved.
+    {
+        const auto& health = world()->archive().health();
+        const bool loadedAsIs = Info::Chef_Save_Item::Singleton().loadStatus() == Info::Chef_Save_Item::LoadStatus::Ok;
+        if (health.damagedSetAside) {
+            if (health.salvagedSave && loadedAsIs) keys.push_back("msg_PrefsRestored");
+            else if (health.salvagedValues == 0 && health.salvagedBackups == 0) keys.push_back("msg_PrefsDamagedReset");
+            else keys.push_back("msg_PrefsDamaged");
+        }
+        if (health.emptyFound) keys.push_back("msg_PrefsEmpty");
+        if (health.damagedInPlace) keys.push_back("msg_PrefsDamagedInPlace");
+        else if (health.memoryOnly) keys.push_back(health.unusable ? "msg_PrefsUnusable" : "msg_PrefsReadOnly");
     }
     if (keys.empty()) return;
     std::string text;

@@ -1,5 +1,6 @@
 // The `zindorra` program. The front end lives in Program.cpp; this file only joins
 // it to the window backend, which the tests never link.
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -25,5 +26,14 @@ int main(int argc, char** argv) {
     hooks.makeOffscreenRenderer = [](int w, int h) { return sdlbackend::MakeOffscreenRenderer(w, h); };
     hooks.makeAudio = [] { return sdlbackend::MakeAudioDevice(); };
     hooks.makePlatform = [] { return std::make_shared<sdlbackend::DesktopPlatform>(); };
-    return app::RunProgram(args, hooks, std::cin, std::cout, std::cerr);
+    // The game reports its own failures as messages; an exception from a library
+    // still must not end a start with an abort and no word of why.
+    try {
+        return app::RunProgram(args, hooks, std::cin, std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "zindorra: stopped by an unexpected error: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "zindorra: stopped by an unexpected error\n";
+    }
+    return 1;
 }

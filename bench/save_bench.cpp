@@ -1,9 +1,16 @@
 // The cost of one save as the game pays it after every change: Save_Start (record to
-// JSON, AES, Base64, one committed write of "csi" with its backup). Beside it the same
-// work without the commit, and the commit alone, so the figures show where time goes.
+// JSON, AES, Base64, one committed write of "csi", every eighth with a backup row).
+// Beside it the same work without the commit, the store's commit alone, and the floor:
+// a bare SQLite upsert of a text of the same size (WAL, synchronous=FULL, autocommit).
+//
+// ZINDORRA_BENCH_ITERATIONS=N runs each benchmark exactly N times, for instruction
+// counts under callgrind (run twice with different N; the difference over the
+// difference in N is the cost of one iteration, without the set-up).
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "BuildConfig.h"
@@ -42,6 +49,7 @@ struct Game {
         prefs = store::OpenPrefsStore(dir.string());
         engine::WorldServices s;
         s.prefs = prefs;
+        s.archive = prefs;
         world = std::make_unique<engine::World>(s);
         engine::World::SetCurrent(world.get());
         FillRecord(Info::Chef_Save_Item::Singleton());
@@ -61,7 +69,6 @@ void BM_Save_Start(benchmark::State& state) {
         benchmark::DoNotOptimize(r.Save_Start());
     }
 }
-BENCHMARK(BM_Save_Start)->Unit(benchmark::kMicrosecond);
 
 void BM_Save_WithoutCommit(benchmark::State& state) {
     Game g;
@@ -71,7 +78,6 @@ void BM_Save_WithoutCommit(benchmark::State& state) {
         benchmark::DoNotOptimize(r.ToStoredText());
     }
 }
-BENCHMARK(BM_Save_WithoutCommit)->Unit(benchmark::kMicrosecond);
 
 void BM_Save_JsonOnly(benchmark::State& state) {
     Game g;
@@ -81,7 +87,6 @@ void BM_Save_JsonOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(r.ToJson());
     }
 }
-BENCHMARK(BM_Save_JsonOnly)->Unit(benchmark::kMicrosecond);
 
 // The floor of the commit: one upsert of a text of the same size, no backup row.
 void BM_Save_CommitOnly(benchmark::State& state) {
@@ -92,8 +97,53 @@ void BM_Save_CommitOnly(benchmark::State& state) {
     // Alternating texts: writing back the same bytes would skip the disk.
     for (auto _ : state) benchmark::DoNotOptimize(g.prefs->SetString("csi", texts[i++ & 1]));
 }
-BENCHMARK(BM_Save_CommitOnly)->Unit(benchmark::kMicrosecond);
+
+// The floor: what SQLite itself costs for one durable upsert of a text this size.
+void BM_Floor_BareUpsert(benchmark::State& state) {
+    Game g;
+    auto& r = Info::Chef_Save_Item::Singleton();
+    const std::string texts[2] = {r.ToStoredText(), (++r.save_Money, r.ToStoredText())};
+    const fs::path dir = g.dir / "floor";
+    fs::create_directories(dir);
+    sqlite3* db = nullptr;
+    sqlite3_open((dir / "floor.sqlite3").c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v3(db,
+                       "INSERT INTO prefs(key, kind, value) VALUES('csi', 2, ?1) "
+                       "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                       -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    size_t i = 0;
+    for (auto _ : state) {
+        const std::string& t = texts[i++ & 1];
+        sqlite3_bind_text(st, 1, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
+        benchmark::DoNotOptimize(sqlite3_step(st));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+void Register(const char* name, void (*fn)(benchmark::State&)) {
+    auto* b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
+    if (const char* n = std::getenv("ZINDORRA_BENCH_ITERATIONS"); n && std::atoll(n) > 0)
+        b->Iterations(std::atoll(n));
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    Register("BM_Save_Start", BM_Save_Start);
+    Register("BM_Floor_BareUpsert", BM_Floor_BareUpsert);
+    Register("BM_Save_CommitOnly", BM_Save_CommitOnly);
+    Register("BM_Save_WithoutCommit", BM_Save_WithoutCommit);
+    Register("BM_Save_JsonOnly", BM_Save_JsonOnly);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

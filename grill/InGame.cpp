@@ -382,6 +382,7 @@ void InGame::SetEndGame() {
     quest.SaveQuest();
     save.meat_SaveCount = remainMeatCount;
     save.Save_Start();
+    Info::My::Singleton().KeepSaveBackup();  // a settled shift is a point worth going back to
     W().time.timeScale = 1;
 
     // The end animation leads to the results screen; a build without them goes

@@ -8,7 +8,7 @@
 #include "data/GlobalDefine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
-#include "platform/store/SaveArchive.h"
+#include "platform/engine/SaveArchive.h"
 #include "profile/Cryptolect.h"
 #include "profile/My.h"
 #include "profile/PassPoints.h"
@@ -363,10 +363,7 @@ std::string Chef_Save_Item::CopyLoaded(const Chef_Save_Item& t) {
 
 bool Chef_Save_Item::KeepAside(const std::string& text, const std::string& reason) {
     if (text.empty()) return true;  // nothing to keep
-    auto& prefs = engine::World::Current().prefs();
-    if (auto* archive = store::ArchiveOf(prefs)) return archive->QuarantineSave(text, reason);
-    // No archive behind this store: a key of its own keeps it.
-    return prefs.SetString("csi_damaged", text);
+    return engine::World::Current().archive().QuarantineSave(text, reason);
 }
 
 void Chef_Save_Item::Load_Start() {
@@ -393,7 +390,7 @@ void Chef_Save_Item::Load_Start() {
 
     // The stored text cannot be read as it is. Keep it aside before anything else.
     engine::Log::Warning("===> save record unreadable: " + d.problem);
-    auto* archive = store::ArchiveOf(engine::World::Current().prefs());
+    auto* archive = &engine::World::Current().archive();
     const bool keptAside = KeepAside(stored, d.problem);
     if (keptAside && !stored.empty()) engine::Log::Info("===> the unreadable save text is kept aside as it was");
 
@@ -422,6 +419,7 @@ void Chef_Save_Item::Load_Start() {
         } else {
             CopyLoaded(Chef_Save_Item{});
             loadStatus_ = LoadStatus::StartedNew;
+            nothingStored_ = stored.empty();
             engine::Log::Warning("===> no readable save record or backup; a new record was started");
         }
     }
@@ -442,7 +440,8 @@ const char* Chef_Save_Item::loadStatusKey() const {
         case LoadStatus::Ok: return "";
         case LoadStatus::RecoveredFromBackup: return "msg_SaveRecovered";
         case LoadStatus::Repaired: return "msg_SaveRepaired";
-        case LoadStatus::StartedNew: return "msg_SaveReset";
+        // "Kept aside" only when there was a text to keep.
+        case LoadStatus::StartedNew: return nothingStored_ ? "msg_SaveResetEmpty" : "msg_SaveReset";
     }
     return "";
 }

@@ -126,6 +126,7 @@ private:
     // Keeps a stored text the game cannot go on with as it is, exactly as it was.
     static bool KeepAside(const std::string& text, const std::string& reason);
     LoadStatus loadStatus_ = LoadStatus::Ok;
+    bool nothingStored_ = false;  // the last load found no stored text at all
 };
 
 }  // namespace Info

@@ -2,13 +2,12 @@
 
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/World.h"
-#include "platform/store/SaveArchive.h"
+#include "platform/engine/SaveArchive.h"
 #include "profile/Chef_Save_Item.h"
 
 namespace Info {
 namespace {
 
-engine::IPrefsStore& Prefs() { return engine::World::Current().prefs(); }
 Chef_Save_Item& Record() { return Chef_Save_Item::Singleton(); }
 
 // A timer's record text into its cache: an empty text leaves the cache as it is.
@@ -76,11 +75,14 @@ void My::isFirstPlay(bool v) {
 bool My::StoreSave(const std::string& text) {
     csi = text;
     if (saveWatcher) saveWatcher(SaveStage::Writing, text);
-    auto& p = Prefs();
-    auto* archive = store::ArchiveOf(p);
-    const bool stored = archive ? archive->CommitSave("csi", text) : p.SetString("csi", text);
+    const bool stored = engine::World::Current().archive().CommitSave("csi", text);
     if (saveWatcher) saveWatcher(stored ? SaveStage::Written : SaveStage::Refused, text);
     return stored;
+}
+
+void My::KeepSaveBackup() {
+    if (csi.empty()) return;
+    engine::World::Current().archive().PushSaveBackup(csi);
 }
 
 // ---- quest position ----

@@ -72,9 +72,13 @@ public:
     bool isFirstPlay() const { return isFirst; }
     void isFirstPlay(bool v);
 
-    // The save record's stored text, written under "csi" and into the backup ring in
-    // one commit. Used by Chef_Save_Item::Save_Start; false when it did not reach disk.
+    // The save record's stored text, written under "csi" in one commit (every few
+    // saves with a backup row of it). Used by Chef_Save_Item::Save_Start; false when
+    // it did not reach disk.
     bool StoreSave(const std::string& text);
+    // Keeps the last stored text in the backup ring now: the end of a shift, a point
+    // worth going back to if a later save reads as damaged.
+    void KeepSaveBackup();
 
     // Told of every save record text StoreSave hands to the store: just before the
     // write (Writing) and after it (Written, or Refused when the disk did not take it).

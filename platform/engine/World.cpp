@@ -46,6 +46,7 @@ void World::SetCurrent(World* w) { g_current = w; }
 World::World(WorldServices s) : services_(std::move(s)) {
     if (!services_.clock) services_.clock = std::make_shared<SystemClock>();
     if (!services_.prefs) services_.prefs = std::make_shared<MemoryPrefsStore>();
+    if (!services_.archive) services_.archive = std::make_shared<MemorySaveArchive>(services_.prefs);
     if (!services_.audio) services_.audio = std::make_shared<SilentAudio>();
     if (!services_.platform) services_.platform = std::make_shared<NullPlatform>();
     sceneRoot_ = std::make_unique<Node>("", this);

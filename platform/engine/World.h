@@ -14,6 +14,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Render.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/SaveArchive.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Services.h"
 #include "platform/engine/Time.h"
@@ -27,6 +28,9 @@ struct DrawContext;
 struct WorldServices {
     std::shared_ptr<IClock> clock;
     std::shared_ptr<IPrefsStore> prefs;
+    // The save record's archive; when not given, an in-memory twin over `prefs`. A
+    // store on disk is given as both (it is one object).
+    std::shared_ptr<ISaveArchive> archive;
     std::shared_ptr<IAudioDevice> audio;
     std::shared_ptr<IPlatform> platform;
     std::shared_ptr<IRenderer> renderer;  // may be null: nothing is drawn
@@ -51,6 +55,7 @@ public:
     Resources resources;
     IClock& clock() { return *services_.clock; }
     IPrefsStore& prefs() { return *services_.prefs; }
+    ISaveArchive& archive() { return *services_.archive; }
     IAudioDevice& audio() { return *services_.audio; }
     IPlatform& platform() { return *services_.platform; }
     IRenderer* renderer() { return services_.renderer.get(); }

@@ -36,6 +36,7 @@ HeadlessGame::HeadlessGame(GameOptions options) : options_(std::move(options)) {
         services.clock = clock;
     }
     services.prefs = options_.prefs ? options_.prefs : std::make_shared<engine::MemoryPrefsStore>();
+    services.archive = options_.archive;
     services.audio = options_.audio ? options_.audio : std::make_shared<engine::SilentAudio>();
     services.platform = platform_;
     services.renderer = options_.renderer;

@@ -32,6 +32,7 @@ struct GameOptions {
     // Services the caller owns; null ones get the headless twin (memory store, no drawing).
     std::shared_ptr<engine::IClock> clock;  // null = a ManualClock at `utc`
     std::shared_ptr<engine::IPrefsStore> prefs;
+    std::shared_ptr<engine::ISaveArchive> archive;  // null = the in-memory twin over `prefs`
     std::shared_ptr<engine::IAudioDevice> audio;
     std::shared_ptr<engine::IRenderer> renderer;
     std::vector<std::string> resourceRoots;  // searched in this order

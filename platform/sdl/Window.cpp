@@ -1,9 +1,14 @@
 // The window, its frame loop, and the renderers over SDL.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -30,6 +35,57 @@ size_t AppendToVector(SDL_RWops* rw, const void* data, size_t size, size_t count
     return count;
 }
 
+// What is at `file`, when it is something a picture must not replace: a link (moving
+// over it would drop the link, writing through it would change another file), a
+// folder, a device or a pipe. "" for nothing there or a plain file.
+std::string NotAPictureFile(const std::string& file) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0) return "";
+    if (S_ISLNK(st.st_mode)) return "it is a symbolic link";
+    if (S_ISDIR(st.st_mode)) return "it is a folder";
+    if (!S_ISREG(st.st_mode)) return "it is a device, a pipe or a socket";
+    return "";
+}
+
+// Writes `bytes` to a new file beside `file` (its own name, created here, never
+// through a link) and moves it over `file` only when it is complete.
+bool WriteWhole(const std::string& file, const std::vector<unsigned char>& bytes) {
+    if (std::string why = NotAPictureFile(file); !why.empty()) {
+        engine::Log::Error("screenshot: " + file + " is not replaced: " + why);
+        return false;
+    }
+    std::string part = file + ".part-XXXXXX";
+    const int fd = ::mkstemp(part.data());
+    if (fd < 0) {
+        engine::Log::Error("screenshot: cannot write " + file + ": " + std::strerror(errno));
+        return false;
+    }
+    // mkstemp makes a private file; a picture is as readable as any other file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    bool ok = true;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    const int writeErrno = errno;
+    ok = ::close(fd) == 0 && ok;
+    // Checked again just before the move: the target may have changed meanwhile.
+    std::string why = ok ? NotAPictureFile(file) : std::string();
+    if (ok && why.empty() && ::rename(part.c_str(), file.c_str()) == 0) {
+        engine::Log::Info("screenshot: " + file);
+        return true;
+    }
+    const int moveErrno = errno;
+    ::unlink(part.c_str());
+    engine::Log::Error("screenshot: cannot write " + file + ": " +
+                       (!why.empty() ? why : std::strerror(ok ? moveErrno : writeErrno)));
+    return false;
+}
+
 bool SavePng(SDL_Surface* s, const std::string& file) {
     std::vector<unsigned char> png;
     SDL_RWops* rw = SDL_AllocRW();
@@ -51,23 +107,7 @@ bool SavePng(SDL_Surface* s, const std::string& file) {
         engine::Log::Error("screenshot: cannot encode " + file + ": " + IMG_GetError());
         return false;
     }
-    // Written beside the target and moved over it only when complete.
-    const std::string part = file + ".part";
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    out.close();
-    std::error_code ec;
-    if (!out) {
-        std::filesystem::remove(part, ec);
-        engine::Log::Error("screenshot: cannot write " + file);
-        return false;
-    }
-    std::filesystem::rename(part, file, ec);
-    if (ec) {
-        std::filesystem::remove(part, ec);
-        engine::Log::Error("screenshot: cannot write " + file + ": " + ec.message());
-        return false;
-    }
+    return WriteWhole(file, png);
     engine::Log::Info("screenshot: " + file);
     return true;
 }

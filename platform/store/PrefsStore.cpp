@@ -2,11 +2,20 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "platform/engine/Log.h"
@@ -86,6 +95,130 @@ int Run(sqlite3_stmt* st) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// A column as bytes; NULL reads as "" (a row written by hand or by another tool may
+// hold NULL or a number where the store writes text).
+std::string ColumnText(sqlite3_stmt* st, int col) {
+    auto* p = static_cast<const char*>(sqlite3_column_blob(st, col));
+    const int n = sqlite3_column_bytes(st, col);
+    return p && n > 0 ? std::string(p, static_cast<size_t>(n)) : std::string();
+}
+
+// A preference row read by what the value really is, not by what its kind column
+// claims: a row edited by hand reads as the type it holds. False when there is no
+// key or no value.
+bool ReadPrefRow(sqlite3_stmt* st, int keyCol, int valueCol, std::string& key, Value& v) {
+    if (sqlite3_column_type(st, keyCol) == SQLITE_NULL) return false;
+    key = ColumnText(st, keyCol);
+    switch (sqlite3_column_type(st, valueCol)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 n = sqlite3_column_int64(st, valueCol);
+            v = Value{kInt, static_cast<int>(std::clamp<sqlite3_int64>(n, INT32_MIN, INT32_MAX)), 0, {}};
+            return true;
+        }
+        case SQLITE_FLOAT: v = Value{kFloat, 0, static_cast<float>(sqlite3_column_double(st, valueCol)), {}}; return true;
+        case SQLITE_NULL: return false;
+        default: v = Value{kText, 0, 0, ColumnText(st, valueCol)}; return true;
+    }
+}
+
+// Reads every row of `table` that can still be read, stepping over the pages that
+// cannot: one pass from the first row up, one from the last row down, each jumping
+// ahead (further each time) past a row it cannot read. `onRow` sees each row once.
+void ScanReadable(sqlite3* db, const std::string& table, const std::string& columns,
+                  const std::function<void(sqlite3_stmt*)>& onRow) {
+    std::set<sqlite3_int64> seen;
+    for (const bool up : {true, false}) {
+        const std::string sql = "SELECT rowid, " + columns + " FROM " + table +
+                                (up ? " WHERE rowid >= ?1 ORDER BY rowid" : " WHERE rowid <= ?1 ORDER BY rowid DESC");
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return;  // no such table, or the schema itself is unreadable
+        }
+        sqlite3_int64 from = up ? INT64_MIN : INT64_MAX;
+        sqlite3_int64 jump = 1;
+        for (int failures = 0; failures < 256;) {
+            sqlite3_bind_int64(st, 1, from);
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                const sqlite3_int64 id = sqlite3_column_int64(st, 0);
+                if (seen.insert(id).second) onRow(st);
+                if (up ? id == INT64_MAX : id == INT64_MIN) break;
+                from = up ? id + 1 : id - 1;
+                jump = 1;
+            }
+            sqlite3_reset(st);
+            if (rc == SQLITE_DONE || rc == SQLITE_ROW) break;
+            ++failures;
+            // A damaged page: try again past it. Rows between are left to the other pass.
+            if (from == INT64_MIN || from == INT64_MAX) from = up ? 0 : INT32_MAX;  // start near real row ids
+            if (jump > (sqlite3_int64{1} << 40)) break;
+            from = up ? from + jump : from - jump;
+            jump *= 2;
+        }
+        sqlite3_finalize(st);
+    }
+}
+
+// What a damaged store still holds, read before it is set aside.
+struct Salvage {
+    std::map<std::string, Value> values;
+    std::map<sqlite3_int64, std::string> backups;  // by sequence, oldest first
+    std::vector<QuarantinedSave> quarantine;        // oldest first
+
+    bool empty() const { return values.empty() && backups.empty() && quarantine.empty(); }
+};
+
+// `file` may be a URI (a folder that refuses writes is read with immutable=1).
+Salvage SalvageFrom(const std::string& file) {
+    Salvage s;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return s;
+    }
+    ScanReadable(db, "prefs", "key, value", [&](sqlite3_stmt* st) {
+        std::string key;
+        Value v;
+        if (ReadPrefRow(st, 1, 2, key, v)) s.values[key] = std::move(v);
+    });
+    ScanReadable(db, "save_backups", "seq, text", [&](sqlite3_stmt* st) {
+        if (sqlite3_column_type(st, 2) == SQLITE_NULL) return;
+        s.backups[sqlite3_column_int64(st, 1)] = ColumnText(st, 2);
+    });
+    std::map<sqlite3_int64, QuarantinedSave> kept;
+    ScanReadable(db, "save_quarantine", "utc, reason, text", [&](sqlite3_stmt* st) {
+        if (sqlite3_column_type(st, 3) == SQLITE_NULL) return;
+        kept[sqlite3_column_int64(st, 0)] = QuarantinedSave{ColumnText(st, 1), ColumnText(st, 2), ColumnText(st, 3)};
+    });
+    for (auto& [id, q] : kept) s.quarantine.push_back(std::move(q));
+    sqlite3_close_v2(db);
+    return s;
+}
+
+// The columns the store reads and writes; a table of the same name without them is
+// someone else's and is left alone.
+struct TableShape {
+    const char* name;
+    std::vector<const char*> columns;
+};
+const TableShape kShapes[] = {
+    {"prefs", {"key", "kind", "value"}},
+    {"save_backups", {"slot", "seq", "utc", "text"}},
+    {"save_quarantine", {"id", "utc", "reason", "text"}},
+};
+
+// How long a write waits for another program's lock on the file; a retry to open a
+// store that could not be opened waits far less, as it comes with a save of the game.
+constexpr int kBusyMs = 2000;
+constexpr int kRetryBusyMs = 50;
+
+constexpr int kBackupEverySaves = engine::kSaveBackupEvery;
+
+// The errno of a filesystem error, 0 when there is none.
+int Errno(const std::error_code& ec) { return ec ? ec.value() : 0; }
+
 }  // namespace
 
 struct SqlitePrefsStore::Impl {
@@ -93,18 +226,22 @@ struct SqlitePrefsStore::Impl {
     std::string path;
     sqlite3* db = nullptr;
     StoreHealth health;
+    std::string damageMessage;  // what the title keeps saying once writes work again
 
     // Everything the game can read, kept in memory.
     std::map<std::string, Value> values;
-    std::deque<std::string> backups;         // newest first
+    std::deque<std::string> backups;          // newest first
     std::vector<QuarantinedSave> quarantine;  // newest first
 
     // Changes not yet on disk, written with the next commit.
     std::map<std::string, std::optional<Value>> pending;  // nullopt = delete the key
     bool pendingDeleteAll = false;
-    std::vector<std::string> pendingBackups;        // oldest first
+    std::vector<std::string> pendingBackups;         // oldest first
     std::vector<QuarantinedSave> pendingQuarantine;  // oldest first
     bool writeFailing = false;
+    bool readFromDisk = false;  // what the file held is in memory
+    int savesSinceBackup = 0;
+    bool backedUpThisRun = false;
 
     Statement upsert, remove, removeAll, addBackup, addQuarantine, begin, commit, rollback;
     long long nextBackupSeq = 1;
@@ -124,8 +261,34 @@ struct SqlitePrefsStore::Impl {
 
     int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
-    // Opens and checks the database; on failure returns the SQLite code and leaves no connection.
-    int OpenChecked(int flags, std::string* why) {
+    // "" when every table of the store's name has the store's columns.
+    std::string ShapeProblem() {
+        for (const auto& shape : kShapes) {
+            sqlite3_stmt* st = nullptr;
+            const std::string sql = std::string("PRAGMA table_info(") + shape.name + ")";
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(st);
+                continue;  // the checks that follow say what is wrong
+            }
+            std::vector<std::string> have;
+            while (sqlite3_step(st) == SQLITE_ROW) have.push_back(ColumnText(st, 1));
+            sqlite3_finalize(st);
+            if (have.empty()) continue;  // not there yet: it is created
+            for (const char* want : shape.columns) {
+                if (std::find(have.begin(), have.end(), want) != have.end()) continue;
+                std::string list;
+                for (const auto& h : have) list += (list.empty() ? "" : ", ") + h;
+                return std::string("its table \"") + shape.name + "\" has other columns (" + list +
+                       ") than this game keeps there";
+            }
+        }
+        return "";
+    }
+
+    // Opens and checks the database without reading it; on failure returns the SQLite
+    // code and leaves no connection. A table of another shape answers SQLITE_MISMATCH
+    // before anything on disk is changed.
+    int OpenChecked(int flags, std::string* why, int busyMs = kBusyMs) {
         int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
         if (rc != SQLITE_OK) {
             *why = Error(rc);
@@ -133,93 +296,76 @@ struct SqlitePrefsStore::Impl {
             return rc;
         }
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, 2000);
+        sqlite3_busy_timeout(db, busyMs);
         const bool writable = (flags & SQLITE_OPEN_READWRITE) != 0;
         auto step = [&](const char* sql) {
             if (rc == SQLITE_OK) rc = Exec(sql);
         };
+        // A file cut short or overwritten shows here, before anything is trusted.
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            int s = sqlite3_step(st);
+            if (s == SQLITE_ROW) {
+                auto* txt = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                if (!txt || std::string(txt) != "ok") {
+                    rc = SQLITE_CORRUPT;
+                    *why = std::string("integrity check: ") + (txt ? txt : "?");
+                }
+            } else if (s != SQLITE_DONE) {
+                rc = s;
+            }
+        }
+        sqlite3_finalize(st);
+        if (rc == SQLITE_OK) {
+            if (std::string shape = ShapeProblem(); !shape.empty()) {
+                *why = shape;
+                rc = SQLITE_MISMATCH;
+            }
+        }
         if (writable) {
             step("PRAGMA journal_mode=WAL");
             step("PRAGMA synchronous=FULL");
-        }
-        // A file cut short or overwritten shows here, before anything is trusted.
-        if (rc == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
-            if (rc == SQLITE_OK) {
-                int s = sqlite3_step(st);
-                if (s == SQLITE_ROW) {
-                    auto* txt = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-                    if (!txt || std::string(txt) != "ok") {
-                        rc = SQLITE_CORRUPT;
-                        *why = std::string("integrity check: ") + (txt ? txt : "?");
-                    }
-                } else if (s != SQLITE_DONE) {
-                    rc = s;
-                }
-            }
-            sqlite3_finalize(st);
-        }
-        if (writable) {
             step("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
-            // A fixed ring of slots: each save overwrites the oldest slot in place, so
-            // keeping a backup costs one row write and nothing to trim.
+            // A fixed ring of slots: each backup overwrites the oldest slot in place, so
+            // keeping one costs one row write and nothing to trim.
             step("CREATE TABLE IF NOT EXISTS save_backups(slot INTEGER PRIMARY KEY, seq INTEGER NOT NULL, "
                  "utc TEXT NOT NULL, text TEXT NOT NULL)");
             step("CREATE TABLE IF NOT EXISTS save_quarantine(id INTEGER PRIMARY KEY AUTOINCREMENT, utc TEXT NOT NULL, "
                  "reason TEXT NOT NULL, text TEXT NOT NULL)");
         }
-        if (rc == SQLITE_OK) rc = LoadAll();
         if (rc != SQLITE_OK) {
             if (why->empty()) *why = Error(rc);
             Close();
+        } else {
+            sqlite3_busy_timeout(db, kBusyMs);
         }
         return rc;
     }
 
-    int LoadAll() {
-        values.clear();
-        backups.clear();
-        quarantine.clear();
+    // What the file holds, read into a Salvage (the same shape serves both).
+    int Load(Salvage& out) {
         sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &st, nullptr);
+        int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr);
         if (rc != SQLITE_OK) return TablesMissingOk(rc);
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            std::string key;
             Value v;
-            v.kind = sqlite3_column_int(st, 1);
-            if (v.kind == kInt) v.i = sqlite3_column_int(st, 2);
-            else if (v.kind == kFloat) v.f = static_cast<float>(sqlite3_column_double(st, 2));
-            else {
-                v.kind = kText;
-                auto* p = static_cast<const char*>(sqlite3_column_blob(st, 2));
-                v.s.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, 2)));
-            }
-            auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            values[std::string(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)))] = std::move(v);
+            if (ReadPrefRow(st, 0, 1, key, v)) out.values[key] = std::move(v);
         }
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) return rc;
-        rc = sqlite3_prepare_v2(db, "SELECT text, seq FROM save_backups ORDER BY seq DESC", -1, &st, nullptr);
+        rc = sqlite3_prepare_v2(db, "SELECT seq, text FROM save_backups", -1, &st, nullptr);
         if (rc != SQLITE_OK) return TablesMissingOk(rc);
-        nextBackupSeq = 1;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            if (backups.empty()) nextBackupSeq = sqlite3_column_int64(st, 1) + 1;
-            if (backups.size() < static_cast<size_t>(kSaveBackupRing))
-                backups.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                                     static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-        }
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            if (sqlite3_column_type(st, 1) != SQLITE_NULL) out.backups[sqlite3_column_int64(st, 0)] = ColumnText(st, 1);
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) return rc;
-        rc = sqlite3_prepare_v2(db, "SELECT utc, reason, text FROM save_quarantine ORDER BY id DESC", -1, &st, nullptr);
+        rc = sqlite3_prepare_v2(db, "SELECT utc, reason, text FROM save_quarantine ORDER BY id", -1, &st, nullptr);
         if (rc != SQLITE_OK) return TablesMissingOk(rc);
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            QuarantinedSave q;
-            q.utc = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            q.reason = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            q.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
-                          static_cast<size_t>(sqlite3_column_bytes(st, 2)));
-            quarantine.push_back(std::move(q));
-        }
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            if (sqlite3_column_type(st, 2) != SQLITE_NULL)
+                out.quarantine.push_back({ColumnText(st, 0), ColumnText(st, 1), ColumnText(st, 2)});
         sqlite3_finalize(st);
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
@@ -229,6 +375,60 @@ struct SqlitePrefsStore::Impl {
         if ((rc & 0xff) == SQLITE_ERROR && db && std::string(sqlite3_errmsg(db)).find("no such table") != std::string::npos)
             return SQLITE_OK;
         return rc;
+    }
+
+    // Takes in what a file holds without losing anything the game changed meanwhile:
+    // a key the game set or deleted keeps the game's value. With `write`, what is
+    // taken in also goes to the disk with the next commit (rows salvaged from a
+    // damaged file, carried into the fresh one).
+    void Merge(Salvage&& in, bool write) {
+        for (auto& [key, v] : in.values) {
+            if (pendingDeleteAll || pending.count(key) || values.count(key)) continue;
+            if (write) pending[key] = v;
+            values[key] = std::move(v);
+        }
+        if (!in.backups.empty()) nextBackupSeq = std::max(nextBackupSeq, in.backups.rbegin()->first + 1);
+        std::deque<std::string> merged;
+        for (auto it = in.backups.rbegin(); it != in.backups.rend(); ++it) {
+            if (std::find(backups.begin(), backups.end(), it->second) != backups.end()) continue;
+            if (std::find(merged.begin(), merged.end(), it->second) != merged.end()) continue;
+            merged.push_back(it->second);
+        }
+        // What the game wrote this run is newer than anything taken in: those go first,
+        // oldest first, as the ring's sequence numbers count up.
+        if (write) pendingBackups.insert(pendingBackups.begin(), merged.rbegin(), merged.rend());
+        backups.insert(backups.end(), merged.begin(), merged.end());
+        while (backups.size() > static_cast<size_t>(kSaveBackupRing)) backups.pop_back();
+        if (write && pendingBackups.size() > static_cast<size_t>(kSaveBackupRing))
+            pendingBackups.erase(pendingBackups.begin(),
+                                 pendingBackups.end() - static_cast<std::ptrdiff_t>(kSaveBackupRing));
+        // Taken in oldest first; what the game kept aside this run is newer.
+        std::vector<QuarantinedSave> fresh;
+        for (auto& q : in.quarantine) {
+            bool known = false;
+            for (const auto& k : quarantine) known |= k.text == q.text;
+            for (const auto& k : fresh) known |= k.text == q.text;
+            if (!known) fresh.push_back(std::move(q));
+        }
+        if (write) pendingQuarantine.insert(pendingQuarantine.begin(), fresh.begin(), fresh.end());
+        quarantine.insert(quarantine.end(), fresh.rbegin(), fresh.rend());
+    }
+
+    // The store opened only after the game had started without reading it: a save the
+    // file holds is one the game never saw, and the game's own is about to be written
+    // over it. Kept aside, so neither is lost.
+    void KeepAsideUnseenSave(const Salvage& onDisk) {
+        auto it = onDisk.values.find("csi");
+        if (it == onDisk.values.end() || it->second.kind != kText || it->second.s.empty()) return;
+        auto mine = values.find("csi");
+        if (mine != values.end() && mine->second.kind == kText && mine->second.s == it->second.s) return;
+        for (const auto& q : quarantine)
+            if (q.text == it->second.s) return;
+        QuarantinedSave q{NowText(), "stored save found when the store could be opened, after the game had started without it",
+                          it->second.s};
+        quarantine.insert(quarantine.begin(), q);
+        pendingQuarantine.push_back(std::move(q));
+        engine::Log::Warning("store: the save found in the file once it opened is kept aside beside the game's own");
     }
 
     bool Prepare() {
@@ -247,67 +447,200 @@ struct SqlitePrefsStore::Impl {
         return upsert && remove && removeAll && addBackup && addQuarantine && begin && commit && rollback;
     }
 
-    void SetAside(const std::string& why) {
-        std::string target = path + ".damaged-" + Stamp(NowText());
-        for (int n = 1; fs::exists(target); ++n) target = path + ".damaged-" + Stamp(NowText()) + "-" + std::to_string(n);
+    // Moves the damaged file (and its journal files) aside; false when it could not be moved.
+    bool SetAside(const std::string& why, const Salvage& salvaged) {
         std::error_code ec;
+        std::string target = path + ".damaged-" + Stamp(NowText());
+        for (int n = 1; fs::exists(fs::symlink_status(target, ec)) && n < 1000; ++n)
+            target = path + ".damaged-" + Stamp(NowText()) + "-" + std::to_string(n);
         fs::rename(path, target, ec);
-        for (const char* side : {"-wal", "-shm"}) {
-            std::error_code ec2;
-            if (fs::exists(path + side, ec2)) fs::rename(path + side, target + side, ec2);
+        if (!ec) {
+            for (const char* side : {"-wal", "-shm"}) {
+                std::error_code ec2;
+                if (fs::exists(fs::symlink_status(path + side, ec2))) fs::rename(path + side, target + side, ec2);
+            }
         }
-        health.damagedSetAside = true;
+        health.damagedSetAside = !ec;
+        health.damagedInPlace = static_cast<bool>(ec);
         health.damagedPath = ec ? std::string() : target;
-        health.message = ec ? "The preference file " + path + " is damaged (" + why + ") and could not be moved aside: " +
-                                  ec.message()
-                            : "The preference file was damaged (" + why + "); it was kept as " + target +
-                                  " and a fresh one was started.";
-        engine::Log::Error("store: " + health.message);
+        health.salvagedValues = static_cast<int>(salvaged.values.size());
+        health.salvagedBackups = static_cast<int>(salvaged.backups.size());
+        health.salvagedSave = salvaged.values.count("csi") != 0 || !salvaged.backups.empty();
+        const std::string before = damageMessage;
+        const std::string kept =
+            salvaged.empty() ? std::string("nothing in it could be read")
+                             : std::to_string(salvaged.values.size()) + " values and " +
+                                   std::to_string(salvaged.backups.size()) + " save backups in it could still be read";
+        damageMessage = ec ? "The preference file " + path + " is damaged (" + why + "; " + kept +
+                                 ") and could not be moved aside (" + ec.message() + "); it is left as it is."
+                           : "The preference file was damaged (" + why + "); " + kept +
+                                 (salvaged.empty() ? "" : " and were carried into a fresh one") +
+                                 ". The damaged file was kept as " + target +
+                                 (salvaged.empty() ? " and a fresh one was started." : ".");
+        health.message = damageMessage;
+        // Retries meet the same file again: said once while nothing changes.
+        if (damageMessage != before) engine::Log::Error("store: " + damageMessage);
+        return !ec;
     }
 
-    void GoMemoryOnly(const std::string& message) {
+    // The store keeps changes in memory. Said once: the retries that follow while the
+    // cause stays only update the message.
+    void GoMemoryOnly(const std::string& message, bool unusable) {
+        const bool already = writeFailing;
+        writeFailing = true;
         health.memoryOnly = true;
+        health.unusable = unusable;
         health.message = message;
-        engine::Log::Error("store: " + message);
+        if (!already) engine::Log::Error("store: " + message);
     }
 
     void Open(const std::string& dataDir) {
         dir = dataDir;
+        path = (fs::path(dir) / kPrefsFileName).string();
+        // Rows salvaged from a damaged file go into the fresh one at once.
+        if (TryOpen(true) && (!pending.empty() || !pendingBackups.empty() || !pendingQuarantine.empty())) Flush();
+    }
+
+    // Why the store file cannot be opened as a database file, "" when it can (or is
+    // not there yet). A link is followed only to a file that is there: opening a
+    // dangling one would create its target somewhere else.
+    std::string PathProblem() {
+        std::error_code ec;
+        auto ls = fs::symlink_status(path, ec);
+        if (Errno(ec) == EACCES) return "Cannot enter the data folder " + dir + " (" + ec.message() + ")";
+        if (ec && ls.type() != fs::file_type::not_found)
+            return "Cannot look at the preference file " + path + " (" + ec.message() + ")";
+        if (ls.type() == fs::file_type::not_found) return "";
+        auto st = ls;
+        if (fs::is_symlink(ls)) {
+            st = fs::status(path, ec);
+            if (Errno(ec) == ELOOP) return "The preference file " + path + " is a loop of symbolic links";
+            if (st.type() == fs::file_type::not_found) {
+                std::error_code ec2;
+                return "The preference file " + path + " is a symbolic link to " +
+                       fs::read_symlink(path, ec2).string() + ", which does not exist";
+            }
+            if (ec) return "Cannot look at the preference file " + path + " (" + ec.message() + ")";
+        }
+        if (fs::is_directory(st)) return "The preference file " + path + " is a folder, not a file";
+        if (!fs::is_regular_file(st)) return "The preference file " + path + " is not a regular file";
+        return "";
+    }
+
+    // A store file of no bytes at all (and no journal holding its pages) has nothing
+    // to lose: it is said once, and SQLite starts it as a new database.
+    void NoteEmptyFile() {
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != 0 || ec) return;
+        std::error_code walEc;
+        const auto wal = fs::file_size(path + "-wal", walEc);
+        if (!walEc && wal > 0) return;
+        health.emptyFound = true;
+        const std::string note =
+            "The preference file " + path + " was empty (0 bytes): there was nothing in it to keep; a fresh one was started.";
+        health.message = note;
+        damageMessage = note;
+        engine::Log::Warning("store: " + note);
+    }
+
+    // Opens the store for writing, or says why not. At start (`first`) a store that
+    // cannot be written is read as it is; later calls are the retries made by every
+    // write while the store lives in memory, and stay quiet while the cause stays.
+    bool TryOpen(bool first) {
         std::error_code ec;
         fs::create_directories(dir, ec);
-        if (ec && !fs::is_directory(dir)) {
-            GoMemoryOnly("Cannot create the data folder " + dir + " (" + ec.message() +
-                         "); settings and progress are kept only while the game runs.");
-            return;
+        std::error_code dirEc;
+        if (!fs::is_directory(dir, dirEc)) {
+            GoMemoryOnly("Cannot create the data folder " + dir + " (" + (ec ? ec : dirEc).message() +
+                             "); settings and progress are kept only while the game runs.",
+                         false);
+            return false;
         }
-        path = (fs::path(dir) / kPrefsFileName).string();
+        if (::faccessat(AT_FDCWD, dir.c_str(), X_OK, AT_EACCESS) != 0) {
+            GoMemoryOnly("Cannot enter the data folder " + dir + " (" + std::strerror(errno) +
+                             "); nothing in it was read or changed, and progress is kept only while the game runs.",
+                         true);
+            return false;
+        }
+        if (std::string problem = PathProblem(); !problem.empty()) {
+            GoMemoryOnly(problem + "; it was left as it is, and progress is kept only while the game runs.", true);
+            return false;
+        }
+        if (first) NoteEmptyFile();
         std::string why;
-        int rc = OpenChecked(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, &why);
+        const int rw = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        // A retry does not keep the game waiting on a file another program holds.
+        int rc = OpenChecked(rw, &why, first ? kBusyMs : kRetryBusyMs);
         if (IsDamage(rc)) {
-            SetAside(why);
-            if (!health.damagedPath.empty()) {
+            Salvage salvaged = SalvageFrom(path);
+            if (SetAside(why, salvaged)) {
                 why.clear();
-                rc = OpenChecked(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, &why);
+                rc = OpenChecked(rw, &why);
+            }
+            // Carried in now; written with the first commit the fresh file takes.
+            Merge(std::move(salvaged), true);
+        }
+        if (rc == SQLITE_OK && Prepare()) {
+            Salvage onDisk;
+            if (int lr = Load(onDisk); lr != SQLITE_OK) {
+                why = Error(lr);
+                rc = lr;
+            } else {
+                if (!first && !readFromDisk) KeepAsideUnseenSave(onDisk);
+                Merge(std::move(onDisk), false);
+                readFromDisk = true;
+                return true;
             }
         }
-        if (rc == SQLITE_OK && Prepare()) return;
         Close();
-        // The folder refuses writes: read what is there, keep changes in memory.
-        std::string readWhy;
-        if (!IsDamage(rc) && fs::exists(path)) {
+        if (rc == SQLITE_MISMATCH) {
+            GoMemoryOnly("The preference file " + path + " is not this game's: " + why +
+                             ". It was left as it is, and progress is kept only while the game runs.",
+                         true);
+            return false;
+        }
+        if (IsDamage(rc)) {
+            GoMemoryOnly(damageMessage + " Progress is kept only while the game runs.", true);
+            return false;
+        }
+        // The folder or file refuses writes (or another program holds the file): read
+        // what is there, keep changes in memory, and try again with every write.
+        if (first && fs::exists(path, ec)) {
             const std::string keep = path;
             path = UriPath(keep) + "?immutable=1";
-            if (OpenChecked(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, &readWhy) == SQLITE_OK) Close();
+            std::string readWhy;
+            const int readRc = OpenChecked(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, &readWhy);
+            if (readRc == SQLITE_OK) {
+                Salvage onDisk;
+                if (Load(onDisk) == SQLITE_OK) {
+                    Merge(std::move(onDisk), false);
+                    readFromDisk = true;
+                }
+                Close();
+            }
+            const std::string uri = path;
             path = keep;
+            // Damaged, in a folder that refuses writes: what can be read plays on in
+            // memory, the file stays where it is, and it is set aside once writes work.
+            if (IsDamage(readRc)) {
+                Salvage salvaged = SalvageFrom(uri);
+                SetAside(readWhy, salvaged);
+                Merge(std::move(salvaged), true);
+                if (health.damagedSetAside) return TryOpen(false);  // it could be moved after all
+                GoMemoryOnly(damageMessage + " Progress is kept only while the game runs.", true);
+                return false;
+            }
         }
-        const std::string prior = health.message.empty() ? "" : health.message + " ";
+        const std::string prior = damageMessage.empty() ? "" : damageMessage + " ";
         GoMemoryOnly(prior + "Cannot write the preference file " + path + " (" + why +
-                     "); settings and progress are kept only while the game runs.");
+                         "); changes are kept in memory and written as soon as the disk allows.",
+                     false);
+        return false;
     }
 
     // Writes every pending change in one transaction. False leaves them pending.
     bool Flush() {
-        if (!db) return false;
+        if (!db && !TryOpen(false)) return false;
         int rc = Run(begin.get());
         if (rc == SQLITE_OK && pendingDeleteAll) rc = Run(removeAll.get());
         for (auto it = pending.begin(); rc == SQLITE_OK && it != pending.end(); ++it) {
@@ -348,11 +681,10 @@ struct SqlitePrefsStore::Impl {
         if (rc != SQLITE_OK) {
             const std::string why = Error(rc);
             if (sqlite3_get_autocommit(db) == 0) Run(rollback.get());
-            if (!writeFailing) {
-                writeFailing = true;
+            if (!writeFailing)
                 GoMemoryOnly("Cannot write the preference file " + path + " (" + why +
-                             "); changes are kept in memory and written as soon as the disk allows.");
-            }
+                                 "); changes are kept in memory and written as soon as the disk allows.",
+                             false);
             return false;
         }
         pending.clear();
@@ -363,7 +695,8 @@ struct SqlitePrefsStore::Impl {
         if (writeFailing) {
             writeFailing = false;
             health.memoryOnly = false;
-            health.message.clear();
+            health.unusable = false;
+            health.message = damageMessage;
             engine::Log::Info("store: the preference file takes writes again; nothing was lost");
         }
         return true;
@@ -376,6 +709,8 @@ struct SqlitePrefsStore::Impl {
     }
 
     void RememberBackup(const std::string& text) {
+        backedUpThisRun = true;
+        savesSinceBackup = 0;
         if (!backups.empty() && backups.front() == text) return;
         backups.push_front(text);
         while (backups.size() > static_cast<size_t>(kSaveBackupRing)) backups.pop_back();
@@ -423,7 +758,8 @@ bool SqlitePrefsStore::DeleteAll() {
 bool SqlitePrefsStore::CommitSave(const std::string& key, const std::string& text) {
     impl_->values[key] = Value{kText, 0, 0, text};
     impl_->pending[key] = Value{kText, 0, 0, text};
-    impl_->RememberBackup(text);
+    // A backup row every few saves (see kSaveBackupEvery).
+    if (!impl_->backedUpThisRun || ++impl_->savesSinceBackup >= kBackupEverySaves) impl_->RememberBackup(text);
     return impl_->Flush();
 }
 bool SqlitePrefsStore::PushSaveBackup(const std::string& text) {
@@ -441,6 +777,7 @@ bool SqlitePrefsStore::QuarantineSave(const std::string& text, const std::string
 }
 std::vector<QuarantinedSave> SqlitePrefsStore::Quarantined() { return impl_->quarantine; }
 const StoreHealth& SqlitePrefsStore::health() const { return impl_->health; }
+bool SqlitePrefsStore::RetryWrites() { return impl_->Flush(); }
 const std::string& SqlitePrefsStore::path() const { return impl_->path; }
 size_t SqlitePrefsStore::pendingWrites() const {
     return impl_->pending.size() + impl_->pendingBackups.size() + impl_->pendingQuarantine.size() +

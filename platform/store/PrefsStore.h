@@ -43,6 +43,7 @@ public:
     bool QuarantineSave(const std::string& text, const std::string& reason) override;
     std::vector<QuarantinedSave> Quarantined() override;
     const StoreHealth& health() const override;
+    bool RetryWrites() override;
 
     // The database file ("" when the store lives in memory only).
     const std::string& path() const;

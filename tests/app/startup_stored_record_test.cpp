@@ -156,9 +156,7 @@ TEST(StartupStoredRecord, AReadableRecordIsKeptWhateverTheMarkerSays) {
         EXPECT_EQ(stored["today_Time"], Info::TimeToText(f.dailyReset));
         EXPECT_EQ(Info::My::Singleton().First_Time(), f.firstStart);
         // A text that could not be used as it was is kept aside, and only then replaced.
-        auto* archive = store::ArchiveOf(h.world().prefs());
-        ASSERT_NE(archive, nullptr);
-        const auto kept = archive->Quarantined();
+        const auto kept = h.world().archive().Quarantined();
         if (f.status == Status::Ok || left.empty()) {
             EXPECT_TRUE(kept.empty());
         } else {

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Services.h"
 #include "platform/engine/World.h"
+#include "platform/store/PrefsStore.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
 

@@ -242,6 +242,8 @@ TEST_F(Loop, SettlementWithTempleAndBuffBonuses) {
         auto stored = h.StoredSaveRecord();
         EXPECT_EQ(stored["save_Money"], 1000 + c.money);
         EXPECT_EQ(stored["meat_SaveCount"], 17);
+        // A settled shift is a point to go back to: its save is the newest backup.
+        EXPECT_EQ(h.world().archive().Backups().front(), h.PrefString("csi"));
         temple.total_Coin_Bonus = temple.total_Ruby_Bonus = 0;
         h.StepFrames(2);
         EXPECT_TRUE(Closing());

@@ -166,14 +166,16 @@ TEST_F(ProfileTest, SettingsLiveInTheirOwnKeys) {
     EXPECT_EQ(my.Quest_Current_Level(), 6);
 }
 
-TEST_F(ProfileTest, DamagedTextIsKeptEvenWithoutABackupStore) {
-    // The plain memory store has no backup ring: the text still goes aside under a key.
+TEST_F(ProfileTest, DamagedTextIsKeptEvenWithoutAStoreOnDisk) {
+    // A world whose preferences live in memory has the in-memory archive: the text
+    // still goes aside there.
     prefs_->SetString("csi", "%%%");
     prefs_->SetInt("isSav_CSI", 1);
     My::Singleton().Init();
     Chef_Save_Item::Singleton().Load_Start();
     EXPECT_EQ(Chef_Save_Item::Singleton().loadStatus(), Chef_Save_Item::LoadStatus::StartedNew);
-    EXPECT_EQ(prefs_->GetString("csi_damaged"), "%%%");
+    ASSERT_EQ(world_->archive().Quarantined().size(), 1u);
+    EXPECT_EQ(world_->archive().Quarantined()[0].text, "%%%");
     EXPECT_EQ(Stored().save_Money, 20000);  // the new record is stored readably
 }
 

@@ -57,6 +57,7 @@ protected:
         engine::WorldServices s;
         s.clock = clock_;
         s.prefs = store_;
+        s.archive = store_;
         world_ = std::make_unique<engine::World>(s);
         engine::World::SetCurrent(world_.get());
     }

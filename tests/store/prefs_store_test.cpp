@@ -244,8 +244,8 @@ TEST_F(StoreTest, BackupRingAndKeptAsideSavesLastAcrossReopen) {
     {
         auto s = OpenPrefsStore(dir_.string());
         for (int i = 1; i <= store::kSaveBackupRing + 5; ++i) {
-            ASSERT_TRUE(s->CommitSave("csi", "save-" + std::to_string(i)));
-            ASSERT_TRUE(s->CommitSave("csi", "save-" + std::to_string(i)));  // the same text twice
+            ASSERT_TRUE(s->PushSaveBackup("save-" + std::to_string(i)));
+            ASSERT_TRUE(s->PushSaveBackup("save-" + std::to_string(i)));  // the same text twice
         }
         EXPECT_TRUE(s->QuarantineSave("broken-a", "bad"));
         EXPECT_TRUE(s->QuarantineSave("broken-b", "bad"));
@@ -263,6 +263,24 @@ TEST_F(StoreTest, BackupRingAndKeptAsideSavesLastAcrossReopen) {
     EXPECT_EQ(kept[1].text, "broken-a");
     EXPECT_EQ(kept[1].reason, "bad");
     EXPECT_EQ(kept[1].utc.size(), 20u);
+}
+
+TEST_F(StoreTest, SavesAreBackedUpAtTheFirstOfARunAndThenEveryFewSaves) {
+    std::vector<std::string> backedUp;
+    {
+        auto s = OpenPrefsStore(dir_.string());
+        for (int i = 1; i <= 20; ++i) ASSERT_TRUE(s->CommitSave("csi", "save-" + std::to_string(i)));
+        backedUp = s->Backups();
+        // The first of the run, then one in eight.
+        EXPECT_EQ(backedUp, (std::vector<std::string>{"save-17", "save-9", "save-1"}));
+        EXPECT_EQ(s->GetString("csi"), "save-20");  // every save itself is committed
+    }
+    auto s = OpenPrefsStore(dir_.string());
+    EXPECT_EQ(s->Backups(), backedUp);
+    EXPECT_EQ(s->GetString("csi"), "save-20");
+    // A new run backs up its first save at once.
+    ASSERT_TRUE(s->CommitSave("csi", "save-21"));
+    EXPECT_EQ(s->Backups().front(), "save-21");
 }
 
 }  // namespace

@@ -70,7 +70,11 @@ GameHarness::GameHarness(HarnessOptions o) {
     g.firstScene = o.firstScene;
     for (auto it = o.extraResourceRoots.rbegin(); it != o.extraResourceRoots.rend(); ++it)
         g.resourceRoots.insert(g.resourceRoots.begin(), *it);
-    if (o.diskPrefs) g.prefs = store::OpenPrefsStore(dataDir_);
+    if (o.diskPrefs) {
+        auto prefs = store::OpenPrefsStore(dataDir_);
+        g.prefs = prefs;
+        g.archive = prefs;
+    }
     game_ = std::make_unique<headless::HeadlessGame>(std::move(g));
     if (o.boot) game_->Boot();
 }

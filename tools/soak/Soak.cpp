@@ -972,7 +972,9 @@ Result Run(const Options& o) {
 
         headless::GameOptions g;
         g.dataDir = dataDir;
-        g.prefs = store::OpenPrefsStore(dataDir);
+        auto prefs = store::OpenPrefsStore(dataDir);
+        g.prefs = prefs;
+        g.archive = prefs;
         g.resourceRoots = app::ResourceRoots("");
         g.setup = [](engine::World& w) { app::RegisterGame(w); };
         g.locale = "en_US";

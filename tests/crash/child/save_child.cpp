@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     }
     engine::WorldServices services;
     services.prefs = prefs;
+    services.archive = prefs;  // saves go with their backup rows, as in the game
     engine::World world(services);
     engine::World::SetCurrent(&world);
     auto& record = Info::Chef_Save_Item::Singleton();
