@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include <cmath>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -386,7 +387,7 @@ int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const Progra
         // or is stopped (Ctrl+C), sleeping between frames rather than spinning.
         using clock = std::chrono::steady_clock;
         auto next = clock::now();
-        const auto frame = std::chrono::microseconds(static_cast<long long>(game.frameTime() * 1e6 + 0.5));
+        const auto frame = std::chrono::microseconds(std::llround(game.frameTime() * 1e6));
         while (!game.quitRequested() && !g_stopSignal) {
             game.StepFrames(1);
             next += frame;

@@ -31,7 +31,7 @@ bool Crypt(std::string_view in, std::string_view key, bool encrypt, std::string&
                          static_cast<int>(in.size())) != 1)
         return false;
     if (EVP_CipherFinal_ex(ctx.get(), o + n1, &n2) != 1) return false;  // bad padding or partial block
-    out.resize(static_cast<size_t>(n1 + n2));
+    out.resize(static_cast<size_t>(n1) + static_cast<size_t>(n2));
     return true;
 }
 
@@ -163,7 +163,7 @@ std::optional<std::string_view> TableCipher::Open(std::string_view file) {
                           static_cast<int>(cipher_.size())) != 1 ||
         EVP_DecryptFinal_ex(c, o + n1, &n2) != 1)
         return std::nullopt;  // bad padding or a partial block
-    const std::string_view plain(plain_.data(), static_cast<size_t>(n1 + n2));
+    const std::string_view plain(plain_.data(), static_cast<size_t>(n1) + static_cast<size_t>(n2));
     if (plain.size() < kDigestChars) return std::nullopt;
     const std::string_view text = plain.substr(kDigestChars);
     unsigned char digest[EVP_MAX_MD_SIZE];

@@ -93,7 +93,7 @@ std::string Cryptolect::Encrypt(const std::string& text, const std::string& key)
                           static_cast<int>(text.size())) != 1 ||
         EVP_EncryptFinal_ex(ctx.get(), out + n1, &n2) != 1)
         return {};
-    return Base64Encode(out, static_cast<size_t>(n1 + n2));
+    return Base64Encode(out, static_cast<size_t>(n1) + static_cast<size_t>(n2));
 }
 
 std::optional<std::string> Cryptolect::Decrypt(const std::string& text, const std::string& key) {
@@ -109,7 +109,7 @@ std::optional<std::string> Cryptolect::Decrypt(const std::string& text, const st
                           static_cast<int>(bytes->size())) != 1 ||
         EVP_DecryptFinal_ex(ctx.get(), out + n1, &n2) != 1)
         return std::nullopt;
-    plain.resize(static_cast<size_t>(n1 + n2));
+    plain.resize(static_cast<size_t>(n1) + static_cast<size_t>(n2));
     return plain;
 }
 

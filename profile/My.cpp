@@ -192,7 +192,7 @@ void My::Set_Mission_Count(int i, int j, int value) {
     RefreshMissionCounts();
     mission_Count[static_cast<size_t>(i)][static_cast<size_t>(j)] = value;
     auto& r = Record();
-    r.mission_Count[static_cast<size_t>(3 * i + j)] = value;
+    r.mission_Count[3 * static_cast<size_t>(i) + static_cast<size_t>(j)] = value;
     r.Save_Start();
 }
 

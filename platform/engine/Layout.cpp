@@ -11,8 +11,9 @@ namespace engine {
 namespace {
 // Horizontal and vertical share of an alignment: left/upper 0, centre/middle 0.5, right/lower 1.
 Vec2 AlignFractions(TextAnchor a) {
-    int i = static_cast<int>(a);
-    return {(i % 3) * 0.5f, (i / 3) * 0.5f};
+    const int i = static_cast<int>(a);
+    const int column = i % 3, row = i / 3;  // the anchors run left to right, then top to bottom
+    return {static_cast<float>(column) * 0.5f, static_cast<float>(row) * 0.5f};
 }
 std::vector<Node*> LaidOutChildren(const Node& self) {
     std::vector<Node*> out;

@@ -1,5 +1,6 @@
 #include "platform/engine/World.h"
 
+#include <cmath>
 #include <algorithm>
 #include <limits>
 #include <set>
@@ -258,7 +259,7 @@ void World::DoLoadScene(const std::string& name) {
 // Frames
 
 void World::StepSeconds(double s, float dt) {
-    long long frames = static_cast<long long>(s / dt + 0.5);
+    long long frames = std::llround(s / dt);
     for (long long i = 0; i < frames; ++i) Step(dt);
 }
 

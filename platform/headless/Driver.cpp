@@ -123,7 +123,7 @@ Json Driver::Step(const In& req) {
         if (!seconds->is_number() || !std::isfinite(seconds->get<double>()) || seconds->get<double>() < 0 ||
             seconds->get<double>() > kMaxStepSeconds)
             return Fail("\"seconds\" must be a number from 0 to " + std::to_string(static_cast<int>(kMaxStepSeconds)));
-        n = static_cast<long long>(seconds->get<double>() / game_.frameTime() + 0.5);
+        n = std::llround(seconds->get<double>() / game_.frameTime());
     }
     // The game may quit part way (an exit popup); the rest of the step is not run.
     for (long long i = 0; i < n && !game_.quitRequested(); ++i) game_.StepFrames(1);

@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessGame.h"
 
+#include <cmath>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -84,7 +85,7 @@ void HeadlessGame::StepSeconds(double seconds) {
     MakeCurrent();
     if (seconds <= 0) return;
     // Whole frames, rounded to the nearest: 0.5 s is 30 frames, never 29 or 31.
-    long long frames = static_cast<long long>(seconds / frameTime_ + 0.5);
+    long long frames = std::llround(seconds / frameTime_);
     for (long long i = 0; i < frames; ++i) Frame();
 }
 

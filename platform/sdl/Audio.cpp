@@ -80,7 +80,7 @@ void CloseLater(std::shared_ptr<Shared> s, SDL_AudioDeviceID device) {
     });
 }
 
-void OpenDevice(std::shared_ptr<Shared> s) {
+void OpenDevice(const std::shared_ptr<Shared>& s) {
     std::unique_lock<std::mutex> turn(g_openClose);
     SDL_AudioSpec want{};
     want.freq = kMixRate;

@@ -11,6 +11,8 @@
 //   - a text whose placeholders differ from the English text of the same key;
 //   - a placeholder beyond the values its callers fill in, or one that is malformed.
 // Exit status 0 when all is well, 1 when something was reported, 2 on bad usage.
+#include <exception>
+#include <cstdio>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -301,7 +303,7 @@ void FromTemplates(const fs::path& root) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
     fs::path root;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -367,4 +369,14 @@ int main(int argc, char** argv) {
         std::cout << "lockeys: " << tables.size() << " languages, " << english.size() << " keys, " << needs.size()
                   << " needed by the game: all present and consistent\n";
     return problems == 0 ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    // A build tool that stops on an exception must still say why and fail the build step.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lockeys: %s\n", e.what());
+        return 1;
+    }
 }

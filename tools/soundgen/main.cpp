@@ -6,6 +6,7 @@
 // --species names the customer types (content/tables/species.txt) that must each
 // have a voice; --report prints length, loudness, peak and, for loops, the seam;
 // NAMEs limit the run to those clips (handy while tuning a recipe).
+#include <exception>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -98,7 +99,7 @@ double SeamRatio(const Buffer& b) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
     fs::path recipes, outDir, speciesFile;
     bool report = false;
     std::set<std::string> only;
@@ -207,4 +208,14 @@ int main(int argc, char** argv) {
         if (report && !lines[i].empty()) std::cout << lines[i] << "\n";
     }
     return failures ? 1 : 0;
+}
+
+int main(int argc, char** argv) {
+    // A build tool that stops on an exception must still say why and fail the build step.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "soundgen: %s\n", e.what());
+        return 1;
+    }
 }
