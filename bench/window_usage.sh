@@ -160,10 +160,16 @@ wait "$CHILD" || true; CHILD=""
 CHILD=$!
 wait_log "===> scene Title" 20
 WID=$(xdotool search --sync --onlyvisible --name Zindorra | head -1)
-sleep 1
-click_canvas "$WID" 360 900     # the terms board: agree to both
-sleep 1
-click_canvas "$WID" 360 640     # the title: touch to start
+# The terms board comes in with an animation that a loaded machine slows down: a tap
+# that lands before the board takes taps is lost, so the two taps are tried again
+# (a second "agree" tap after the board has gone lands on the title, which is fine).
+for attempt in 1 2 3 4 5; do
+  sleep 1
+  click_canvas "$WID" 360 900     # the terms board: agree to both
+  sleep 1
+  click_canvas "$WID" 360 640     # the title: touch to start
+  for i in $(seq 1 30); do grep -q "===> scene Lobby" "$LOG" 2>/dev/null && break 2; alive; sleep 0.1; done
+done
 wait_log "===> scene Lobby" 10
 lobby_hwm=$(hwm_kb "$CHILD")
 sleep 1                          # the lobby's entrance settles
