@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "BenchGame.h"
-#include "app/RegisterGame.h"
+#include "game/RegisterGame.h"
 #include "app/UIManager.h"
 #include "grill/CustomerSystem.h"
 #include "grill/HpGuage.h"
@@ -39,7 +39,7 @@ inline std::unique_ptr<headless::HeadlessGame> BusyShift(std::shared_ptr<engine:
     headless::GameOptions o = Options(std::move(renderer));
     o.firstScene = "InGame";
     o.setup = [](engine::World& w) {
-        app::RegisterGame(w);
+        game::RegisterGame(w);
         // A big grill and a long shift, set before the shift scene reads them.
         auto& save = Info::Chef_Save_Item::Singleton();
         save.grill_Level = 5;

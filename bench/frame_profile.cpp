@@ -15,7 +15,7 @@
 #include "BenchGame.h"
 #include "BusyShift.h"
 #include "BuildConfig.h"
-#include "app/RegisterGame.h"
+#include "game/RegisterGame.h"
 #include "grill/HpGuage.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessGame.h"

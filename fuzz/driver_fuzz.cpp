@@ -21,7 +21,7 @@
 
 #include "BuildConfig.h"
 #include "app/Program.h"
-#include "app/RegisterGame.h"
+#include "game/RegisterGame.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/headless/Driver.h"
@@ -50,7 +50,7 @@ struct Session {
             o.resourceRoots.push_back(extra);
         o.resourceRoots.push_back(build::kGeneratedResources);
         o.resourceRoots.push_back(build::kSourceResources);
-        o.setup = [](engine::World& w) { app::RegisterGame(w); };
+        o.setup = [](engine::World& w) { game::RegisterGame(w); };
         game = std::make_unique<headless::HeadlessGame>(std::move(o));
         game->Boot();
         headless::DriverHooks hooks;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/ViewLinks.h"
+#include "presentation/ViewLinks.h"
 #include "data/GameplayTables.h"
 #include "grill/AD_Shop_System.h"
 #include "grill/Customer.h"

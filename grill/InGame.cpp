@@ -6,7 +6,7 @@
 
 #include "app/GameManager.h"
 #include "app/UIManager.h"
-#include "app/ViewLinks.h"
+#include "presentation/ViewLinks.h"
 #include "data/GameplayTables.h"
 #include "grill/AD_Shop_System.h"
 #include "grill/Customer.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/ViewLinks.h"
+#include "presentation/ViewLinks.h"
 #include "platform/engine/World.h"
 #include "presentation/Localization.h"
 

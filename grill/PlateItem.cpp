@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/GameManager.h"
-#include "app/ViewLinks.h"
+#include "presentation/ViewLinks.h"
 #include "grill/AD_Shop_System.h"
 #include "grill/InGame.h"
 #include "grill/PlateSystem.h"

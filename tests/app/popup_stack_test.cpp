@@ -146,6 +146,7 @@ TEST_F(PopupStack, ReleasedPopupsAreMadeAgainFromTheirTemplates) {
     ASSERT_NE(first, nullptr);
     engine::Node* firstNode = first->node();
     ui().ReleaseAllUIResources();
+    EXPECT_TRUE(firstNode->destroyed());
     EXPECT_EQ(ui().FindUI("PopA"), nullptr);
     EXPECT_TRUE(UIManager::isZeroStack());
     h.StepFrames(1);  // the old node goes at the end of the frame
@@ -153,7 +154,9 @@ TEST_F(PopupStack, ReleasedPopupsAreMadeAgainFromTheirTemplates) {
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->node()->activeInHierarchy());
     EXPECT_EQ(h.world().sceneRoot().Find("PopA"), again->node());
-    (void)firstNode;
+    int popups = 0;
+    for (const auto& child : h.world().sceneRoot().children()) popups += child->name() == "PopA";
+    EXPECT_EQ(popups, 1) << "the released popup is gone, not kept beside the new one";
 }
 
 TEST_F(PopupStack, PopupsGoneWithTheirSceneAreForgotten) {
@@ -178,14 +181,13 @@ TEST_F(PopupStack, AClassWithoutATemplateOpensNothing) {
 }
 
 TEST_F(PopupStack, DisposeForgetsTheManager) {
-    ui().Open("PopA");
-    UIManager* before = &ui();
+    engine::Node* popup = ui().Open("PopA")->node();
     UIManager::Dispose();
     EXPECT_EQ(h.world().FindSingleton<UIManager>(), nullptr);
+    EXPECT_TRUE(popup->destroyed()) << "the old manager's popups go with it";
     h.StepFrames(1);
     EXPECT_TRUE(UIManager::isZeroStack());
     EXPECT_EQ(ui().FindUI("PopA"), nullptr);
-    (void)before;
 }
 
 TEST_F(PopupStack, ExitQuestionPausesAndQuits) {

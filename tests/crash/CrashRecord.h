@@ -7,6 +7,7 @@
 #include "platform/engine/World.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
+#include "support/TestWorld.h"
 
 namespace crashtest {
 
@@ -32,15 +33,13 @@ inline Info::Chef_Save_Item RecordFor(int n) {
 // What the next start of the game makes of `prefs`: the profile and the save record
 // loaded as at the title. Answers the record's load status.
 inline Info::Chef_Save_Item::LoadStatus LoadAsTheGameWould(std::shared_ptr<engine::IPrefsStore> prefs) {
-    engine::WorldServices services;
-    services.prefs = std::move(prefs);
-    engine::World world(services);
-    engine::World::SetCurrent(&world);
+    zt::TestWorldOptions o;
+    o.prefs = std::move(prefs);
+    o.scratch = false;
+    zt::TestWorld world(o);
     Info::My::Singleton().Init();
     Info::Chef_Save_Item::Singleton().Load_Start();
-    const auto status = Info::Chef_Save_Item::Singleton().loadStatus();
-    engine::World::SetCurrent(nullptr);
-    return status;
+    return Info::Chef_Save_Item::Singleton().loadStatus();
 }
 
 }  // namespace crashtest

@@ -1,6 +1,5 @@
 #include "tools/soak/Soak.h"
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,7 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Program.h"
-#include "app/RegisterGame.h"
+#include "game/RegisterGame.h"
 #include "app/UIManager.h"
 #include "grill/AD_Shop_System.h"
 #include "grill/Customer.h"
@@ -42,6 +41,7 @@
 #include "platform/engine/World.h"
 #include "platform/headless/Driver.h"
 #include "platform/headless/HeadlessGame.h"
+#include "platform/store/DiskReader.h"
 #include "platform/store/PrefsStore.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
@@ -94,48 +94,6 @@ const engine::Text* TextAt(engine::Node* root, const std::string& path) {
     engine::Node* n = root ? root->Find(path) : nullptr;
     return n ? n->GetComponent<engine::Text>() : nullptr;
 }
-
-// A read-only second connection to the player's store: what is really on disk,
-// not the store's copy in memory.
-class DiskReader {
-public:
-    explicit DiskReader(std::string path) : path_(std::move(path)) {}
-    ~DiskReader() {
-        if (stmt_) sqlite3_finalize(stmt_);
-        if (db_) sqlite3_close(db_);
-    }
-    // The stored text under `key`, nullopt when there is none; `error` when the file cannot be read.
-    std::optional<std::string> Text(const std::string& key, std::string& error) {
-        if (!db_) {
-            if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-                error = "cannot open " + path_ + " to read it back: " + (db_ ? sqlite3_errmsg(db_) : "no memory");
-                if (db_) sqlite3_close(db_);
-                db_ = nullptr;
-                return std::nullopt;
-            }
-            sqlite3_busy_timeout(db_, 2000);
-            if (sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt_, nullptr) != SQLITE_OK) {
-                error = std::string("cannot query the store: ") + sqlite3_errmsg(db_);
-                return std::nullopt;
-            }
-        }
-        sqlite3_reset(stmt_);
-        sqlite3_bind_text(stmt_, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_DONE) return std::nullopt;
-        if (rc != SQLITE_ROW) {
-            error = std::string("reading the store back failed: ") + sqlite3_errmsg(db_);
-            return std::nullopt;
-        }
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, 0));
-        return std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt_, 0)));
-    }
-
-private:
-    std::string path_;
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* stmt_ = nullptr;
-};
 
 // The invariants, checked after every frame (and after every save record written).
 class Checker {
@@ -604,7 +562,7 @@ private:
     }
 
     Result& r_;
-    DiskReader disk_;
+    store::DiskReader disk_;
     bool failed_ = false;
     long long frame_ = 0;
     int settled_ = 0;
@@ -978,7 +936,7 @@ Result Run(const Options& o) {
         g.dataDir = dataDir;
         g.prefs = store::OpenPrefsStore(dataDir);
         g.resourceRoots = app::ResourceRoots("");
-        g.setup = [](engine::World& w) { app::RegisterGame(w); };
+        g.setup = [](engine::World& w) { game::RegisterGame(w); };
         g.locale = "en_US";
         g.clock = std::make_shared<engine::ManualClock>();
         g.afterFrame = [&] {
