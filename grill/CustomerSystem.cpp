@@ -131,9 +131,12 @@ void CustomerSystem::SpawnProcess() {
     customer->node()->SetName("guest");
     spawnCustomerList.push_back(customer);
     customer->guestEnter = true;
-    if (customer->buffCode == 1001 || customer->buffCode == 1500 || customer->buffCode == 2000) {
+    if (customer->buffCode == NewBuffSystem::kBeggar || customer->buffCode == NewBuffSystem::kTwins ||
+        customer->buffCode == NewBuffSystem::kBeauty) {
         buffs.Buff_Process(*customer);
-        const char* key = customer->buffCode == 1001 ? "Guest_Begger" : customer->buffCode == 1500 ? "Guest_Twins" : "Guest_Beauty";
+        const char* key = customer->buffCode == NewBuffSystem::kBeggar  ? "Guest_Begger"
+                          : customer->buffCode == NewBuffSystem::kTwins ? "Guest_Twins"
+                                                                        : "Guest_Beauty";
         if (InGame* g = Game())
             g->OpenGuestMessage(Localization::getStringFormat("GuestMessage10", Localization::getString(key)), 0.5f);
     }

@@ -24,6 +24,7 @@
 #include "presentation/SoundContainer.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
+#include "data/GlobalDefine.h"
 
 InGame* InGame::instance = nullptr;
 
@@ -303,7 +304,7 @@ engine::Routine InGame::FireFlicker() {
 }
 
 int InGame::GetFinalMoney(const Customer& customer, int /*defaultMoney*/, float buffBonus) const {
-    int unit = customer.buffCode == 1001 ? 0 : static_cast<int>(feverBonus * static_cast<float>(currentMeatPrice));
+    int unit = customer.buffCode == NewBuffSystem::kBeggar ? 0 : static_cast<int>(feverBonus * static_cast<float>(currentMeatPrice));
     // The factor is a float (1.8 is stored as 1.7999999...): cut the fraction as the
     // price does, but not a whole coin lost to the float's last digit.
     double amount = static_cast<double>(unit) * customer.buff_orederCount * static_cast<double>(buffBonus);
@@ -311,7 +312,7 @@ int InGame::GetFinalMoney(const Customer& customer, int /*defaultMoney*/, float 
 }
 
 int InGame::GetFinalStorageMax() {
-    auto* row = Data::CoinRubyUpItem::Singleton().GetData(5, Info::Chef_Save_Item::Singleton().storage_Level);
+    auto* row = Data::CoinRubyUpItem::Singleton().GetData(Data::ItemType::Storage, Info::Chef_Save_Item::Singleton().storage_Level);
     return (row ? row->item_Stat1 : 0) + 7;
 }
 
@@ -547,9 +548,9 @@ void InGame::init_ItemCount() {
     now_BreakTime_Count = save.breakTime_Count;
     now_FullSteak_Count = save.fullSteak_Count;
     // A level without a row gives no allotment rather than taking one away.
-    up_Scraper_Count = std::max(0, Data::CoinRubyUpItem::Singleton().GetCount(2, save.scraper_Level));
-    up_BreakTime_Count = std::max(0, Data::CoinRubyUpItem::Singleton().GetCount(3, save.breakTime_Level));
-    up_FullSteak_Count = std::max(0, Data::Mission_Item_Data::Singleton().GetCount(9, save.fullSteak_Level));
+    up_Scraper_Count = std::max(0, Data::CoinRubyUpItem::Singleton().GetCount(Data::ItemType::Scraper, save.scraper_Level));
+    up_BreakTime_Count = std::max(0, Data::CoinRubyUpItem::Singleton().GetCount(Data::ItemType::BreakTime, save.breakTime_Level));
+    up_FullSteak_Count = std::max(0, Data::Mission_Item_Data::Singleton().GetCount(Data::ItemType::FullSteak, save.fullSteak_Level));
     change_ItemCount();
 }
 

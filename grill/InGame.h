@@ -103,7 +103,6 @@ private:
     uint64_t heartTimer_ = 0;
     engine::RoutineHandle fireRoutine_, warningRoutine_, messageRoutine_, guestRoutine_, heartRoutine_;
     bool leaving_ = false;
-    int lastBgm_ = -1;
 
     // Views.
     engine::Text *meatCountText_ = nullptr, *moneyText_ = nullptr, *playTimeText_ = nullptr,
