@@ -42,6 +42,9 @@ namespace {
 constexpr long long kFrameBudget = 4;
 constexpr long long kReplayFrameBudget = 3000;
 constexpr long long kMaxLineFrames = 150;
+// Lines an input may send, for the same reason: the corpus would otherwise grow into
+// long scripts that each take many milliseconds. A replay may send any number.
+constexpr int kLineBudget = 8;
 
 struct Session {
     std::unique_ptr<headless::HeadlessGame> game;
@@ -121,14 +124,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     std::string input(reinterpret_cast<const char*>(data), size);
     bool any = false;
-    long long budget = input.rfind("{\"cmd\":\"quit\"}", 0) == 0 ? kReplayFrameBudget : kFrameBudget;
-    for (size_t start = 0; start <= input.size();) {
+    const bool replay = input.rfind("{\"cmd\":\"quit\"}", 0) == 0;
+    long long budget = replay ? kReplayFrameBudget : kFrameBudget;
+    int lines = 0;
+    for (size_t start = 0; start <= input.size() && (replay || lines < kLineBudget);) {
         size_t end = input.find('\n', start);
         if (end == std::string::npos) end = input.size();
         std::string line = input.substr(start, end - start);
         start = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos) continue;  // blank, as Run skips it
+        ++lines;
         any = HandleLine(session, line, budget) || any;
     }
     return any ? 0 : -1;  // nothing ran: not kept in the corpus
