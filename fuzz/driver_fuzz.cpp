@@ -5,7 +5,8 @@
 // not) and the game must keep running, whatever state it is in.
 // An input with several lines is handed over line by line, as the driver reads its
 // input; saved crash inputs use that to replay the whole way to the fault, starting
-// with {"cmd":"quit"} so they begin on a freshly booted game.
+// with {"cmd":"quit"} so they begin on a freshly booted game. Replaying one by hand
+// wants ZINDORRA_FUZZ_REPLAY=1, which lifts the limits on frames and lines below.
 //
 // The game's tables are built by the normal build, not by the fuzz build; point
 // ZINDORRA_FUZZ_RESOURCES at a normal build's resources folder to play with them
@@ -35,16 +36,24 @@ namespace {
 
 // Frames are what an input costs: a frame of the whole game under the fuzzer's
 // instrumentation is worth many lines of parsing. An input may run kFrameBudget
-// frames in all, which keeps the fuzzer near two thousand inputs a second; the
-// game lives across inputs, so time still moves on from one input to the next.
-// A replay (an input that begins with {"cmd":"quit"}, as saved crash inputs do)
-// gets the larger budget, so it plays the whole way to its fault.
+// frames in all; the game lives across inputs, so time still moves on from one
+// input to the next. A replay (ZINDORRA_FUZZ_REPLAY=1) gets the larger budget, so
+// it plays the whole way to its fault. (The budget is not given by what an input
+// looks like: the fuzzer soon learns any such sign and makes every input a replay.)
 constexpr long long kFrameBudget = 4;
 constexpr long long kReplayFrameBudget = 3000;
 constexpr long long kMaxLineFrames = 150;
 // Lines an input may send, for the same reason: the corpus would otherwise grow into
 // long scripts that each take many milliseconds. A replay may send any number.
 constexpr int kLineBudget = 8;
+
+bool Replaying() {
+    static const bool on = [] {
+        const char* v = std::getenv("ZINDORRA_FUZZ_REPLAY");
+        return v && *v && std::string(v) != "0";
+    }();
+    return on;
+}
 
 struct Session {
     std::unique_ptr<headless::HeadlessGame> game;
@@ -124,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     std::string input(reinterpret_cast<const char*>(data), size);
     bool any = false;
-    const bool replay = input.rfind("{\"cmd\":\"quit\"}", 0) == 0;
+    const bool replay = Replaying();
     long long budget = replay ? kReplayFrameBudget : kFrameBudget;
     int lines = 0;
     for (size_t start = 0; start <= input.size() && (replay || lines < kLineBudget);) {
