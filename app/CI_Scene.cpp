@@ -1,7 +1,7 @@
 #include "app/CI_Scene.h"
 
 #include "app/GameManager.h"
-#include "app/ViewLinks.h"
+#include "presentation/ViewLinks.h"
 #include "platform/engine/World.h"
 
 void CI_Scene::Start() {

@@ -1,7 +1,7 @@
 #include "app/End_Popup.h"
 
 #include "app/GameManager.h"
-#include "app/ViewLinks.h"
+#include "presentation/ViewLinks.h"
 #include "platform/engine/World.h"
 #include "presentation/Localization.h"
 #include "presentation/SoundContainer.h"

@@ -159,41 +159,31 @@ void GameManager::Restart() {
 // Resources
 
 engine::SpritePtr GameManager::CachedSprite(const std::string& key, const std::string& path) {
-    if (auto it = spriteDic.find(key); it != spriteDic.end()) return it->second;
-    auto s = engine::World::Current().resources.LoadSprite(path);
-    if (s) spriteDic.emplace(key, s);
+    auto& resources = engine::World::Current().resources;
+    if (auto it = spriteDic.find(key); it != spriteDic.end()) return resources.LoadSprite(it->second);
+    auto s = resources.LoadSprite(path);
+    if (s) spriteDic.emplace(key, path);
     return s;
 }
 
-engine::TemplatePtr GameManager::CachedTemplate(const std::string& key, const std::string& path) {
-    if (auto it = prefabDic.find(key); it != prefabDic.end()) return it->second;
-    auto t = engine::World::Current().resources.LoadTemplate(path);
-    if (t) prefabDic.emplace(key, t);
-    return t;
-}
-
-engine::TemplatePtr GameManager::GetUIPrefab(const std::string& name) { return CachedTemplate(name, "Prefabs/UI/" + name); }
+engine::TemplatePtr GameManager::GetUIPrefab(const std::string& name) { return Load("Prefabs/UI/" + name); }
 
 engine::TemplatePtr GameManager::GetCustomer(int type) {
     char key[16];
     std::snprintf(key, sizeof key, "ch_%02d", type);
-    return CachedTemplate(key, std::string("Prefabs/ch/") + key);
+    return Load(std::string("Prefabs/ch/") + key);
 }
 
-engine::TemplatePtr GameManager::Load(const std::string& path) { return CachedTemplate(path, path); }
+engine::TemplatePtr GameManager::Load(const std::string& path) {
+    return engine::World::Current().resources.LoadTemplate(path);
+}
 
 engine::AudioClipPtr GameManager::GetSound(const std::string& key) {
-    if (auto it = soundDic.find(key); it != soundDic.end()) return it->second;
-    auto c = engine::World::Current().resources.LoadAudioClip("Sound/" + key);
-    if (c) soundDic.emplace(key, c);
-    return c;
+    return engine::World::Current().resources.LoadAudioClip("Sound/" + key);
 }
 
 engine::TexturePtr GameManager::LoadTexture2D(const std::string& path) {
-    if (auto it = CachedTexture2D.find(path); it != CachedTexture2D.end()) return it->second;
-    auto t = engine::World::Current().resources.LoadTexture(path);
-    if (t) CachedTexture2D.emplace(path, t);
-    return t;
+    return engine::World::Current().resources.LoadTexture(path);
 }
 
 engine::SpritePtr GameManager::GetIcon(const std::string& key) { return CachedSprite(key, "Texture/Icon/" + key); }

@@ -16,11 +16,11 @@ public:
 
     static GameManager& Singleton();
 
-    // ---- caches: an entry stays for the rest of the run; misses are not cached ----
-    std::map<std::string, engine::SpritePtr> spriteDic;
-    std::map<std::string, engine::TemplatePtr> prefabDic;
-    std::map<std::string, engine::AudioClipPtr> soundDic;
-    std::map<std::string, engine::TexturePtr> CachedTexture2D;
+    // ---- the image keys: which picture a key names for the rest of the run ----
+    // The pictures, clips and templates themselves are held once, by the world's
+    // resources; this only remembers the path the first getter used for a key, so a
+    // key names one picture whichever getter asks. Misses are not remembered.
+    std::map<std::string, std::string> spriteDic;
 
     GameMode mode = GameMode::Title;
     float adTime = 0;  // frame time since the last Init (play time)
@@ -77,5 +77,4 @@ private:
     static bool SomethingStored();
     static void FillMissingStartTimes();
     engine::SpritePtr CachedSprite(const std::string& key, const std::string& path);
-    engine::TemplatePtr CachedTemplate(const std::string& key, const std::string& path);
 };

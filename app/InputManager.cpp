@@ -51,4 +51,5 @@ void InputManager::OnBackKey() {
 
 void InputManager::Update() {
     if (world()->input.GetBackKeyDown()) OnBackKey();
+    if (world()->input.GetFocusLost() && focusLostAction) focusLostAction();
 }

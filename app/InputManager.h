@@ -24,5 +24,8 @@ public:
 
     // What the back key does now (also what a frame with the key down runs).
     void OnBackKey();
+    // What losing the window focus does; set by the scene code that cares (the shift
+    // pauses itself). The app layer only routes the event and knows no scene.
+    std::function<void()> focusLostAction;
     void Update() override;
 };

@@ -3,7 +3,7 @@
 #include "app/GameManager.h"
 #include "app/TopUI.h"
 #include "app/UIManager.h"
-#include "app/ViewLinks.h"
+#include "presentation/ViewLinks.h"
 #include "platform/engine/World.h"
 #include "presentation/SoundContainer.h"
 

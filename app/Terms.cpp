@@ -1,6 +1,6 @@
 #include "app/Terms.h"
 
-#include "app/ViewLinks.h"
+#include "presentation/ViewLinks.h"
 #include "BuildConfig.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"

@@ -7,7 +7,7 @@
 #include "app/InputManager.h"
 #include "app/Terms.h"
 #include "app/UIManager.h"
-#include "app/ViewLinks.h"
+#include "presentation/ViewLinks.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/World.h"

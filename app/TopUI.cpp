@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "app/UIManager.h"
-#include "app/ViewLinks.h"
+#include "presentation/ViewLinks.h"
 #include "platform/engine/World.h"
 #include "presentation/Format.h"
 #include "presentation/SoundContainer.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "BuildConfig.h"
-#include "app/RegisterGame.h"
+#include "game/RegisterGame.h"
 #include "platform/engine/World.h"
 #include "platform/headless/HeadlessGame.h"
 
@@ -15,7 +15,7 @@ inline headless::GameOptions Options(std::shared_ptr<engine::IRenderer> renderer
     o.locale = "en_US";
     o.renderer = std::move(renderer);
     o.resourceRoots = {build::kGeneratedResources, build::kSourceResources};
-    o.setup = [](engine::World& w) { app::RegisterGame(w); };
+    o.setup = [](engine::World& w) { game::RegisterGame(w); };
     return o;
 }
 

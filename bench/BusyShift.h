@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "BenchGame.h"
-#include "app/RegisterGame.h"
+#include "game/RegisterGame.h"
 #include "app/UIManager.h"
 #include "grill/CustomerSystem.h"
 #include "grill/InGame.h"
@@ -53,7 +53,7 @@ inline std::unique_ptr<headless::HeadlessGame> BusyShift(std::shared_ptr<engine:
     o.firstScene = "InGame";
     o.frameTime = frameTime;
     o.setup = [](engine::World& w) {
-        app::RegisterGame(w);
+        game::RegisterGame(w);
         // A big grill and a long shift, set before the shift scene reads them.
         auto& save = Info::Chef_Save_Item::Singleton();
         save.grill_Level = 5;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "BuildConfig.h"
-#include "app/RegisterGame.h"
+#include "game/RegisterGame.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/sdl/SdlBackend.h"
@@ -27,7 +27,7 @@ std::unique_ptr<headless::HeadlessGame> TitleGame(std::shared_ptr<engine::IRende
     o.setup = [](engine::World& w) {
         // Terms already accepted: the title blinks its start text, as on every later start.
         w.prefs().SetInt("TEMSCOUNT", 1000);
-        app::RegisterGame(w);
+        game::RegisterGame(w);
     };
     o.firstScene = "Title";
     auto g = std::make_unique<headless::HeadlessGame>(o);

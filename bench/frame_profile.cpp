@@ -22,7 +22,7 @@
 #include "BenchGame.h"
 #include "BusyShift.h"
 #include "BuildConfig.h"
-#include "app/RegisterGame.h"
+#include "game/RegisterGame.h"
 #include "grill/InGame.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessGame.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "BuildConfig.h"
-#include "app/RegisterGame.h"
+#include "game/RegisterGame.h"
 #include "grill/InGame.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"

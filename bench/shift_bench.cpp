@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "BuildConfig.h"
-#include "app/RegisterGame.h"
+#include "game/RegisterGame.h"
 #include "grill/CustomerSystem.h"
 #include "grill/HpGuage.h"
 #include "grill/InGame.h"

@@ -4,6 +4,24 @@
 // and the buff-table rows.
 namespace Data {
 
+// The item types of the upgrade table (1..7) and the mission-item table (8..10), as
+// the tables' item_Type column holds them. The save record's Get_Item_Leve takes the
+// same codes plus one, its 1 being the meat grade.
+struct ItemType {
+    enum Code : int {
+        Grill = 1,
+        Scraper = 2,
+        BreakTime = 3,
+        Kitchen = 4,
+        Storage = 5,
+        Heart = 6,
+        Interior = 7,
+        AutoGrill = 8,
+        FullSteak = 9,
+        Oil = 10,
+    };
+};
+
 struct GlobalDefine {
     struct Data_Define {
         static constexpr int meat_MaxLevel = 40;
@@ -48,25 +66,25 @@ struct GlobalDefine {
         // type; -1 for any other type.
         static constexpr int MaxLevelOfItemType(int itemType) {
             switch (itemType) {
-                case 1:
+                case ItemType::Grill:
                     return grill_MaxLevel;
-                case 2:
+                case ItemType::Scraper:
                     return scraper_MaxLevel;
-                case 3:
+                case ItemType::BreakTime:
                     return breakTime_MaxLevel;
-                case 4:
+                case ItemType::Kitchen:
                     return kitchen_MaxLevel;
-                case 5:
+                case ItemType::Storage:
                     return storage_MaxLevel;
-                case 6:
+                case ItemType::Heart:
                     return heart_MaxLevel;
-                case 7:
+                case ItemType::Interior:
                     return interior_MaxLevel;
-                case 8:
+                case ItemType::AutoGrill:
                     return autoGrill_MaxLevel;
-                case 9:
+                case ItemType::FullSteak:
                     return fullSteak_MaxLevel;
-                case 10:
+                case ItemType::Oil:
                     return oil_MaxLevel;
                 default:
                     return -1;

@@ -107,7 +107,7 @@ void ValidateMissionItems(const Mission_Item_Data& t, const CustomerData* custom
     }
     if (!customers || customers->Count() == 0) return;
     for (const auto& d : t.GetList())
-        if (d.item_Type == 10 && !customers->GetData(d.item_Mission_Type[0]))
+        if (d.item_Type == ItemType::Oil && !customers->GetData(d.item_Mission_Type[0]))
             out.push_back(std::string(f) + ": oil level " + std::to_string(d.item_Level) +
                           " asks for customer type " + std::to_string(d.item_Mission_Type[0]) +
                           ", which is not in " + CustomerData::kFile);

@@ -5,11 +5,15 @@
 // not) and the game must keep running, whatever state it is in.
 // An input with several lines is handed over line by line, as the driver reads its
 // input; saved crash inputs use that to replay the whole way to the fault, starting
-// with {"cmd":"quit"} so they begin on a freshly booted game.
+// with {"cmd":"quit"} so they begin on a freshly booted game. Replaying one by hand
+// wants ZINDORRA_FUZZ_REPLAY=1, which lifts the limits on frames and lines below.
 //
 // The game's tables are built by the normal build, not by the fuzz build; point
 // ZINDORRA_FUZZ_RESOURCES at a normal build's resources folder to play with them
 // (without it the game runs on the source resources alone, as with missing tables).
+// Run it by hand with -detect_leaks=0 -max_len=8192, as ctest does (fuzz/CMakeLists.txt
+// says why).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,7 +25,7 @@
 
 #include "BuildConfig.h"
 #include "app/Program.h"
-#include "app/RegisterGame.h"
+#include "game/RegisterGame.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/headless/Driver.h"
@@ -30,9 +34,26 @@
 
 namespace {
 
-// Longer steps only cost time: the frames they run are the same frames a short
-// step runs, and a fuzzer that waits on them finds nothing.
-constexpr long long kMaxFuzzFrames = 150;
+// Frames are what an input costs: a frame of the whole game under the fuzzer's
+// instrumentation is worth many lines of parsing. An input may run kFrameBudget
+// frames in all; the game lives across inputs, so time still moves on from one
+// input to the next. A replay (ZINDORRA_FUZZ_REPLAY=1) gets the larger budget, so
+// it plays the whole way to its fault. (The budget is not given by what an input
+// looks like: the fuzzer soon learns any such sign and makes every input a replay.)
+constexpr long long kFrameBudget = 4;
+constexpr long long kReplayFrameBudget = 3000;
+constexpr long long kMaxLineFrames = 150;
+// Lines an input may send, for the same reason: the corpus would otherwise grow into
+// long scripts that each take many milliseconds. A replay may send any number.
+constexpr int kLineBudget = 8;
+
+bool Replaying() {
+    static const bool on = [] {
+        const char* v = std::getenv("ZINDORRA_FUZZ_REPLAY");
+        return v && *v && std::string(v) != "0";
+    }();
+    return on;
+}
 
 struct Session {
     std::unique_ptr<headless::HeadlessGame> game;
@@ -50,7 +71,7 @@ struct Session {
             o.resourceRoots.push_back(extra);
         o.resourceRoots.push_back(build::kGeneratedResources);
         o.resourceRoots.push_back(build::kSourceResources);
-        o.setup = [](engine::World& w) { app::RegisterGame(w); };
+        o.setup = [](engine::World& w) { game::RegisterGame(w); };
         game = std::make_unique<headless::HeadlessGame>(std::move(o));
         game->Boot();
         headless::DriverHooks hooks;
@@ -59,28 +80,35 @@ struct Session {
     }
 };
 
-// True for lines that would only spend time: long steps and long drags.
-bool TooSlow(const std::string& line) {
+// The frames a line asks for (0 for lines that run none or one); lines that do not
+// parse cost nothing here and are answered by the driver.
+long long FramesOf(const std::string& line) {
     auto req = nlohmann::json::parse(line, nullptr, false);
-    if (!req.is_object()) return false;
+    if (!req.is_object()) return 0;
     auto cmd = req.find("cmd");
-    if (cmd == req.end() || !cmd->is_string()) return false;
-    auto big = [&](const char* field, double limit) {
+    if (cmd == req.end() || !cmd->is_string()) return 0;
+    auto number = [&](const char* field, double scale) -> long long {
         auto it = req.find(field);
-        return it != req.end() && it->is_number() && !(it->get<double>() <= limit);
+        if (it == req.end() || !it->is_number()) return 0;
+        double v = it->get<double>() * scale;
+        // NaN and huge values count as too many: the driver refuses them anyway.
+        return v >= 0 && v <= 1e9 ? static_cast<long long>(v + 0.5) : kReplayFrameBudget + 1;
     };
-    if (*cmd == "step") return big("frames", kMaxFuzzFrames) || big("seconds", kMaxFuzzFrames / 60.0);
-    if (*cmd == "drag") return big("steps", kMaxFuzzFrames);
-    return false;
+    if (*cmd == "step") return std::max(number("frames", 1), number("seconds", 60));
+    if (*cmd == "drag") return number("steps", 1) + 2;
+    return 0;
 }
 
 }  // namespace
 
 namespace {
 
-// One line through the handler; false when the line was refused before it ran.
-bool HandleLine(Session& session, const std::string& line) {
-    if (TooSlow(line)) return false;
+// One line through the handler; false when the line was refused before it ran
+// (it would run more frames than are left in `budget`).
+bool HandleLine(Session& session, const std::string& line, long long& budget) {
+    const long long frames = FramesOf(line);
+    if (frames > kMaxLineFrames || frames > budget) return false;
+    budget -= frames;
     engine::World::SetCurrent(&session.game->world());
     nlohmann::ordered_json answer = session.driver->Handle(line);
     // Written the way Run writes it: names and texts with bad UTF-8 are replaced.
@@ -105,14 +133,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     std::string input(reinterpret_cast<const char*>(data), size);
     bool any = false;
-    for (size_t start = 0; start <= input.size();) {
+    const bool replay = Replaying();
+    long long budget = replay ? kReplayFrameBudget : kFrameBudget;
+    int lines = 0;
+    for (size_t start = 0; start <= input.size() && (replay || lines < kLineBudget);) {
         size_t end = input.find('\n', start);
         if (end == std::string::npos) end = input.size();
         std::string line = input.substr(start, end - start);
         start = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos) continue;  // blank, as Run skips it
-        any = HandleLine(session, line) || any;
+        ++lines;
+        any = HandleLine(session, line, budget) || any;
     }
     return any ? 0 : -1;  // nothing ran: not kept in the corpus
 }

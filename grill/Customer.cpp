@@ -15,6 +15,7 @@
 #include "presentation/Localization.h"
 #include "presentation/SoundContainer.h"
 #include "profile/Chef_Save_Item.h"
+#include "data/GlobalDefine.h"
 
 using Define::CustomerAniState;
 
@@ -31,7 +32,7 @@ void CustomerBase::Initialize(const CustomerSetup& setup) {
     plus_Time = data.plus_Time;
 
     auto& save = Info::Chef_Save_Item::Singleton();
-    auto* interior = Data::CoinRubyUpItem::Singleton().GetData(7, save.interior_Level);
+    auto* interior = Data::CoinRubyUpItem::Singleton().GetData(Data::ItemType::Interior, save.interior_Level);
     float W = data.waitTime;
     waitTime = Patience(W, save.pass_WaitTime, interior ? interior->item_Stat1 : 0, AD_Shop_System::Singleton().RunningValue(6),
                         save.pass_Daily_WaitTime);
@@ -133,7 +134,7 @@ void Customer::OnClickCustomer() {
     const ShiftContext* game = shift;
     PlateSystem* rack = game ? game->plateSystem : nullptr;
     if (!game || !rack || game->isEndGame) return;
-    buff_orederType = buffCode == 1300 ? (orderType + 1) % 3 : orderType;
+    buff_orederType = buffCode == NewBuffSystem::kContrary ? (orderType + 1) % 3 : orderType;
     buff_orederCount = NewBuffSystem::Singleton().Buff_Order_Count(*this);
     if (rack->saveMeatCount[buff_orederType] < buff_orederCount) {
         if (events) events->OpenIngameMessage(Localization::getString("InGame11"), 0.5f);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/ViewLinks.h"
+#include "presentation/ViewLinks.h"
 #include "data/GameplayTables.h"
 #include "grill/AD_Shop_System.h"
 #include "grill/Customer.h"
@@ -143,9 +143,12 @@ void CustomerSystem::SpawnProcess() {
     customer->node()->SetName("guest");
     spawnCustomerList.push_back(customer);
     customer->guestEnter = true;
-    if (customer->buffCode == 1001 || customer->buffCode == 1500 || customer->buffCode == 2000) {
+    if (customer->buffCode == NewBuffSystem::kBeggar || customer->buffCode == NewBuffSystem::kTwins ||
+        customer->buffCode == NewBuffSystem::kBeauty) {
         buffs.Buff_Process(*customer);
-        const char* key = customer->buffCode == 1001 ? "Guest_Begger" : customer->buffCode == 1500 ? "Guest_Twins" : "Guest_Beauty";
+        const char* key = customer->buffCode == NewBuffSystem::kBeggar  ? "Guest_Begger"
+                          : customer->buffCode == NewBuffSystem::kTwins ? "Guest_Twins"
+                                                                        : "Guest_Beauty";
         if (events_)
             events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage10", Localization::getString(key)), 0.5f);
     }

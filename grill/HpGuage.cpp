@@ -9,6 +9,7 @@
 #include "platform/engine/World.h"
 #include "presentation/Format.h"
 #include "profile/Chef_Save_Item.h"
+#include "data/GlobalDefine.h"
 
 void HpGuage::Check_Buff_Heart() { heart_AD_buff_Bonus = AD_Shop_System::Singleton().RunningValue(0); }
 
@@ -16,9 +17,8 @@ void HpGuage::Initialize() {
     Check_Buff_Heart();
     auto& save = Info::Chef_Save_Item::Singleton();
     int upgrade = 0;
-    if (auto* row = Data::CoinRubyUpItem::Singleton().GetData(6, save.heart_Level)) upgrade = row->item_Stat1;
-    float h =
-        static_cast<float>(heart_AD_buff_Bonus + save.daily_Pass_Heart + save.pass_Heart + 50 + upgrade);
+    if (auto* row = Data::CoinRubyUpItem::Singleton().GetData(Data::ItemType::Heart, save.heart_Level)) upgrade = row->item_Stat1;
+    float h = static_cast<float>(heart_AD_buff_Bonus + save.daily_Pass_Heart + save.pass_Heart + 50 + upgrade);
     maxHp = curHp = overmax = h;
     stratTime = playTime = static_cast<float>(engine::World::Current().time.time);
     minusHp_CheckTime = 1;

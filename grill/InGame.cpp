@@ -6,7 +6,7 @@
 
 #include "app/GameManager.h"
 #include "app/UIManager.h"
-#include "app/ViewLinks.h"
+#include "presentation/ViewLinks.h"
 #include "data/GameplayTables.h"
 #include "grill/AD_Shop_System.h"
 #include "grill/Customer.h"
@@ -25,6 +25,7 @@
 #include "presentation/SoundContainer.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
+#include "data/GlobalDefine.h"
 
 namespace {
 engine::World& W() { return engine::World::Current(); }
@@ -526,9 +527,9 @@ void InGame::init_ItemCount() {
     now_BreakTime_Count = save.breakTime_Count;
     now_FullSteak_Count = save.fullSteak_Count;
     // A level without a row gives no allotment rather than taking one away.
-    up_Scraper_Count = std::max(0, Data::CoinRubyUpItem::Singleton().GetCount(2, save.scraper_Level));
-    up_BreakTime_Count = std::max(0, Data::CoinRubyUpItem::Singleton().GetCount(3, save.breakTime_Level));
-    up_FullSteak_Count = std::max(0, Data::Mission_Item_Data::Singleton().GetCount(9, save.fullSteak_Level));
+    up_Scraper_Count = std::max(0, Data::CoinRubyUpItem::Singleton().GetCount(Data::ItemType::Scraper, save.scraper_Level));
+    up_BreakTime_Count = std::max(0, Data::CoinRubyUpItem::Singleton().GetCount(Data::ItemType::BreakTime, save.breakTime_Level));
+    up_FullSteak_Count = std::max(0, Data::Mission_Item_Data::Singleton().GetCount(Data::ItemType::FullSteak, save.fullSteak_Level));
     change_ItemCount();
 }
 

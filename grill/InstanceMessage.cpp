@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/UIManager.h"
-#include "app/ViewLinks.h"
+#include "presentation/ViewLinks.h"
 #include "platform/engine/World.h"
 
 void InstanceMessage::Awake() {

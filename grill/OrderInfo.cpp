@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "app/ViewLinks.h"
+#include "presentation/ViewLinks.h"
 #include "platform/engine/World.h"
 #include "presentation/Localization.h"
+#include "grill/NewBuffSystem.h"
 
 void OrderInfo::Awake() {
     engine::Node* n = node();
@@ -23,7 +24,7 @@ void OrderInfo::Initialize(int type, int count, int buffCode, std::function<void
     callBack = std::move(cb);
     if (meat_Image && type >= 0 && type < 3) meat_Image->SetSprite(meatSprite[type]);
     if (orderCount) {
-        orderCount->SetText(Localization::getStringFormat("Customer2", buffCode == 1001 ? std::string("All") : std::to_string(count)));
+        orderCount->SetText(Localization::getStringFormat("Customer2", buffCode == NewBuffSystem::kBeggar ? std::string("All") : std::to_string(count)));
         orderCount->color = engine::Color::Black();
     }
     view::SetActive(lackMeat, false);

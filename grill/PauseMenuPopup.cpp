@@ -2,7 +2,7 @@
 
 #include "app/InputManager.h"
 #include "app/UIManager.h"
-#include "app/ViewLinks.h"
+#include "presentation/ViewLinks.h"
 #include "grill/InGame.h"
 #include "platform/engine/World.h"
 #include "presentation/SoundContainer.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/GameManager.h"
-#include "app/ViewLinks.h"
+#include "presentation/ViewLinks.h"
 #include "grill/AD_Shop_System.h"
 #include "grill/ShiftContext.h"
 #include "grill/PlateSystem.h"
@@ -14,6 +14,7 @@
 #include "presentation/SoundContainer.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
+#include "data/GlobalDefine.h"
 
 using Define::AutoState;
 using Define::MeatState;
@@ -41,7 +42,7 @@ const Data::NewMeatData::Data* CurrentMeatRow() {
 }  // namespace
 
 float PlateItem::KitchenFactor() {
-    auto* row = Data::CoinRubyUpItem::Singleton().GetData(4, Info::Chef_Save_Item::Singleton().kitchen_Level);
+    auto* row = Data::CoinRubyUpItem::Singleton().GetData(Data::ItemType::Kitchen, Info::Chef_Save_Item::Singleton().kitchen_Level);
     return 1.f - (row ? static_cast<float>(row->item_Stat1) : 0.f) / 100.f;
 }
 
@@ -82,7 +83,7 @@ void PlateItem::Initialize(int idx, engine::Node* spawnTr, const std::array<engi
     }
     moveTarget = targets;
     system = rack;
-    auto* kitchen = Data::CoinRubyUpItem::Singleton().GetData(4, Info::Chef_Save_Item::Singleton().kitchen_Level);
+    auto* kitchen = Data::CoinRubyUpItem::Singleton().GetData(Data::ItemType::Kitchen, Info::Chef_Save_Item::Singleton().kitchen_Level);
     if (plate_) plate_->SetSprite(GameManager::Singleton().GetFirePlateTexture(kitchen ? kitchen->item_Icon : 0));
     aniNameArray = {"RareAni", "MedinumAni", "CumplateCook"};
     CleanUpPlate(false);
@@ -168,7 +169,7 @@ void PlateItem::ChangeMeatState() {
         if (turning) StopPulse();
         if (state == MeatState::WellDone) {
             float hold = data.meat_CookTime[3];
-            auto* oil = Data::Mission_Item_Data::Singleton().GetData(10, Info::Chef_Save_Item::Singleton().oil_Level);
+            auto* oil = Data::Mission_Item_Data::Singleton().GetData(Data::ItemType::Oil, Info::Chef_Save_Item::Singleton().oil_Level);
             overCookedTime = hold * (1.f + (oil ? static_cast<float>(oil->item_Stat1) : 0.f) / 100.f);
             overCookedTime += hold * static_cast<float>(AD_Shop_System::Singleton().RunningValue(2)) / 100.f;
         } else {

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "app/GameManager.h"
-#include "app/ViewLinks.h"
+#include "presentation/ViewLinks.h"
 #include "data/GameplayTables.h"
 #include "grill/AD_Shop_System.h"
 #include "grill/ShiftContext.h"
@@ -12,6 +12,7 @@
 #include "platform/engine/World.h"
 #include "presentation/SoundContainer.h"
 #include "profile/Chef_Save_Item.h"
+#include "data/GlobalDefine.h"
 
 using Define::AutoState;
 using Define::MeatState;
@@ -21,7 +22,7 @@ namespace {
 const char* const kItemNames[] = {"scraper", "breakTime", "fullSteak"};
 const char* const kAutoNames[] = {"autoRare", "autoMedium", "autoWellDone"};
 int KitchenIcon() {
-    auto* row = Data::CoinRubyUpItem::Singleton().GetData(4, Info::Chef_Save_Item::Singleton().kitchen_Level);
+    auto* row = Data::CoinRubyUpItem::Singleton().GetData(Data::ItemType::Kitchen, Info::Chef_Save_Item::Singleton().kitchen_Level);
     return row ? row->item_Icon : 0;
 }
 }  // namespace

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/UIManager.h"
-#include "app/ViewLinks.h"
+#include "presentation/ViewLinks.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"

@@ -1,5 +1,6 @@
 #include "grill/RegisterGrill.h"
 
+#include "app/InputManager.h"
 #include "grill/Customer.h"
 #include "grill/CustomerSystem.h"
 #include "grill/InGame.h"
@@ -12,6 +13,7 @@
 #include "grill/SalesEndPopup.h"
 #include "grill/UIRewardPool.h"
 #include "platform/engine/Templates.h"
+#include "platform/engine/World.h"
 
 namespace grill {
 
@@ -20,7 +22,6 @@ template <class T>
 void Component(const char* name) {
     engine::ComponentRegistry::Register<T>(name, [](T& c, const nlohmann::json& j) { return engine::ReadTemplateFields(c, j); });
 }
-}  // namespace
 
 void RegisterComponents() {
     Component<InGame>("InGame");
@@ -35,6 +36,20 @@ void RegisterComponents() {
     Component<SalesEndPopup>("SalesEndPopup");
     Component<PauseMenuPopup>("PauseMenuPopup");
     Component<InstanceMessage>("InstanceMessage");
+}
+}  // namespace
+
+void RegisterGrill(engine::World& world) {
+    // Registered here rather than from each file: the game is a static library, and a
+    // file nothing else refers to would be left out of the program with its
+    // registration.
+    static const bool registered = (RegisterComponents(), true);
+    (void)registered;
+    engine::World* previous = engine::World::CurrentOrNull();
+    engine::World::SetCurrent(&world);
+    // A shift left running in a window in the background pauses itself.
+    InputManager::Singleton().focusLostAction = [] { InGame::OnFocusLost(); };
+    engine::World::SetCurrent(previous);
 }
 
 }  // namespace grill

@@ -3,7 +3,7 @@
 #include "app/GameManager.h"
 #include "app/InputManager.h"
 #include "app/UIManager.h"
-#include "app/ViewLinks.h"
+#include "presentation/ViewLinks.h"
 #include "grill/InGame.h"
 #include "grill/ShiftLinks.h"
 #include "platform/engine/World.h"

@@ -1,6 +1,7 @@
 #include "grill/ShiftContext.h"
 
 #include "data/GameplayTables.h"
+#include "data/GlobalDefine.h"
 #include "grill/Customer.h"
 #include "grill/ShiftMoney.h"
 #include "profile/Chef_Save_Item.h"
@@ -11,7 +12,7 @@ int ShiftContext::GetFinalMoney(const Customer& customer, int /*defaultMoney*/, 
 }
 
 int ShiftContext::GetFinalStorageMax() {
-    auto* row = Data::CoinRubyUpItem::Singleton().GetData(5, Info::Chef_Save_Item::Singleton().storage_Level);
+    auto* row = Data::CoinRubyUpItem::Singleton().GetData(Data::ItemType::Storage, Info::Chef_Save_Item::Singleton().storage_Level);
     return (row ? row->item_Stat1 : 0) + 7;
 }
 

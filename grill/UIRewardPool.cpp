@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/ViewLinks.h"
+#include "presentation/ViewLinks.h"
 #include "grill/CustomerSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/GameManager.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "presentation/SoundWrapper.h"
@@ -22,8 +21,10 @@ SoundOptions ReadOptions() {
     return SoundOptions{my.sound_Option == 0, my.effect_Option == 0};
 }
 
-// Clips come from the game's sound cache: loaded once by name, kept for the run.
-engine::AudioClipPtr LoadClip(const std::string& name) { return GameManager::Singleton().GetSound(name); }
+// Clips come from the world's resource cache: loaded once by name, kept for the run.
+engine::AudioClipPtr LoadClip(const std::string& name) {
+    return engine::World::Current().resources.LoadAudioClip("Sound/" + name);
+}
 
 }  // namespace
 

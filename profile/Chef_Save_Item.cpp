@@ -447,18 +447,20 @@ const char* Chef_Save_Item::loadStatusKey() const {
 }
 
 int Chef_Save_Item::Get_Item_Leve(int type) const {
+    // The tables' item types plus one; 1 is the meat grade.
+    using Data::ItemType;
     switch (type) {
         case 1: return meat_Level;
-        case 2: return grill_Level;
-        case 3: return scraper_Level;
-        case 4: return breakTime_Level;
-        case 5: return kitchen_Level;
-        case 6: return storage_Level;
-        case 7: return heart_Level;
-        case 8: return interior_Level;
-        case 9: return autoGrill_Level;
-        case 10: return fullSteak_Level;
-        case 11: return oil_Level;
+        case ItemType::Grill + 1: return grill_Level;
+        case ItemType::Scraper + 1: return scraper_Level;
+        case ItemType::BreakTime + 1: return breakTime_Level;
+        case ItemType::Kitchen + 1: return kitchen_Level;
+        case ItemType::Storage + 1: return storage_Level;
+        case ItemType::Heart + 1: return heart_Level;
+        case ItemType::Interior + 1: return interior_Level;
+        case ItemType::AutoGrill + 1: return autoGrill_Level;
+        case ItemType::FullSteak + 1: return fullSteak_Level;
+        case ItemType::Oil + 1: return oil_Level;
         default: return -1;
     }
 }

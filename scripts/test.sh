@@ -31,13 +31,17 @@ run_suite() {
 
 echo "== tests =="
 run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINDORRA_BENCH=OFF
+# The other two trees take the generated tables and sounds, and the tools that make
+# them, from the first: they depend on the sources only. The fuzz tree builds only the
+# fuzz targets and what they link.
+CONTENT="-DZINDORRA_CONTENT_FROM=$PWD/build/test"
 if [ "${ZINDORRA_SKIP_FUZZ:-0}" != "1" ] && ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
   echo "== fuzz targets, ${ZINDORRA_FUZZ_SECONDS:-20} s each =="
   CC=clang CXX=clang++ run_suite build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINDORRA_FUZZ=ON \
-    -DZINDORRA_FUZZ_SECONDS="${ZINDORRA_FUZZ_SECONDS:-20}"
+    -DZINDORRA_FUZZ_SECONDS="${ZINDORRA_FUZZ_SECONDS:-20}" "$CONTENT"
 fi
 if [ "${ZINDORRA_SKIP_SANITIZERS:-0}" != "1" ]; then
   echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DZINDORRA_SANITIZE=ON -DZINDORRA_BENCH=OFF
+    run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DZINDORRA_SANITIZE=ON -DZINDORRA_BENCH=OFF "$CONTENT"
 fi

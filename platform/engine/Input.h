@@ -42,16 +42,26 @@ public:
     // Queued by the backend (or a test), consumed at the start of the next frame.
     void QueuePointer(RawPointerEvent e) { queue_.push_back(e); }
     void PressBack() { backQueued_ = true; }
+    // The window lost the keyboard focus (the player switched away). Queued like the
+    // back key, so the game answers it inside a frame, where it may open popups.
+    void LoseFocus() { focusLostQueued_ = true; }
 
     // True in the frame in which the back key went down.
     bool GetBackKeyDown() const { return backDown_; }
+    // True in the frame after the window lost the focus.
+    bool GetFocusLost() const { return focusLost_; }
     bool pointerHeld() const { return held_; }
     Vec2 pointerPosition() const { return position_; }
     float dragThreshold = 10.f;  // canvas pixels a press travels before it becomes a drag
 
     // Internal, used by the world.
     std::vector<RawPointerEvent> TakeQueue() { auto q = std::move(queue_); queue_.clear(); return q; }
-    void BeginFrame() { backDown_ = backQueued_; backQueued_ = false; }
+    void BeginFrame() {
+        backDown_ = backQueued_;
+        backQueued_ = false;
+        focusLost_ = focusLostQueued_;
+        focusLostQueued_ = false;
+    }
     bool held_ = false;
     Vec2 position_{};
     PointerEventData current;
@@ -61,6 +71,8 @@ private:
     std::vector<RawPointerEvent> queue_;
     bool backQueued_ = false;
     bool backDown_ = false;
+    bool focusLostQueued_ = false;
+    bool focusLost_ = false;
 };
 
 }  // namespace engine

@@ -38,6 +38,7 @@ void Resources::AddRoot(const std::string& dir, bool first) {
     // A new root can change which file a path names.
     sprites_.clear();
     clips_.clear();
+    templates_.clear();
     if (first)
         roots_.insert(roots_.begin(), dir);
     else
@@ -107,6 +108,7 @@ AudioClipPtr Resources::LoadAudioClip(const std::string& path) {
 }
 
 TemplatePtr Resources::LoadTemplate(const std::string& path) {
+    if (auto it = templates_.find(path); it != templates_.end()) return it->second;
     std::string f = FindFile(path, {".json"});
     if (f.empty()) { LogMissing("template", path); return nullptr; }
     auto text = ReadFile(f);
@@ -114,6 +116,7 @@ TemplatePtr Resources::LoadTemplate(const std::string& path) {
     auto t = std::make_shared<Template>();
     t->path = path;
     t->text = std::move(*text);
+    templates_[path] = t;
     return t;
 }
 

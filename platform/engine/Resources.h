@@ -64,9 +64,12 @@ private:
     void LogMissing(const std::string& kind, const std::string& path);
     std::vector<std::string> roots_;
     std::set<std::string> reported_;
-    // Sprites and clips once found: a popup full of icons reads each file once.
+    // Sprites, clips and templates once found: a popup full of icons reads each file
+    // once, and a popup made again reads its template from here. The world's
+    // resources are the one cache; nothing above keeps a second copy.
     std::map<std::string, SpritePtr> sprites_;
     std::map<std::string, AudioClipPtr> clips_;
+    std::map<std::string, TemplatePtr> templates_;
 };
 
 // Reads the design size of an SVG (width/height or viewBox) or a PNG header.

@@ -57,6 +57,32 @@ std::optional<std::string> NeedText(const In& req, const char* name, std::string
     return v->get<std::string>();
 }
 
+// Deeper values than this are refused before they are parsed: copying the "id" into
+// the answer and writing the answer out recurse once per level, and a line of a
+// million brackets would run the stack out. No command needs more than a few levels.
+constexpr int kMaxNesting = 64;
+
+// True when `line` opens more than kMaxNesting arrays and objects inside each other.
+// Brackets inside texts do not count. Counted in one pass, without recursion.
+bool TooDeep(const std::string& line) {
+    int depth = 0;
+    bool inText = false, escaped = false;
+    for (char c : line) {
+        if (inText) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNesting) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;  // stray closers must not buy room for later openers
+        }
+    }
+    return false;
+}
+
 Json RectJson(const engine::Rect& r) { return Json{{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}}; }
 }  // namespace
 
@@ -77,6 +103,9 @@ int Driver::Run(std::istream& in, std::ostream& out) {
 }
 
 Json Driver::Handle(const std::string& line) {
+    if (TooDeep(line))
+        return Fail("too deeply nested: a line may hold at most " + std::to_string(kMaxNesting) +
+                    " levels of [ ] and { } inside each other");
     In req = In::parse(line, nullptr, false);
     if (req.is_discarded()) return Fail("not a JSON object: the line does not parse");
     if (!req.is_object()) return Fail("not a JSON object: each line must be {\"cmd\": ...}");

@@ -24,8 +24,6 @@ struct WindowOptions {
     int frames = 0;
     // With `frames`: the picture of the last frame is written here as PNG.
     std::string screenshot;
-    // Called when the window loses the keyboard focus (the shift opens its pause menu).
-    std::function<void()> onFocusLost;
     // Forces the software renderer (what a machine without a GPU wants anyway).
     bool softwareRenderer = false;
 };

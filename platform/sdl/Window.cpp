@@ -402,9 +402,7 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                     case SDL_WINDOWEVENT_SHOWN: minimized = false; windowRenderer->Invalidate(); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        if (o.onFocusLost) o.onFocusLost();
-                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: world.input.LoseFocus(); break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         if (!(SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED))) {
                             settings.width = e.window.data1;

@@ -61,6 +61,13 @@ protected:
         return p && p->node()->activeInHierarchy();
     }
     int returns() { return h.Find("Canvas")->GetComponent<LobbyShell>()->returns; }
+    // Popup nodes of that name still in the scene (a released one may be gone at once
+    // or only marked until the end of the frame; either way it no longer counts).
+    int liveNodes(const std::string& name) {
+        int n = 0;
+        for (const auto& child : h.world().sceneRoot().children()) n += child->name() == name && !child->destroyed();
+        return n;
+    }
 };
 
 TEST_F(PopupStack, OpeningHidesTheOneBelowAndClosingBringsItBackActive) {
@@ -144,8 +151,8 @@ TEST_F(PopupStack, BackKeyWithNothingOpenFollowsTheMode) {
 TEST_F(PopupStack, ReleasedPopupsAreMadeAgainFromTheirTemplates) {
     UIBase* first = ui().Open("PopA");
     ASSERT_NE(first, nullptr);
-    engine::Node* firstNode = first->node();
     ui().ReleaseAllUIResources();
+    EXPECT_EQ(liveNodes("PopA"), 0);
     EXPECT_EQ(ui().FindUI("PopA"), nullptr);
     EXPECT_TRUE(UIManager::isZeroStack());
     h.StepFrames(1);  // the old node goes at the end of the frame
@@ -153,7 +160,7 @@ TEST_F(PopupStack, ReleasedPopupsAreMadeAgainFromTheirTemplates) {
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->node()->activeInHierarchy());
     EXPECT_EQ(h.world().sceneRoot().Find("PopA"), again->node());
-    (void)firstNode;
+    EXPECT_EQ(liveNodes("PopA"), 1) << "the released popup is gone, not kept beside the new one";
 }
 
 TEST_F(PopupStack, PopupsGoneWithTheirSceneAreForgotten) {
@@ -178,14 +185,13 @@ TEST_F(PopupStack, AClassWithoutATemplateOpensNothing) {
 }
 
 TEST_F(PopupStack, DisposeForgetsTheManager) {
-    ui().Open("PopA");
-    UIManager* before = &ui();
+    ASSERT_NE(ui().Open("PopA"), nullptr);
     UIManager::Dispose();
     EXPECT_EQ(h.world().FindSingleton<UIManager>(), nullptr);
+    EXPECT_EQ(liveNodes("PopA"), 0) << "the old manager's popups go with it";
     h.StepFrames(1);
     EXPECT_TRUE(UIManager::isZeroStack());
     EXPECT_EQ(ui().FindUI("PopA"), nullptr);
-    (void)before;
 }
 
 TEST_F(PopupStack, ExitQuestionPausesAndQuits) {

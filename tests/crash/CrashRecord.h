@@ -8,6 +8,7 @@
 #include "platform/store/PrefsStore.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
+#include "support/TestWorld.h"
 
 namespace crashtest {
 
@@ -38,15 +39,13 @@ inline Info::Chef_Save_Item::LoadStatus LoadAsTheGameWould(const std::shared_ptr
     auto copy = std::make_shared<engine::MemoryPrefsStore>();
     if (auto csi = prefs->GetString("csi")) copy->SetString("csi", *csi);
     if (auto marker = prefs->GetInt("isSav_CSI")) copy->SetInt("isSav_CSI", *marker);
-    engine::WorldServices services;
-    services.prefs = copy;
-    engine::World world(services);
-    engine::World::SetCurrent(&world);
+    zt::TestWorldOptions o;
+    o.prefs = copy;
+    o.scratch = false;
+    zt::TestWorld world(o);
     Info::My::Singleton().Init();
     Info::Chef_Save_Item::Singleton().Load_Start();
-    const auto status = Info::Chef_Save_Item::Singleton().loadStatus();
-    engine::World::SetCurrent(nullptr);
-    return status;
+    return Info::Chef_Save_Item::Singleton().loadStatus();
 }
 
 }  // namespace crashtest

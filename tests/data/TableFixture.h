@@ -12,32 +12,13 @@
 #include "data/Security.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "support/TestWorld.h"
 
 class TableWorld : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("zindorra-data-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_ / "Data/Encrypt");
-        world_ = std::make_unique<engine::World>(engine::WorldServices{});
-        engine::World::SetCurrent(world_.get());
-        world_->resources.AddRoot(dir_.string(), true);
-        engine::Log::SetStderr(false);
-        sink_ = engine::Log::AddSink([this](engine::LogLevel, std::string_view l) { log_.emplace_back(l); });
-    }
-    void TearDown() override {
-        engine::Log::RemoveSink(sink_);
-        engine::Log::SetStderr(true);
-        world_.reset();
-        engine::World::SetCurrent(nullptr);
-        std::filesystem::remove_all(dir_);
-    }
+    void SetUp() override { std::filesystem::create_directories(dir_ / "Data/Encrypt"); }
     // Writes raw bytes as the table file `name`.
-    void PutFile(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir_ / "Data/Encrypt" / name, std::ios::binary) << bytes;
-    }
+    void PutFile(const std::string& name, const std::string& bytes) { tw_.Write("Data/Encrypt/" + name, bytes); }
     // Writes `csv` as a proper table file.
     void PutTable(const std::string& name, const std::string& csv) {
         PutFile(name, Data::Security::MakeTableFile(csv));
@@ -51,8 +32,8 @@ protected:
         PutFile(std::string(Data::kBundleFile), Data::JoinBundle(sealed));
     }
 
-    std::filesystem::path dir_;
-    std::unique_ptr<engine::World> world_;
-    std::vector<std::string> log_;
-    int sink_ = 0;
+    zt::TestWorld tw_;
+    const std::filesystem::path& dir_ = tw_.dir;
+    engine::World* world_ = &tw_.world();
+    std::vector<std::string>& log_ = tw_.logged;
 };

@@ -193,6 +193,35 @@ TEST_F(DriverProtocol, BadLinesAreAnsweredAndTheSessionGoesOn) {
     EXPECT_EQ(a["id"], 7) << "the request's id comes back with the answer";
 }
 
+TEST_F(DriverProtocol, DeeplyNestedValuesAreRefusedWithoutRunningTheStackOut) {
+    // The object itself is one level; the id adds `levels` arrays inside it.
+    auto line = [](size_t levels, const std::string& inner = "1") {
+        return R"({"cmd":"scene","id":)" + std::string(levels, '[') + inner + std::string(levels, ']') + "}";
+    };
+    struct Case {
+        std::string line;
+        bool ok;
+    };
+    const Case cases[] = {
+        {line(63), true},
+        {line(64), false},
+        {line(1'000'000), false},
+        // Brackets in a text are letters, not levels (an escaped quote does not end it).
+        {line(2, "\"" + std::string(5000, '[') + "\\\"{\""), true},
+        // Unbalanced closers do not hide later openers.
+        {R"({"cmd":"scene","id":"x"}]]]]]]]])" + std::string(70, '['), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 80));
+        Json a = Send(c.line);
+        EXPECT_EQ(a["ok"].get<bool>(), c.ok) << a.dump().substr(0, 200);
+        if (!c.ok) {
+            EXPECT_NE(a["error"].get<std::string>().find("too deeply nested"), std::string::npos) << a["error"];
+        }
+    }
+    EXPECT_TRUE(Send(R"({"cmd":"scene"})")["ok"].get<bool>()) << "the session goes on";
+}
+
 TEST_F(DriverProtocol, StepsTimeClockAndSeed) {
     EXPECT_EQ(Send(R"({"cmd":"step","frames":3})")["frame"], 3);
     EXPECT_EQ(Send(R"({"cmd":"step","seconds":0.5})")["frame"], 33);

@@ -10,35 +10,24 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "support/TestWorld.h"
 
 namespace enginetest {
 
 class EngineFixture : public ::testing::Test {
 protected:
-    EngineFixture() : world_({}) {
-        static int counter = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("zindorra_engine_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::create_directories(dir_);
-        world_.resources.AddRoot(dir_.string());
-        engine::World::SetCurrent(&world_);
-        sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
-            if (level != engine::LogLevel::Info) logged_.emplace_back(line);
-        });
-        engine::Log::SetStderr(false);
+    static zt::TestWorldOptions Options() {
+        zt::TestWorldOptions o;
+        o.logInfo = false;  // the engine's info lines would bury what a test looks for
+        return o;
     }
-    ~EngineFixture() override {
-        engine::Log::RemoveSink(sink_);
-        engine::Log::SetStderr(true);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    zt::TestWorld tw_{Options()};
+    engine::World& world_ = tw_.world();
+    const std::filesystem::path& dir_ = tw_.dir;
+    std::vector<std::string>& logged_ = tw_.logged;
+
     // Writes a resource file (path relative to the resource root, with extension).
-    void Write(const std::string& rel, const std::string& text) {
-        auto p = dir_ / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { tw_.Write(rel, text); }
     // A small SVG of the given design size.
     void WriteSvg(const std::string& rel, int w, int h) {
         Write(rel, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
@@ -60,17 +49,7 @@ protected:
         world_.input.QueuePointer({engine::RawPointerEvent::Up, to});
         world_.Step(1.f / 60);
     }
-    int LoggedContaining(const std::string& part) const {
-        int n = 0;
-        for (auto& l : logged_)
-            if (l.find(part) != std::string::npos) ++n;
-        return n;
-    }
-
-    engine::World world_;
-    std::filesystem::path dir_;
-    std::vector<std::string> logged_;
-    int sink_ = 0;
+    int LoggedContaining(const std::string& part) const { return tw_.LoggedContaining(part); }
 };
 
 }  // namespace enginetest

@@ -162,17 +162,22 @@ TEST_F(Screens, ResumeGoesBackToTheGrillWithTheClockRunning) {
 }
 
 TEST_F(Screens, LosingTheWindowFocusPausesOnlyARunningShift) {
+    // The window backend only queues the event; the frame routes it to the shift.
+    auto loseFocus = [&] {
+        h.world().input.LoseFocus();
+        h.StepFrames(1);
+    };
     Restart();
     Quiet();
-    InGame::OnFocusLost();
+    loseFocus();
     EXPECT_TRUE(Showing<PauseMenuPopup>());
     EXPECT_EQ(ui().uiStack.size(), 1u);
-    InGame::OnFocusLost();  // already paused: nothing more opens
+    loseFocus();  // already paused: nothing more opens
     EXPECT_EQ(ui().uiStack.size(), 1u);
     ui().AllCloseUI();
     game().Initialize();  // the opening sign is playing
     h.StepFrames(1);
-    InGame::OnFocusLost();
+    loseFocus();
     EXPECT_FALSE(Showing<PauseMenuPopup>());
     EXPECT_TRUE(Showing<ReadyOrEnd>());
 }

@@ -13,6 +13,7 @@
 #include "presentation/Format.h"
 #include "presentation/Localization.h"
 #include "presentation/Localize.h"
+#include "support/TestWorld.h"
 
 namespace fs = std::filesystem;
 using engine::World;
@@ -21,29 +22,19 @@ namespace {
 
 // A world of its own with string tables written by the test into a fresh folder.
 struct LocWorld {
-    fs::path dir;
-    std::shared_ptr<engine::MemoryPrefsStore> prefs = std::make_shared<engine::MemoryPrefsStore>();
-    std::unique_ptr<World> world;
+    static zt::TestWorldOptions Options(std::string locale) {
+        zt::TestWorldOptions o;
+        o.locale = std::move(locale);
+        return o;
+    }
+    explicit LocWorld(std::string locale = "en_US") : tw(Options(std::move(locale))) {
+        fs::create_directories(tw.dir / "Data");
+    }
+    void Write(const std::string& file, const std::string& text) { tw.Write("Data/" + file + ".txt", text); }
 
-    explicit LocWorld(std::string locale = "en_US") {
-        dir = fs::temp_directory_path() / ("zindorra-loc-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-        fs::create_directories(dir / "Data");
-        engine::WorldServices s;
-        s.clock = std::make_shared<engine::ManualClock>();
-        s.prefs = prefs;
-        s.audio = std::make_shared<engine::SilentAudio>();
-        s.platform = std::make_shared<engine::NullPlatform>(std::move(locale));
-        world = std::make_unique<World>(s);
-        world->resources.AddRoot(dir.string());
-        World::SetCurrent(world.get());
-    }
-    ~LocWorld() {
-        World::SetCurrent(nullptr);
-        world.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    void Write(const std::string& file, const std::string& text) { std::ofstream(dir / "Data" / (file + ".txt")) << text; }
+    zt::TestWorld tw;
+    std::shared_ptr<engine::IPrefsStore> prefs = tw.prefs;
+    World* world = &tw.world();
 };
 
 Localization::Table Parse(const std::string& text) {

@@ -1,11 +1,14 @@
 // The profile: settings in their own keys, timers and counters kept in the save record.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/Cryptolect.h"
 #include "profile/My.h"
+#include "support/TestWorld.h"
 
 using Info::Chef_Save_Item;
 using Info::DateTime;
@@ -16,22 +19,19 @@ namespace {
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::SetStderr(false);
         prefs_ = std::make_shared<engine::MemoryPrefsStore>();
         clock_ = std::make_shared<engine::ManualClock>(1798804800);  // 2027-01-01T12:00:00Z
         NewRun();
     }
-    void TearDown() override {
-        world_.reset();
-        engine::Log::SetStderr(true);
-    }
+    void TearDown() override { world_.reset(); }
+    // The player quits and starts again: a new world over the same store and clock.
     void NewRun() {
         world_.reset();
-        engine::WorldServices s;
-        s.clock = clock_;
-        s.prefs = prefs_;
-        world_ = std::make_unique<engine::World>(s);
-        engine::World::SetCurrent(world_.get());
+        zt::TestWorldOptions o;
+        o.clock = clock_;
+        o.prefs = prefs_;
+        o.scratch = false;
+        world_.emplace(o);
     }
     // The stored record, read back from the preference key.
     Chef_Save_Item Stored() {
@@ -42,7 +42,7 @@ protected:
 
     std::shared_ptr<engine::MemoryPrefsStore> prefs_;
     std::shared_ptr<engine::ManualClock> clock_;
-    std::unique_ptr<engine::World> world_;
+    std::optional<zt::TestWorld> world_;
 };
 
 TEST_F(ProfileTest, TimeTextsReadBackAndTheUnreadableCountAsEarliest) {

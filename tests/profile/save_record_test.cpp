@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "BuildConfig.h"
@@ -16,6 +17,7 @@
 #include "profile/Chef_Save_Item.h"
 #include "profile/Cryptolect.h"
 #include "profile/My.h"
+#include "support/TestWorld.h"
 
 namespace fs = std::filesystem;
 using Info::Chef_Save_Item;
@@ -37,7 +39,6 @@ std::string Fixture(const char* name) {
 class SaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::SetStderr(false);
         dir_ = fs::temp_directory_path() / ("zindorra_profile_" + std::to_string(getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
@@ -48,18 +49,17 @@ protected:
         world_.reset();
         store_.reset();
         fs::remove_all(dir_);
-        engine::Log::SetStderr(true);
     }
     void Restart() {
         world_.reset();
         store_.reset();
         store_ = store::OpenPrefsStore(dir_.string());
-        engine::WorldServices s;
-        s.clock = clock_;
-        s.prefs = store_;
-        s.archive = store_;
-        world_ = std::make_unique<engine::World>(s);
-        engine::World::SetCurrent(world_.get());
+        zt::TestWorldOptions o;
+        o.clock = clock_;
+        o.prefs = store_;
+        o.archive = store_;
+        o.scratch = false;
+        world_.emplace(o);
     }
     // What start-up does with a stored record.
     Chef_Save_Item& Boot() {
@@ -79,7 +79,7 @@ protected:
     fs::path dir_;
     std::shared_ptr<engine::ManualClock> clock_;
     std::shared_ptr<store::SqlitePrefsStore> store_;
-    std::unique_ptr<engine::World> world_;
+    std::optional<zt::TestWorld> world_;
 };
 
 // A record with a different value in every field and every array entry.

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "BuildConfig.h"
-#include "app/RegisterGame.h"
+#include "game/RegisterGame.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/Inspect.h"
 #include "platform/store/PrefsStore.h"
@@ -42,7 +42,7 @@ TempDir::~TempDir() {
 
 headless::GameOptions ProgramLikeOptions() {
     headless::GameOptions g;
-    g.setup = [](engine::World& w) { app::RegisterGame(w); };
+    g.setup = [](engine::World& w) { game::RegisterGame(w); };
     g.resourceRoots = {build::kGeneratedResources, build::kSourceResources};
     return g;
 }

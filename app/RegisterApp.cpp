@@ -1,4 +1,4 @@
-#include "app/RegisterGame.h"
+#include "app/RegisterApp.h"
 
 #include "app/CI_Scene.h"
 #include "app/End_Popup.h"
@@ -8,7 +8,6 @@
 #include "app/SaveNotice.h"
 #include "app/Terms.h"
 #include "app/Title.h"
-#include "grill/RegisterGrill.h"
 #include "app/TopUI.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
@@ -35,7 +34,6 @@ void RegisterComponents() {
     Component<End_Popup>("End_Popup");
     Component<LobbyShell>("LobbyShell");
     Component<SaveNotice>("SaveNotice");
-    grill::RegisterComponents();
 }
 
 void SceneFromTemplate(engine::World& w, const std::string& name) {
@@ -50,7 +48,7 @@ void SceneFromTemplate(engine::World& w, const std::string& name) {
 
 }  // namespace
 
-void RegisterGame(engine::World& world) {
+void RegisterApp(engine::World& world) {
     static const bool registered = (RegisterComponents(), true);
     (void)registered;
     for (const char* scene : {"Intro", "Title", "Lobby", "InGame"}) SceneFromTemplate(world, scene);

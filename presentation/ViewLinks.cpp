@@ -1,4 +1,4 @@
-#include "app/ViewLinks.h"
+#include "presentation/ViewLinks.h"
 
 #include "platform/engine/Log.h"
 

@@ -6,21 +6,18 @@
 #include <vector>
 
 #include "app/Program.h"
-#include "app/RegisterGame.h"
-#include "grill/InGame.h"
+#include "game/RegisterGame.h"
 #include "platform/sdl/SdlBackend.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     app::ProgramHooks hooks;
-    hooks.registerGame = [](engine::World& w) { app::RegisterGame(w); };
+    hooks.registerGame = [](engine::World& w) { game::RegisterGame(w); };
     hooks.runWindowed = [](engine::World& world, const app::ProgramOptions& o, const app::ProgramPaths& paths) {
         sdlbackend::WindowOptions w;
         w.dataDir = paths.dataDir;
         w.frames = static_cast<int>(o.frames);
         w.screenshot = o.screenshot;
-        // A shift left running in a window in the background pauses itself.
-        w.onFocusLost = [] { InGame::OnFocusLost(); };
         return sdlbackend::RunWindowed(world, w);
     };
     hooks.makeOffscreenRenderer = [](int w, int h) { return sdlbackend::MakeOffscreenRenderer(w, h); };
