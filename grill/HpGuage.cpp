@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/ViewLinks.h"
+#include "presentation/ViewLinks.h"
 #include "data/GameplayTables.h"
 #include "grill/AD_Shop_System.h"
 #include "grill/ShiftContext.h"

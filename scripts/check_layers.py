@@ -23,9 +23,11 @@ LAYERS = {
     "platform/services": ["platform/engine"],
     "platform/sdl": ["platform/engine"],
     "data": ["platform/engine"],
-    "profile": ["data", "platform/store"],
+    "profile": ["data"],
     "presentation": ["profile"],
-    "app": ["presentation", "platform/headless", "platform/services"],
+    # The program front end (app/Program) opens the store on disk; the game sees it only
+    # through the world's services.
+    "app": ["presentation", "platform/store", "platform/headless", "platform/services"],
     # Scene layers: over the application layer, never each other.
     "grill": ["app"],
     "lobby": ["app"],

@@ -174,8 +174,8 @@ TEST_F(ProfileTest, DamagedTextIsKeptEvenWithoutAStoreOnDisk) {
     My::Singleton().Init();
     Chef_Save_Item::Singleton().Load_Start();
     EXPECT_EQ(Chef_Save_Item::Singleton().loadStatus(), Chef_Save_Item::LoadStatus::StartedNew);
-    ASSERT_EQ(world_->archive().Quarantined().size(), 1u);
-    EXPECT_EQ(world_->archive().Quarantined()[0].text, "%%%");
+    ASSERT_EQ(world_->world().archive().Quarantined().size(), 1u);
+    EXPECT_EQ(world_->world().archive().Quarantined()[0].text, "%%%");
     EXPECT_EQ(Stored().save_Money, 20000);  // the new record is stored readably
 }
 
