@@ -1,8 +1,8 @@
 #include "app/CI_Scene.h"
 
 #include "app/GameManager.h"
-#include "presentation/ViewLinks.h"
 #include "platform/engine/World.h"
+#include "presentation/ViewLinks.h"
 
 void CI_Scene::Start() {
     view::OnClick(node(), "skip_Button", [this] { LoadTitleScene(); });

@@ -1,10 +1,10 @@
 #include "app/End_Popup.h"
 
 #include "app/GameManager.h"
-#include "presentation/ViewLinks.h"
 #include "platform/engine/World.h"
 #include "presentation/Localization.h"
 #include "presentation/SoundContainer.h"
+#include "presentation/ViewLinks.h"
 
 void End_Popup::Awake() {
     title = view::TextOf(node(), "title");

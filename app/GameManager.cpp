@@ -11,8 +11,8 @@
 #include "data/Validation.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
-#include "platform/engine/World.h"
 #include "platform/engine/SaveArchive.h"
+#include "platform/engine/World.h"
 #include "presentation/Localization.h"
 #include "presentation/SoundContainer.h"
 #include "profile/Chef_Save_Item.h"
@@ -58,7 +58,8 @@ bool GameManager::Init() {
 
     // A damaged or missing table would break a shift much later and far from the
     // cause; the title says so now and goes no further.
-    Data::CustomerData::SetQuestLevelSource([] { return Info::Chef_Save_Item::Singleton().quest_Current_Level; });
+    Data::CustomerData::SetQuestLevelSource(
+        [] { return Info::Chef_Save_Item::Singleton().quest_Current_Level; });
     dataProblems = Data::ValidateAllTables();
     if (!dataProblems.empty()) {
         for (auto& p : dataProblems) engine::Log::Error("game data: " + p);
@@ -71,7 +72,8 @@ bool GameManager::Init() {
         // A clock set back before the first start would let timers run backwards: treat
         // it as a new first run (the progress stays).
         if (ClockSetBack()) {
-            engine::Log::Warning("===> device clock is earlier than the first start; starting over as a first run");
+            engine::Log::Warning(
+                "===> device clock is earlier than the first start; starting over as a first run");
             my.IsSav_CSI(0);
             Restart();
             return false;
@@ -132,7 +134,8 @@ void GameManager::FillMissingStartTimes() {
         changed = true;
     }
     if (changed) {
-        engine::Log::Info("===> the save record had no first-start or daily-reset time; this start fills them");
+        engine::Log::Info(
+            "===> the save record had no first-start or daily-reset time; this start fills them");
         record.Save_Start();
     }
 }
@@ -186,13 +189,15 @@ engine::TexturePtr GameManager::LoadTexture2D(const std::string& path) {
     return engine::World::Current().resources.LoadTexture(path);
 }
 
-engine::SpritePtr GameManager::GetIcon(const std::string& key) { return CachedSprite(key, "Texture/Icon/" + key); }
+engine::SpritePtr GameManager::GetIcon(const std::string& key) {
+    return CachedSprite(key, "Texture/Icon/" + key);
+}
 
 std::string GameManager::PassIconName(int index) {
-    static const char* const kNames[] = {"icon_Ruby",         "icon_Sora",         "MeatGrade_1",      "upgrade_BurnCleaner",
-                                         "upgrade_BreakTime", "upgrade_FoodDlift", "upgrade_Interior", "Buff_Icon_6",
-                                         "Buff_Icon_8_Up",    "Buff_Icon_9_Up",    "pass_Icon_10",     "pass_x2",
-                                         "icon_ad"};
+    static const char* const kNames[] = {
+        "icon_Ruby",         "icon_Sora",        "MeatGrade_1", "upgrade_BurnCleaner", "upgrade_BreakTime",
+        "upgrade_FoodDlift", "upgrade_Interior", "Buff_Icon_6", "Buff_Icon_8_Up",      "Buff_Icon_9_Up",
+        "pass_Icon_10",      "pass_x2",          "icon_ad"};
     if (index < 0 || index >= static_cast<int>(std::size(kNames))) return "";
     return kNames[index];
 }
@@ -234,7 +239,8 @@ engine::SpritePtr GameManager::Get_Local_Image(const std::string& strPath, const
 
 engine::SpritePtr GameManager::GetItemBtnTexture(int level, bool isPressTexture) {
     std::string key = "itemBtn_" + std::to_string(level + 1) + (isPressTexture ? "_press" : "");
-    return CachedSprite(key, "Texture/Game/grill/grill_0" + std::to_string(level) + "/item_BG" + (isPressTexture ? "2" : ""));
+    return CachedSprite(
+        key, "Texture/Game/grill/grill_0" + std::to_string(level) + "/item_BG" + (isPressTexture ? "2" : ""));
 }
 
 engine::SpritePtr GameManager::GetFirePlateTexture(int level) {

@@ -36,9 +36,9 @@ void InputManager::OnBackKey() {
     }
     switch (GameManager::Singleton().mode) {
         case GameManager::GameMode::Title:
-            UIManager::OpenMessageBox(MessagePopup::Type::OK_CANCLE, Localization::getString("msg_Exit"),
-                                      [] { engine::World::Current().platform().Quit(); },
-                                      [] { UIManager::Singleton().Close(); });
+            UIManager::OpenMessageBox(
+                MessagePopup::Type::OK_CANCLE, Localization::getString("msg_Exit"),
+                [] { engine::World::Current().platform().Quit(); }, [] { UIManager::Singleton().Close(); });
             break;
         case GameManager::GameMode::Lobby:
             UIManager::Singleton().Open("End_Popup");

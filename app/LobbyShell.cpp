@@ -3,9 +3,9 @@
 #include "app/GameManager.h"
 #include "app/TopUI.h"
 #include "app/UIManager.h"
-#include "presentation/ViewLinks.h"
 #include "platform/engine/World.h"
 #include "presentation/SoundContainer.h"
+#include "presentation/ViewLinks.h"
 
 void LobbyShell::Awake() {
     view::OnClick(node(), "start_Button", [this] { OnClickStart(); });

@@ -1,6 +1,5 @@
 #include "app/Program.h"
 
-#include <cmath>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -8,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -78,12 +78,18 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
         }
         if (hasValue && value.empty()) return fail("option " + flag + " needs a value");
 
-        if (flag == "--help" || flag == "-h") r.options.help = true;
-        else if (flag == "--version") r.options.version = true;
-        else if (flag == "--headless") r.options.headless = true;
-        else if (flag == "--driver") r.options.driver = r.options.headless = true;
-        else if (flag == "--data-dir") r.options.dataDir = value;
-        else if (flag == "--screenshot") r.options.screenshot = value;
+        if (flag == "--help" || flag == "-h")
+            r.options.help = true;
+        else if (flag == "--version")
+            r.options.version = true;
+        else if (flag == "--headless")
+            r.options.headless = true;
+        else if (flag == "--driver")
+            r.options.driver = r.options.headless = true;
+        else if (flag == "--data-dir")
+            r.options.dataDir = value;
+        else if (flag == "--screenshot")
+            r.options.screenshot = value;
         else if (flag == "--resources") {
             std::error_code ec;
             if (!fs::is_directory(value, ec)) return fail("--resources " + value + ": no such folder");
@@ -93,7 +99,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
             errno = 0;
             long long n = std::strtoll(value.c_str(), &end, 10);
             if (errno != 0 || end == value.c_str() || *end != '\0' || n < 1 || n > kMaxFrames)
-                return fail("--frames " + value + ": give a whole number of frames from 1 to " + std::to_string(kMaxFrames));
+                return fail("--frames " + value + ": give a whole number of frames from 1 to " +
+                            std::to_string(kMaxFrames));
             r.options.frames = n;
             framesGiven = true;
         } else if (flag == "--sim-step") {
@@ -101,18 +108,20 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
             errno = 0;
             double v = std::strtod(value.c_str(), &end);
             if (errno != 0 || end == value.c_str() || *end != '\0' || !(v > 0) || v > headless::kMaxSimStep)
-                return fail("--sim-step " + value + ": give the game seconds of one frame, more than 0 and at most " +
-                            SimStepCap());
+                return fail("--sim-step " + value +
+                            ": give the game seconds of one frame, more than 0 and at most " + SimStepCap());
             r.options.simStep = static_cast<float>(v);
         } else {
             return fail("unknown option " + args[i]);
         }
     }
     if (r.options.simStep > 0 && !r.options.headless)
-        return fail("--sim-step is for runs without a window (--headless or --driver): a window plays in real time");
+        return fail(
+            "--sim-step is for runs without a window (--headless or --driver): a window plays in real time");
     if (r.options.driver && (framesGiven || !r.options.screenshot.empty()))
-        return fail("--driver reads its commands from standard input; use its \"step\" and \"screenshot\" commands "
-                    "instead of --frames and --screenshot");
+        return fail(
+            "--driver reads its commands from standard input; use its \"step\" and \"screenshot\" commands "
+            "instead of --frames and --screenshot");
     // A picture needs a last frame: without --frames it is the first one.
     if (!r.options.screenshot.empty() && !framesGiven) r.options.frames = 1;
     return r;
@@ -151,19 +160,25 @@ std::string Usage(const ProgramPaths& paths) {
            "  --resources DIR     look for game resources in DIR first\n"
            "  --headless          run without a window\n"
            "  --frames N          run N frames, then exit\n"
-           "  --screenshot FILE   write the last frame as a PNG picture (with --frames; 1 frame if not given)\n"
+           "  --screenshot FILE   write the last frame as a PNG picture (with --frames; 1 frame if not "
+           "given)\n"
            "  --driver            run without a window and take commands on standard input,\n"
            "                      one JSON object a line (see docs/driver.md)\n"
            "  --sim-step SECONDS  with --headless or --driver: the game seconds of one frame\n"
            "                      (default 1/60 s, as players play). A coarser step for long simulations,\n"
-           "                      e.g. 0.25 (at most " + SimStepCap() + "), runs many times faster; its results\n"
+           "                      e.g. 0.25 (at most " +
+           SimStepCap() +
+           "), runs many times faster; its results\n"
            "                      come close to those of 1/60 s, not equal (docs/driver.md)\n"
            "\n"
            "Exit codes: 0 done, 1 could not run (no display, data folder in use or unusable,\n"
            "picture not written), 2 wrong options.\n"
            "\n"
-           "Data folder: " + paths.dataDir + "\n"
-           "Log file:    " + paths.logFile + "\n";
+           "Data folder: " +
+           paths.dataDir +
+           "\n"
+           "Log file:    " +
+           paths.logFile + "\n";
 }
 
 // ---------------------------------------------------------------------------
@@ -190,7 +205,8 @@ bool DataFolderLock::Acquire(const std::string& dataDir, std::string& error) {
         }
     }
     if (fd < 0 && errno == ELOOP) {
-        error = "the lock file " + file + " is a symbolic link, which the game does not follow.\nRemove it and start again.";
+        error = "the lock file " + file +
+                " is a symbolic link, which the game does not follow.\nRemove it and start again.";
         return false;
     }
     if (fd < 0) {
@@ -200,7 +216,8 @@ bool DataFolderLock::Acquire(const std::string& dataDir, std::string& error) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        error = "the lock file " + file + " is not a plain file (a folder, a pipe or a device).\nRemove it and start again.";
+        error = "the lock file " + file +
+                " is not a plain file (a folder, a pipe or a device).\nRemove it and start again.";
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -274,8 +291,11 @@ public:
         }
         sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
             std::lock_guard<std::mutex> lock(mutex_);
-            const char* tag = level == engine::LogLevel::Error ? "E" : level == engine::LogLevel::Warning ? "W" : "I";
-            file_ << engine::FormatIsoUtc(engine::SystemClock().UtcNowSeconds()) << " [" << tag << "] " << line << '\n';
+            const char* tag = level == engine::LogLevel::Error     ? "E"
+                              : level == engine::LogLevel::Warning ? "W"
+                                                                   : "I";
+            file_ << engine::FormatIsoUtc(engine::SystemClock().UtcNowSeconds()) << " [" << tag << "] "
+                  << line << '\n';
             file_.flush();  // a crash must not eat the last lines
             // A full disk loses this line, not the next ones once it has room again.
             if (!file_) file_.clear();
@@ -310,13 +330,16 @@ std::shared_ptr<store::SqlitePrefsStore> OpenPrefs(const std::string& dataDir, s
 
 headless::SaveAccess MakeSaveAccess() {
     headless::SaveAccess a;
-    a.get = [] { return std::optional<nlohmann::ordered_json>(Info::Chef_Save_Item::Singleton().ToJsonValue()); };
+    a.get = [] {
+        return std::optional<nlohmann::ordered_json>(Info::Chef_Save_Item::Singleton().ToJsonValue());
+    };
     a.set = [](const std::string& field, const nlohmann::json& value) -> std::string {
         auto& save = Info::Chef_Save_Item::Singleton();
         std::string error;
         if (!save.SetField(field, value, &error))
             return error.empty() ? "cannot set \"" + field + "\"" : error;
-        if (!save.Save_Start()) return "\"" + field + "\" is set but the disk did not take the save (see the log)";
+        if (!save.Save_Start())
+            return "\"" + field + "\" is set but the disk did not take the save (see the log)";
         return "";
     };
     return a;
@@ -329,19 +352,17 @@ namespace {
 // or a crash test can tell which record the disk must hold after the session dies.
 void TraceSaves(engine::World& world) {
     world.Singleton<Info::My>().saveWatcher = [](Info::My::SaveStage stage, const std::string& text) {
-        const char* what = stage == Info::My::SaveStage::Writing  ? "writing"
+        const char* what = stage == Info::My::SaveStage::Writing   ? "writing"
                            : stage == Info::My::SaveStage::Written ? "written"
-                                                                    : "refused";
+                                                                   : "refused";
         engine::Log::Info(std::string("save: ") + what + " " + Data::Security::GetMD5String(text));
     };
 }
 
-void LoadFirstScene(engine::World& world) {
-    world.LoadSceneNow(world.HasScene("Intro") ? "Intro" : "Title");
-}
+void LoadFirstScene(engine::World& world) { world.LoadSceneNow(world.HasScene("Intro") ? "Intro" : "Title"); }
 
-int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const ProgramHooks& hooks, std::istream& in,
-                std::ostream& out, std::ostream& err) {
+int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const ProgramHooks& hooks,
+                std::istream& in, std::ostream& out, std::ostream& err) {
     headless::GameOptions g;
     g.dataDir = paths.dataDir;
     if (o.simStep > 0) g.frameTime = o.simStep;
@@ -375,7 +396,8 @@ int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const Progra
     if (o.driver) {
         headless::DriverHooks dh;
         dh.save = MakeSaveAccess();
-        if (hooks.makeOffscreenRenderer) dh.makeRenderer = [&hooks] { return hooks.makeOffscreenRenderer(720, 1280); };
+        if (hooks.makeOffscreenRenderer)
+            dh.makeRenderer = [&hooks] { return hooks.makeOffscreenRenderer(720, 1280); };
         headless::Driver driver(game, std::move(dh));
         return driver.Run(in, out);
     }
@@ -399,7 +421,8 @@ int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const Progra
     if (!o.screenshot.empty()) {
         auto* r = game.world().renderer();
         if (!r || !r->SaveScreenshot(o.screenshot)) {
-            err << "zindorra: could not write the picture " << o.screenshot << " (see " << paths.logFile << ")\n";
+            err << "zindorra: could not write the picture " << o.screenshot << " (see " << paths.logFile
+                << ")\n";
             return 1;
         }
         engine::Log::Info("===> picture written: " + o.screenshot);
@@ -407,7 +430,8 @@ int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const Progra
     return 0;
 }
 
-int RunWindow(const ProgramOptions& o, const ProgramPaths& paths, const ProgramHooks& hooks, std::ostream& err) {
+int RunWindow(const ProgramOptions& o, const ProgramPaths& paths, const ProgramHooks& hooks,
+              std::ostream& err) {
     engine::WorldServices s;
     s.clock = std::make_shared<engine::SystemClock>();
     auto prefs = OpenPrefs(paths.dataDir, err);
@@ -426,15 +450,16 @@ int RunWindow(const ProgramOptions& o, const ProgramPaths& paths, const ProgramH
 }
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, std::istream& in, std::ostream& out,
-               std::ostream& err) {
+int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, std::istream& in,
+               std::ostream& out, std::ostream& err) {
     // A write past the file size limit, or to a log reader that has gone, fails as
     // that write ("Not saved", a lost log line) instead of ending the game.
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
     ParsedArguments parsed = ParseArguments(args);
     ProgramOptions& o = parsed.options;
-    ProgramPaths paths = ResolvePaths(parsed.ok ? o.dataDir : "", [](const char* n) { return std::getenv(n); });
+    ProgramPaths paths =
+        ResolvePaths(parsed.ok ? o.dataDir : "", [](const char* n) { return std::getenv(n); });
     if (!parsed.ok) {
         err << "zindorra: " << parsed.error << "\n\n" << Usage(paths);
         return 2;
@@ -448,7 +473,8 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
         return 0;
     }
     if (!o.headless && !HasDisplay()) {
-        err << "zindorra: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so no window can open.\n"
+        err << "zindorra: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so no window can "
+               "open.\n"
                "To run without a window: zindorra --headless --frames 120 --screenshot title.png\n"
                "or drive the game from a script: zindorra --driver (see --help).\n";
         return 1;
@@ -469,7 +495,8 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
     // nor written: starting would show a new game over progress that is still there.
     if (::faccessat(AT_FDCWD, paths.dataDir.c_str(), X_OK, AT_EACCESS) != 0) {
         err << "zindorra: cannot enter the data folder " << paths.dataDir << ": " << std::strerror(errno)
-            << "\nNothing in it was read or changed. Give it back to this user, or choose another one with --data-dir.\n";
+            << "\nNothing in it was read or changed. Give it back to this user, or choose another one with "
+               "--data-dir.\n";
         return 1;
     }
     DataFolderLock lock;
@@ -495,7 +522,8 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
     engine::Log::Info(std::string("===> zindorra ") + build::kVersion + ", data folder " + paths.dataDir +
                       ", log " + paths.logFile);
     if (lock.readOnly())
-        engine::Log::Warning("the data folder " + paths.dataDir + " cannot be written: progress stays in memory");
+        engine::Log::Warning("the data folder " + paths.dataDir +
+                             " cannot be written: progress stays in memory");
 
     int code = 0;
     if (o.headless) {

@@ -21,12 +21,12 @@ struct ProgramOptions {
     bool help = false;
     bool version = false;
     bool headless = false;
-    bool driver = false;        // implies headless
-    long long frames = 0;       // 0 = until the game quits
-    float simStep = 0;          // game seconds a headless frame; 0 = 1/60 s as players play
-    std::string screenshot;     // PNG of the last frame (needs frames; 1 when not given)
-    std::string dataDir;        // "" = the default folder
-    std::string resources;      // an extra resource root searched first
+    bool driver = false;     // implies headless
+    long long frames = 0;    // 0 = until the game quits
+    float simStep = 0;       // game seconds a headless frame; 0 = 1/60 s as players play
+    std::string screenshot;  // PNG of the last frame (needs frames; 1 when not given)
+    std::string dataDir;     // "" = the default folder
+    std::string resources;   // an extra resource root searched first
 };
 
 struct ParsedArguments {

@@ -1,11 +1,11 @@
 #include "app/SaveNotice.h"
 
-#include "presentation/ViewLinks.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SaveArchive.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
-#include "platform/engine/SaveArchive.h"
 #include "presentation/Localization.h"
+#include "presentation/ViewLinks.h"
 
 namespace {
 constexpr const char* kNodeName = "SaveNotice";
@@ -50,7 +50,8 @@ void SaveNotice::Update() {
         if (state_ != State::NotSaved) {
             state_ = State::NotSaved;
             timer_ = 0;
-            engine::Log::Warning("===> progress is not reaching the disk; kept in memory and shown to the player");
+            engine::Log::Warning(
+                "===> progress is not reaching the disk; kept in memory and shown to the player");
         }
         timer_ += dt;
         if (timer_ >= kRetrySeconds) {
@@ -60,7 +61,9 @@ void SaveNotice::Update() {
         }
         if (TitleSaysSo()) Hide();
         // Not the disk but what lies in the data folder: the notice says that instead.
-        else Show(Localization::getString(archive->health().unusable ? "msg_PrefsUnusable" : "msg_SaveNotOnDisk"));
+        else
+            Show(Localization::getString(archive->health().unusable ? "msg_PrefsUnusable"
+                                                                    : "msg_SaveNotOnDisk"));
         return;
     }
     if (state_ == State::NotSaved) {

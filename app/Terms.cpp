@@ -1,9 +1,9 @@
 #include "app/Terms.h"
 
-#include "presentation/ViewLinks.h"
 #include "BuildConfig.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "presentation/ViewLinks.h"
 
 void Terms::Awake() {
     checkImg1 = view::Child(node(), "checkImg1");

@@ -7,14 +7,14 @@
 #include "app/InputManager.h"
 #include "app/Terms.h"
 #include "app/UIManager.h"
-#include "presentation/ViewLinks.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/SaveArchive.h"
 #include "platform/engine/World.h"
 #include "platform/services/StartupServices.h"
-#include "platform/engine/SaveArchive.h"
 #include "presentation/Localization.h"
 #include "presentation/SoundContainer.h"
+#include "presentation/ViewLinks.h"
 #include "profile/Chef_Save_Item.h"
 
 namespace {
@@ -64,7 +64,8 @@ engine::Routine Title::StartupChain() {
     using namespace services;
     auto& gm = GameManager::Singleton();
     co_await engine::WaitRoutine{StartRoutine(InAppUpdateManager::CheckForUpdate())};
-    co_await engine::WaitRoutine{StartRoutine(LocalPushManager::RequestAndroidNotificationPermission(gm.notify))};
+    co_await engine::WaitRoutine{
+        StartRoutine(LocalPushManager::RequestAndroidNotificationPermission(gm.notify))};
     if (gm.notify) {
         engine::Log::Info("===> 로컬 알림 설정");
         LocalPushManager::CancelAllNotifications();
@@ -72,9 +73,13 @@ engine::Routine Title::StartupChain() {
         int64_t fire = LocalPushManager::NextReminderUtc(clock.UtcNowSeconds(), clock.LocalOffsetSeconds());
         if (LocalPushManager::GetCountryCode() == "KR")
             LocalPushManager::SetLocalNotification(
-                "🍽️Zindorra", "(광고) 🥩배고픈 🦖공룡들을 위해 🍳요리사가 되어주세요! (수신거부: 설정)", fire);
+                "🍽️Zindorra",
+                "(광고) 🥩배고픈 🦖공룡들을 위해 🍳요리사가 "
+                "되어주세요! (수신거부: 설정)",
+                fire);
         else
-            LocalPushManager::SetLocalNotification("🍽️Zindorra", "🥩 Become a 🍳Chef for the hungry 🦖 DINOSAURS!", fire);
+            LocalPushManager::SetLocalNotification(
+                "🍽️Zindorra", "🥩 Become a 🍳Chef for the hungry 🦖 DINOSAURS!", fire);
     } else {
         LocalPushManager::CancelAllNotifications();
     }
@@ -137,15 +142,21 @@ void Title::ShowSaveNotice() {
     // damaged file loaded as it was, "set aside" only when the file was moved.
     {
         const auto& health = world()->archive().health();
-        const bool loadedAsIs = Info::Chef_Save_Item::Singleton().loadStatus() == Info::Chef_Save_Item::LoadStatus::Ok;
+        const bool loadedAsIs =
+            Info::Chef_Save_Item::Singleton().loadStatus() == Info::Chef_Save_Item::LoadStatus::Ok;
         if (health.damagedSetAside) {
-            if (health.salvagedSave && loadedAsIs) keys.push_back("msg_PrefsRestored");
-            else if (health.salvagedValues == 0 && health.salvagedBackups == 0) keys.push_back("msg_PrefsDamagedReset");
-            else keys.push_back("msg_PrefsDamaged");
+            if (health.salvagedSave && loadedAsIs)
+                keys.push_back("msg_PrefsRestored");
+            else if (health.salvagedValues == 0 && health.salvagedBackups == 0)
+                keys.push_back("msg_PrefsDamagedReset");
+            else
+                keys.push_back("msg_PrefsDamaged");
         }
         if (health.emptyFound) keys.push_back("msg_PrefsEmpty");
-        if (health.damagedInPlace) keys.push_back("msg_PrefsDamagedInPlace");
-        else if (health.memoryOnly) keys.push_back(health.unusable ? "msg_PrefsUnusable" : "msg_PrefsReadOnly");
+        if (health.damagedInPlace)
+            keys.push_back("msg_PrefsDamagedInPlace");
+        else if (health.memoryOnly)
+            keys.push_back(health.unusable ? "msg_PrefsUnusable" : "msg_PrefsReadOnly");
     }
     if (keys.empty()) return;
     std::string text;

@@ -16,8 +16,8 @@ public:
     engine::Node* touchToStart = nullptr;
     engine::Text* startText = nullptr;
     Terms* term = nullptr;
-    engine::Node* saveNotice = nullptr;  // what happened to an unreadable save
-    engine::Node* dataProblem = nullptr; // the game data cannot be used
+    engine::Node* saveNotice = nullptr;   // what happened to an unreadable save
+    engine::Node* dataProblem = nullptr;  // the game data cannot be used
     bool isNext = false;
 
     void Awake() override;

@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "app/UIManager.h"
-#include "presentation/ViewLinks.h"
 #include "platform/engine/World.h"
 #include "presentation/Format.h"
 #include "presentation/SoundContainer.h"
+#include "presentation/ViewLinks.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
 

@@ -42,6 +42,6 @@ public:
 };
 
 // Declares the class name of a popup class.
-#define ZINDORRA_POPUP(Type)                                   \
-    static constexpr const char* kClassName = #Type;          \
+#define ZINDORRA_POPUP(Type)                         \
+    static constexpr const char* kClassName = #Type; \
     std::string ClassName() const override { return kClassName; }

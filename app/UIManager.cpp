@@ -155,8 +155,8 @@ void UIManager::Dispose() {
     }
 }
 
-void UIManager::OpenMessageBox(MessagePopup::Type type, const std::string& showText, std::function<void()> okAction,
-                               std::function<void()> cancelAction) {
+void UIManager::OpenMessageBox(MessagePopup::Type type, const std::string& showText,
+                               std::function<void()> okAction, std::function<void()> cancelAction) {
     Singleton().Open("End_Popup", UIParameter{type, showText, std::move(okAction), std::move(cancelAction)});
 }
 

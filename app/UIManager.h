@@ -32,19 +32,23 @@ public:
     static bool isZeroStack();
     UIBase* FindUI(const std::string& type);
     template <class T>
-    T* FindUI() { return dynamic_cast<T*>(FindUI(T::kClassName)); }
+    T* FindUI() {
+        return dynamic_cast<T*>(FindUI(T::kClassName));
+    }
     // The made popup, making it from its template first if needed; none when the class
     // has no template.
     UIBase* GetUI(const std::string& type);
     UIBase* Open(const std::string& type, const UIParameter& uiParameter = {});
     template <class T>
-    T* Open(const UIParameter& uiParameter = {}) { return dynamic_cast<T*>(Open(T::kClassName, uiParameter)); }
+    T* Open(const UIParameter& uiParameter = {}) {
+        return dynamic_cast<T*>(Open(T::kClassName, uiParameter));
+    }
     void Close();
     void AllCloseUI();
     void ReleaseAllUIResources();
     static void Dispose();
-    static void OpenMessageBox(MessagePopup::Type type, const std::string& showText, std::function<void()> okAction,
-                               std::function<void()> cancelAction);
+    static void OpenMessageBox(MessagePopup::Type type, const std::string& showText,
+                               std::function<void()> okAction, std::function<void()> cancelAction);
 
     std::vector<std::vector<UIInfo>> uiStack;
     std::vector<UIBase*> _uiCachedList;

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "BenchGame.h"
-#include "game/RegisterGame.h"
 #include "app/UIManager.h"
+#include "game/RegisterGame.h"
 #include "grill/CustomerSystem.h"
 #include "grill/InGame.h"
 #include "grill/NewBuffSystem.h"

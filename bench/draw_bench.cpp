@@ -94,20 +94,30 @@ engine::DrawList BusyList(const std::vector<engine::SpritePtr>& sprites) {
         float w = std::min(s->nativeSize.x, 160.f), h = w * s->nativeSize.y / s->nativeSize.x;
         auto c = SpriteAt(s, static_cast<float>((i * 53) % 620), static_cast<float>((i * 97) % 1180), w, h);
         if (i % 10 == 3) c.toCanvas = c.toCanvas * engine::Affine::Rotate(15.f * (i % 7));
-        if (i % 10 == 5) { c.fill = engine::DrawCommand::FillRadial360; c.fillAmount = 0.6f; }
-        if (i % 10 == 7) { c.fill = engine::DrawCommand::FillHorizontal; c.fillAmount = 0.4f; }
+        if (i % 10 == 5) {
+            c.fill = engine::DrawCommand::FillRadial360;
+            c.fillAmount = 0.6f;
+        }
+        if (i % 10 == 7) {
+            c.fill = engine::DrawCommand::FillHorizontal;
+            c.fillAmount = 0.4f;
+        }
         list.push_back(c);
     }
     const char* words[] = {"12,345", "Rare", "ミディアム", "웰던", "x3", "Fever!"};
     for (int i = 0; i < 30; ++i)
-        list.push_back(TextAt(words[i % 6], static_cast<float>((i * 71) % 520), static_cast<float>((i * 131) % 1240)));
+        list.push_back(
+            TextAt(words[i % 6], static_cast<float>((i * 71) % 520), static_cast<float>((i * 131) % 1240)));
     return list;
 }
 
 void BM_BusyFrame(benchmark::State& state) {
     Target t;
     auto sprites = Sprites();
-    if (sprites.empty()) { state.SkipWithError("no SVG art under resources/Texture"); return; }
+    if (sprites.empty()) {
+        state.SkipWithError("no SVG art under resources/Texture");
+        return;
+    }
     auto list = BusyList(sprites);
     t.painter->Paint(list, {720, 1280}, t.view);  // rasterise and render text once
     SDL_RenderFlush(t.renderer);
@@ -161,7 +171,10 @@ BENCHMARK(BM_NewText)->Unit(benchmark::kMicrosecond);
 void BM_Sprite(benchmark::State& state) {
     Target t;
     auto sprites = Sprites();
-    if (sprites.empty()) { state.SkipWithError("no SVG art under resources/Texture"); return; }
+    if (sprites.empty()) {
+        state.SkipWithError("no SVG art under resources/Texture");
+        return;
+    }
     auto s = sprites.front();
     float scale = state.range(0) / 100.f;
     auto c = SpriteAt(s, 100, 100, s->nativeSize.x, s->nativeSize.y);

@@ -3,13 +3,12 @@
 // one preference write of a 4 KB text committed to the player's store, next to the
 // same write into memory only.
 #include <benchmark/benchmark.h>
-
-#include "BenchGame.h"
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "BenchGame.h"
 #include "BuildConfig.h"
 #include "game/RegisterGame.h"
 #include "platform/engine/Log.h"

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "BenchGame.h"
-#include "BusyShift.h"
 #include "BuildConfig.h"
+#include "BusyShift.h"
 #include "game/RegisterGame.h"
 #include "grill/InGame.h"
 #include "platform/engine/Log.h"
@@ -50,7 +50,7 @@ bool Reach(headless::HeadlessGame& g, const std::string& scene) {
 
 // Outside any namespace and never inlined, so the profiler finds it by name.
 extern "C" __attribute__((noinline)) void ProfiledFrames(headless::HeadlessGame* g, int frames,
-                                                        const char* scene) {
+                                                         const char* scene) {
     const bool shift = std::strcmp(scene, "shift") == 0, busy = std::strcmp(scene, "busy") == 0;
     for (int i = 0; i < frames; ++i) {
         if (InGame* s = shift ? InGame::Singleton() : nullptr) s->hearts.curHp = s->hearts.maxHp;
@@ -80,10 +80,11 @@ int main(int argc, char** argv) {
         }
     }
     if ((scene != "title" && scene != "lobby" && scene != "shift" && scene != "busy") || frames <= 0 || !ok) {
-        std::fprintf(stderr,
-                     "usage: bench_frame_profile title|lobby|shift|busy [FRAMES] [--no-draw] [--step SECONDS] "
-                     "[--sound]\n"
-                     "       (--step only for busy, at most 0.333; --sound not for busy)\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_frame_profile title|lobby|shift|busy [FRAMES] [--no-draw] [--step SECONDS] "
+            "[--sound]\n"
+            "       (--step only for busy, at most 0.333; --sound not for busy)\n");
         return 2;
     }
     std::shared_ptr<engine::IAudioDevice> audio = sound ? sdlbackend::MakeAudioDevice() : nullptr;
@@ -111,8 +112,10 @@ int main(int argc, char** argv) {
     auto before = benchgame::Tally();
     ProfiledFrames(game.get(), frames, scene.c_str());
     auto after = benchgame::Tally();
-    std::printf("%d frames of %.4f s of the %s (%s), %zu draw commands in the last; %d guests served, %d money earned\n",
-                frames, static_cast<double>(game->frameTime()), scene.c_str(), draw ? "drawn" : "headless",
-                game->world().drawList().size(), after.served - before.served, after.money - before.money);
+    std::printf(
+        "%d frames of %.4f s of the %s (%s), %zu draw commands in the last; %d guests served, %d money "
+        "earned\n",
+        frames, static_cast<double>(game->frameTime()), scene.c_str(), draw ? "drawn" : "headless",
+        game->world().drawList().size(), after.served - before.served, after.money - before.money);
     return 0;
 }

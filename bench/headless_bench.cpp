@@ -5,13 +5,12 @@
 // no scene is loaded. One iteration is one game second (60 frames), no drawing.
 #include <benchmark/benchmark.h>
 
-#include "BenchGame.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "BenchGame.h"
 #include "BuildConfig.h"
 #include "game/RegisterGame.h"
 #include "grill/InGame.h"

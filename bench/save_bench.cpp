@@ -30,11 +30,15 @@ void FillRecord(Info::Chef_Save_Item& r) {
     int n = 1;
     for (auto& [name, v] : j.items()) {
         auto fill = [&](nlohmann::ordered_json& x) {
-            if (x.is_string()) x = engine::FormatIsoUtc(1798761600 + 3607LL * n++);
-            else x = 1234 * n++;
+            if (x.is_string())
+                x = engine::FormatIsoUtc(1798761600 + 3607LL * n++);
+            else
+                x = 1234 * n++;
         };
-        if (v.is_array()) for (auto& e : v) fill(e);
-        else fill(v);
+        if (v.is_array())
+            for (auto& e : v) fill(e);
+        else
+            fill(v);
     }
     r.FromJson(j.dump());
 }

@@ -4,11 +4,10 @@
 // wall-clock second, at 1/60 s and at a coarse step.
 #include <benchmark/benchmark.h>
 
-#include "BusyShift.h"
-
 #include <memory>
 
 #include "BuildConfig.h"
+#include "BusyShift.h"
 #include "game/RegisterGame.h"
 #include "grill/CustomerSystem.h"
 #include "grill/HpGuage.h"
@@ -31,8 +30,10 @@ void Counters(benchmark::State& state, headless::HeadlessGame& g, const benchgam
               double gameSeconds) {
     auto after = benchgame::Tally();
     state.counters["guests"] = static_cast<double>(CustomerSystem::Singleton()->CustomerCount());
-    state.counters["servedPerGameMinute"] = gameSeconds > 0 ? (after.served - before.served) * 60.0 / gameSeconds : 0;
-    state.counters["moneyPerGameMinute"] = gameSeconds > 0 ? (after.money - before.money) * 60.0 / gameSeconds : 0;
+    state.counters["servedPerGameMinute"] =
+        gameSeconds > 0 ? (after.served - before.served) * 60.0 / gameSeconds : 0;
+    state.counters["moneyPerGameMinute"] =
+        gameSeconds > 0 ? (after.money - before.money) * 60.0 / gameSeconds : 0;
     state.counters["drawCommands"] = static_cast<double>(g.world().drawList().size());
 }
 
@@ -68,7 +69,8 @@ void SimulationSpeed(benchmark::State& state, float frameTime) {
     auto before = benchgame::Tally();
     double t0 = g->time();
     for (auto _ : state) benchgame::PlayBusy(*g, 1.0);
-    state.counters["gameSecondsPerWallSecond"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["gameSecondsPerWallSecond"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     Counters(state, *g, before, g->time() - t0);
 }
 void BM_BusyShift_SimulationSpeed(benchmark::State& state) { SimulationSpeed(state, headless::kFrameTime); }

@@ -24,8 +24,8 @@ void BM_Floor_FindLineEnds(benchmark::State& state) {
     const std::string text = ReadTable("Korean");
     for (auto _ : state) {
         size_t lines = 0;
-        for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', text.data() + text.size() - p)));
-             ++p)
+        for (const char* p = text.data();
+             (p = static_cast<const char*>(std::memchr(p, '\n', text.data() + text.size() - p))); ++p)
             ++lines;
         benchmark::DoNotOptimize(lines);
     }

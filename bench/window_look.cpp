@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     };
     int code = 0;
     if (png) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, attr.width, attr.height, 24, SDL_PIXELFORMAT_RGB24);
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, attr.width, attr.height, 24, SDL_PIXELFORMAT_RGB24);
         if (!s) {
             code = 1;
         } else {

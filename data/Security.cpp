@@ -168,12 +168,14 @@ std::optional<std::string_view> TableCipher::Open(std::string_view file) {
     const std::string_view text = plain.substr(kDigestChars);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &len, EVP_md5(), nullptr) != 1 || len * 2 != kDigestChars)
+    if (EVP_Digest(text.data(), text.size(), digest, &len, EVP_md5(), nullptr) != 1 ||
+        len * 2 != kDigestChars)
         return std::nullopt;
     // Compared as text, exactly: an upper-case digit is a different digest.
     static const char* kHex = "0123456789abcdef";
     for (unsigned i = 0; i < len; ++i)
-        if (plain[2 * i] != kHex[digest[i] >> 4] || plain[2 * i + 1] != kHex[digest[i] & 15]) return std::nullopt;
+        if (plain[2 * i] != kHex[digest[i] >> 4] || plain[2 * i + 1] != kHex[digest[i] & 15])
+            return std::nullopt;
     return text;
 }
 

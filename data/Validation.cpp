@@ -195,10 +195,11 @@ std::vector<std::string> ValidateTableContent(std::string_view file, std::string
     if (file == NewMeatData::kFile)
         ValidateMeat(NewMeatData(RowsFromContent<NewMeatData::Data>(NewMeatData::Spec(), content)), out);
     else if (file == CustomerData::kFile)
-        ValidateCustomers(CustomerData(RowsFromContent<CustomerData::Data>(CustomerData::Spec(), content), 1), out);
+        ValidateCustomers(CustomerData(RowsFromContent<CustomerData::Data>(CustomerData::Spec(), content), 1),
+                          out);
     else if (file == CoinRubyUpItem::kFile)
-        ValidateUpgrades(CoinRubyUpItem(RowsFromContent<CoinRubyUpItem::Data>(CoinRubyUpItem::Spec(), content)),
-                         out);
+        ValidateUpgrades(
+            CoinRubyUpItem(RowsFromContent<CoinRubyUpItem::Data>(CoinRubyUpItem::Spec(), content)), out);
     else if (file == Mission_Item_Data::kFile) {
         std::optional<CustomerData> guests;
         if (customers)
@@ -213,9 +214,11 @@ std::vector<std::string> ValidateTableContent(std::string_view file, std::string
     else if (file == Temple_Data::kFile)
         ValidateTemple(Temple_Data(RowsFromContent<Temple_Data::Data>(Temple_Data::Spec(), content)), out);
     else if (file == Pass_Data::kDailyFile)
-        ValidatePassTrack(Pass_Data::kDailyFile, RowsFromContent<Pass_Data>(Pass_Data::DailySpec(), content), out);
+        ValidatePassTrack(Pass_Data::kDailyFile, RowsFromContent<Pass_Data>(Pass_Data::DailySpec(), content),
+                          out);
     else if (file == Pass_Data::kQuestFile)
-        ValidatePassTrack(Pass_Data::kQuestFile, RowsFromContent<Pass_Data>(Pass_Data::QuestSpec(), content), out);
+        ValidatePassTrack(Pass_Data::kQuestFile, RowsFromContent<Pass_Data>(Pass_Data::QuestSpec(), content),
+                          out);
     return out;
 }
 

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     app::ProgramHooks hooks;
     hooks.registerGame = [](engine::World& w) { game::RegisterGame(w); };
-    hooks.runWindowed = [](engine::World& world, const app::ProgramOptions& o, const app::ProgramPaths& paths) {
+    hooks.runWindowed = [](engine::World& world, const app::ProgramOptions& o,
+                           const app::ProgramPaths& paths) {
         sdlbackend::WindowOptions w;
         w.dataDir = paths.dataDir;
         w.frames = static_cast<int>(o.frames);

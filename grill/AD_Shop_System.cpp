@@ -28,7 +28,8 @@ void AD_Shop_System::Check_Buff_Time() {
 }
 
 int AD_Shop_System::RunningValue(int k) const {
-    if (k < 0 || k >= static_cast<int>(ad_Box_Buff_On.size()) || !ad_Box_Buff_On[static_cast<size_t>(k)]) return 0;
+    if (k < 0 || k >= static_cast<int>(ad_Box_Buff_On.size()) || !ad_Box_Buff_On[static_cast<size_t>(k)])
+        return 0;
     int v = buff_Value[static_cast<size_t>(k)][0];
     return v > 0 ? v : 0;
 }

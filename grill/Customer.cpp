@@ -4,18 +4,18 @@
 #include <cstdio>
 
 #include "app/GameManager.h"
+#include "data/GlobalDefine.h"
 #include "grill/AD_Shop_System.h"
-#include "grill/ShiftContext.h"
 #include "grill/NewBuffSystem.h"
 #include "grill/OrderInfo.h"
 #include "grill/PlateSystem.h"
+#include "grill/ShiftContext.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
 #include "presentation/Localization.h"
 #include "presentation/SoundContainer.h"
 #include "profile/Chef_Save_Item.h"
-#include "data/GlobalDefine.h"
 
 using Define::CustomerAniState;
 
@@ -34,8 +34,8 @@ void CustomerBase::Initialize(const CustomerSetup& setup) {
     auto& save = Info::Chef_Save_Item::Singleton();
     auto* interior = Data::CoinRubyUpItem::Singleton().GetData(Data::ItemType::Interior, save.interior_Level);
     float W = data.waitTime;
-    waitTime = Patience(W, save.pass_WaitTime, interior ? interior->item_Stat1 : 0, AD_Shop_System::Singleton().RunningValue(6),
-                        save.pass_Daily_WaitTime);
+    waitTime = Patience(W, save.pass_WaitTime, interior ? interior->item_Stat1 : 0,
+                        AD_Shop_System::Singleton().RunningValue(6), save.pass_Daily_WaitTime);
 
     auto& random = engine::World::Current().random;
     orderType = data.orderType != 0 ? data.orderType - 1 : random.Range(0, 3);
@@ -50,11 +50,16 @@ void CustomerBase::Initialize(const CustomerSetup& setup) {
         spawnCooldTime = data.spawnCooldTime;
         int q = save.quest_Current_Level;
         bool eased = true;
-        if (q <= 5) { if (orderCount > 3) orderCount = 2; }
-        else if (q <= 10) { if (orderCount > 4) orderCount = 3; }
-        else if (q <= 15) { if (orderCount > 5) orderCount = 4; }
-        else if (q <= 20) { if (orderCount > 4) orderCount -= 2; }
-        else eased = false;
+        if (q <= 5) {
+            if (orderCount > 3) orderCount = 2;
+        } else if (q <= 10) {
+            if (orderCount > 4) orderCount = 3;
+        } else if (q <= 15) {
+            if (orderCount > 5) orderCount = 4;
+        } else if (q <= 20) {
+            if (orderCount > 4) orderCount -= 2;
+        } else
+            eased = false;
         if (eased) angryTime = 0.2f * waitTime;
     } else if (!fever && played > 180) {
         orderCount = random.Range(lo + 1, std::max(lo + 1, hi) + 1);
@@ -79,7 +84,8 @@ void CustomerBase::Reset() {
 
 void Customer::Awake() {
     animator_ = node()->GetComponent<engine::Animator>();
-    if (auto* b = node()->GetComponent<engine::Button>()) b->onClick.AddListener([this] { OnClickCustomer(); });
+    if (auto* b = node()->GetComponent<engine::Button>())
+        b->onClick.AddListener([this] { OnClickCustomer(); });
 }
 
 void Customer::Initialize(const CustomerSetup& setup) {
@@ -97,7 +103,8 @@ void Customer::Initialize(const CustomerSetup& setup) {
     timeOutCallBack = setup.timeOut;
     allWaitTime = waitTime;
     if (!orderInfo) {
-        engine::Node* bubble = engine::Templates::Instantiate(GameManager::Singleton().GetUIPrefab("OrderInfo"), node());
+        engine::Node* bubble =
+            engine::Templates::Instantiate(GameManager::Singleton().GetUIPrefab("OrderInfo"), node());
         if (bubble) {
             bubble->SetName("OrderInfo");
             orderInfo = bubble->GetComponent<OrderInfo>();
@@ -115,7 +122,8 @@ void Customer::ChangeAniState(CustomerAniState state) {
     if (animator_) animator_->SetInteger("State", static_cast<int>(state));
     // An angry guest's patience bar turns from leaf to chili, besides its face.
     if (orderInfo && orderInfo->timeBar)
-        orderInfo->timeBar->color = state == CustomerAniState::Angry ? engine::Color::Hex(0xe0483a) : engine::Color::White();
+        orderInfo->timeBar->color =
+            state == CustomerAniState::Angry ? engine::Color::Hex(0xe0483a) : engine::Color::White();
 }
 
 void Customer::UpdateStep() {

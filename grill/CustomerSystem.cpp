@@ -4,20 +4,19 @@
 #include <cmath>
 #include <string>
 
-#include "presentation/ViewLinks.h"
 #include "data/GameplayTables.h"
 #include "grill/AD_Shop_System.h"
 #include "grill/Customer.h"
 #include "grill/HpGuage.h"
-#include "grill/ShiftContext.h"
 #include "grill/NewBuffSystem.h"
+#include "grill/ShiftContext.h"
 #include "grill/ShiftLinks.h"
 #include "grill/UIRewardPool.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "presentation/Localization.h"
+#include "presentation/ViewLinks.h"
 #include "profile/Chef_Save_Item.h"
-
 
 namespace {
 float Dt() { return engine::World::Current().time.deltaTime; }
@@ -33,9 +32,7 @@ void CustomerSystem::Awake() {
     for (int i = 0; i < 4; ++i) spawnPos[i] = view::Child(node(), "Customer" + std::to_string(i));
 }
 
-void CustomerSystem::OnDestroy() {
-    world()->slots.Unbind(this);
-}
+void CustomerSystem::OnDestroy() { world()->slots.Unbind(this); }
 
 void CustomerSystem::Initialize(ShiftContext& shift, ShiftEvents& events) {
     shift_ = &shift;
@@ -67,7 +64,9 @@ int CustomerSystem::DrawType(const std::vector<int>& candidates) {
     auto& random = engine::World::Current().random;
     auto draw = [&] { return candidates[random.Range(0, static_cast<int>(candidates.size()))]; };
     auto used = [&](int t) { return t >= 1 && t <= static_cast<int>(isUseType.size()) && isUseType[t - 1]; };
-    auto cooling = [&](int t) { return t >= 1 && t <= static_cast<int>(spawnCooldTime.size()) && spawnCooldTime[t - 1] > 0; };
+    auto cooling = [&](int t) {
+        return t >= 1 && t <= static_cast<int>(spawnCooldTime.size()) && spawnCooldTime[t - 1] > 0;
+    };
     int type = draw();
     for (int tries = 0; used(type); ++tries) {
         if (tries >= 1001) {
@@ -150,16 +149,19 @@ void CustomerSystem::SpawnProcess() {
                           : customer->buffCode == NewBuffSystem::kTwins ? "Guest_Twins"
                                                                         : "Guest_Beauty";
         if (events_)
-            events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage10", Localization::getString(key)), 0.5f);
+            events_->OpenGuestMessage(
+                Localization::getStringFormat("GuestMessage10", Localization::getString(key)), 0.5f);
     }
     spawn |= 1 << slot;
     ++seatTurn[slot];
     spawnCount += 1;
     auto& quest = QuestLink::Singleton();
     if (quest.nQuest_Type == 1204) quest.Check_Quest_OneTime(0, 1);
-    if (type >= 1 && type <= static_cast<int>(spawnCooldTime.size())) spawnCooldTime[type - 1] = customer->spawnCooldTime;
+    if (type >= 1 && type <= static_cast<int>(spawnCooldTime.size()))
+        spawnCooldTime[type - 1] = customer->spawnCooldTime;
     if (timeStep < 0) timeStep += 1;
-    if (ShiftContext* g = shift_; g && g->now_Playtime > 120) customer->waitTime *= g->feverTimeFlag ? 0.8f : 0.9f;
+    if (ShiftContext* g = shift_; g && g->now_Playtime > 120)
+        customer->waitTime *= g->feverTimeFlag ? 0.8f : 0.9f;
     SetSpawnTime();
     if (type >= 1 && type <= static_cast<int>(isUseType.size())) isUseType[type - 1] = true;
 }
@@ -237,13 +239,20 @@ int CustomerSystem::BonusMeat(Customer& customer) {
     int extra = AD_Shop_System::Singleton().RunningValue(3);
     int bonus = 0;
     switch (customer.returnMeatCount) {
-        case 0: return 0;
+        case 0:
+            return 0;
         case 100:
-        case 200: bonus = customer.orderCount + extra; break;
-        case 300:
-            bonus = engine::World::Current().random.Range(customer.data.orderCountMin, customer.data.orderCountMax + 1) + extra;
+        case 200:
+            bonus = customer.orderCount + extra;
             break;
-        default: bonus = customer.returnMeatCount + extra; break;
+        case 300:
+            bonus = engine::World::Current().random.Range(customer.data.orderCountMin,
+                                                          customer.data.orderCountMax + 1) +
+                    extra;
+            break;
+        default:
+            bonus = customer.returnMeatCount + extra;
+            break;
     }
     if (events_) events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage1", bonus), 0.5f);
     return bonus;
@@ -261,7 +270,8 @@ void CustomerSystem::Satisfied(Customer& customer) {
     satisfiedCount += 1;
     if (quest.nQuest_Type == 1205) quest.Check_Quest_OneTime(0, 1);
     float point = boxes.ad_Box_Buff_On[5]
-                      ? customer.repueUpPoint + customer.repueUpPoint * static_cast<float>(boxes.RunningValue(5)) / 100.f
+                      ? customer.repueUpPoint +
+                            customer.repueUpPoint * static_cast<float>(boxes.RunningValue(5)) / 100.f
                       : g->GetFinalReputationPoint(customer.repueUpPoint);
     int money = g->GetFinalMoney(customer, g->currentMeatPrice, buffs.buff_BonusMoney_Percent);
     if (customer.type != 8) {
@@ -278,10 +288,11 @@ void CustomerSystem::Satisfied(Customer& customer) {
     g->remainMeatCount += bonus;
     events_->UpdateRemainMeatCount();
     int slot = customer.index;
-    UIRewardPool::Singleton().InitReward(slot, money, static_cast<int>(std::lround(point)), bonus, customer.plus_Time,
-                                         g->bonus_Ruby, false, FreeSeatWhenLanded(slot));
+    UIRewardPool::Singleton().InitReward(slot, money, static_cast<int>(std::lround(point)), bonus,
+                                         customer.plus_Time, g->bonus_Ruby, false, FreeSeatWhenLanded(slot));
     g->bonus_Ruby = 0;
-    if (customer.type >= 1 && customer.type <= static_cast<int>(isUseType.size())) isUseType[customer.type - 1] = false;
+    if (customer.type >= 1 && customer.type <= static_cast<int>(isUseType.size()))
+        isUseType[customer.type - 1] = false;
     std::erase(spawnCustomerList, &customer);
     if (!quest.bQuest_Clear) quest.Check_Quest_Satisfied(customer, money);
     quest.Check_Achieve(4, money);
@@ -297,7 +308,8 @@ void CustomerSystem::Satisfied(Customer& customer) {
     quest.Check_Mission(customer.type, 10, 0);
     customer.guestEnter = false;
     buffs.Buff_Process(customer);
-    if (customer.plus_Time > 0) events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage7", customer.plus_Time), 0.5f);
+    if (customer.plus_Time > 0)
+        events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage7", customer.plus_Time), 0.5f);
     Info::Chef_Save_Item::Singleton().Save_Start();
 }
 
@@ -313,9 +325,10 @@ void CustomerSystem::TimeOut(Customer& customer) {
         events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage8", customer.minus_Time), 0.5f);
     }
     int slot = customer.index;
-    UIRewardPool::Singleton().InitReward(slot, 0, static_cast<int>(customer.repueDownPoint), 0, customer.minus_Time, 0, true,
-                                         FreeSeatWhenLanded(slot));
-    if (customer.type >= 1 && customer.type <= static_cast<int>(isUseType.size())) isUseType[customer.type - 1] = false;
+    UIRewardPool::Singleton().InitReward(slot, 0, static_cast<int>(customer.repueDownPoint), 0,
+                                         customer.minus_Time, 0, true, FreeSeatWhenLanded(slot));
+    if (customer.type >= 1 && customer.type <= static_cast<int>(isUseType.size()))
+        isUseType[customer.type - 1] = false;
     std::erase(spawnCustomerList, &customer);
     customer.guestEnter = false;
     auto& buffs = NewBuffSystem::Singleton();

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "presentation/ViewLinks.h"
 #include "data/GameplayTables.h"
+#include "data/GlobalDefine.h"
 #include "grill/AD_Shop_System.h"
 #include "grill/ShiftContext.h"
 #include "platform/engine/World.h"
 #include "presentation/Format.h"
+#include "presentation/ViewLinks.h"
 #include "profile/Chef_Save_Item.h"
-#include "data/GlobalDefine.h"
 
 void HpGuage::Check_Buff_Heart() { heart_AD_buff_Bonus = AD_Shop_System::Singleton().RunningValue(0); }
 
@@ -17,8 +17,10 @@ void HpGuage::Initialize() {
     Check_Buff_Heart();
     auto& save = Info::Chef_Save_Item::Singleton();
     int upgrade = 0;
-    if (auto* row = Data::CoinRubyUpItem::Singleton().GetData(Data::ItemType::Heart, save.heart_Level)) upgrade = row->item_Stat1;
-    float h = static_cast<float>(heart_AD_buff_Bonus + save.daily_Pass_Heart + save.pass_Heart + 50 + upgrade);
+    if (auto* row = Data::CoinRubyUpItem::Singleton().GetData(Data::ItemType::Heart, save.heart_Level))
+        upgrade = row->item_Stat1;
+    float h =
+        static_cast<float>(heart_AD_buff_Bonus + save.daily_Pass_Heart + save.pass_Heart + 50 + upgrade);
     maxHp = curHp = overmax = h;
     stratTime = playTime = static_cast<float>(engine::World::Current().time.time);
     minusHp_CheckTime = 1;

@@ -6,15 +6,15 @@
 
 #include "app/GameManager.h"
 #include "app/UIManager.h"
-#include "presentation/ViewLinks.h"
 #include "data/GameplayTables.h"
+#include "data/GlobalDefine.h"
 #include "grill/AD_Shop_System.h"
 #include "grill/Customer.h"
 #include "grill/CustomerSystem.h"
 #include "grill/HpGuage.h"
 #include "grill/NewBuffSystem.h"
-#include "grill/PlateSystem.h"
 #include "grill/PauseMenuPopup.h"
+#include "grill/PlateSystem.h"
 #include "grill/ReadyOrEnd.h"
 #include "grill/ShiftLinks.h"
 #include "grill/ShiftMoney.h"
@@ -23,9 +23,9 @@
 #include "presentation/Format.h"
 #include "presentation/Localization.h"
 #include "presentation/SoundContainer.h"
+#include "presentation/ViewLinks.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
-#include "data/GlobalDefine.h"
 
 namespace {
 engine::World& W() { return engine::World::Current(); }
@@ -72,7 +72,8 @@ void InGame::FindViews() {
             if (auto* img = c->GetComponent<engine::Image>()) roundTimeBar_.push_back(img);
     feverBox_ = view::Child(n, "SafeArea/top/feverBox");
     feverEffect_ = view::Child(n, "feverEffect");
-    if (engine::Node* box = view::Child(n, "SafeArea/hearts")) heartBox_ = box->GetComponent<engine::Animator>();
+    if (engine::Node* box = view::Child(n, "SafeArea/hearts"))
+        heartBox_ = box->GetComponent<engine::Animator>();
     for (int i = 0; i < 3; ++i) {
         storageText_[i] = view::TextOf(n, std::string("SafeArea/stores/") + kStores[i] + "/countText");
         storageIcons_[i] = view::Child(n, std::string("SafeArea/stores/") + kStores[i] + "/icons");
@@ -151,7 +152,9 @@ void InGame::Reset() {
     Quest_Text_Update();
     ShowFever(false);
     const auto* meat = Data::NewMeatData::Singleton().GetData(save.meat_Level);
-    if (!meat) engine::Log::Error("===> no meat row for level " + std::to_string(save.meat_Level) + "; sales pay nothing");
+    if (!meat)
+        engine::Log::Error("===> no meat row for level " + std::to_string(save.meat_Level) +
+                           "; sales pay nothing");
     currentMeatPrice = meat ? meat->meat_SellPrice : 0;
     std::array<int, 3> stores{};
     if (plateSystem) stores = plateSystem->saveMeatCount;
@@ -163,7 +166,8 @@ void InGame::Reset() {
     if (plateSystem) plateSystem->UpdateAutoToggle();
     // Without a grade picture the scene's raw-meat picture stays.
     if (meatGrade_ && meat)
-        if (auto grade = GameManager::Singleton().GetIcon("MeatGrade_" + std::to_string(meat->meat_Image))) meatGrade_->SetSprite(grade);
+        if (auto grade = GameManager::Singleton().GetIcon("MeatGrade_" + std::to_string(meat->meat_Image)))
+            meatGrade_->SetSprite(grade);
     if (fireRoutine_) StopRoutine(fireRoutine_);
     fireRoutine_ = StartRoutine(FireFlicker());
     for (auto* bar : roundTimeBar_) bar->fillAmount = 1;
@@ -358,8 +362,8 @@ void InGame::SetEndGame() {
     auto& boxes = AD_Shop_System::Singleton();
     int total = money;
     // EndPopup_Ruby holds the ruby guests' rubies so far.
-    const auto settled = ShiftMoney::Settle({total, EndPopup_Ruby, temple.total_Coin_Bonus, temple.total_Ruby_Bonus,
-                                             std::max(0, boxes.RunningValue(8))});
+    const auto settled = ShiftMoney::Settle({total, EndPopup_Ruby, temple.total_Coin_Bonus,
+                                             temple.total_Ruby_Bonus, std::max(0, boxes.RunningValue(8))});
     money = settled.money;
     save.save_Money = AddClamped(save.save_Money, money);
     quest.Check_Mission(money, 8, 1);
@@ -429,12 +433,14 @@ void InGame::OnFocusLost() {
 
 namespace {
 engine::Color Toward(engine::Color c, engine::Color target, float k) {
-    return {c.r + (target.r - c.r) * k, c.g + (target.g - c.g) * k, c.b + (target.b - c.b) * k, c.a + (target.a - c.a) * k};
+    return {c.r + (target.r - c.r) * k, c.g + (target.g - c.g) * k, c.b + (target.b - c.b) * k,
+            c.a + (target.a - c.a) * k};
 }
 // The guest banner starts far past full red and is eased back toward it, so it
 // reads as a flash; what reaches the screen is kept within the drawable range.
 engine::Color Drawable(engine::Color c) {
-    return {std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f), std::clamp(c.a, 0.f, 1.f)};
+    return {std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f),
+            std::clamp(c.a, 0.f, 1.f)};
 }
 }  // namespace
 
@@ -527,9 +533,12 @@ void InGame::init_ItemCount() {
     now_BreakTime_Count = save.breakTime_Count;
     now_FullSteak_Count = save.fullSteak_Count;
     // A level without a row gives no allotment rather than taking one away.
-    up_Scraper_Count = std::max(0, Data::CoinRubyUpItem::Singleton().GetCount(Data::ItemType::Scraper, save.scraper_Level));
-    up_BreakTime_Count = std::max(0, Data::CoinRubyUpItem::Singleton().GetCount(Data::ItemType::BreakTime, save.breakTime_Level));
-    up_FullSteak_Count = std::max(0, Data::Mission_Item_Data::Singleton().GetCount(Data::ItemType::FullSteak, save.fullSteak_Level));
+    up_Scraper_Count =
+        std::max(0, Data::CoinRubyUpItem::Singleton().GetCount(Data::ItemType::Scraper, save.scraper_Level));
+    up_BreakTime_Count = std::max(
+        0, Data::CoinRubyUpItem::Singleton().GetCount(Data::ItemType::BreakTime, save.breakTime_Level));
+    up_FullSteak_Count = std::max(
+        0, Data::Mission_Item_Data::Singleton().GetCount(Data::ItemType::FullSteak, save.fullSteak_Level));
     change_ItemCount();
 }
 
@@ -548,8 +557,10 @@ void InGame::UpdateItemInfo() {
 namespace {
 // One item used: the shift's allotment first, then the player's own.
 void UseOne(int& allotment, int& owned) {
-    if (allotment > 0) --allotment;
-    else if (owned > 0) --owned;
+    if (allotment > 0)
+        --allotment;
+    else if (owned > 0)
+        --owned;
 }
 }  // namespace
 

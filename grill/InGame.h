@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "grill/ShiftContext.h"
-#include "platform/engine/Component.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Widgets.h"
 
 class InGame : public engine::Behaviour, public ShiftContext, public ShiftEvents {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/UIManager.h"
-#include "presentation/ViewLinks.h"
 #include "platform/engine/World.h"
+#include "presentation/ViewLinks.h"
 
 void InstanceMessage::Awake() {
     isNonStack = true;
@@ -23,8 +23,10 @@ void InstanceMessage::Open(const UIParameter& uiParameter) {
     UIBase::Open(uiParameter);
     std::string text;
     if (!uiParameter.empty()) {
-        if (const auto* s = std::any_cast<std::string>(&uiParameter[0])) text = *s;
-        else if (const auto* c = std::any_cast<const char*>(&uiParameter[0])) text = *c;
+        if (const auto* s = std::any_cast<std::string>(&uiParameter[0]))
+            text = *s;
+        else if (const auto* c = std::any_cast<const char*>(&uiParameter[0]))
+            text = *c;
     }
     view::SetText(contentText, text);
     routine_ = StartRoutine(Fade());
@@ -41,7 +43,8 @@ engine::Routine InstanceMessage::Fade() {
     float t = 0;
     while (t < kFadeIn) {
         const float k = std::clamp(2 * t, 0.f, 1.f);
-        c = {c.r + (target.r - c.r) * k, c.g + (target.g - c.g) * k, c.b + (target.b - c.b) * k, c.a + (target.a - c.a) * k};
+        c = {c.r + (target.r - c.r) * k, c.g + (target.g - c.g) * k, c.b + (target.b - c.b) * k,
+             c.a + (target.a - c.a) * k};
         apply();
         co_await engine::WaitFrame{};
         t += world()->time.deltaTime;

@@ -2,8 +2,8 @@
 
 #include "grill/AD_Shop_System.h"
 #include "grill/Customer.h"
-#include "grill/ShiftContext.h"
 #include "grill/PlateSystem.h"
+#include "grill/ShiftContext.h"
 #include "grill/ShiftLinks.h"
 #include "platform/engine/World.h"
 #include "presentation/Localization.h"
@@ -31,8 +31,12 @@ void NewBuffSystem::Initialize() {
 
 void NewBuffSystem::Buff_Process(Customer& customer) {
     switch (customer.buffCode) {
-        case kBeauty: buff_Girl = customer.guestEnter; break;
-        case kBeggar: buff_NoGuest_OFF = customer.guestEnter; break;
+        case kBeauty:
+            buff_Girl = customer.guestEnter;
+            break;
+        case kBeggar:
+            buff_NoGuest_OFF = customer.guestEnter;
+            break;
         case kTwins:
             // Only a coming starts a train. Each later coming or going of a
             // twins-coded guest uses one step; the step that finds none left ends it.
@@ -48,38 +52,44 @@ void NewBuffSystem::Buff_Process(Customer& customer) {
                 buff_Big_ReOrder_On = false;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 int NewBuffSystem::Buff_Order_Count(const Customer& customer) const {
     if (customer.buffCode == kBeggar) {
         PlateSystem* rack = shift_ ? shift_->plateSystem : nullptr;
-        int store = rack && customer.orderType >= 0 && customer.orderType < 3 ? rack->saveMeatCount[customer.orderType] : 0;
+        int store = rack && customer.orderType >= 0 && customer.orderType < 3
+                        ? rack->saveMeatCount[customer.orderType]
+                        : 0;
         return store > 0 ? store : 1;
     }
     if (customer.buffCode == kGreedy) return customer.orderCount + 1;
     return customer.orderCount;
 }
 
-double NewBuffSystem::BonusMoneyFactor() {
-    return 1.5 + AD_Shop_System::Singleton().RunningValue(7) / 100.0;
-}
+double NewBuffSystem::BonusMoneyFactor() { return 1.5 + AD_Shop_System::Singleton().RunningValue(7) / 100.0; }
 
 void NewBuffSystem::Buff_Satisfied(Customer& customer) {
     buff_BonusMoney_Percent = 1;
     ShiftContext* game = shift_;
     if (customer.plus_Time > 0 && game) game->play_Time += static_cast<float>(customer.plus_Time);
     if (game && events_) switch (customer.buffCode) {
-            case kGift: GiveGift(); break;
-            case kRuby: GiveRuby(); break;
+            case kGift:
+                GiveGift();
+                break;
+            case kRuby:
+                GiveRuby();
+                break;
             case kBonusMoney: {
                 double factor = BonusMoneyFactor();
                 buff_BonusMoney_Percent = static_cast<float>(factor);
                 events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage2", factor), 0.5f);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     Info::Chef_Save_Item::Singleton().Save_Start();
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "presentation/ViewLinks.h"
+#include "grill/NewBuffSystem.h"
 #include "platform/engine/World.h"
 #include "presentation/Localization.h"
-#include "grill/NewBuffSystem.h"
+#include "presentation/ViewLinks.h"
 
 void OrderInfo::Awake() {
     engine::Node* n = node();
@@ -24,7 +24,8 @@ void OrderInfo::Initialize(int type, int count, int buffCode, std::function<void
     callBack = std::move(cb);
     if (meat_Image && type >= 0 && type < 3) meat_Image->SetSprite(meatSprite[type]);
     if (orderCount) {
-        orderCount->SetText(Localization::getStringFormat("Customer2", buffCode == NewBuffSystem::kBeggar ? std::string("All") : std::to_string(count)));
+        orderCount->SetText(Localization::getStringFormat(
+            "Customer2", buffCode == NewBuffSystem::kBeggar ? std::string("All") : std::to_string(count)));
         orderCount->color = engine::Color::Black();
     }
     view::SetActive(lackMeat, false);
@@ -59,7 +60,8 @@ engine::Routine OrderInfo::Flash() {
             if (!orderCount) continue;
             float f = std::clamp(4 * t, 0.f, 1.f);
             auto& c = orderCount->color;
-            c = {c.r + (target.r - c.r) * f, c.g + (target.g - c.g) * f, c.b + (target.b - c.b) * f, c.a + (target.a - c.a) * f};
+            c = {c.r + (target.r - c.r) * f, c.g + (target.g - c.g) * f, c.b + (target.b - c.b) * f,
+                 c.a + (target.a - c.a) * f};
         }
     }
     if (orderCount) orderCount->color = black;

@@ -2,10 +2,10 @@
 
 #include "app/InputManager.h"
 #include "app/UIManager.h"
-#include "presentation/ViewLinks.h"
 #include "grill/InGame.h"
 #include "platform/engine/World.h"
 #include "presentation/SoundContainer.h"
+#include "presentation/ViewLinks.h"
 
 void PauseMenuPopup::Awake() {
     view::OnClick(node(), "board/resume_Button", [this] { OnClickClose(); });

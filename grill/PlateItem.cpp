@@ -4,17 +4,17 @@
 #include <cmath>
 
 #include "app/GameManager.h"
-#include "presentation/ViewLinks.h"
+#include "data/GlobalDefine.h"
 #include "grill/AD_Shop_System.h"
-#include "grill/ShiftContext.h"
 #include "grill/PlateSystem.h"
+#include "grill/ShiftContext.h"
 #include "grill/ShiftLinks.h"
 #include "platform/engine/World.h"
 #include "presentation/Localization.h"
 #include "presentation/SoundContainer.h"
+#include "presentation/ViewLinks.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
-#include "data/GlobalDefine.h"
 
 using Define::AutoState;
 using Define::MeatState;
@@ -22,12 +22,18 @@ using Define::MeatState;
 namespace Define {
 const char* MeatStateName(MeatState s) {
     switch (s) {
-        case MeatState::None: return "None";
-        case MeatState::Raw: return "Raw";
-        case MeatState::Rare: return "Rare";
-        case MeatState::Medium: return "Medium";
-        case MeatState::WellDone: return "WellDone";
-        case MeatState::OverCooked: return "OverCooked";
+        case MeatState::None:
+            return "None";
+        case MeatState::Raw:
+            return "Raw";
+        case MeatState::Rare:
+            return "Rare";
+        case MeatState::Medium:
+            return "Medium";
+        case MeatState::WellDone:
+            return "WellDone";
+        case MeatState::OverCooked:
+            return "OverCooked";
     }
     return "None";
 }
@@ -42,7 +48,8 @@ const Data::NewMeatData::Data* CurrentMeatRow() {
 }  // namespace
 
 float PlateItem::KitchenFactor() {
-    auto* row = Data::CoinRubyUpItem::Singleton().GetData(Data::ItemType::Kitchen, Info::Chef_Save_Item::Singleton().kitchen_Level);
+    auto* row = Data::CoinRubyUpItem::Singleton().GetData(Data::ItemType::Kitchen,
+                                                          Info::Chef_Save_Item::Singleton().kitchen_Level);
     return 1.f - (row ? static_cast<float>(row->item_Stat1) : 0.f) / 100.f;
 }
 
@@ -61,13 +68,15 @@ void PlateItem::Awake() {
     eraser_ = view::Child(n, "eraser");
     animator_ = n->GetComponent<engine::Animator>();
     auto& res = engine::World::Current().resources;
-    static const char* const kMeat[] = {"meat_raw", "meat_rare", "meat_medium", "meat_welldone", "meat_burnt"};
+    static const char* const kMeat[] = {"meat_raw", "meat_rare", "meat_medium", "meat_welldone",
+                                        "meat_burnt"};
     for (int i = 0; i < 5; ++i) meatSprite[i] = res.LoadSprite(std::string("Texture/Game/meat/") + kMeat[i]);
     // The notices carry no words, so both language variants are the same pictures.
     noticeSprite[0] = noticeSprite[1] = res.LoadSprite("Texture/Game/meat/notice_turn");
     noticeSprite[2] = noticeSprite[3] = res.LoadSprite("Texture/Game/meat/notice_done");
     static const char* const kStock[] = {"stock_rare", "stock_medium", "stock_welldone"};
-    for (int i = 0; i < 3; ++i) stockSprite_[i] = res.LoadSprite(std::string("Texture/Game/meat/") + kStock[i]);
+    for (int i = 0; i < 3; ++i)
+        stockSprite_[i] = res.LoadSprite(std::string("Texture/Game/meat/") + kStock[i]);
     if (auto* b = n->GetComponent<engine::Button>()) b->onClick.AddListener([this] { OnClickPlate(true); });
 }
 
@@ -83,8 +92,10 @@ void PlateItem::Initialize(int idx, engine::Node* spawnTr, const std::array<engi
     }
     moveTarget = targets;
     system = rack;
-    auto* kitchen = Data::CoinRubyUpItem::Singleton().GetData(Data::ItemType::Kitchen, Info::Chef_Save_Item::Singleton().kitchen_Level);
-    if (plate_) plate_->SetSprite(GameManager::Singleton().GetFirePlateTexture(kitchen ? kitchen->item_Icon : 0));
+    auto* kitchen = Data::CoinRubyUpItem::Singleton().GetData(
+        Data::ItemType::Kitchen, Info::Chef_Save_Item::Singleton().kitchen_Level);
+    if (plate_)
+        plate_->SetSprite(GameManager::Singleton().GetFirePlateTexture(kitchen ? kitchen->item_Icon : 0));
     aniNameArray = {"RareAni", "MedinumAni", "CumplateCook"};
     CleanUpPlate(false);
     ShowFirstHint(Info::My::Singleton().isFirst);
@@ -128,9 +139,14 @@ void PlateItem::CheckRipe() {
         switch (state) {
             case MeatState::Raw:
             case MeatState::OverCooked:
-            case MeatState::None: return;
-            case MeatState::WellDone: ripe = true; break;
-            default: ripe = ripeTime <= cookTime && cookTime < ripeTime + data.meat_ReverseTime; break;
+            case MeatState::None:
+                return;
+            case MeatState::WellDone:
+                ripe = true;
+                break;
+            default:
+                ripe = ripeTime <= cookTime && cookTime < ripeTime + data.meat_ReverseTime;
+                break;
         }
         if (ripe) {
             isRipe = true;
@@ -169,7 +185,8 @@ void PlateItem::ChangeMeatState() {
         if (turning) StopPulse();
         if (state == MeatState::WellDone) {
             float hold = data.meat_CookTime[3];
-            auto* oil = Data::Mission_Item_Data::Singleton().GetData(Data::ItemType::Oil, Info::Chef_Save_Item::Singleton().oil_Level);
+            auto* oil = Data::Mission_Item_Data::Singleton().GetData(
+                Data::ItemType::Oil, Info::Chef_Save_Item::Singleton().oil_Level);
             overCookedTime = hold * (1.f + (oil ? static_cast<float>(oil->item_Stat1) : 0.f) / 100.f);
             overCookedTime += hold * static_cast<float>(AD_Shop_System::Singleton().RunningValue(2)) / 100.f;
         } else {
@@ -188,7 +205,8 @@ void PlateItem::PlayTurn() {
     animator_->Play(aniNameArray[Idx(state) - 2], 0);
     Lock(animator_->currentStateLength());
     StopSounds();
-    sounds = SoundContainer::Singleton().PlaySoundChain({SoundType::Vrl_Effect_Meat_Turn, SoundType::Vrl_Effect_Meat_Sizzle});
+    sounds = SoundContainer::Singleton().PlaySoundChain(
+        {SoundType::Vrl_Effect_Meat_Turn, SoundType::Vrl_Effect_Meat_Sizzle});
 }
 
 void PlateItem::StopSounds() {
@@ -228,7 +246,8 @@ void PlateItem::OnClickPlate(bool isSelfTouch) {
             }
             return;
         }
-        case MeatState::Raw: return;
+        case MeatState::Raw:
+            return;
         case MeatState::Rare:
         case MeatState::Medium:
             if (isRipe) {
@@ -238,7 +257,9 @@ void PlateItem::OnClickPlate(bool isSelfTouch) {
                 MeatSave();
             }
             return;
-        case MeatState::WellDone: MeatSave(); return;
+        case MeatState::WellDone:
+            MeatSave();
+            return;
         case MeatState::OverCooked:
             if (events) events->Use_Scraper(index);
             return;
@@ -259,15 +280,18 @@ void PlateItem::MeatSave() {
         // "InGame" + (state + 5): the rare, medium and well-done store is full.
         static const char* const kFull[] = {"InGame7", "InGame8", "InGame9"};
         if (ShiftEvents* events = system->events())
-            events->OpenIngameMessage(Localization::getStringFormat(kFull[i], Define::MeatStateName(state)), 0.5f);
+            events->OpenIngameMessage(Localization::getStringFormat(kFull[i], Define::MeatStateName(state)),
+                                      0.5f);
     }
 }
 
 void PlateItem::SetNoticeTexture() {
     bool korean = Info::My::Singleton().lang_Option == 2;
     if (noticeImage_) {
-        if (state == MeatState::Rare || state == MeatState::Medium) noticeImage_->SetSprite(noticeSprite[korean ? 0 : 1]);
-        else if (state == MeatState::WellDone) noticeImage_->SetSprite(noticeSprite[korean ? 2 : 3]);
+        if (state == MeatState::Rare || state == MeatState::Medium)
+            noticeImage_->SetSprite(noticeSprite[korean ? 0 : 1]);
+        else if (state == MeatState::WellDone)
+            noticeImage_->SetSprite(noticeSprite[korean ? 2 : 3]);
     }
     view::SetActive(notice_, true);
 }
@@ -323,13 +347,15 @@ engine::Routine PlateItem::FlightRoutine(MeatState s) {
     while (t < 0.2f && fly_) {
         float f = std::clamp(5 * t, 0.f, 1.f);
         fly_->node()->rect.anchoredPosition = start + delta * f;
-        fly_->node()->rect.localScale = {startScale.x + (0.5f - startScale.x) * f, startScale.y + (0.5f - startScale.y) * f};
+        fly_->node()->rect.localScale = {startScale.x + (0.5f - startScale.x) * f,
+                                         startScale.y + (0.5f - startScale.y) * f};
         co_await engine::WaitFrame{};
         t += Dt();
     }
     if (fly_) {
         fly_->node()->SetActive(false);
-        fly_->node()->rect.anchoredPosition = meat_ ? meat_->node()->rect.anchoredPosition : engine::Vec2{0, 0};
+        fly_->node()->rect.anchoredPosition =
+            meat_ ? meat_->node()->rect.anchoredPosition : engine::Vec2{0, 0};
         fly_->node()->rect.localScale = {1, 1};
     }
     flightRoutine_ = {};
@@ -360,7 +386,8 @@ void PlateItem::CleanUpPlate(bool isItem) {
     view::SetActive(fire_, false);
     if (fly_) {
         fly_->node()->SetActive(false);
-        fly_->node()->rect.anchoredPosition = meat_ ? meat_->node()->rect.anchoredPosition : engine::Vec2{0, 0};
+        fly_->node()->rect.anchoredPosition =
+            meat_ ? meat_->node()->rect.anchoredPosition : engine::Vec2{0, 0};
         fly_->node()->rect.localScale = {1, 1};
     }
     view::SetActive(smoke_, false);

@@ -42,7 +42,8 @@ public:
     bool flying() const { return IsRunning(flightRoutine_); }
 
     void Awake() override;
-    void Initialize(int index, engine::Node* spawnTr, const std::array<engine::Node*, 3>& targets, PlateSystem* system);
+    void Initialize(int index, engine::Node* spawnTr, const std::array<engine::Node*, 3>& targets,
+                    PlateSystem* system);
     void UpdateStep();
     void OnClickPlate(bool isSelfTouch);
     void SetAutoState(Define::AutoState state, float wait);
@@ -67,9 +68,10 @@ private:
     engine::Routine FlightRoutine(Define::MeatState s);
     engine::Routine EraserRoutine();
 
-    engine::Image *plate_ = nullptr, *meat_ = nullptr, *stock_ = nullptr, *fly_ = nullptr, *noticeImage_ = nullptr;
-    engine::Node *notice_ = nullptr, *autoMark_ = nullptr, *firstHint_ = nullptr, *fire_ = nullptr, *smoke_ = nullptr,
-                 *eraser_ = nullptr;
+    engine::Image *plate_ = nullptr, *meat_ = nullptr, *stock_ = nullptr, *fly_ = nullptr,
+                  *noticeImage_ = nullptr;
+    engine::Node *notice_ = nullptr, *autoMark_ = nullptr, *firstHint_ = nullptr, *fire_ = nullptr,
+                 *smoke_ = nullptr, *eraser_ = nullptr;
     engine::Animator* animator_ = nullptr;
     engine::RoutineHandle lockRoutine_, pulseRoutine_, flightRoutine_, eraserRoutine_;
     std::array<engine::SpritePtr, 3> stockSprite_{};

@@ -1,28 +1,29 @@
 #include "grill/PlateSystem.h"
+
 #include <algorithm>
 
 #include "app/GameManager.h"
-#include "presentation/ViewLinks.h"
 #include "data/GameplayTables.h"
+#include "data/GlobalDefine.h"
 #include "grill/AD_Shop_System.h"
-#include "grill/ShiftContext.h"
 #include "grill/PlateItem.h"
+#include "grill/ShiftContext.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
 #include "presentation/SoundContainer.h"
+#include "presentation/ViewLinks.h"
 #include "profile/Chef_Save_Item.h"
-#include "data/GlobalDefine.h"
 
 using Define::AutoState;
 using Define::MeatState;
-
 
 namespace {
 const char* const kItemNames[] = {"scraper", "breakTime", "fullSteak"};
 const char* const kAutoNames[] = {"autoRare", "autoMedium", "autoWellDone"};
 int KitchenIcon() {
-    auto* row = Data::CoinRubyUpItem::Singleton().GetData(Data::ItemType::Kitchen, Info::Chef_Save_Item::Singleton().kitchen_Level);
+    auto* row = Data::CoinRubyUpItem::Singleton().GetData(Data::ItemType::Kitchen,
+                                                          Info::Chef_Save_Item::Singleton().kitchen_Level);
     return row ? row->item_Icon : 0;
 }
 }  // namespace
@@ -59,16 +60,16 @@ void PlateSystem::Awake() {
     }
 }
 
-void PlateSystem::OnDestroy() {
-    world()->slots.Unbind(this);
-}
+void PlateSystem::OnDestroy() { world()->slots.Unbind(this); }
 
 int PlateSystem::PlatesInUse() { return std::clamp(Info::Chef_Save_Item::Singleton().grill_Level, 0, 5) + 4; }
 
 int PlateSystem::StartStoreCount(int questLevel, bool box1Running, int box1Value) {
     int start = box1Running ? box1Value : 0;
-    if (questLevel <= 10) start += 3;
-    else if (questLevel <= 20) start += 1;
+    if (questLevel <= 10)
+        start += 3;
+    else if (questLevel <= 20)
+        start += 1;
     return start;
 }
 
@@ -87,16 +88,20 @@ void PlateSystem::Initialize(ShiftContext& shift, ShiftEvents& events) {
     if (!wired_) {
         wired_ = true;
         for (int i = 0; i < 3; ++i)
-            if (autoToggles_[i]) autoToggles_[i]->onValueChanged.AddListener([this, i](bool on) { OnClickAutoToggle(on, i); });
+            if (autoToggles_[i])
+                autoToggles_[i]->onValueChanged.AddListener([this, i](bool on) { OnClickAutoToggle(on, i); });
         for (int i = 0; i < 3; ++i)
-            if (itemButtons_[i]) itemButtons_[i]->onClick.AddListener([this, i] {
-                if (events_) events_->OnClickUseItem(i);
-            });
+            if (itemButtons_[i])
+                itemButtons_[i]->onClick.AddListener([this, i] {
+                    if (events_) events_->OnClickUseItem(i);
+                });
     }
     for (auto* h : itemHighlights_) view::SetActive(h, false);
     if (save.autoGrill_Level > 0 && autoToggles_[2]) {
-        if (autoToggles_[2]->isOn()) OnClickAutoToggle(true, 2);  // already on from the last shift: apply again
-        else autoToggles_[2]->SetIsOn(true);
+        if (autoToggles_[2]->isOn())
+            OnClickAutoToggle(true, 2);  // already on from the last shift: apply again
+        else
+            autoToggles_[2]->SetIsOn(true);
     }
 }
 
@@ -122,7 +127,8 @@ void PlateSystem::SetBtnTexture() {
 void PlateSystem::SetPlate() {
     if (plateItemList.empty()) {
         for (int i = 0; i < kPlates; ++i) {
-            engine::Node* made = engine::Templates::Instantiate("Prefabs/UI/PlateItem", plateContainer_ ? plateContainer_ : node());
+            engine::Node* made = engine::Templates::Instantiate("Prefabs/UI/PlateItem",
+                                                                plateContainer_ ? plateContainer_ : node());
             if (!made) {
                 engine::Log::Error("===> the grill has no plate template; no plates this shift");
                 break;

@@ -3,17 +3,18 @@
 #include <utility>
 
 #include "app/UIManager.h"
-#include "presentation/ViewLinks.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "presentation/Localization.h"
+#include "presentation/ViewLinks.h"
 #include "profile/My.h"
 
 namespace {
 constexpr int kKorean = 2;
 const char* const kTypeSprites[] = {"Texture/Game/screens/title_open", "Texture/Game/screens/title_closed"};
-const char* const kTypeSprites_e[] = {"Texture/Game/screens/title_open_e", "Texture/Game/screens/title_closed_e"};
+const char* const kTypeSprites_e[] = {"Texture/Game/screens/title_open_e",
+                                      "Texture/Game/screens/title_closed_e"};
 
 engine::Animator* AnimatorOf(engine::Node* n) { return n ? n->GetComponent<engine::Animator>() : nullptr; }
 }  // namespace

@@ -4,11 +4,11 @@
 #include "grill/Customer.h"
 #include "grill/CustomerSystem.h"
 #include "grill/InGame.h"
+#include "grill/InstanceMessage.h"
 #include "grill/OrderInfo.h"
+#include "grill/PauseMenuPopup.h"
 #include "grill/PlateItem.h"
 #include "grill/PlateSystem.h"
-#include "grill/InstanceMessage.h"
-#include "grill/PauseMenuPopup.h"
 #include "grill/ReadyOrEnd.h"
 #include "grill/SalesEndPopup.h"
 #include "grill/UIRewardPool.h"
@@ -20,7 +20,8 @@ namespace grill {
 namespace {
 template <class T>
 void Component(const char* name) {
-    engine::ComponentRegistry::Register<T>(name, [](T& c, const nlohmann::json& j) { return engine::ReadTemplateFields(c, j); });
+    engine::ComponentRegistry::Register<T>(
+        name, [](T& c, const nlohmann::json& j) { return engine::ReadTemplateFields(c, j); });
 }
 
 void RegisterComponents() {

@@ -3,13 +3,13 @@
 #include "app/GameManager.h"
 #include "app/InputManager.h"
 #include "app/UIManager.h"
-#include "presentation/ViewLinks.h"
 #include "grill/InGame.h"
 #include "grill/ShiftLinks.h"
 #include "platform/engine/World.h"
 #include "presentation/Format.h"
 #include "presentation/Localization.h"
 #include "presentation/SoundContainer.h"
+#include "presentation/ViewLinks.h"
 #include "profile/My.h"
 
 namespace {

@@ -12,7 +12,8 @@ int ShiftContext::GetFinalMoney(const Customer& customer, int /*defaultMoney*/, 
 }
 
 int ShiftContext::GetFinalStorageMax() {
-    auto* row = Data::CoinRubyUpItem::Singleton().GetData(Data::ItemType::Storage, Info::Chef_Save_Item::Singleton().storage_Level);
+    auto* row = Data::CoinRubyUpItem::Singleton().GetData(Data::ItemType::Storage,
+                                                          Info::Chef_Save_Item::Singleton().storage_Level);
     return (row ? row->item_Stat1 : 0) + 7;
 }
 

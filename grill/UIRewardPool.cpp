@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "presentation/ViewLinks.h"
 #include "grill/CustomerSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
+#include "presentation/ViewLinks.h"
 
 namespace {
 const char* const kPartNames[] = {"money", "repute", "meat", "time", "ruby"};
@@ -29,14 +29,16 @@ void UIReward::Awake() {
         v.plus = v.object->Find("numContent/plus");
         v.minus = v.object->Find("numContent/minus");
         for (int j = 0; j < kDigits; ++j)
-            if (auto* img = view::ImageOf(v.object, "numContent/d" + std::to_string(j))) v.digits.push_back(img);
+            if (auto* img = view::ImageOf(v.object, "numContent/d" + std::to_string(j)))
+                v.digits.push_back(img);
     }
     moneyObject = parts[Money].object;
     reputeObject = parts[Repute].object;
     meatObject = parts[Meat].object;
     timeObject = parts[Time].object;
     rubyObject = parts[Ruby].object;
-    for (int d = 0; d < 10; ++d) numSprite[d] = world()->resources.LoadSprite("Texture/Game/ui/num_" + std::to_string(d));
+    for (int d = 0; d < 10; ++d)
+        numSprite[d] = world()->resources.LoadSprite("Texture/Game/ui/num_" + std::to_string(d));
 }
 
 void UIReward::ShowPart(Part part, int value, bool minus) {
@@ -76,8 +78,10 @@ std::string UIReward::DigitsShown(Part part) const {
     const PartView& v = parts[part];
     if (!v.object || !v.object->activeSelf()) return "";
     std::string out;
-    if (v.minus && v.minus->activeSelf()) out += "-";
-    else if (v.plus && v.plus->activeSelf()) out += "+";
+    if (v.minus && v.minus->activeSelf())
+        out += "-";
+    else if (v.plus && v.plus->activeSelf())
+        out += "+";
     for (engine::Image* img : v.digits) {
         if (!img->node()->activeSelf()) continue;
         for (int d = 0; d < 10; ++d)
@@ -86,8 +90,9 @@ std::string UIReward::DigitsShown(Part part) const {
     return out;
 }
 
-void UIReward::Initialize(engine::Node* spawn, engine::Node* targetNode, int point, int meatCount, int timeCount,
-                          int rubyCount, bool reputeDown, int money, std::function<void()> cb) {
+void UIReward::Initialize(engine::Node* spawn, engine::Node* targetNode, int point, int meatCount,
+                          int timeCount, int rubyCount, bool reputeDown, int money,
+                          std::function<void()> cb) {
     if (cb) callback = std::move(cb);
     target = targetNode;
     node()->SetActive(true);
@@ -152,9 +157,7 @@ void UIRewardPool::Awake() {
     for (int i = 0; i < kMadeUpFront; ++i) Make();
 }
 
-void UIRewardPool::OnDestroy() {
-    world()->slots.Unbind(this);
-}
+void UIRewardPool::OnDestroy() { world()->slots.Unbind(this); }
 
 UIReward* UIRewardPool::Make() {
     engine::Node* icon = engine::Templates::Instantiate("Prefabs/UI/UIReward", node());
@@ -170,8 +173,8 @@ UIReward* UIRewardPool::Make() {
     return r;
 }
 
-void UIRewardPool::InitReward(int spawnIndex, int money, int repute, int returnMeat, int timeCount, int rubycount,
-                              bool reputeDown, std::function<void()> callBack) {
+void UIRewardPool::InitReward(int spawnIndex, int money, int repute, int returnMeat, int timeCount,
+                              int rubycount, bool reputeDown, std::function<void()> callBack) {
     UIReward* r = nullptr;
     for (UIReward* c : rewardList)
         if (!c->isUse) {
@@ -188,9 +191,11 @@ void UIRewardPool::InitReward(int spawnIndex, int money, int repute, int returnM
         if (!spawn)
             if (CustomerSystem* cs = CustomerSystem::Singleton()) spawn = cs->spawnPos[spawnIndex];
     }
-    r->Initialize(spawn, target, repute, returnMeat, timeCount, rubycount, reputeDown, money, std::move(callBack));
+    r->Initialize(spawn, target, repute, returnMeat, timeCount, rubycount, reputeDown, money,
+                  std::move(callBack));
 }
 
 int UIRewardPool::flying() const {
-    return static_cast<int>(std::count_if(rewardList.begin(), rewardList.end(), [](UIReward* r) { return r->isUse; }));
+    return static_cast<int>(
+        std::count_if(rewardList.begin(), rewardList.end(), [](UIReward* r) { return r->isUse; }));
 }

@@ -27,8 +27,8 @@ public:
         engine::Node *plus = nullptr, *minus = nullptr;
     };
     std::array<PartView, PartCount> parts{};
-    engine::Node *moneyObject = nullptr, *reputeObject = nullptr, *meatObject = nullptr, *timeObject = nullptr,
-                 *rubyObject = nullptr;
+    engine::Node *moneyObject = nullptr, *reputeObject = nullptr, *meatObject = nullptr,
+                 *timeObject = nullptr, *rubyObject = nullptr;
     std::array<engine::SpritePtr, 10> numSprite{};
     bool isUse = false;
     std::function<void()> callback;
@@ -37,8 +37,8 @@ public:
     void Awake() override;
     // Starts the bundle at `spawn` and flies it to `target` (either may be none: the
     // bundle then rises from where it is).
-    void Initialize(engine::Node* spawn, engine::Node* target, int point, int meatCount, int timeCount, int rubyCount,
-                    bool reputeDown, int money, std::function<void()> callback);
+    void Initialize(engine::Node* spawn, engine::Node* target, int point, int meatCount, int timeCount,
+                    int rubyCount, bool reputeDown, int money, std::function<void()> callback);
     // The digits a part shows for `value`, as the player reads them ("1250").
     std::string DigitsShown(Part part) const;
 
@@ -61,8 +61,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    void InitReward(int spawnIndex, int money, int repute, int returnMeat, int timeCount, int rubycount, bool reputeDown,
-                    std::function<void()> callBack);
+    void InitReward(int spawnIndex, int money, int repute, int returnMeat, int timeCount, int rubycount,
+                    bool reputeDown, std::function<void()> callBack);
     int flying() const;
 
 private:

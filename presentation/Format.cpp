@@ -160,32 +160,33 @@ bool Standard(const Arg& v, std::string_view f, const Culture& c, std::string& o
     Digits d = ToDigits(v);
     std::string integer, fraction;
     switch (kind) {
-    case 'D': {
-        // Whole numbers only; a real number is rounded first.
-        RoundTo(d, 0);
-        Split(d, integer, fraction);
-        if (integer.empty()) integer.push_back('0');
-        if (prec > 0 && static_cast<int>(integer.size()) < prec) integer.insert(0, prec - integer.size(), '0');
-        out.clear();
-        if (d.negative && !d.digits.empty()) out.push_back('-');
-        out += integer;
-        return true;
-    }
-    case 'N':
-    case 'F': {
-        if (prec < 0) prec = 2;
-        RoundTo(d, prec);
-        Split(d, integer, fraction);
-        if (integer.empty()) integer.push_back('0');
-        fraction.resize(static_cast<size_t>(prec), '0');
-        out.clear();
-        if (d.negative && !d.digits.empty()) out.push_back('-');
-        out += kind == 'N' ? Group(integer, c.group) : integer;
-        if (prec > 0) out += c.decimal + fraction;
-        return true;
-    }
-    default:
-        return false;
+        case 'D': {
+            // Whole numbers only; a real number is rounded first.
+            RoundTo(d, 0);
+            Split(d, integer, fraction);
+            if (integer.empty()) integer.push_back('0');
+            if (prec > 0 && static_cast<int>(integer.size()) < prec)
+                integer.insert(0, prec - integer.size(), '0');
+            out.clear();
+            if (d.negative && !d.digits.empty()) out.push_back('-');
+            out += integer;
+            return true;
+        }
+        case 'N':
+        case 'F': {
+            if (prec < 0) prec = 2;
+            RoundTo(d, prec);
+            Split(d, integer, fraction);
+            if (integer.empty()) integer.push_back('0');
+            fraction.resize(static_cast<size_t>(prec), '0');
+            out.clear();
+            if (d.negative && !d.digits.empty()) out.push_back('-');
+            out += kind == 'N' ? Group(integer, c.group) : integer;
+            if (prec > 0) out += c.decimal + fraction;
+            return true;
+        }
+        default:
+            return false;
     }
 }
 
@@ -206,14 +207,16 @@ std::string Custom(const Arg& v, std::string_view f, const Culture& c, bool inva
         suffix.remove_prefix(1);
     }
     std::string_view intPart = point == std::string_view::npos ? body : body.substr(0, point);
-    std::string_view fracPart = point == std::string_view::npos || point >= body.size() ? std::string_view{} : body.substr(point + 1);
+    std::string_view fracPart =
+        point == std::string_view::npos || point >= body.size() ? std::string_view{} : body.substr(point + 1);
 
     const bool grouping = intPart.find(',') != std::string_view::npos;
     int minInt = 0;
     if (size_t z = intPart.find('0'); z != std::string_view::npos)
         minInt = static_cast<int>(std::count_if(intPart.begin() + static_cast<long>(z), intPart.end(),
                                                 [](char ch) { return ch == '0' || ch == '#'; }));
-    int maxFrac = static_cast<int>(std::count_if(fracPart.begin(), fracPart.end(), [](char ch) { return ch == '0' || ch == '#'; }));
+    int maxFrac = static_cast<int>(
+        std::count_if(fracPart.begin(), fracPart.end(), [](char ch) { return ch == '0' || ch == '#'; }));
     int minFrac = 0;
     for (int i = 0, k = 0; i < static_cast<int>(fracPart.size()); ++i) {
         if (fracPart[i] == '0' || fracPart[i] == '#') ++k;
@@ -238,20 +241,22 @@ std::string Custom(const Arg& v, std::string_view f, const Culture& c, bool inva
 
 std::string Plain(const Arg& v, const Culture& c) {
     switch (v.kind) {
-    case Arg::Kind::Text: return v.s;
-    case Arg::Kind::Int: return std::to_string(v.i);
-    case Arg::Kind::Real: {
-        if (std::isnan(v.d)) return "NaN";
-        if (std::isinf(v.d)) return v.d < 0 ? "-∞" : "∞";
-        // Fifteen significant digits: a bonus factor of 1.5 + 0.1 reads "1.6", not
-        // the "1.6000000000000001" that the shortest exact form would show.
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.15g", v.d);
-        std::string s(buf);
-        if (c.decimal != ".")
-            if (auto p = s.find('.'); p != std::string::npos) s.replace(p, 1, c.decimal);
-        return s;
-    }
+        case Arg::Kind::Text:
+            return v.s;
+        case Arg::Kind::Int:
+            return std::to_string(v.i);
+        case Arg::Kind::Real: {
+            if (std::isnan(v.d)) return "NaN";
+            if (std::isinf(v.d)) return v.d < 0 ? "-∞" : "∞";
+            // Fifteen significant digits: a bonus factor of 1.5 + 0.1 reads "1.6", not
+            // the "1.6000000000000001" that the shortest exact form would show.
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.15g", v.d);
+            std::string s(buf);
+            if (c.decimal != ".")
+                if (auto p = s.find('.'); p != std::string::npos) s.replace(p, 1, c.decimal);
+            return s;
+        }
     }
     return {};
 }
@@ -286,8 +291,10 @@ Culture Culture::FromLocale(std::string_view locale) {
     // end (assigning literals to the members trips a false GCC 12 warning at -O3).
     const char* group = ",";
     const char* decimal = ".";
-    static const std::set<std::string> dotGroup = {"de", "es", "id", "it", "nl", "pt", "tr", "da", "el", "ro", "hr", "sl", "sr", "vi"};
-    static const std::set<std::string> spaceGroup = {"fr", "ru", "pl", "cs", "sk", "sv", "nb", "no", "fi", "uk", "hu", "bg", "lt", "lv", "et"};
+    static const std::set<std::string> dotGroup = {"de", "es", "id", "it", "nl", "pt", "tr",
+                                                   "da", "el", "ro", "hr", "sl", "sr", "vi"};
+    static const std::set<std::string> spaceGroup = {"fr", "ru", "pl", "cs", "sk", "sv", "nb", "no",
+                                                     "fi", "uk", "hu", "bg", "lt", "lv", "et"};
     if (dotGroup.count(l)) {
         group = ".";
         decimal = ",";
@@ -312,7 +319,8 @@ const Culture& CurrentCulture() {
     if (!w) return Fallback();
     auto& h = w->Singleton<CultureHolder>();
     if (!h.ready) {
-        h.culture = Culture::FromLocale(w->services().platform ? w->platform().SystemLocale() : std::string());
+        h.culture =
+            Culture::FromLocale(w->services().platform ? w->platform().SystemLocale() : std::string());
         h.ready = true;
     }
     return h.culture;
@@ -394,7 +402,8 @@ std::string Composite(std::string_view pattern, const std::vector<Arg>& args) {
         while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
         size_t index = 0;
         auto [p, ec] = std::from_chars(item.data(), item.data() + item.size(), index);
-        if (item.empty() || ec != std::errc() || p != item.data() + item.size() || !alignOk || index >= args.size()) {
+        if (item.empty() || ec != std::errc() || p != item.data() + item.size() || !alignOk ||
+            index >= args.size()) {
             WarnOnce(pattern, index >= args.size() && ec == std::errc() && alignOk && !item.empty()
                                   ? "asks for more values than the game gives"
                                   : "has a malformed placeholder");

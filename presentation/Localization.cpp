@@ -9,7 +9,8 @@
 namespace {
 
 constexpr std::array<std::string_view, Localization::kLanguageCount> kFileNames = {
-    "English", "JP", "Korean", "Chinese_Traditional", "Chinese_Simplified", "Indonesia_Ind", "German_de", "Spanish"};
+    "English",       "JP",        "Korean", "Chinese_Traditional", "Chinese_Simplified",
+    "Indonesia_Ind", "German_de", "Spanish"};
 
 // Blanks a translator's editor may leave around a key or value: ASCII ones, and the
 // no-break, ideographic and other Unicode spaces (UTF-8 encoded).
@@ -101,7 +102,8 @@ void Localization::LoadLanguage(int langOption) {
         // An unknown code keeps the language in force. With none loaded yet (a damaged
         // preference at start-up) English stands in, so the player reads texts, not keys.
         name = fileName.empty() ? kFileNames[0] : std::string_view(fileName);
-        engine::Log::Warning("===> Unknown language option " + std::to_string(langOption) + ", using " + std::string(name));
+        engine::Log::Warning("===> Unknown language option " + std::to_string(langOption) + ", using " +
+                             std::string(name));
     }
     auto* w = engine::World::CurrentOrNull();
     std::optional<std::string> text;
@@ -113,7 +115,8 @@ void Localization::LoadLanguage(int langOption) {
         text = w->resources.LoadText("Data/" + std::string(name));
     }
     if (!text) {
-        engine::Log::Warning("===> String table Data/" + std::string(name) + " is missing; the texts stay as they were");
+        engine::Log::Warning("===> String table Data/" + std::string(name) +
+                             " is missing; the texts stay as they were");
         triedEmpty_ = name;
         return;
     }

@@ -35,8 +35,7 @@ public:
     // getString(key) with "{0}", "{1}"… filled from `args`; unchanged when there are none.
     static std::string getStringFormat(std::string_view key, const std::vector<Format::Arg>& args);
     template <class... A>
-        requires(sizeof...(A) > 0)
-    static std::string getStringFormat(std::string_view key, const A&... args) {
+    requires(sizeof...(A) > 0) static std::string getStringFormat(std::string_view key, const A&... args) {
         return getStringFormat(key, std::vector<Format::Arg>{Format::Arg(args)...});
     }
 

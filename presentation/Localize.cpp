@@ -19,10 +19,14 @@ namespace {
 
 // A template value: numbers stay numbers so that "{0:#,###}" formats them.
 bool ToArg(const nlohmann::json& j, Format::Arg& out) {
-    if (j.is_number_integer()) out = Format::Arg(j.get<long long>());
-    else if (j.is_number()) out = Format::Arg(j.get<double>());
-    else if (j.is_string()) out = Format::Arg(j.get<std::string>());
-    else return false;
+    if (j.is_number_integer())
+        out = Format::Arg(j.get<long long>());
+    else if (j.is_number())
+        out = Format::Arg(j.get<double>());
+    else if (j.is_string())
+        out = Format::Arg(j.get<std::string>());
+    else
+        return false;
     return true;
 }
 
@@ -32,14 +36,18 @@ void Localize::Change() {
     if (!text && node()) text = node()->GetComponent<engine::Text>();
     if (!text) {
         if (!warnedNoText_ && node())
-            engine::Log::Warning("Localize on " + node()->Path() + " has no Text to fill (key \"" + keyName + "\")");
+            engine::Log::Warning("Localize on " + node()->Path() + " has no Text to fill (key \"" + keyName +
+                                 "\")");
         warnedNoText_ = true;
         return;
     }
     auto& table = Localization::Singleton();
-    if (param) text->SetText(Localization::getStringFormat(keyName, *param));
-    else if (value) text->SetText(Localization::getStringFormat(keyName, std::vector<Format::Arg>{*value}));
-    else text->SetText(Localization::getString(keyName));
+    if (param)
+        text->SetText(Localization::getStringFormat(keyName, *param));
+    else if (value)
+        text->SetText(Localization::getStringFormat(keyName, std::vector<Format::Arg>{*value}));
+    else
+        text->SetText(Localization::getString(keyName));
     shownRevision_ = table.revision();
 }
 
@@ -74,13 +82,17 @@ bool Localize::ReadTemplate(const nlohmann::json& j) {
     bool ok = true;
     for (const char* field : {"key", "keyName"}) {
         if (!j.contains(field)) continue;
-        if (j[field].is_string()) keyName = j[field].get<std::string>();
-        else ok = false;
+        if (j[field].is_string())
+            keyName = j[field].get<std::string>();
+        else
+            ok = false;
     }
     if (j.contains("value")) {
         Format::Arg a(0);
-        if (ToArg(j["value"], a)) value = a;
-        else ok = false;
+        if (ToArg(j["value"], a))
+            value = a;
+        else
+            ok = false;
     }
     if (j.contains("param")) {
         if (!j["param"].is_array()) {
@@ -89,12 +101,15 @@ bool Localize::ReadTemplate(const nlohmann::json& j) {
             std::vector<Format::Arg> args;
             for (auto& v : j["param"]) {
                 Format::Arg a(0);
-                if (ToArg(v, a)) args.push_back(a);
-                else ok = false;
+                if (ToArg(v, a))
+                    args.push_back(a);
+                else
+                    ok = false;
             }
             param = std::move(args);
         }
     }
-    if (!ok) engine::Log::Warning("Localize: \"key\" must be a text, \"value\" and \"param\" texts or numbers");
+    if (!ok)
+        engine::Log::Warning("Localize: \"key\" must be a text, \"value\" and \"param\" texts or numbers");
     return ok;
 }

@@ -4,11 +4,10 @@
 //
 // In a template:  {"type": "Localize", "key": "ui_TouchToStart"}
 // optionally with "value": <one value for {0}> or "param": [<values for {0}, {1}…>].
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/engine/Component.h"
 #include "presentation/Format.h"
@@ -19,9 +18,9 @@ class Text;
 
 class Localize : public engine::Behaviour {
 public:
-    engine::Text* text = nullptr;              // the Text on the same node unless set
+    engine::Text* text = nullptr;  // the Text on the same node unless set
     std::string keyName;
-    std::optional<Format::Arg> value;          // one optional value for {0}
+    std::optional<Format::Arg> value;               // one optional value for {0}
     std::optional<std::vector<Format::Arg>> param;  // the values for {0}, {1}…; wins over `value`
 
     // Rewrites the text from the key and the values.

@@ -41,8 +41,10 @@ bool SoundContainer::isLoop(SoundType type) {
         case SoundType::Vrl_bgm_MainScreen:
         case SoundType::Vrl_bgm_GamePlay:
         case SoundType::Vrl_bgm_Temple:
-        case SoundType::Vrl_Effect_Meat_Sizzle: return true;
-        default: return false;
+        case SoundType::Vrl_Effect_Meat_Sizzle:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -51,23 +53,35 @@ float SoundContainer::Volume(SoundType type) {
     auto music = [&](float v) { return o.musicOn ? v : 0.f; };
     auto effect = [&](float v) { return o.effectOn ? v : 0.f; };
     switch (type) {
-        case SoundType::Vrl_bgm_title: return music(0.5f);
-        case SoundType::Vrl_bgm_MainScreen: return music(0.5f);
-        case SoundType::Vrl_bgm_GamePlay: return music(0.2f);
+        case SoundType::Vrl_bgm_title:
+            return music(0.5f);
+        case SoundType::Vrl_bgm_MainScreen:
+            return music(0.5f);
+        case SoundType::Vrl_bgm_GamePlay:
+            return music(0.2f);
         // The results jingle answers to the effect switch, like the shift's effects.
-        case SoundType::Vrl_bgm_GameResult: return effect(0.5f);
-        case SoundType::Vrl_bgm_Temple: return music(0.5f);
-        case SoundType::Vrl_Effect_BtnTouch: return effect(0.5f);
-        case SoundType::Vrl_Effect_Meat_Place: return effect(0.2f);
-        case SoundType::Vrl_Effect_Meat_Sizzle: return effect(0.2f);
-        case SoundType::Vrl_Effect_Meat_Turn: return effect(0.2f);
-        case SoundType::Vrl_Effect_offering: return effect(0.5f);
-        case SoundType::Vrl_Effect_Start: return effect(0.5f);
+        case SoundType::Vrl_bgm_GameResult:
+            return effect(0.5f);
+        case SoundType::Vrl_bgm_Temple:
+            return music(0.5f);
+        case SoundType::Vrl_Effect_BtnTouch:
+            return effect(0.5f);
+        case SoundType::Vrl_Effect_Meat_Place:
+            return effect(0.2f);
+        case SoundType::Vrl_Effect_Meat_Sizzle:
+            return effect(0.2f);
+        case SoundType::Vrl_Effect_Meat_Turn:
+            return effect(0.2f);
+        case SoundType::Vrl_Effect_offering:
+            return effect(0.5f);
+        case SoundType::Vrl_Effect_Start:
+            return effect(0.5f);
         case SoundType::Service_Rare:
         case SoundType::Service_Medium:
         case SoundType::Service_Welldone:
         case SoundType::Service_Good:
-        case SoundType::Service_Bad: return effect(0.5f);
+        case SoundType::Service_Bad:
+            return effect(0.5f);
     }
     return 0.2f;
 }
@@ -118,7 +132,10 @@ SoundWrapper* SoundContainer::PlayVoice(int customerType, SoundType soundType) {
     SoundWrapper* player = nullptr;
     if (auto it = soundDic.find(soundType); it != soundDic.end())
         for (SoundWrapper* p : it->second)
-            if (!p->isUse && p->customerType == customerType) { player = p; break; }
+            if (!p->isUse && p->customerType == customerType) {
+                player = p;
+                break;
+            }
     if (!player) player = CreatePlayer(soundType, VoiceClipName(customerType, soundType), customerType);
     player->Play(Volume(soundType), isLoop(soundType));
     return player;
@@ -129,7 +146,10 @@ void SoundContainer::StopSound(SoundWrapper* player) {
     auto it = soundDic.find(player->type);
     if (it == soundDic.end()) return;
     for (SoundWrapper* p : it->second)
-        if (p == player) { p->Stop(); return; }
+        if (p == player) {
+            p->Stop();
+            return;
+        }
 }
 
 void SoundContainer::StopSound(const std::vector<SoundWrapper*>& players) {

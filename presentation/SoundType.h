@@ -41,11 +41,11 @@ bool IsVoice(SoundType type);
 
 // Every named type, in table order.
 inline constexpr SoundType kAllSoundTypes[] = {
-    SoundType::Vrl_bgm_title,         SoundType::Vrl_bgm_MainScreen,    SoundType::Vrl_bgm_GamePlay,
-    SoundType::Vrl_bgm_GameResult,    SoundType::Vrl_bgm_Temple,        SoundType::Vrl_Effect_BtnTouch,
+    SoundType::Vrl_bgm_title,         SoundType::Vrl_bgm_MainScreen,     SoundType::Vrl_bgm_GamePlay,
+    SoundType::Vrl_bgm_GameResult,    SoundType::Vrl_bgm_Temple,         SoundType::Vrl_Effect_BtnTouch,
     SoundType::Vrl_Effect_Meat_Place, SoundType::Vrl_Effect_Meat_Sizzle, SoundType::Vrl_Effect_Meat_Turn,
-    SoundType::Vrl_Effect_offering,   SoundType::Vrl_Effect_Start,      SoundType::Service_Rare,
-    SoundType::Service_Medium,        SoundType::Service_Welldone,      SoundType::Service_Good,
+    SoundType::Vrl_Effect_offering,   SoundType::Vrl_Effect_Start,       SoundType::Service_Rare,
+    SoundType::Service_Medium,        SoundType::Service_Welldone,       SoundType::Service_Good,
     SoundType::Service_Bad,
 };
 

@@ -11,8 +11,14 @@ void SoundWrapper::Prepare(float volume, bool loop) {
     source->Stop();
     // A player is only handed out when free, but a stale wait must never start or
     // free it behind the new sound's back.
-    if (startWait) { StopRoutine(startWait); startWait = {}; }
-    if (endWait) { StopRoutine(endWait); endWait = {}; }
+    if (startWait) {
+        StopRoutine(startWait);
+        startWait = {};
+    }
+    if (endWait) {
+        StopRoutine(endWait);
+        endWait = {};
+    }
     source->clip = clip;  // a missing clip plays nothing
     source->SetVolume(volume);
     source->loop = loop;
@@ -38,8 +44,14 @@ void SoundWrapper::WaitPlay(float volume, bool loop, float wait) {
 
 void SoundWrapper::Stop() {
     if (source) source->Stop();
-    if (startWait) { StopRoutine(startWait); startWait = {}; }
-    if (endWait) { StopRoutine(endWait); endWait = {}; }
+    if (startWait) {
+        StopRoutine(startWait);
+        startWait = {};
+    }
+    if (endWait) {
+        StopRoutine(endWait);
+        endWait = {};
+    }
     isUse = false;
     node()->SetActive(false);
 }

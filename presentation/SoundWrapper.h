@@ -15,12 +15,12 @@ class AudioSource;
 class SoundWrapper : public engine::Behaviour {
 public:
     SoundType type = SoundType::Vrl_bgm_title;
-    bool isUse = false;                   // busy: playing, or waiting to play
-    engine::AudioClipPtr clip;            // null when the clip is missing: plays nothing
-    int customerType = 0;                 // for voices; 0 otherwise
+    bool isUse = false;                     // busy: playing, or waiting to play
+    engine::AudioClipPtr clip;              // null when the clip is missing: plays nothing
+    int customerType = 0;                   // for voices; 0 otherwise
     engine::AudioSource* source = nullptr;  // made on the first play
-    engine::RoutineHandle startWait;      // the delayed start of WaitPlay
-    engine::RoutineHandle endWait;        // frees the player after the clip's length
+    engine::RoutineHandle startWait;        // the delayed start of WaitPlay
+    engine::RoutineHandle endWait;          // frees the player after the clip's length
 
     // Plays the clip from its start.
     void Play(float volume, bool loop);

@@ -7,8 +7,8 @@
 #include "BuildConfig.h"
 #include "data/GlobalDefine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/World.h"
 #include "platform/engine/SaveArchive.h"
+#include "platform/engine/World.h"
 #include "profile/Cryptolect.h"
 #include "profile/My.h"
 #include "profile/PassPoints.h"
@@ -80,13 +80,27 @@ void AppendString(std::string& out, const std::string& s) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     static const char hex[] = "0123456789abcdef";
@@ -141,7 +155,10 @@ bool ReadValue(const nlohmann::json& j, std::array<T, N>& a) {
     bool ok = true;
     for (size_t i = 0; i < N && i < j.size(); ++i) {
         T v = a[i];
-        if (ReadValue(j[i], v)) a[i] = v; else ok = false;
+        if (ReadValue(j[i], v))
+            a[i] = v;
+        else
+            ok = false;
     }
     return ok;
 }
@@ -199,8 +216,10 @@ Chef_Save_Item::Decoded Chef_Save_Item::FromJson(const std::string& json) {
             if (it->is_array()) v = copy;
         }
         d.clean = false;
-        if (!d.problem.empty()) d.problem += ", ";
-        else d.problem = "wrong type: ";
+        if (!d.problem.empty())
+            d.problem += ", ";
+        else
+            d.problem = "wrong type: ";
         d.problem += name;
     });
     return d;
@@ -246,9 +265,7 @@ bool Chef_Save_Item::SetField(const std::string& field, const nlohmann::json& va
 
 bool Chef_Save_Item::operator==(const Chef_Save_Item& o) const { return ToJson() == o.ToJson(); }
 
-bool Chef_Save_Item::Save_Start() {
-    return My::Singleton().StoreSave(ToStoredText());
-}
+bool Chef_Save_Item::Save_Start() { return My::Singleton().StoreSave(ToStoredText()); }
 
 namespace {
 
@@ -268,7 +285,8 @@ struct RangeCheck {
         v = fixed;
     }
     template <size_t N>
-    void Ints(const std::string& field, std::array<int, N>& a, int lo, int hi = std::numeric_limits<int>::max()) {
+    void Ints(const std::string& field, std::array<int, N>& a, int lo,
+              int hi = std::numeric_limits<int>::max()) {
         for (size_t i = 0; i < N; ++i) Int(field + "[" + std::to_string(i) + "]", a[i], lo, hi);
     }
     void Time(const std::string& field, std::string& t) {
@@ -383,7 +401,8 @@ void Chef_Save_Item::Load_Start() {
         if (KeepAside(stored, "values out of range: " + changes)) {
             Save_Start();
         } else {
-            engine::Log::Error("===> the save text with values out of range could not be kept aside; it is left as it is");
+            engine::Log::Error(
+                "===> the save text with values out of range could not be kept aside; it is left as it is");
         }
         return;
     }
@@ -392,7 +411,8 @@ void Chef_Save_Item::Load_Start() {
     engine::Log::Warning("===> save record unreadable: " + d.problem);
     auto* archive = &engine::World::Current().archive();
     const bool keptAside = KeepAside(stored, d.problem);
-    if (keptAside && !stored.empty()) engine::Log::Info("===> the unreadable save text is kept aside as it was");
+    if (keptAside && !stored.empty())
+        engine::Log::Info("===> the unreadable save text is kept aside as it was");
 
     bool recovered = false;
     std::string changes;
@@ -437,11 +457,15 @@ void Chef_Save_Item::Load_Start() {
 
 const char* Chef_Save_Item::loadStatusKey() const {
     switch (loadStatus_) {
-        case LoadStatus::Ok: return "";
-        case LoadStatus::RecoveredFromBackup: return "msg_SaveRecovered";
-        case LoadStatus::Repaired: return "msg_SaveRepaired";
+        case LoadStatus::Ok:
+            return "";
+        case LoadStatus::RecoveredFromBackup:
+            return "msg_SaveRecovered";
+        case LoadStatus::Repaired:
+            return "msg_SaveRepaired";
         // "Kept aside" only when there was a text to keep.
-        case LoadStatus::StartedNew: return nothingStored_ ? "msg_SaveResetEmpty" : "msg_SaveReset";
+        case LoadStatus::StartedNew:
+            return nothingStored_ ? "msg_SaveResetEmpty" : "msg_SaveReset";
     }
     return "";
 }
@@ -450,18 +474,30 @@ int Chef_Save_Item::Get_Item_Leve(int type) const {
     // The tables' item types plus one; 1 is the meat grade.
     using Data::ItemType;
     switch (type) {
-        case 1: return meat_Level;
-        case ItemType::Grill + 1: return grill_Level;
-        case ItemType::Scraper + 1: return scraper_Level;
-        case ItemType::BreakTime + 1: return breakTime_Level;
-        case ItemType::Kitchen + 1: return kitchen_Level;
-        case ItemType::Storage + 1: return storage_Level;
-        case ItemType::Heart + 1: return heart_Level;
-        case ItemType::Interior + 1: return interior_Level;
-        case ItemType::AutoGrill + 1: return autoGrill_Level;
-        case ItemType::FullSteak + 1: return fullSteak_Level;
-        case ItemType::Oil + 1: return oil_Level;
-        default: return -1;
+        case 1:
+            return meat_Level;
+        case ItemType::Grill + 1:
+            return grill_Level;
+        case ItemType::Scraper + 1:
+            return scraper_Level;
+        case ItemType::BreakTime + 1:
+            return breakTime_Level;
+        case ItemType::Kitchen + 1:
+            return kitchen_Level;
+        case ItemType::Storage + 1:
+            return storage_Level;
+        case ItemType::Heart + 1:
+            return heart_Level;
+        case ItemType::Interior + 1:
+            return interior_Level;
+        case ItemType::AutoGrill + 1:
+            return autoGrill_Level;
+        case ItemType::FullSteak + 1:
+            return fullSteak_Level;
+        case ItemType::Oil + 1:
+            return oil_Level;
+        default:
+            return -1;
     }
 }
 

@@ -5,8 +5,8 @@
 // TimeText.h); read and write them through Info::My.
 #include <array>
 #include <cstdint>
-#include <string>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace Info {
 
@@ -62,8 +62,8 @@ public:
     std::array<int, 20> temple_Unit_Level{};
     std::array<int, 20> isLvUp_Temple_Unit{};
     std::array<int, 9> mission_Count{};
-    std::array<int, 3> passDaily{};   // [0] left lane last claimed, [1] right lane, [2] today's points
-    std::array<int, 3> passQuest{};   // [0], [1] as passDaily; [2] always 0
+    std::array<int, 3> passDaily{};  // [0] left lane last claimed, [1] right lane, [2] today's points
+    std::array<int, 3> passQuest{};  // [0], [1] as passDaily; [2] always 0
     int quest_Current_Level = 1;
     int quest_Current_Count = 0;
     int temple_Open_Step = 0;
@@ -96,9 +96,9 @@ public:
     nlohmann::ordered_json ToJsonValue() const;
     // Result of reading a stored JSON text into a fresh record.
     struct Decoded {
-        bool parsed = false;        // the text is a JSON object
-        bool clean = false;         // and every member present had the right type
-        std::string problem;        // what was wrong, for the log
+        bool parsed = false;  // the text is a JSON object
+        bool clean = false;   // and every member present had the right type
+        std::string problem;  // what was wrong, for the log
     };
     // Reads `json` into *this starting from new-save values: members missing keep
     // them, and so do members of the wrong type (reported in the result).

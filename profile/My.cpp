@@ -1,8 +1,8 @@
 #include "profile/My.h"
 
 #include "platform/engine/PlayerPrefs.h"
-#include "platform/engine/World.h"
 #include "platform/engine/SaveArchive.h"
+#include "platform/engine/World.h"
 #include "profile/Chef_Save_Item.h"
 
 namespace Info {
@@ -63,7 +63,9 @@ void My::Set_FirstPlay() { engine::PlayerPrefs::SetInt("firstPlay", firstPlay); 
 void My::Set_IsSav_CSI() { engine::PlayerPrefs::SetInt("isSav_CSI", isSav_CSI); }
 bool My::Set_Csi() { return engine::PlayerPrefs::SetString("csi", csi); }
 void My::Set_QuestStep() { engine::PlayerPrefs::SetInt("questStep", questStep); }
-void My::Set_Turorial_Save_Level() { engine::PlayerPrefs::SetInt("turorial_Save_Level", turorial_Save_Level); }
+void My::Set_Turorial_Save_Level() {
+    engine::PlayerPrefs::SetInt("turorial_Save_Level", turorial_Save_Level);
+}
 void My::Set_Sound_Option() { engine::PlayerPrefs::SetInt("sound_Option", sound_Option); }
 void My::Set_Effect_Option() { engine::PlayerPrefs::SetInt("effect_Option", effect_Option); }
 void My::Set_Lang_Option() { engine::PlayerPrefs::SetInt("lang_Option", lang_Option); }
@@ -140,7 +142,8 @@ void My::Set_Mail_Time(int i, DateTime t) {
 
 DateTime My::Get_ADBox_Buff_Time(int i) {
     if (!InRange<9>(i)) return kEarliestTime;
-    return ReadTimer(Record().adBox_Buff_Time[static_cast<size_t>(i)], adBox_Buff_Time[static_cast<size_t>(i)]);
+    return ReadTimer(Record().adBox_Buff_Time[static_cast<size_t>(i)],
+                     adBox_Buff_Time[static_cast<size_t>(i)]);
 }
 void My::Set_AdBox_Buff_Time(int i, DateTime t) {
     if (!InRange<9>(i)) return;

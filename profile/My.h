@@ -46,28 +46,52 @@ public:
 
     // ---- settings: the setter stores the field and writes its key at once ----
     int FirstPlay() const { return firstPlay; }
-    void FirstPlay(int v) { firstPlay = v; Set_FirstPlay(); }
+    void FirstPlay(int v) {
+        firstPlay = v;
+        Set_FirstPlay();
+    }
     void Set_FirstPlay();
     int IsSav_CSI() const { return isSav_CSI; }
-    void IsSav_CSI(int v) { isSav_CSI = v; Set_IsSav_CSI(); }
+    void IsSav_CSI(int v) {
+        isSav_CSI = v;
+        Set_IsSav_CSI();
+    }
     void Set_IsSav_CSI();
     const std::string& Csi() const { return csi; }
-    void Csi(const std::string& v) { csi = v; Set_Csi(); }
+    void Csi(const std::string& v) {
+        csi = v;
+        Set_Csi();
+    }
     bool Set_Csi();
     int QuestStep() const { return questStep; }
-    void QuestStep(int v) { questStep = v; Set_QuestStep(); }
+    void QuestStep(int v) {
+        questStep = v;
+        Set_QuestStep();
+    }
     void Set_QuestStep();
     int Turorial_Save_Level() const { return turorial_Save_Level; }
-    void Turorial_Save_Level(int v) { turorial_Save_Level = v; Set_Turorial_Save_Level(); }
+    void Turorial_Save_Level(int v) {
+        turorial_Save_Level = v;
+        Set_Turorial_Save_Level();
+    }
     void Set_Turorial_Save_Level();
     int Sound_Option() const { return sound_Option; }
-    void Sound_Option(int v) { sound_Option = v; Set_Sound_Option(); }
+    void Sound_Option(int v) {
+        sound_Option = v;
+        Set_Sound_Option();
+    }
     void Set_Sound_Option();
     int Effect_Option() const { return effect_Option; }
-    void Effect_Option(int v) { effect_Option = v; Set_Effect_Option(); }
+    void Effect_Option(int v) {
+        effect_Option = v;
+        Set_Effect_Option();
+    }
     void Set_Effect_Option();
     int Lang_Option() const { return lang_Option; }
-    void Lang_Option(int v) { lang_Option = v; Set_Lang_Option(); }
+    void Lang_Option(int v) {
+        lang_Option = v;
+        Set_Lang_Option();
+    }
     void Set_Lang_Option();
     bool isFirstPlay() const { return isFirst; }
     void isFirstPlay(bool v);

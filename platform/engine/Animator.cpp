@@ -53,13 +53,17 @@ std::optional<AnimationClip> AnimationClip::FromJson(const json& j, const std::s
                 tr.path = p->get<std::string>();
             }
             auto prop = t.find("property");
-            auto kind = prop != t.end() && prop->is_string() ? PropertyNamed(prop->get<std::string>()) : std::nullopt;
-            if (!kind) return fail("a track needs a property: position, scale, rotation, alpha, active or sprite");
+            auto kind =
+                prop != t.end() && prop->is_string() ? PropertyNamed(prop->get<std::string>()) : std::nullopt;
+            if (!kind)
+                return fail("a track needs a property: position, scale, rotation, alpha, active or sprite");
             tr.property = *kind;
             auto keys = t.find("keys");
-            if (keys == t.end() || !keys->is_array() || keys->empty()) return fail("a track needs a list of keys");
+            if (keys == t.end() || !keys->is_array() || keys->empty())
+                return fail("a track needs a list of keys");
             for (const json& k : *keys) {
-                if (!k.is_array() || k.empty() || !Number(k[0])) return fail("a key should be [time, value…]");
+                if (!k.is_array() || k.empty() || !Number(k[0]))
+                    return fail("a key should be [time, value…]");
                 AnimTrack::Key key;
                 key.time = k[0].get<float>();
                 using P = AnimTrack::Property;
@@ -84,11 +88,13 @@ std::optional<AnimationClip> AnimationClip::FromJson(const json& j, const std::s
                         if (ok) key.sprite = k[1].get<std::string>();
                         break;
                 }
-                if (!ok) return fail("a key of a " + prop->get<std::string>() + " track has the wrong values");
+                if (!ok)
+                    return fail("a key of a " + prop->get<std::string>() + " track has the wrong values");
                 lastKey = std::max(lastKey, key.time);
                 tr.keys.push_back(std::move(key));
             }
-            std::stable_sort(tr.keys.begin(), tr.keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
+            std::stable_sort(tr.keys.begin(), tr.keys.end(),
+                             [](auto& a, auto& b) { return a.time < b.time; });
             c.tracks.push_back(std::move(tr));
         }
     }
@@ -104,7 +110,8 @@ std::optional<AnimationClip> AnimationClip::FromJson(const json& j, const std::s
     }
     c.length = lastKey > 0 ? lastKey : 1;
     if (auto it = j.find("length"); it != j.end()) {
-        if (!it->is_number() || !(it->get<float>() > 0)) return fail("\"length\" should be a number of seconds above 0");
+        if (!it->is_number() || !(it->get<float>() > 0))
+            return fail("\"length\" should be a number of seconds above 0");
         c.length = it->get<float>();
     }
     return c;
@@ -141,7 +148,8 @@ const Animator::State* Animator::FindState(const std::string& name) const {
 bool Animator::Play(const std::string& name, float normalizedTime) {
     if (!FindState(name)) {
         if (!FindClip(name)) {
-            Log::Warning("animator on " + (node() ? node()->Path() : std::string("?")) + " has no state or clip \"" + name + "\"");
+            Log::Warning("animator on " + (node() ? node()->Path() : std::string("?")) +
+                         " has no state or clip \"" + name + "\"");
             return false;
         }
         states.push_back(State{name, name, 1});
@@ -226,7 +234,10 @@ void Animator::Advance(float dt) {
         if (!fromOk) continue;
         bool ok = true;
         for (auto& [param, value] : t.when)
-            if (GetInteger(param) != value) { ok = false; break; }
+            if (GetInteger(param) != value) {
+                ok = false;
+                break;
+            }
         if (ok && t.atEnd) ok = c && time_ >= c->length;
         if (!ok) continue;
         Enter(t.to, 0);
@@ -264,9 +275,15 @@ void Animator::ApplyClip(const AnimationClip& c, float t) {
             y = a.y;
         }
         switch (tr.property) {
-            case P::Position: target->rect.anchoredPosition = {x, y}; break;
-            case P::Scale: target->rect.localScale = {x, y}; break;
-            case P::Rotation: target->rect.rotation = x; break;
+            case P::Position:
+                target->rect.anchoredPosition = {x, y};
+                break;
+            case P::Scale:
+                target->rect.localScale = {x, y};
+                break;
+            case P::Rotation:
+                target->rect.rotation = x;
+                break;
             case P::Alpha:
                 if (auto* g = target->GetComponent<CanvasGroup>()) {
                     g->alpha = x;
@@ -275,13 +292,16 @@ void Animator::ApplyClip(const AnimationClip& c, float t) {
                         if (auto* gr = dynamic_cast<Graphic*>(comp.get())) gr->color.a = x;
                 }
                 break;
-            case P::Active: target->SetActive(a.x != 0); break;
+            case P::Active:
+                target->SetActive(a.x != 0);
+                break;
             case P::Sprite:
                 if (auto* img = target->GetComponent<Image>()) {
                     auto it = spriteCache_.find(a.sprite);
                     if (it == spriteCache_.end()) {
                         World* w = world();
-                        it = spriteCache_.emplace(a.sprite, w ? w->resources.LoadSprite(a.sprite) : nullptr).first;
+                        it = spriteCache_.emplace(a.sprite, w ? w->resources.LoadSprite(a.sprite) : nullptr)
+                                 .first;
                     }
                     if (img->sprite != it->second) img->sprite = it->second;
                 }
@@ -306,14 +326,20 @@ bool Animator::ReadTemplate(const json& j) {
                     std::string path = c.get<std::string>();
                     World* w = World::CurrentOrNull();
                     auto text = w ? w->resources.LoadText(path) : std::nullopt;
-                    if (!text) { ok = false; continue; }
+                    if (!text) {
+                        ok = false;
+                        continue;
+                    }
                     json parsed = json::parse(*text, nullptr, false);
                     if (parsed.is_discarded()) {
                         bad("animation " + path + " is malformed JSON");
                         continue;
                     }
                     auto clip = AnimationClip::FromJson(parsed, path);
-                    if (!clip) { ok = false; continue; }
+                    if (!clip) {
+                        ok = false;
+                        continue;
+                    }
                     if (clip->name.empty()) {
                         auto slash = path.find_last_of('/');
                         clip->name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -321,18 +347,25 @@ bool Animator::ReadTemplate(const json& j) {
                     AddClip(std::move(*clip));
                 } else {
                     auto clip = AnimationClip::FromJson(c, where);
-                    if (!clip) { ok = false; continue; }
+                    if (!clip) {
+                        ok = false;
+                        continue;
+                    }
                     AddClip(std::move(*clip));
                 }
             }
         }
     }
     if (auto it = j.find("states"); it != j.end()) {
-        if (!it->is_array()) bad("\"states\" should be a list");
+        if (!it->is_array())
+            bad("\"states\" should be a list");
         else
             for (const json& s : *it) {
                 auto n = s.is_object() ? s.find("name") : s.end();
-                if (!s.is_object() || n == s.end() || !n->is_string()) { bad("a state needs a name"); continue; }
+                if (!s.is_object() || n == s.end() || !n->is_string()) {
+                    bad("a state needs a name");
+                    continue;
+                }
                 State st{n->get<std::string>(), n->get<std::string>(), 1};
                 if (auto c = s.find("clip"); c != s.end() && c->is_string()) st.clip = c->get<std::string>();
                 if (auto sp = s.find("speed"); sp != s.end() && sp->is_number()) st.speed = sp->get<float>();
@@ -340,14 +373,19 @@ bool Animator::ReadTemplate(const json& j) {
             }
     }
     if (auto it = j.find("default"); it != j.end()) {
-        if (it->is_string()) defaultState = it->get<std::string>();
-        else bad("\"default\" should be a state name");
+        if (it->is_string())
+            defaultState = it->get<std::string>();
+        else
+            bad("\"default\" should be a state name");
     }
     auto readConditions = [&](const json& o, std::map<std::string, int>& out) {
         for (auto& [k, v] : o.items()) {
-            if (v.is_boolean()) out[k] = v.get<bool>() ? 1 : 0;
-            else if (v.is_number()) out[k] = static_cast<int>(v.get<double>());
-            else bad("parameter \"" + k + "\" should be true, false or a whole number");
+            if (v.is_boolean())
+                out[k] = v.get<bool>() ? 1 : 0;
+            else if (v.is_number())
+                out[k] = static_cast<int>(v.get<double>());
+            else
+                bad("parameter \"" + k + "\" should be true, false or a whole number");
         }
     };
     if (auto it = j.find("parameters"); it != j.end()) {
@@ -359,26 +397,31 @@ bool Animator::ReadTemplate(const json& j) {
         }
     }
     if (auto it = j.find("transitions"); it != j.end()) {
-        if (!it->is_array()) bad("\"transitions\" should be a list");
+        if (!it->is_array())
+            bad("\"transitions\" should be a list");
         else
             for (const json& t : *it) {
                 auto from = t.is_object() ? t.find("from") : t.end();
                 auto to = t.is_object() ? t.find("to") : t.end();
-                if (!t.is_object() || from == t.end() || to == t.end() || !from->is_string() || !to->is_string()) {
+                if (!t.is_object() || from == t.end() || to == t.end() || !from->is_string() ||
+                    !to->is_string()) {
                     bad("a transition needs \"from\" and \"to\"");
                     continue;
                 }
                 Transition tr{from->get<std::string>(), to->get<std::string>(), {}, false};
                 if (auto w = t.find("when"); w != t.end()) {
-                    if (w->is_object()) readConditions(*w, tr.when);
-                    else bad("\"when\" should be an object of parameter values");
+                    if (w->is_object())
+                        readConditions(*w, tr.when);
+                    else
+                        bad("\"when\" should be an object of parameter values");
                 }
                 if (auto e = t.find("atEnd"); e != t.end() && e->is_boolean()) tr.atEnd = e->get<bool>();
                 transitions.push_back(std::move(tr));
             }
     }
     if (auto it = j.find("unscaledTime"); it != j.end() && it->is_boolean()) unscaledTime = it->get<bool>();
-    if (auto it = j.find("keepStateOnDisable"); it != j.end() && it->is_boolean()) keepStateOnDisable = it->get<bool>();
+    if (auto it = j.find("keepStateOnDisable"); it != j.end() && it->is_boolean())
+        keepStateOnDisable = it->get<bool>();
     if (auto it = j.find("speed"); it != j.end() && it->is_number()) speed = it->get<float>();
     return ok;
 }
@@ -387,7 +430,8 @@ void Animator::Awake() {
     if (states.empty())
         for (auto& c : clips) states.push_back(State{c.name, c.name, 1});
     if (!entered_) {
-        std::string first = !defaultState.empty() ? defaultState : (states.empty() ? "" : states.front().name);
+        std::string first =
+            !defaultState.empty() ? defaultState : (states.empty() ? "" : states.front().name);
         if (!first.empty() && FindState(first)) {
             Enter(first, 0);
             Evaluate();

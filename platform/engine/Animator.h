@@ -35,11 +35,10 @@
 // the state's clip has played through); "*" leaves from any state other than its
 // target. Transitions are checked in order each frame, one fires at most.
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
@@ -53,8 +52,8 @@ struct AnimTrack {
     Property property = Property::Position;
     struct Key {
         float time = 0;
-        float x = 0, y = 0;    // position/scale use both, rotation/alpha/active use x
-        std::string sprite;    // sprite keys
+        float x = 0, y = 0;  // position/scale use both, rotation/alpha/active use x
+        std::string sprite;  // sprite keys
     };
     std::vector<Key> keys;  // sorted by time
 };

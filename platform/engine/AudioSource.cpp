@@ -71,18 +71,25 @@ bool AudioSource::ReadTemplate(const nlohmann::json& j) {
         ok = false;
     };
     if (auto it = j.find("clip"); it != j.end()) {
-        if (it->is_string()) SetClip(it->get<std::string>());
-        else bad("clip", "a sound path");
+        if (it->is_string())
+            SetClip(it->get<std::string>());
+        else
+            bad("clip", "a sound path");
     }
     if (auto it = j.find("volume"); it != j.end()) {
-        if (it->is_number()) SetVolume(it->get<float>());
-        else bad("volume", "a number");
+        if (it->is_number())
+            SetVolume(it->get<float>());
+        else
+            bad("volume", "a number");
     }
-    for (auto [key, field] : {std::pair{"loop", &loop}, std::pair{"mute", &mute_}, std::pair{"playOnAwake", &playOnAwake}}) {
+    for (auto [key, field] :
+         {std::pair{"loop", &loop}, std::pair{"mute", &mute_}, std::pair{"playOnAwake", &playOnAwake}}) {
         auto it = j.find(key);
         if (it == j.end()) continue;
-        if (it->is_boolean()) *field = it->get<bool>();
-        else bad(key, "true or false");
+        if (it->is_boolean())
+            *field = it->get<bool>();
+        else
+            bad(key, "true or false");
     }
     return ok;
 }

@@ -2,9 +2,8 @@
 // Plays one clip at a time through the world's audio device (the mixer in a window,
 // a silent device that keeps time without one). Stopping, pausing and the volume
 // reach the voice that is playing; deactivating or destroying the node stops it.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Resources.h"
@@ -25,7 +24,7 @@ public:
     // Loads through the world's resources; a missing clip leaves none (one log line).
     void SetClip(const std::string& path);
 
-    void Play();      // from the start; nothing (and no error) without a clip
+    void Play();  // from the start; nothing (and no error) without a clip
     void Stop();
     void Pause();
     void UnPause();

@@ -11,19 +11,43 @@ namespace engine {
 class Node;
 
 struct PointerEventData {
-    Vec2 position;       // canvas pixels
+    Vec2 position;  // canvas pixels
     Vec2 pressPosition;
-    Vec2 delta;          // since the last drag event
+    Vec2 delta;  // since the last drag event
     Node* pressTarget = nullptr;
     bool dragging = false;
 };
 
-class IPointerDownHandler { public: virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData&) = 0; };
-class IPointerUpHandler { public: virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(PointerEventData&) = 0; };
-class IPointerClickHandler { public: virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData&) = 0; };
-class IBeginDragHandler { public: virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData&) = 0; };
-class IDragHandler { public: virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData&) = 0; };
-class IEndDragHandler { public: virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
+class IPointerDownHandler {
+public:
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(PointerEventData&) = 0;
+};
+class IPointerUpHandler {
+public:
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(PointerEventData&) = 0;
+};
+class IPointerClickHandler {
+public:
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(PointerEventData&) = 0;
+};
+class IBeginDragHandler {
+public:
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(PointerEventData&) = 0;
+};
+class IDragHandler {
+public:
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(PointerEventData&) = 0;
+};
+class IEndDragHandler {
+public:
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(PointerEventData&) = 0;
+};
 
 // A component that takes part in hit tests (images, texts with raycastTarget).
 class IRaycastTarget {
@@ -55,7 +79,11 @@ public:
     float dragThreshold = 10.f;  // canvas pixels a press travels before it becomes a drag
 
     // Internal, used by the world.
-    std::vector<RawPointerEvent> TakeQueue() { auto q = std::move(queue_); queue_.clear(); return q; }
+    std::vector<RawPointerEvent> TakeQueue() {
+        auto q = std::move(queue_);
+        queue_.clear();
+        return q;
+    }
     void BeginFrame() {
         backDown_ = backQueued_;
         backQueued_ = false;

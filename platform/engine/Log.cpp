@@ -17,7 +17,9 @@ void Write(LogLevel level, std::string_view line) {
     {
         std::lock_guard lock(g_mutex);
         if (g_stderr) {
-            const char* tag = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+            const char* tag = level == LogLevel::Error     ? "error: "
+                              : level == LogLevel::Warning ? "warning: "
+                                                           : "";
             std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(line.size()), line.data());
         }
         sinks = g_sinks;

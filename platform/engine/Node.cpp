@@ -141,7 +141,10 @@ Node* Node::Find(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         const Node* next = nullptr;
         for (auto& c : cur->children_)
-            if (!c->destroyRequested_ && c->name_ == part) { next = c.get(); break; }
+            if (!c->destroyRequested_ && c->name_ == part) {
+                next = c.get();
+                break;
+            }
         cur = next;
         if (slash == std::string_view::npos) break;
         path = path.substr(slash + 1);

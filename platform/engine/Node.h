@@ -138,8 +138,16 @@ public:
     // Convenience for code that positions nodes.
     void SetAnchoredPosition(Vec2 p) { rect.anchoredPosition = p; }
     void SetSize(Vec2 s) { rect.sizeDelta = s; }
-    void SetAnchors(Vec2 mn, Vec2 mx) { rect.anchorMin = mn; rect.anchorMax = mx; }
-    void Stretch() { rect.anchorMin = {0, 0}; rect.anchorMax = {1, 1}; rect.sizeDelta = {0, 0}; rect.anchoredPosition = {0, 0}; }
+    void SetAnchors(Vec2 mn, Vec2 mx) {
+        rect.anchorMin = mn;
+        rect.anchorMax = mx;
+    }
+    void Stretch() {
+        rect.anchorMin = {0, 0};
+        rect.anchorMax = {1, 1};
+        rect.sizeDelta = {0, 0};
+        rect.anchoredPosition = {0, 0};
+    }
     // Canvas-space centre of the node (after scale and rotation).
     Vec2 CanvasCenter() const;
     // Whether a canvas point lies inside the node's (transformed) rectangle.

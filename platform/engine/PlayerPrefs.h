@@ -11,7 +11,9 @@ namespace engine {
 class PlayerPrefs {
 public:
     static int GetInt(const std::string& key, int def = 0) { return Store().GetInt(key).value_or(def); }
-    static float GetFloat(const std::string& key, float def = 0) { return Store().GetFloat(key).value_or(def); }
+    static float GetFloat(const std::string& key, float def = 0) {
+        return Store().GetFloat(key).value_or(def);
+    }
     static std::string GetString(const std::string& key, const std::string& def = "") {
         return Store().GetString(key).value_or(def);
     }

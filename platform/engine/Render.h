@@ -10,7 +10,17 @@
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct TextSpan {
     std::string text;  // UTF-8
@@ -22,12 +32,12 @@ struct DrawCommand {
     // Where: the node's local rectangle (0,0,w,h) and its transform to the canvas.
     Rect local;
     Affine toCanvas;
-    Color color;  // tint for sprites, fill for solids
+    Color color;            // tint for sprites, fill for solids
     Rect clip{0, 0, 0, 0};  // canvas clip rectangle; w == 0 means none
     bool hasClip = false;
     // Sprite
     SpritePtr sprite;
-    Rect uv{0, 0, 1, 1};      // texture rectangle (raw images)
+    Rect uv{0, 0, 1, 1};  // texture rectangle (raw images)
     // Filled images: part of the sprite shown. Horizontal/vertical fills cut the
     // rectangle; radial fills are drawn by the backend as a pie.
     enum Fill { FillNone, FillHorizontal, FillVertical, FillRadial360 } fill = FillNone;

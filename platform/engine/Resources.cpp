@@ -62,20 +62,29 @@ void Resources::LogMissing(const std::string& kind, const std::string& path) {
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {
     std::string f = FindFile(path, {".txt", ".json", ".csv", ""});
-    if (f.empty()) { LogMissing("text", path); return std::nullopt; }
+    if (f.empty()) {
+        LogMissing("text", path);
+        return std::nullopt;
+    }
     return ReadFile(f);
 }
 
 std::optional<std::string> Resources::LoadBytes(const std::string& path) {
     std::string f = FindFile(path, {"", ".bytes"});
-    if (f.empty()) { LogMissing("file", path); return std::nullopt; }
+    if (f.empty()) {
+        LogMissing("file", path);
+        return std::nullopt;
+    }
     return ReadFile(f);
 }
 
 SpritePtr Resources::LoadSprite(const std::string& path) {
     if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
     std::string f = FindFile(path, {".svg", ".png"});
-    if (f.empty()) { LogMissing("image", path); return nullptr; }
+    if (f.empty()) {
+        LogMissing("image", path);
+        return nullptr;
+    }
     auto size = ReadImageSize(f);
     if (!size) {
         Log::Warning("unreadable image: " + f);
@@ -93,7 +102,10 @@ SpritePtr Resources::LoadSprite(const std::string& path) {
 AudioClipPtr Resources::LoadAudioClip(const std::string& path) {
     if (auto it = clips_.find(path); it != clips_.end()) return it->second;
     std::string f = FindFile(path, {".wav", ".ogg"});
-    if (f.empty()) { LogMissing("sound", path); return nullptr; }
+    if (f.empty()) {
+        LogMissing("sound", path);
+        return nullptr;
+    }
     auto len = ReadAudioLength(f);
     if (!len) {
         Log::Warning("unreadable sound: " + f);
@@ -110,7 +122,10 @@ AudioClipPtr Resources::LoadAudioClip(const std::string& path) {
 TemplatePtr Resources::LoadTemplate(const std::string& path) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second;
     std::string f = FindFile(path, {".json"});
-    if (f.empty()) { LogMissing("template", path); return nullptr; }
+    if (f.empty()) {
+        LogMissing("template", path);
+        return nullptr;
+    }
     auto text = ReadFile(f);
     if (!text) return nullptr;
     auto t = std::make_shared<Template>();
@@ -139,7 +154,9 @@ std::optional<Vec2> ReadImageSize(const std::string& file) {
     // plain scan: a pattern compiled per attribute cost ~90,000 instructions an image,
     // paid for every sprite a scene shows for the first time.
     auto attr = [&](const char* name) -> std::optional<std::string> {
-        auto space = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v'; };
+        auto space = [](char ch) {
+            return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v';
+        };
         const size_t len = std::strlen(name);
         for (size_t i = 0; i + 1 + len <= tag.size(); ++i) {
             if (!space(tag[i]) || tag.compare(i + 1, len, name) != 0) continue;

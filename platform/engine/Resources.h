@@ -12,7 +12,6 @@
 
 #include "platform/engine/Math.h"
 
-
 namespace engine {
 
 struct Sprite {
@@ -50,15 +49,17 @@ public:
     // The file for `path` with one of the extensions (".svg", ".png"…), or "".
     std::string FindFile(const std::string& path, const std::vector<std::string>& exts) const;
 
-    std::optional<std::string> LoadText(const std::string& path);        // .txt, .json, .csv or no extension
-    std::optional<std::string> LoadBytes(const std::string& path);       // the file as it is, no extension added
-    SpritePtr LoadSprite(const std::string& path);                        // .svg or .png
+    std::optional<std::string> LoadText(const std::string& path);   // .txt, .json, .csv or no extension
+    std::optional<std::string> LoadBytes(const std::string& path);  // the file as it is, no extension added
+    SpritePtr LoadSprite(const std::string& path);                  // .svg or .png
     TexturePtr LoadTexture(const std::string& path) { return LoadSprite(path); }
-    AudioClipPtr LoadAudioClip(const std::string& path);                  // .wav or .ogg
-    TemplatePtr LoadTemplate(const std::string& path);                    // .json
+    AudioClipPtr LoadAudioClip(const std::string& path);  // .wav or .ogg
+    TemplatePtr LoadTemplate(const std::string& path);    // .json
 
     // Silences the missing-resource log line for a path that is probed on purpose.
-    bool Exists(const std::string& path, const std::vector<std::string>& exts) const { return !FindFile(path, exts).empty(); }
+    bool Exists(const std::string& path, const std::vector<std::string>& exts) const {
+        return !FindFile(path, exts).empty();
+    }
 
 private:
     void LogMissing(const std::string& kind, const std::string& path);

@@ -35,7 +35,9 @@ public:
         double remaining = 0;
         std::function<bool()> until;
         uint64_t waitRoutine = 0;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -47,7 +49,10 @@ public:
     explicit Routine(Handle h) : h_(h) {}
     Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { Reset(); h_ = std::exchange(o.h_, {}); }
+        if (this != &o) {
+            Reset();
+            h_ = std::exchange(o.h_, {});
+        }
         return *this;
     }
     Routine(const Routine&) = delete;
@@ -58,10 +63,16 @@ public:
     bool Done() const { return !h_ || h_.done(); }
     promise_type& Promise() { return h_.promise(); }
     void Resume() {
-        if (h_ && !h_.done()) { h_.promise().wait = WaitKind::None; h_.resume(); }
+        if (h_ && !h_.done()) {
+            h_.promise().wait = WaitKind::None;
+            h_.resume();
+        }
     }
     void Reset() {
-        if (h_) { h_.destroy(); h_ = {}; }
+        if (h_) {
+            h_.destroy();
+            h_ = {};
+        }
     }
 
 private:
@@ -77,7 +88,9 @@ struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 template <class F>
-WaitAwaiter<F> MakeWait(F f) { return WaitAwaiter<F>{std::move(f)}; }
+WaitAwaiter<F> MakeWait(F f) {
+    return WaitAwaiter<F>{std::move(f)};
+}
 }  // namespace detail
 
 struct WaitFrame {
@@ -89,7 +102,10 @@ struct WaitSeconds {
     float seconds;
     auto operator co_await() const {
         float s = seconds;
-        return detail::MakeWait([s](Routine::promise_type& p) { p.wait = WaitKind::Seconds; p.remaining = s; });
+        return detail::MakeWait([s](Routine::promise_type& p) {
+            p.wait = WaitKind::Seconds;
+            p.remaining = s;
+        });
     }
 };
 struct WaitSecondsRealtime {
@@ -112,7 +128,10 @@ struct WaitUntil {
     std::function<bool()> pred;
     auto operator co_await() const {
         auto f = pred;
-        return detail::MakeWait([f](Routine::promise_type& p) { p.wait = WaitKind::Until; p.until = f; });
+        return detail::MakeWait([f](Routine::promise_type& p) {
+            p.wait = WaitKind::Until;
+            p.until = f;
+        });
     }
 };
 // Resumes once another routine (started with StartRoutine) has finished or was stopped.
@@ -120,7 +139,10 @@ struct WaitRoutine {
     RoutineHandle routine;
     auto operator co_await() const {
         auto id = routine.id;
-        return detail::MakeWait([id](Routine::promise_type& p) { p.wait = WaitKind::Routine; p.waitRoutine = id; });
+        return detail::MakeWait([id](Routine::promise_type& p) {
+            p.wait = WaitKind::Routine;
+            p.waitRoutine = id;
+        });
     }
 };
 

@@ -47,13 +47,15 @@ void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
 std::optional<int64_t> ParseIsoUtc(const std::string& t) {
     int Y, M, D, h, m, s;
     char tail = 0;
-    if (t.size() != 20 || std::sscanf(t.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &Y, &M, &D, &h, &m, &s, &tail) != 7 ||
+    if (t.size() != 20 ||
+        std::sscanf(t.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &Y, &M, &D, &h, &m, &s, &tail) != 7 ||
         tail != 'Z' || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':')
         return std::nullopt;
     if (M < 1 || M > 12 || D < 1 || D > 31 || h > 23 || m > 59 || s > 60 || h < 0 || m < 0 || s < 0)
         return std::nullopt;
     int64_t days = DaysFromCivil(Y, static_cast<unsigned>(M), static_cast<unsigned>(D));
-    int64_t y2; unsigned m2, d2;
+    int64_t y2;
+    unsigned m2, d2;
     CivilFromDays(days, y2, m2, d2);
     if (m2 != static_cast<unsigned>(M) || d2 != static_cast<unsigned>(D)) return std::nullopt;  // 31 April
     return days * 86400 + h * 3600 + m * 60 + s;
@@ -62,7 +64,8 @@ std::optional<int64_t> ParseIsoUtc(const std::string& t) {
 std::string FormatIsoUtc(int64_t utc) {
     int64_t days = utc >= 0 ? utc / 86400 : (utc - 86399) / 86400;
     int64_t rem = utc - days * 86400;
-    int64_t y; unsigned m, d;
+    int64_t y;
+    unsigned m, d;
     CivilFromDays(days, y, m, d);
     char buf[40];
     std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02d:%02d:%02dZ", static_cast<long long>(y), m, d,
@@ -93,15 +96,24 @@ std::optional<std::string> MemoryPrefsStore::GetString(const std::string& key) {
     return v->s;
 }
 bool MemoryPrefsStore::SetInt(const std::string& key, int x) {
-    if (auto* v = Find(key)) *v = Value{0, x, 0, {}}; else values_.push_back({key, Value{0, x, 0, {}}});
+    if (auto* v = Find(key))
+        *v = Value{0, x, 0, {}};
+    else
+        values_.push_back({key, Value{0, x, 0, {}}});
     return true;
 }
 bool MemoryPrefsStore::SetFloat(const std::string& key, float x) {
-    if (auto* v = Find(key)) *v = Value{1, 0, x, {}}; else values_.push_back({key, Value{1, 0, x, {}}});
+    if (auto* v = Find(key))
+        *v = Value{1, 0, x, {}};
+    else
+        values_.push_back({key, Value{1, 0, x, {}}});
     return true;
 }
 bool MemoryPrefsStore::SetString(const std::string& key, const std::string& x) {
-    if (auto* v = Find(key)) *v = Value{2, 0, 0, x}; else values_.push_back({key, Value{2, 0, 0, x}});
+    if (auto* v = Find(key))
+        *v = Value{2, 0, 0, x};
+    else
+        values_.push_back({key, Value{2, 0, 0, x}});
     return true;
 }
 bool MemoryPrefsStore::HasKey(const std::string& key) { return Find(key) != nullptr; }

@@ -98,7 +98,12 @@ public:
     bool DeleteAll() override;
 
 private:
-    struct Value { int kind; int i; float f; std::string s; };
+    struct Value {
+        int kind;
+        int i;
+        float f;
+        std::string s;
+    };
     std::vector<std::pair<std::string, Value>> values_;
     Value* Find(const std::string& key);
 };
@@ -107,9 +112,9 @@ private:
 // Audio output. The engine's AudioSource talks to this; the SDL backend mixes for
 // real, the headless twin stays silent but keeps time so clips still "end".
 struct AudioClipInfo {
-    std::string path;    // resource path without extension
-    std::string file;    // file that holds it
-    float length = 0;    // seconds
+    std::string path;  // resource path without extension
+    std::string file;  // file that holds it
+    float length = 0;  // seconds
 };
 
 class IAudioDevice {
@@ -141,7 +146,13 @@ public:
     const std::vector<std::string>& history() const { return history_; }
 
 private:
-    struct Voice { int id; float left; bool loop; bool paused; float length; };
+    struct Voice {
+        int id;
+        float left;
+        bool loop;
+        bool paused;
+        float length;
+    };
     std::vector<Voice> voices_;
     std::vector<std::string> history_;
     int next_ = 1;

@@ -55,7 +55,8 @@ constexpr int kMaxDepth = 64;  // nesting of nodes and includes; deeper files ar
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -76,26 +77,34 @@ struct Fields {
     }
     void Bool(const char* key, bool& out) {
         if (auto* v = Get(key)) {
-            if (v->is_boolean()) out = v->get<bool>();
-            else Bad(key, "true or false");
+            if (v->is_boolean())
+                out = v->get<bool>();
+            else
+                Bad(key, "true or false");
         }
     }
     void Float(const char* key, float& out) {
         if (auto* v = Get(key)) {
-            if (v->is_number()) out = v->get<float>();
-            else Bad(key, "a number");
+            if (v->is_number())
+                out = v->get<float>();
+            else
+                Bad(key, "a number");
         }
     }
     void Int(const char* key, int& out) {
         if (auto* v = Get(key)) {
-            if (v->is_number()) out = static_cast<int>(v->get<double>());
-            else Bad(key, "a whole number");
+            if (v->is_number())
+                out = static_cast<int>(v->get<double>());
+            else
+                Bad(key, "a whole number");
         }
     }
     void String(const char* key, std::string& out) {
         if (auto* v = Get(key)) {
-            if (v->is_string()) out = v->get<std::string>();
-            else Bad(key, "a text");
+            if (v->is_string())
+                out = v->get<std::string>();
+            else
+                Bad(key, "a text");
         }
     }
     void Col(const char* key, Color& out) {
@@ -112,7 +121,8 @@ struct Fields {
             out = {p, p, p, p};
             return;
         }
-        if (!v->is_array() || v->size() != 4 || !std::all_of(v->begin(), v->end(), [](const json& e) { return e.is_number(); })) {
+        if (!v->is_array() || v->size() != 4 ||
+            !std::all_of(v->begin(), v->end(), [](const json& e) { return e.is_number(); })) {
             Bad(key, "[left, right, top, bottom]");
             return;
         }
@@ -130,7 +140,8 @@ struct Fields {
         out = w ? w->resources.LoadSprite(path) : nullptr;
     }
     template <class E>
-    void Enum(const char* key, E& out, std::initializer_list<std::pair<const char*, E>> names, const char* expected) {
+    void Enum(const char* key, E& out, std::initializer_list<std::pair<const char*, E>> names,
+              const char* expected) {
         auto* v = Get(key);
         if (!v) return;
         if (v->is_string()) {
@@ -146,15 +157,16 @@ struct Fields {
 };
 
 const std::initializer_list<std::pair<const char*, TextAnchor>> kAnchors = {
-    {"UpperLeft", TextAnchor::UpperLeft},   {"UpperCenter", TextAnchor::UpperCenter},
-    {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
+    {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+    {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
     {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-    {"LowerLeft", TextAnchor::LowerLeft},   {"LowerCenter", TextAnchor::LowerCenter},
+    {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
     {"LowerRight", TextAnchor::LowerRight}};
 constexpr const char* kAnchorText = "an alignment such as \"MiddleCenter\"";
 
 template <class T>
-void Builtin(std::map<std::string, ComponentType>& m, const char* name, std::function<void(T&, Fields&)> read) {
+void Builtin(std::map<std::string, ComponentType>& m, const char* name,
+             std::function<void(T&, Fields&)> read) {
     ComponentType t;
     t.add = [](Node& n) -> Component* { return n.AddComponent<T>(); };
     t.find = [](Node& n) -> Component* { return n.GetComponent<T>(); };
@@ -177,9 +189,11 @@ std::map<std::string, ComponentType> MakeBuiltins() {
     Builtin<Image>(m, "Image", [](Image& c, Fields& f) {
         ReadGraphic(c, f);
         f.Sprite("sprite", c.sprite);
-        f.Enum("imageType", c.type, {{"simple", Image::Type::Simple}, {"filled", Image::Type::Filled}}, "\"simple\" or \"filled\"");
+        f.Enum("imageType", c.type, {{"simple", Image::Type::Simple}, {"filled", Image::Type::Filled}},
+               "\"simple\" or \"filled\"");
         f.Enum("fillMethod", c.fillMethod,
-               {{"horizontal", Image::FillMethod::Horizontal}, {"vertical", Image::FillMethod::Vertical},
+               {{"horizontal", Image::FillMethod::Horizontal},
+                {"vertical", Image::FillMethod::Vertical},
                 {"radial360", Image::FillMethod::Radial360}},
                "\"horizontal\", \"vertical\" or \"radial360\"");
         f.Float("fillAmount", c.fillAmount);
@@ -194,8 +208,10 @@ std::map<std::string, ComponentType> MakeBuiltins() {
         ReadGraphic(c, f);
         f.Sprite("texture", c.texture);
         if (auto* v = f.Get("uvRect")) {
-            if (v->is_array() && v->size() == 4 && std::all_of(v->begin(), v->end(), [](const json& e) { return e.is_number(); }))
-                c.uvRect = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), (*v)[3].get<float>()};
+            if (v->is_array() && v->size() == 4 &&
+                std::all_of(v->begin(), v->end(), [](const json& e) { return e.is_number(); }))
+                c.uvRect = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(),
+                            (*v)[3].get<float>()};
             else
                 f.Bad("uvRect", "[x, y, w, h]");
         }
@@ -225,7 +241,8 @@ std::map<std::string, ComponentType> MakeBuiltins() {
         f.String("graphic", c.graphicPath);
         f.String("group", c.groupPath);
     });
-    Builtin<ToggleGroup>(m, "ToggleGroup", [](ToggleGroup& c, Fields& f) { f.Bool("allowSwitchOff", c.allowSwitchOff); });
+    Builtin<ToggleGroup>(m, "ToggleGroup",
+                         [](ToggleGroup& c, Fields& f) { f.Bool("allowSwitchOff", c.allowSwitchOff); });
     auto slider = [](Slider& c, Fields& f) {
         f.Float("min", c.minValue);
         f.Float("max", c.maxValue);
@@ -234,8 +251,10 @@ std::map<std::string, ComponentType> MakeBuiltins() {
         c.InitValue(v);
         f.Bool("wholeNumbers", c.wholeNumbers);
         f.Enum("direction", c.direction,
-               {{"LeftToRight", Slider::Direction::LeftToRight}, {"RightToLeft", Slider::Direction::RightToLeft},
-                {"BottomToTop", Slider::Direction::BottomToTop}, {"TopToBottom", Slider::Direction::TopToBottom}},
+               {{"LeftToRight", Slider::Direction::LeftToRight},
+                {"RightToLeft", Slider::Direction::RightToLeft},
+                {"BottomToTop", Slider::Direction::BottomToTop},
+                {"TopToBottom", Slider::Direction::TopToBottom}},
                "a direction such as \"LeftToRight\"");
         f.String("fill", c.fillPath);
         f.String("handle", c.handlePath);
@@ -254,7 +273,8 @@ std::map<std::string, ComponentType> MakeBuiltins() {
         f.Bool("horizontal", c.horizontal);
         f.Bool("vertical", c.vertical);
         f.Enum("movementType", c.movementType,
-               {{"unrestricted", ScrollRect::MovementType::Unrestricted}, {"elastic", ScrollRect::MovementType::Elastic},
+               {{"unrestricted", ScrollRect::MovementType::Unrestricted},
+                {"elastic", ScrollRect::MovementType::Elastic},
                 {"clamped", ScrollRect::MovementType::Clamped}},
                "\"unrestricted\", \"elastic\" or \"clamped\"");
         f.Float("elasticity", c.elasticity);
@@ -273,14 +293,18 @@ std::map<std::string, ComponentType> MakeBuiltins() {
         f.Pad("padding", c.padding);
         using G = GridLayoutGroup;
         f.Enum("startCorner", c.startCorner,
-               {{"UpperLeft", G::Corner::UpperLeft}, {"UpperRight", G::Corner::UpperRight},
-                {"LowerLeft", G::Corner::LowerLeft}, {"LowerRight", G::Corner::LowerRight}},
+               {{"UpperLeft", G::Corner::UpperLeft},
+                {"UpperRight", G::Corner::UpperRight},
+                {"LowerLeft", G::Corner::LowerLeft},
+                {"LowerRight", G::Corner::LowerRight}},
                "a corner such as \"UpperLeft\"");
-        f.Enum("startAxis", c.startAxis, {{"horizontal", G::Axis::Horizontal}, {"vertical", G::Axis::Vertical}},
+        f.Enum("startAxis", c.startAxis,
+               {{"horizontal", G::Axis::Horizontal}, {"vertical", G::Axis::Vertical}},
                "\"horizontal\" or \"vertical\"");
         f.Enum("childAlignment", c.childAlignment, kAnchors, kAnchorText);
         f.Enum("constraint", c.constraint,
-               {{"flexible", G::Constraint::Flexible}, {"fixedColumnCount", G::Constraint::FixedColumnCount},
+               {{"flexible", G::Constraint::Flexible},
+                {"fixedColumnCount", G::Constraint::FixedColumnCount},
                 {"fixedRowCount", G::Constraint::FixedRowCount}},
                "\"flexible\", \"fixedColumnCount\" or \"fixedRowCount\"");
         f.Int("constraintCount", c.constraintCount);
@@ -292,13 +316,17 @@ std::map<std::string, ComponentType> MakeBuiltins() {
         f.Bool("childControlWidth", c.childControlWidth);
         f.Bool("childControlHeight", c.childControlHeight);
     };
-    Builtin<HorizontalLayoutGroup>(m, "HorizontalLayoutGroup", [linear](HorizontalLayoutGroup& c, Fields& f) { linear(c, f); });
-    Builtin<VerticalLayoutGroup>(m, "VerticalLayoutGroup", [linear](VerticalLayoutGroup& c, Fields& f) { linear(c, f); });
+    Builtin<HorizontalLayoutGroup>(m, "HorizontalLayoutGroup",
+                                   [linear](HorizontalLayoutGroup& c, Fields& f) { linear(c, f); });
+    Builtin<VerticalLayoutGroup>(m, "VerticalLayoutGroup",
+                                 [linear](VerticalLayoutGroup& c, Fields& f) { linear(c, f); });
     Builtin<ContentSizeFitter>(m, "ContentSizeFitter", [](ContentSizeFitter& c, Fields& f) {
         using F = ContentSizeFitter::Fit;
-        f.Enum("horizontalFit", c.horizontalFit, {{"unconstrained", F::Unconstrained}, {"preferred", F::PreferredSize}},
+        f.Enum("horizontalFit", c.horizontalFit,
+               {{"unconstrained", F::Unconstrained}, {"preferred", F::PreferredSize}},
                "\"unconstrained\" or \"preferred\"");
-        f.Enum("verticalFit", c.verticalFit, {{"unconstrained", F::Unconstrained}, {"preferred", F::PreferredSize}},
+        f.Enum("verticalFit", c.verticalFit,
+               {{"unconstrained", F::Unconstrained}, {"preferred", F::PreferredSize}},
                "\"unconstrained\" or \"preferred\"");
     });
     Builtin<CanvasScaler>(m, "CanvasScaler", [](CanvasScaler& c, Fields& f) {
@@ -369,7 +397,8 @@ bool ReadRect(const json& j, RectTransform& r) {
     ok &= Templates::ReadVec2(o, "size", r.sizeDelta);
     ok &= Templates::ReadVec2(o, "scale", r.localScale);
     if (auto rot = o.find("rot"); rot != o.end()) {
-        if (rot->is_number()) r.rotation = rot->get<float>();
+        if (rot->is_number())
+            r.rotation = rot->get<float>();
         else {
             Log::Warning(Where() + ": \"rot\" should be a number of degrees");
             ok = false;
@@ -382,12 +411,16 @@ bool ReadRect(const json& j, RectTransform& r) {
 // component type the node already has gets its fields changed instead of a second copy.
 void ApplyNodeFields(Node& n, const json& j, bool merge) {
     if (auto it = j.find("name"); it != j.end()) {
-        if (it->is_string()) n.SetName(it->get<std::string>());
-        else Log::Warning(Where() + ": \"name\" should be a text");
+        if (it->is_string())
+            n.SetName(it->get<std::string>());
+        else
+            Log::Warning(Where() + ": \"name\" should be a text");
     }
     if (auto it = j.find("active"); it != j.end()) {
-        if (it->is_boolean()) n.SetActive(it->get<bool>());
-        else Log::Warning(Where() + ": \"active\" should be true or false");
+        if (it->is_boolean())
+            n.SetActive(it->get<bool>());
+        else
+            Log::Warning(Where() + ": \"active\" should be true or false");
     }
     ReadRect(j, n.rect);
     auto comps = j.find("components");
@@ -412,7 +445,8 @@ void ApplyNodeFields(Node& n, const json& j, bool merge) {
         Component* comp = merge && t->find ? t->find(n) : nullptr;
         if (!comp) comp = t->add(n);
         if (comp && t->read && !t->read(*comp, c))
-            Log::Warning(Where() + ": component " + typeName + " on node \"" + n.name() + "\" kept its defaults for the fields above");
+            Log::Warning(Where() + ": component " + typeName + " on node \"" + n.name() +
+                         "\" kept its defaults for the fields above");
     }
 }
 
@@ -468,7 +502,8 @@ std::unique_ptr<Node> BuildInclude(const json& j, BuildContext& ctx) {
             for (auto& [childPath, change] : p->items()) {
                 Node* target = n->Find(childPath);
                 if (!target || childPath.empty()) {
-                    Log::Warning(Where() + ": patch names \"" + childPath + "\", which " + path + " does not have");
+                    Log::Warning(Where() + ": patch names \"" + childPath + "\", which " + path +
+                                 " does not have");
                     continue;
                 }
                 if (!change.is_object()) {
@@ -488,7 +523,8 @@ std::unique_ptr<Node> BuildNode(const json& j, BuildContext& ctx, const std::str
         return nullptr;
     }
     if (ctx.depth >= kMaxDepth) {
-        Log::Error(Where() + ": nodes nest deeper than " + std::to_string(kMaxDepth) + "; the rest is left out");
+        Log::Error(Where() + ": nodes nest deeper than " + std::to_string(kMaxDepth) +
+                   "; the rest is left out");
         return nullptr;
     }
     ++ctx.depth;

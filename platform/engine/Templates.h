@@ -15,9 +15,8 @@
 //       "anchor": [x, y],              shorthand: anchorMin = anchorMax
 //       "pivot": [x, y],               default [0.5, 0.5]
 //       "pos": [x, y],                 anchored position, default [0, 0]
-//       "size": [w, h],                size (or, with spread anchors, what is added to the spread), default [100, 100]
-//       "scale": [sx, sy],             default [1, 1]
-//       "rot": degrees                 counter-clockwise, default 0
+//       "size": [w, h],                size (or, with spread anchors, what is added to the spread), default
+//       [100, 100] "scale": [sx, sy],             default [1, 1] "rot": degrees counter-clockwise, default 0
 //     },
 //     "stretch": true,                 fill the parent: anchors 0..1, size 0 (also accepted inside "rect")
 //     "components": [ { "type": "<Type>", ...fields }, ... ],
@@ -91,11 +90,10 @@
 // that object; otherwise the object is ignored.
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Node.h"
@@ -154,9 +152,9 @@ bool ReadTemplateFields(T& c, const nlohmann::json& j) {
 #define ZINDORRA_COMPONENT_CAT2(a, b) a##b
 #define ZINDORRA_COMPONENT_CAT(a, b) ZINDORRA_COMPONENT_CAT2(a, b)
 // Registers a component class under its own name, from the class's .cpp file.
-#define ZINDORRA_COMPONENT(Type)                                                                  \
-    static const bool ZINDORRA_COMPONENT_CAT(zindorraRegistered_, __LINE__) =                      \
-        ::engine::ComponentRegistry::Register<Type>(                                               \
+#define ZINDORRA_COMPONENT(Type)                                              \
+    static const bool ZINDORRA_COMPONENT_CAT(zindorraRegistered_, __LINE__) = \
+        ::engine::ComponentRegistry::Register<Type>(                          \
             #Type, [](Type& c, const ::nlohmann::json& j) { return ::engine::ReadTemplateFields(c, j); })
 
 // The class name without its namespaces ("TitleScene" for game::TitleScene).

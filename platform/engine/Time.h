@@ -3,10 +3,10 @@
 namespace engine {
 
 struct Time {
-    float deltaTime = 0;          // scaled: 0 while timeScale is 0
+    float deltaTime = 0;  // scaled: 0 while timeScale is 0
     float unscaledDeltaTime = 0;
-    float timeScale = 1;          // 0 pauses the game clock
-    double time = 0;              // scaled time since the world started
+    float timeScale = 1;  // 0 pauses the game clock
+    double time = 0;      // scaled time since the world started
     double unscaledTime = 0;
     long long frameCount = 0;
     float maximumDeltaTime = 1.f / 3.f;  // a long stall never becomes one giant step

@@ -1,7 +1,7 @@
 #include "platform/engine/World.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <set>
 
@@ -65,9 +65,15 @@ World::~World() {
         std::vector<Behaviour*> all;
         for (auto& c : root->children()) CollectBehaviours(*c, all);
         for (auto* b : all)
-            if (b->enabledCalled) { b->enabledCalled = false; b->OnDisable(); }
+            if (b->enabledCalled) {
+                b->enabledCalled = false;
+                b->OnDisable();
+            }
         for (auto* b : all)
-            if (b->awoken && !b->destroyedCalled) { b->destroyedCalled = true; b->OnDestroy(); }
+            if (b->awoken && !b->destroyedCalled) {
+                b->destroyedCalled = true;
+                b->OnDestroy();
+            }
         root.reset();
     };
     teardown(sceneRoot_);
@@ -146,7 +152,10 @@ void World::NotifyActiveChanged(Node* n, bool nowActive) {
         for (auto* b : list) ActivateBehaviour(b);
     } else {
         for (auto* b : list) {
-            if (b->enabledCalled) { b->enabledCalled = false; b->OnDisable(); }
+            if (b->enabledCalled) {
+                b->enabledCalled = false;
+                b->OnDisable();
+            }
             StopRoutinesOf(b);
         }
     }
@@ -156,7 +165,10 @@ void World::OnBehaviourGone(Behaviour* b) {
     slots.ForgetBehaviour(b);
     behavioursDirty_ = true;
     for (auto& s : routines_)
-        if (s.owner == b) { s.owner = nullptr; s.dead = true; }
+        if (s.owner == b) {
+            s.owner = nullptr;
+            s.dead = true;
+        }
     std::erase_if(routines_, [](const RoutineSlot& s) { return s.dead && !s.running; });
     for (auto& t : timers_)
         if (t.owner == b) t.dead = true;
@@ -179,16 +191,25 @@ void World::FlushDestroyed() {
         for (Node* n : batch) {
             bool under = false;
             for (Node* p = n->parent(); p; p = p->parent())
-                if (pending.count(p)) { under = true; break; }
+                if (pending.count(p)) {
+                    under = true;
+                    break;
+                }
             if (!under) tops.push_back(n);
         }
         for (Node* n : tops) {
             std::vector<Behaviour*> all;
             CollectBehaviours(*n, all);
             for (auto* b : all)
-                if (b->enabledCalled) { b->enabledCalled = false; b->OnDisable(); }
+                if (b->enabledCalled) {
+                    b->enabledCalled = false;
+                    b->OnDisable();
+                }
             for (auto* b : all)
-                if (b->awoken && !b->destroyedCalled) { b->destroyedCalled = true; b->OnDestroy(); }
+                if (b->awoken && !b->destroyedCalled) {
+                    b->destroyedCalled = true;
+                    b->OnDestroy();
+                }
             // The hit list is from the last layout; a node freed after it must not be tested
             // by the next frame's taps.
             std::erase_if(hitList_, [n](const HitEntry& e) {
@@ -198,11 +219,17 @@ void World::FlushDestroyed() {
             });
             if (input.dragTarget) {
                 for (Node* p = input.dragTarget; p; p = p->parent())
-                    if (p == n) { input.dragTarget = nullptr; break; }
+                    if (p == n) {
+                        input.dragTarget = nullptr;
+                        break;
+                    }
             }
             if (input.current.pressTarget) {
                 for (Node* p = input.current.pressTarget; p; p = p->parent())
-                    if (p == n) { input.current.pressTarget = nullptr; break; }
+                    if (p == n) {
+                        input.current.pressTarget = nullptr;
+                        break;
+                    }
             }
             if (Node* parent = n->parent()) {
                 auto owned = parent->Detach(n);
@@ -220,7 +247,10 @@ bool World::HasScene(const std::string& name) const {
 }
 
 void World::LoadScene(const std::string& name) {
-    if (!inFrame_) { DoLoadScene(name); return; }
+    if (!inFrame_) {
+        DoLoadScene(name);
+        return;
+    }
     pendingScene_ = name;
 }
 
@@ -359,16 +389,19 @@ void World::ProcessInput() {
                 input.position_ = e.position;
                 cur.position = e.position;
                 input.held_ = false;
-                if (auto* h = FindHandler<IPointerUpHandler, kPointerUpKind>(cur.pressTarget)) h->OnPointerUp(cur);
+                if (auto* h = FindHandler<IPointerUpHandler, kPointerUpKind>(cur.pressTarget))
+                    h->OnPointerUp(cur);
                 if (cur.dragging) {
                     if (input.dragTarget)
-                        if (auto* h = FindHandler<IEndDragHandler, kEndDragKind>(input.dragTarget)) h->OnEndDrag(cur);
+                        if (auto* h = FindHandler<IEndDragHandler, kEndDragKind>(input.dragTarget))
+                            h->OnEndDrag(cur);
                 } else {
                     // A click lands where it was pressed: the same handler must be under the pointer.
                     Node* pressNode = FindHandlerNode<kPointerClickKind>(cur.pressTarget);
                     Node* upNode = FindHandlerNode<kPointerClickKind>(HitTest(e.position));
                     if (pressNode && pressNode == upNode)
-                        if (auto* h = FindHandler<IPointerClickHandler, kPointerClickKind>(pressNode)) h->OnPointerClick(cur);
+                        if (auto* h = FindHandler<IPointerClickHandler, kPointerClickKind>(pressNode))
+                            h->OnPointerClick(cur);
                 }
                 input.dragTarget = nullptr;
                 cur.pressTarget = nullptr;
@@ -452,7 +485,9 @@ void World::RunRoutines(bool endOfFrame) {
             go = p.wait == WaitKind::EndOfFrame;
         } else {
             switch (p.wait) {
-                case WaitKind::Frame: go = !fresh; break;
+                case WaitKind::Frame:
+                    go = !fresh;
+                    break;
                 case WaitKind::Seconds:
                     if (!fresh) p.remaining -= time.deltaTime;
                     go = p.remaining <= 0;
@@ -461,10 +496,15 @@ void World::RunRoutines(bool endOfFrame) {
                     if (!fresh) p.remaining -= time.unscaledDeltaTime;
                     go = p.remaining <= 0;
                     break;
-                case WaitKind::Until: go = !p.until || p.until(); break;
-                case WaitKind::Routine: go = !IsRunning(RoutineHandle{p.waitRoutine}); break;
+                case WaitKind::Until:
+                    go = !p.until || p.until();
+                    break;
+                case WaitKind::Routine:
+                    go = !IsRunning(RoutineHandle{p.waitRoutine});
+                    break;
                 case WaitKind::EndOfFrame:
-                case WaitKind::None: break;
+                case WaitKind::None:
+                    break;
             }
         }
         if (go) ResumeById(id);
@@ -489,7 +529,8 @@ bool World::IsRunning(RoutineHandle h) const {
     return false;
 }
 
-uint64_t World::AddTimer(Behaviour* owner, std::function<void()> fn, float first, float interval, bool repeat) {
+uint64_t World::AddTimer(Behaviour* owner, std::function<void()> fn, float first, float interval,
+                         bool repeat) {
     uint64_t id = nextTimer_++;
     timers_.push_back(TimerSlot{id, owner, std::move(fn), first, interval, repeat});
     return id;
@@ -623,10 +664,12 @@ bool World::WaitsEachFrame() {
             case WaitKind::Frame:
             case WaitKind::Until:
             case WaitKind::EndOfFrame:
-            case WaitKind::None: return true;
+            case WaitKind::None:
+                return true;
             case WaitKind::Seconds:
             case WaitKind::SecondsRealtime:
-            case WaitKind::Routine: break;
+            case WaitKind::Routine:
+                break;
         }
     }
     return false;

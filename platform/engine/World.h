@@ -14,8 +14,8 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Render.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/SaveArchive.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SaveArchive.h"
 #include "platform/engine/Services.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/WorldSlots.h"
@@ -67,11 +67,17 @@ public:
     WorldSlots slots;
     // Made on first access, destroyed with the world (in reverse order of creation).
     template <class T>
-    T& Singleton() { return slots.Own<T>(); }
+    T& Singleton() {
+        return slots.Own<T>();
+    }
     template <class T>
-    T* FindSingleton() { return slots.Find<T>(); }
+    T* FindSingleton() {
+        return slots.Find<T>();
+    }
     template <class T>
-    void ResetSingleton() { slots.Drop<T>(); }
+    void ResetSingleton() {
+        slots.Drop<T>();
+    }
 
     // --- the tree ----------------------------------------------------------------
     Node& sceneRoot() { return *sceneRoot_; }
@@ -100,7 +106,9 @@ public:
     // --- frames -----------------------------------------------------------------
     // Runs one frame whose real duration was `unscaledDt` seconds.
     void Step(float unscaledDt);
-    void StepFrames(int n, float dt = 1.f / 60.f) { for (int i = 0; i < n; ++i) Step(dt); }
+    void StepFrames(int n, float dt = 1.f / 60.f) {
+        for (int i = 0; i < n; ++i) Step(dt);
+    }
     void StepSeconds(double s, float dt = 1.f / 60.f);
     // Lays out the current tree now, with its draw list unless `draw` is false (then
     // only placements and hit tests). A frame does it when a renderer is there to draw;
@@ -179,7 +187,8 @@ private:
     void RunRoutines(bool endOfFrame);
     void ResumeById(uint64_t id);
     RoutineSlot* FindRoutine(uint64_t id);
-    void LayoutNode(Node& n, Vec2 parentSize, const Affine& parentToCanvas, DrawContext ctx, bool raycasts, bool draw);
+    void LayoutNode(Node& n, Vec2 parentSize, const Affine& parentToCanvas, DrawContext ctx, bool raycasts,
+                    bool draw);
     void RunTimers();
     void FlushDestroyed();
     void DoLoadScene(const std::string& name);

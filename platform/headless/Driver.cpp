@@ -35,7 +35,8 @@ std::optional<long long> WholeNumber(const In& v, long long lo, long long hi) {
     }
     if (v.is_number_float()) {
         double d = v.get<double>();
-        if (!std::isfinite(d) || d != std::floor(d) || d < static_cast<double>(lo) || d > static_cast<double>(hi))
+        if (!std::isfinite(d) || d != std::floor(d) || d < static_cast<double>(lo) ||
+            d > static_cast<double>(hi))
             return std::nullopt;
         return static_cast<long long>(d);
     }
@@ -69,9 +70,12 @@ bool TooDeep(const std::string& line) {
     bool inText = false, escaped = false;
     for (char c : line) {
         if (inText) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inText = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inText = false;
         } else if (c == '"') {
             inText = true;
         } else if (c == '[' || c == '{') {
@@ -118,13 +122,22 @@ Json Driver::Handle(const std::string& line) {
 
 Json Driver::Dispatch(const std::string& cmd, const In& req) {
     if (cmd == "step") return Step(req);
-    if (cmd == "scene") { Json a = Ok(); a["scene"] = game_.world().sceneName(); return a; }
+    if (cmd == "scene") {
+        Json a = Ok();
+        a["scene"] = game_.world().sceneName();
+        return a;
+    }
     if (cmd == "list") return List();
     if (cmd == "find") return FindCmd(req);
     if (cmd == "text") return TextCmd(req);
     if (cmd == "tap") return TapCmd(req);
     if (cmd == "drag") return DragCmd(req);
-    if (cmd == "back") { game_.Back(); Json a = Ok(); a["frame"] = game_.frame(); return a; }
+    if (cmd == "back") {
+        game_.Back();
+        Json a = Ok();
+        a["frame"] = game_.frame();
+        return a;
+    }
     if (cmd == "clock") return ClockCmd(req);
     if (cmd == "advance") return AdvanceCmd(req);
     if (cmd == "seed") return SeedCmd(req);
@@ -133,7 +146,10 @@ Json Driver::Dispatch(const std::string& cmd, const In& req) {
     if (cmd == "prefs.get") return PrefsGet(req);
     if (cmd == "prefs.set") return PrefsSet(req);
     if (cmd == "screenshot") return Screenshot(req);
-    if (cmd == "quit") { finished_ = true; return Ok(); }
+    if (cmd == "quit") {
+        finished_ = true;
+        return Ok();
+    }
     return Fail("unknown command \"" + cmd +
                 "\" (known: step, scene, list, find, text, tap, drag, back, clock, advance, seed, "
                 "save.get, save.set, prefs.get, prefs.set, screenshot, quit)");
@@ -151,7 +167,8 @@ Json Driver::Step(const In& req) {
     } else if (seconds) {
         if (!seconds->is_number() || !std::isfinite(seconds->get<double>()) || seconds->get<double>() < 0 ||
             seconds->get<double>() > kMaxStepSeconds)
-            return Fail("\"seconds\" must be a number from 0 to " + std::to_string(static_cast<int>(kMaxStepSeconds)));
+            return Fail("\"seconds\" must be a number from 0 to " +
+                        std::to_string(static_cast<int>(kMaxStepSeconds)));
         n = std::llround(seconds->get<double>() / game_.frameTime());
     }
     // The game may quit part way (an exit popup); the rest of the step is not run.
@@ -247,7 +264,10 @@ Json Driver::DragCmd(const In& req) {
         const In* v = Field(req, name);
         if (v && v->is_string()) {
             engine::Node* n = game_.Find(v->get<std::string>());
-            if (!n) { error = "no node at \"" + v->get<std::string>() + "\""; return false; }
+            if (!n) {
+                error = "no node at \"" + v->get<std::string>() + "\"";
+                return false;
+            }
             game_.world().Layout(false);
             out = n->CanvasCenter();
             return true;
@@ -314,7 +334,9 @@ Json Driver::AdvanceCmd(const In& req) {
     // Ten years either way: enough for any timer, far from overflowing a time.
     constexpr long long kLimit = 10LL * 366 * 86400;
     auto v = s ? WholeNumber(*s, -kLimit, kLimit) : std::nullopt;
-    if (!v) return Fail("\"seconds\" must be whole seconds from -" + std::to_string(kLimit) + " to " + std::to_string(kLimit));
+    if (!v)
+        return Fail("\"seconds\" must be whole seconds from -" + std::to_string(kLimit) + " to " +
+                    std::to_string(kLimit));
     clock->Advance(*v);
     return ClockState();
 }
@@ -335,7 +357,8 @@ Json Driver::SaveGet(const In& req) {
     if (const In* f = Field(req, "field")) {
         if (!f->is_string()) return Fail("\"field\" must be a text");
         auto it = record->find(f->get<std::string>());
-        if (it == record->end()) return Fail("the save record has no field \"" + f->get<std::string>() + "\"");
+        if (it == record->end())
+            return Fail("the save record has no field \"" + f->get<std::string>() + "\"");
         a["field"] = f->get<std::string>();
         a["value"] = *it;
         return a;
@@ -364,10 +387,19 @@ Json Driver::PrefsGet(const In& req) {
     Json a = Ok();
     a["key"] = *key;
     // Values keep their kind in the store; the first kind that answers is the value's.
-    if (auto i = prefs.GetInt(*key)) { a["type"] = "int"; a["value"] = *i; }
-    else if (auto f = prefs.GetFloat(*key)) { a["type"] = "float"; a["value"] = *f; }
-    else if (auto s = prefs.GetString(*key)) { a["type"] = "string"; a["value"] = *s; }
-    else { a["type"] = nullptr; a["value"] = nullptr; }
+    if (auto i = prefs.GetInt(*key)) {
+        a["type"] = "int";
+        a["value"] = *i;
+    } else if (auto f = prefs.GetFloat(*key)) {
+        a["type"] = "float";
+        a["value"] = *f;
+    } else if (auto s = prefs.GetString(*key)) {
+        a["type"] = "string";
+        a["value"] = *s;
+    } else {
+        a["type"] = nullptr;
+        a["value"] = nullptr;
+    }
     return a;
 }
 
@@ -381,10 +413,14 @@ Json Driver::PrefsSet(const In& req) {
     if (const In* t = Field(req, "type")) {
         if (!t->is_string()) return Fail("\"type\" must be \"int\", \"float\" or \"string\"");
         type = t->get<std::string>();
-    } else if (value->is_number_integer()) type = "int";
-    else if (value->is_number()) type = "float";
-    else if (value->is_string()) type = "string";
-    else return Fail("\"value\" must be a number or a text");
+    } else if (value->is_number_integer())
+        type = "int";
+    else if (value->is_number())
+        type = "float";
+    else if (value->is_string())
+        type = "string";
+    else
+        return Fail("\"value\" must be a number or a text");
 
     auto& prefs = game_.world().prefs();
     bool stored = false;

@@ -5,10 +5,9 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/Render.h"
 #include "platform/headless/HeadlessGame.h"

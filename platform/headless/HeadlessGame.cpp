@@ -1,7 +1,7 @@
 #include "platform/headless/HeadlessGame.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -47,8 +47,7 @@ HeadlessGame::HeadlessGame(GameOptions options) : options_(std::move(options)) {
     world_->random.Seed(options_.seed);
     for (const auto& root : options_.resourceRoots) {
         std::error_code ec;
-        if (std::filesystem::is_directory(root, ec))
-            world_->resources.AddRoot(root);
+        if (std::filesystem::is_directory(root, ec)) world_->resources.AddRoot(root);
     }
 }
 
@@ -105,7 +104,10 @@ TapResult HeadlessGame::TapNode(engine::Node* node) {
     MakeCurrent();
     engine::Node* target = world_->TapTarget(node);
     for (engine::Node* p = target; p; p = p->parent())
-        if (p == node) { r.hit = true; break; }
+        if (p == node) {
+            r.hit = true;
+            break;
+        }
     r.target = target ? target->Path() : "";
     TapAt(node->CanvasCenter());
     return r;

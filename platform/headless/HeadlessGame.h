@@ -21,11 +21,11 @@ inline constexpr float kFrameTime = 1.f / 60.f;
 inline constexpr float kMaxSimStep = 1.f / 3.f;
 
 struct GameOptions {
-    std::string dataDir;                 // the player's data folder ("" = nothing on disk)
-    int64_t utc = 1798761600;            // start of the hand-set clock: 2027-01-01T00:00:00Z
-    int localOffset = 0;                 // seconds east of UTC
+    std::string dataDir;       // the player's data folder ("" = nothing on disk)
+    int64_t utc = 1798761600;  // start of the hand-set clock: 2027-01-01T00:00:00Z
+    int localOffset = 0;       // seconds east of UTC
     uint64_t seed = 0x5eed;
-    std::string locale;                  // "" = from the environment
+    std::string locale;  // "" = from the environment
     // Game time of one frame. 1/60 s is the game as players run it; a coarser step
     // (up to kMaxSimStep) runs long simulations faster and is only for them.
     float frameTime = kFrameTime;
@@ -48,10 +48,10 @@ struct GameOptions {
 // What a scripted tap found. `hit` is true when the topmost thing under the node's
 // centre is the node itself or one of its children.
 struct TapResult {
-    bool found = false;        // a node is at the path
-    bool active = false;       // and it is shown
+    bool found = false;   // a node is at the path
+    bool active = false;  // and it is shown
     bool hit = false;
-    std::string target;        // path of what the pointer landed on ("" = nothing)
+    std::string target;  // path of what the pointer landed on ("" = nothing)
     std::string Describe(const std::string& path) const;
 };
 

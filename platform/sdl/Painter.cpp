@@ -69,7 +69,8 @@ void BlendOver(SDL_Surface* src, SDL_Surface* dst, int dx, int dy) {
                 float sc = ((sp >> shift) & 0xFF), dc = ((dp >> shift) & 0xFF);
                 return static_cast<Uint32>(std::lround((sc * fa + dc * fd) / oa)) & 0xFF;
             };
-            d[tx] = (static_cast<Uint32>(std::lround(oa * 255)) << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
+            d[tx] =
+                (static_cast<Uint32>(std::lround(oa * 255)) << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
         }
     }
 }
@@ -209,9 +210,15 @@ void Painter::Execute(const engine::DrawCommand& c) {
     SetClip(c);
     if (clip_.w <= 0 || clip_.h <= 0) return;
     switch (c.kind) {
-        case engine::DrawCommand::Sprite: DrawSprite(c); break;
-        case engine::DrawCommand::Solid: DrawSolid(c); break;
-        case engine::DrawCommand::Text: DrawText(c); break;
+        case engine::DrawCommand::Sprite:
+            DrawSprite(c);
+            break;
+        case engine::DrawCommand::Solid:
+            DrawSolid(c);
+            break;
+        case engine::DrawCommand::Text:
+            DrawText(c);
+            break;
     }
 }
 
@@ -225,10 +232,12 @@ void Painter::SetClip(const engine::DrawCommand& c) {
     // Nothing is drawn over the bars, whatever sticks out of the canvas.
     engine::Rect box{0, 0, canvas_.x, canvas_.y};
     if (c.hasClip) box = box.Intersect(c.clip);
-    float x0 = std::round(view_.offsetX + box.x * view_.scale), y0 = std::round(view_.offsetY + box.y * view_.scale);
+    float x0 = std::round(view_.offsetX + box.x * view_.scale),
+          y0 = std::round(view_.offsetY + box.y * view_.scale);
     float x1 = std::round(view_.offsetX + (box.x + box.w) * view_.scale);
     float y1 = std::round(view_.offsetY + (box.y + box.h) * view_.scale);
-    SDL_Rect px{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    SDL_Rect px{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                static_cast<int>(y1 - y0)};
     if (SDL_RectEquals(&px, &clip_)) return;
     clip_ = px;
     if (px.w > 0 && px.h > 0) SDL_RenderSetClipRect(r_, &px);
@@ -319,7 +328,8 @@ Painter::SpriteTex* Painter::SpriteTexture(const engine::Sprite& sprite, float p
     if (argb) {
         opaque = true;
         for (int y = 0; y < argb->h && opaque; ++y) {
-            auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+            auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
             for (int x = 0; x < argb->w; ++x)
                 if ((row[x] >> 24) != 0xFF) {
                     opaque = false;
@@ -367,15 +377,17 @@ void Painter::DrawSprite(const engine::DrawCommand& c) {
     if (native.x <= 0 || native.y <= 0) native = {100, 100};
     // The pixel size the sprite's whole picture has on screen at this draw.
     float uw = std::max(std::fabs(c.uv.w), 1e-3f), uh = std::max(std::fabs(c.uv.h), 1e-3f);
-    float need = std::max(std::fabs(c.local.w) * sf.x / uw / native.x, std::fabs(c.local.h) * sf.y / uh / native.y);
+    float need =
+        std::max(std::fabs(c.local.w) * sf.x / uw / native.x, std::fabs(c.local.h) * sf.y / uh / native.y);
     SpriteTex* st = SpriteTexture(*c.sprite, need);
     if (!st) return;
     SDL_Color col = ToSdl(c.color);
     SDL_SetTextureColorMod(st->tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(st->tex, col.a);
-    SDL_SetTextureBlendMode(st->tex, st->opaque && col.a == 255 && c.fill != engine::DrawCommand::FillRadial360
-                                         ? SDL_BLENDMODE_NONE
-                                         : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(st->tex,
+                            st->opaque && col.a == 255 && c.fill != engine::DrawCommand::FillRadial360
+                                ? SDL_BLENDMODE_NONE
+                                : SDL_BLENDMODE_BLEND);
 
     // The part of the rectangle (and of the picture) a fill keeps. Texture
     // coordinates run from the picture's top-left corner, like the canvas.
@@ -419,11 +431,13 @@ void Painter::DrawSprite(const engine::DrawCommand& c) {
         float cornerDeg[4];
         const engine::Vec2 corners[4] = {{hw, -hh}, {hw, hh}, {-hw, hh}, {-hw, -hh}};
         for (int k = 0; k < 4; ++k)
-            cornerDeg[k] = std::fmod(std::atan2(corners[k].x, -corners[k].y) * 180.f / 3.14159265358979f + 360.f, 360.f);
+            cornerDeg[k] =
+                std::fmod(std::atan2(corners[k].x, -corners[k].y) * 180.f / 3.14159265358979f + 360.f, 360.f);
         std::vector<float> between;
         for (float cd : cornerDeg) {
             // How far along the sweep this corner lies.
-            float along = c.fillClockwise ? std::fmod(cd - a0 + 720.f, 360.f) : std::fmod(a0 - cd + 720.f, 360.f);
+            float along =
+                c.fillClockwise ? std::fmod(cd - a0 + 720.f, 360.f) : std::fmod(a0 - cd + 720.f, 360.f);
             if (along > 0 && along < std::fabs(sweep)) between.push_back(along);
         }
         std::sort(between.begin(), between.end());
@@ -445,7 +459,8 @@ void Painter::DrawSprite(const engine::DrawCommand& c) {
         for (int k = 1; k + 1 < static_cast<int>(v.size()); ++k) idx.insert(idx.end(), {0, k, k + 1});
         SDL_SetTextureColorMod(st->tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(st->tex, 255);
-        SDL_RenderGeometry(r_, st->tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+        SDL_RenderGeometry(r_, st->tex, v.data(), static_cast<int>(v.size()), idx.data(),
+                           static_cast<int>(idx.size()));
         return;
     }
     if (dst.w <= 0 || dst.h <= 0) return;
@@ -453,8 +468,14 @@ void Painter::DrawSprite(const engine::DrawCommand& c) {
     if (map.axisAligned) {
         engine::Vec2 p0 = map.m.Apply({dst.x, dst.y}), p1 = map.m.Apply({dst.x + dst.w, dst.y + dst.h});
         int flip = SDL_FLIP_NONE;
-        if (p1.x < p0.x) { std::swap(p0.x, p1.x); flip |= SDL_FLIP_HORIZONTAL; }
-        if (p1.y < p0.y) { std::swap(p0.y, p1.y); flip |= SDL_FLIP_VERTICAL; }
+        if (p1.x < p0.x) {
+            std::swap(p0.x, p1.x);
+            flip |= SDL_FLIP_HORIZONTAL;
+        }
+        if (p1.y < p0.y) {
+            std::swap(p0.y, p1.y);
+            flip |= SDL_FLIP_VERTICAL;
+        }
         SDL_FRect d{p0.x, p0.y, p1.x - p0.x, p1.y - p0.y};
         bool whole = uv.x == 0 && uv.y == 0 && uv.w == 1 && uv.h == 1;
         SDL_Rect src{static_cast<int>(std::lround(uv.x * st->w)), static_cast<int>(std::lround(uv.y * st->h)),
@@ -469,7 +490,8 @@ void Painter::DrawSprite(const engine::DrawCommand& c) {
         if (flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(r_, st->tex, whole ? nullptr : &src, &d);
         else
-            SDL_RenderCopyExF(r_, st->tex, whole ? nullptr : &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            SDL_RenderCopyExF(r_, st->tex, whole ? nullptr : &src, &d, 0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
         return;
     }
     // Turned or sheared: two textured triangles, the vertices carry the tint.
@@ -490,14 +512,16 @@ void Painter::DrawSolid(const engine::DrawCommand& c) {
     const engine::Rect& l = c.local;
     if (map.axisAligned) {
         engine::Vec2 p0 = map.m.Apply({l.x, l.y}), p1 = map.m.Apply({l.x + l.w, l.y + l.h});
-        SDL_FRect d{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+        SDL_FRect d{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
+                    std::fabs(p1.y - p0.y)};
         SDL_SetRenderDrawBlendMode(r_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
         SDL_RenderFillRectF(r_, &d);
         return;
     }
     SDL_Vertex v[4] = {Vertex(map.m, l.x, l.y, col, 0, 0), Vertex(map.m, l.x + l.w, l.y, col, 0, 0),
-                       Vertex(map.m, l.x + l.w, l.y + l.h, col, 0, 0), Vertex(map.m, l.x, l.y + l.h, col, 0, 0)};
+                       Vertex(map.m, l.x + l.w, l.y + l.h, col, 0, 0),
+                       Vertex(map.m, l.x, l.y + l.h, col, 0, 0)};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
 }
@@ -529,8 +553,8 @@ TTF_Font* Painter::Font(int px, bool bold, int outline) {
     // texts themselves stay cached as textures.
     if (face.px != px) {
         if (TTF_SetFontSize(face.font, px) != 0) {
-            engine::Log::Error(std::string("text: cannot size the face to ") + std::to_string(px) + " px: " +
-                               TTF_GetError());
+            engine::Log::Error(std::string("text: cannot size the face to ") + std::to_string(px) +
+                               " px: " + TTF_GetError());
             return nullptr;
         }
         face.px = px;
@@ -607,12 +631,15 @@ Painter::TextTex* Painter::TextTexture(const engine::DrawCommand& c, int px, int
                 fg.a = 255;
                 SDL_Surface* g = TTF_RenderUTF8_Blended(passFont, piece.text.c_str(), fg);
                 if (!g) continue;
-                SDL_Surface* argb = g->format->format == SDL_PIXELFORMAT_ARGB8888 ? g : SDL_ConvertSurfaceFormat(g, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_Surface* argb = g->format->format == SDL_PIXELFORMAT_ARGB8888
+                                        ? g
+                                        : SDL_ConvertSurfaceFormat(g, SDL_PIXELFORMAT_ARGB8888, 0);
                 if (argb) {
                     float alpha = pass == 0 ? c.outline.a : piece.color.a / spanAlpha;
                     if (alpha < 1) {
                         for (int y = 0; y < argb->h; ++y) {
-                            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
+                            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) +
+                                                                  y * argb->pitch);
                             for (int x = 0; x < argb->w; ++x) {
                                 Uint32 a = static_cast<Uint32>(std::lround((row[x] >> 24) * alpha));
                                 row[x] = (row[x] & 0x00FFFFFF) | (a << 24);
@@ -683,7 +710,8 @@ void Painter::DrawText(const engine::DrawCommand& c) {
     SDL_SetTextureAlphaMod(t->tex, 255);
     SDL_Color vc{255, 255, 255, alpha};
     SDL_Vertex v[4] = {Vertex(map.m, d.x, d.y, vc, 0, 0), Vertex(map.m, d.x + d.w, d.y, vc, 1, 0),
-                       Vertex(map.m, d.x + d.w, d.y + d.h, vc, 1, 1), Vertex(map.m, d.x, d.y + d.h, vc, 0, 1)};
+                       Vertex(map.m, d.x + d.w, d.y + d.h, vc, 1, 1),
+                       Vertex(map.m, d.x, d.y + d.h, vc, 0, 1)};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(r_, t->tex, v, 4, idx, 6);
 }

@@ -71,8 +71,9 @@ const FaceInfo& TextFace() {
     static const FaceInfo face = [] {
         FaceInfo f = FindFace();
         if (f.file.empty())
-            engine::Log::Error("text: no font with Japanese, Chinese and Korean glyphs was found "
-                               "(install fonts-noto-cjk); texts are not drawn");
+            engine::Log::Error(
+                "text: no font with Japanese, Chinese and Korean glyphs was found "
+                "(install fonts-noto-cjk); texts are not drawn");
         else
             engine::Log::Info("text: face " + f.file + " #" + std::to_string(f.index));
         return f;

@@ -25,8 +25,9 @@ char32_t NextCodePoint(const std::string& s, size_t& i) {
 }
 
 bool BreaksAnywhere(char32_t cp) {
-    return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
-           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
+    return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0x9FFF) ||
+           (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
 }
 
 namespace {
@@ -118,7 +119,8 @@ std::vector<Token> CutWord(const Token& t, int maxWidth, const MeasureFn& measur
 
 }  // namespace
 
-std::vector<LayoutLine> BreakLines(const std::vector<engine::TextSpan>& spans, int maxWidth, const MeasureFn& measure) {
+std::vector<LayoutLine> BreakLines(const std::vector<engine::TextSpan>& spans, int maxWidth,
+                                   const MeasureFn& measure) {
     std::vector<Token> tokens = Tokenize(spans);
     for (auto& t : tokens) t.width = t.kind == Token::Newline ? 0 : Measure(t, measure);
 
@@ -156,7 +158,8 @@ std::vector<LayoutLine> BreakLines(const std::vector<engine::TextSpan>& spans, i
         lines.back().push_back(&t);
         x += t.width;
     }
-    while (!lines.back().empty() && lines.back().back()->kind == Token::Space && maxWidth > 0) lines.back().pop_back();
+    while (!lines.back().empty() && lines.back().back()->kind == Token::Space && maxWidth > 0)
+        lines.back().pop_back();
 
     std::vector<LayoutLine> out;
     out.reserve(lines.size());

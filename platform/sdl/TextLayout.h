@@ -13,7 +13,7 @@ namespace sdlbackend {
 struct LayoutPiece {
     std::string text;
     engine::Color color;
-    int x = 0;      // from the start of the line
+    int x = 0;  // from the start of the line
     int width = 0;
 };
 
@@ -25,7 +25,8 @@ struct LayoutLine {
 using MeasureFn = std::function<int(const std::string& utf8)>;
 
 // maxWidth <= 0: lines break only at '\n'.
-std::vector<LayoutLine> BreakLines(const std::vector<engine::TextSpan>& spans, int maxWidth, const MeasureFn& measure);
+std::vector<LayoutLine> BreakLines(const std::vector<engine::TextSpan>& spans, int maxWidth,
+                                   const MeasureFn& measure);
 
 // Whether a code point is set without spaces between words (kana, hanzi, hangul,
 // full-width forms), so a line may break before it.

@@ -323,8 +323,8 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window =
-        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
+    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          size.w, size.h, flags);
     if (!window) {
         engine::Log::Error(std::string("window: cannot open: ") + SDL_GetError());
         QuitVideo();
@@ -368,9 +368,9 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
     world.SetRenderer(windowRenderer);
 
     bool minimized = false;
-    int quickFrames = 0;   // frames that presented far faster than the frame time
-    int unchanged = 0;     // frames in a row that drew nothing new
-    int fingerDown = -1;   // the finger that acts as the pointer
+    int quickFrames = 0;  // frames that presented far faster than the frame time
+    int unchanged = 0;    // frames in a row that drew nothing new
+    int fingerDown = -1;  // the finger that acts as the pointer
     SDL_FingerID finger = 0;
     int frames = 0;
     bool shown = false;
@@ -395,23 +395,36 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
     };
     auto handle = [&](const SDL_Event& e) {
         switch (e.type) {
-            case SDL_QUIT: world.platform().Quit(); break;
+            case SDL_QUIT:
+                world.platform().Quit();
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_MINIMIZED: minimized = true; break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        minimized = true;
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
-                    case SDL_WINDOWEVENT_SHOWN: minimized = false; windowRenderer->Invalidate(); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: world.input.LoseFocus(); break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        minimized = false;
+                        windowRenderer->Invalidate();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        world.input.LoseFocus();
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        if (!(SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED))) {
+                        if (!(SDL_GetWindowFlags(window) &
+                              (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED))) {
                             settings.width = e.window.data1;
                             settings.height = e.window.data2;
                         }
                         windowRenderer->Invalidate();
                         break;
-                    case SDL_WINDOWEVENT_EXPOSED: windowRenderer->Invalidate(); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        windowRenderer->Invalidate();
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_KEYDOWN:
@@ -426,14 +439,16 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
             case SDL_MOUSEBUTTONUP:
                 // Touches come as finger events; their mouse echoes are dropped.
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                world.input.QueuePointer({e.type == SDL_MOUSEBUTTONDOWN ? engine::RawPointerEvent::Down
-                                                                        : engine::RawPointerEvent::Up,
-                                          toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+                world.input.QueuePointer(
+                    {e.type == SDL_MOUSEBUTTONDOWN ? engine::RawPointerEvent::Down
+                                                   : engine::RawPointerEvent::Up,
+                     toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                world.input.QueuePointer({engine::RawPointerEvent::Move,
-                                          toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+                world.input.QueuePointer(
+                    {engine::RawPointerEvent::Move,
+                     toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -449,14 +464,15 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
                 int ww = 1, wh = 1;
                 SDL_GetWindowSize(window, &ww, &wh);
                 engine::Vec2 p = toCanvas(e.tfinger.x * ww, e.tfinger.y * wh);
-                auto kind = e.type == SDL_FINGERDOWN   ? engine::RawPointerEvent::Down
+                auto kind = e.type == SDL_FINGERDOWN ? engine::RawPointerEvent::Down
                             : e.type == SDL_FINGERUP ? engine::RawPointerEvent::Up
                                                      : engine::RawPointerEvent::Move;
                 world.input.QueuePointer({kind, p});
                 if (e.type == SDL_FINGERUP) fingerDown = -1;
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     };
 
@@ -473,7 +489,8 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
         // The picture stands still: sleep until the player does something or the
         // next timer is due, instead of drawing the same frame again.
         if (o.frames == 0 && !world.IsAnimating()) {
-            StillState still{unchanged, world.WaitsEachFrame(), world.time.timeScale > 0, world.SecondsUntilDue()};
+            StillState still{unchanged, world.WaitsEachFrame(), world.time.timeScale > 0,
+                             world.SecondsUntilDue()};
             double sleep = IdleSleepSeconds(still);
             if (sleep >= 0) {
                 // Whole milliseconds, rounded up so the timer is due when the frame comes.
@@ -504,7 +521,8 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
         if (lastFrame) break;
 
         int rate = world.time.targetFrameRate > 0 ? world.time.targetFrameRate : 60;
-        auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+        auto frameTime =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
         if (vsyncReal && presented) {
             // A "vsync" present that returns at once is not one (some drivers): pace then.
             if (Clock::now() - before < frameTime / 4) {

@@ -35,9 +35,12 @@ std::optional<WindowSettings> ParseWindowSettings(const std::string& text) {
         std::string key = line.substr(0, eq), value = line.substr(eq + 1);
         auto n = ToInt(value);
         if (!n) continue;
-        if (key == "width") s.width = *n;
-        else if (key == "height") s.height = *n;
-        else if (key == "fullscreen") s.fullscreen = *n != 0;
+        if (key == "width")
+            s.width = *n;
+        else if (key == "height")
+            s.height = *n;
+        else if (key == "fullscreen")
+            s.fullscreen = *n != 0;
     }
     if (s.width < kMinW || s.height < kMinH) return std::nullopt;
     return s;
@@ -55,7 +58,9 @@ std::optional<WindowSettings> LoadWindowSettings(const std::string& dir) {
     if (!in) return std::nullopt;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto s = ParseWindowSettings(text.substr(0, 4096));
-    if (!s) engine::Log::Warning("window: " + file.string() + " is unreadable; the window starts at its default size");
+    if (!s)
+        engine::Log::Warning("window: " + file.string() +
+                             " is unreadable; the window starts at its default size");
     return s;
 }
 
@@ -96,7 +101,8 @@ Size InitialWindowSize(int usableW, int usableH) {
 
 Size ClampWindowSize(Size s, int usableW, int usableH) {
     if (s.w < kMinW || s.h < kMinH) return InitialWindowSize(usableW, usableH);
-    if (usableW > 0 && usableH > 0 && (s.w > usableW || s.h > usableH)) return InitialWindowSize(usableW, usableH);
+    if (usableW > 0 && usableH > 0 && (s.w > usableW || s.h > usableH))
+        return InitialWindowSize(usableW, usableH);
     return s;
 }
 

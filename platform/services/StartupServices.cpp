@@ -69,9 +69,13 @@ int64_t LocalPushManager::NextReminderUtc(int64_t utcNow, int localOffsetSeconds
     return fire - localOffsetSeconds;
 }
 
-const std::vector<LocalPushManager::Reminder>& LocalPushManager::Scheduled() { return CurrentSchedule().reminders; }
+const std::vector<LocalPushManager::Reminder>& LocalPushManager::Scheduled() {
+    return CurrentSchedule().reminders;
+}
 
-std::function<void()>& UmpManager::callback() { return engine::World::Current().Singleton<ConsentState>().callback; }
+std::function<void()>& UmpManager::callback() {
+    return engine::World::Current().Singleton<ConsentState>().callback;
+}
 
 void UmpManager::Init(std::function<void()> cb) {
     callback() = std::move(cb);

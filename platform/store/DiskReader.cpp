@@ -28,7 +28,8 @@ struct DiskReader::Impl {
     }
 
     bool Prepare(std::string& error) {
-        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr) !=
+            SQLITE_OK) {
             error = std::string("cannot query the store: ") + sqlite3_errmsg(db);
             stmt = nullptr;
             return false;

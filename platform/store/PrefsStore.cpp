@@ -1,8 +1,7 @@
 #include "platform/store/PrefsStore.h"
 
-#include <sqlite3.h>
-
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,7 +71,9 @@ bool IsDamage(int rc) {
 class Statement {
 public:
     Statement() = default;
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st_, nullptr); }
+    Statement(sqlite3* db, const char* sql) {
+        sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st_, nullptr);
+    }
     ~Statement() { sqlite3_finalize(st_); }
     Statement(const Statement&) = delete;
     Statement& operator=(Statement&& o) noexcept {
@@ -89,7 +90,8 @@ private:
 // Runs a prepared statement to the end; the statement is reset for its next use.
 int Run(sqlite3_stmt* st) {
     int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -115,9 +117,14 @@ bool ReadPrefRow(sqlite3_stmt* st, int keyCol, int valueCol, std::string& key, V
             v = Value{kInt, static_cast<int>(std::clamp<sqlite3_int64>(n, INT32_MIN, INT32_MAX)), 0, {}};
             return true;
         }
-        case SQLITE_FLOAT: v = Value{kFloat, 0, static_cast<float>(sqlite3_column_double(st, valueCol)), {}}; return true;
-        case SQLITE_NULL: return false;
-        default: v = Value{kText, 0, 0, ColumnText(st, valueCol)}; return true;
+        case SQLITE_FLOAT:
+            v = Value{kFloat, 0, static_cast<float>(sqlite3_column_double(st, valueCol)), {}};
+            return true;
+        case SQLITE_NULL:
+            return false;
+        default:
+            v = Value{kText, 0, 0, ColumnText(st, valueCol)};
+            return true;
     }
 }
 
@@ -128,8 +135,9 @@ void ScanReadable(sqlite3* db, const std::string& table, const std::string& colu
                   const std::function<void(sqlite3_stmt*)>& onRow) {
     std::set<sqlite3_int64> seen;
     for (const bool up : {true, false}) {
-        const std::string sql = "SELECT rowid, " + columns + " FROM " + table +
-                                (up ? " WHERE rowid >= ?1 ORDER BY rowid" : " WHERE rowid <= ?1 ORDER BY rowid DESC");
+        const std::string sql =
+            "SELECT rowid, " + columns + " FROM " + table +
+            (up ? " WHERE rowid >= ?1 ORDER BY rowid" : " WHERE rowid <= ?1 ORDER BY rowid DESC");
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
             sqlite3_finalize(st);
@@ -164,7 +172,7 @@ void ScanReadable(sqlite3* db, const std::string& table, const std::string& colu
 struct Salvage {
     std::map<std::string, Value> values;
     std::map<sqlite3_int64, std::string> backups;  // by sequence, oldest first
-    std::vector<QuarantinedSave> quarantine;        // oldest first
+    std::vector<QuarantinedSave> quarantine;       // oldest first
 
     bool empty() const { return values.empty() && backups.empty() && quarantine.empty(); }
 };
@@ -173,8 +181,8 @@ struct Salvage {
 Salvage SalvageFrom(const std::string& file) {
     Salvage s;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db);
         return s;
     }
@@ -190,7 +198,8 @@ Salvage SalvageFrom(const std::string& file) {
     std::map<sqlite3_int64, QuarantinedSave> kept;
     ScanReadable(db, "save_quarantine", "utc, reason, text", [&](sqlite3_stmt* st) {
         if (sqlite3_column_type(st, 3) == SQLITE_NULL) return;
-        kept[sqlite3_column_int64(st, 0)] = QuarantinedSave{ColumnText(st, 1), ColumnText(st, 2), ColumnText(st, 3)};
+        kept[sqlite3_column_int64(st, 0)] =
+            QuarantinedSave{ColumnText(st, 1), ColumnText(st, 2), ColumnText(st, 3)};
     });
     for (auto& [id, q] : kept) s.quarantine.push_back(std::move(q));
     sqlite3_close_v2(db);
@@ -249,8 +258,14 @@ struct SqlitePrefsStore::Impl {
     ~Impl() { Close(); }
 
     void Close() {
-        upsert = {}; remove = {}; removeAll = {}; addBackup = {};
-        addQuarantine = {}; begin = {}; commit = {}; rollback = {};
+        upsert = {};
+        remove = {};
+        removeAll = {};
+        addBackup = {};
+        addQuarantine = {};
+        begin = {};
+        commit = {};
+        rollback = {};
         if (db) sqlite3_close_v2(db);
         db = nullptr;
     }
@@ -326,13 +341,18 @@ struct SqlitePrefsStore::Impl {
         if (writable) {
             step("PRAGMA journal_mode=WAL");
             step("PRAGMA synchronous=FULL");
-            step("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
+            step(
+                "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                "value)");
             // A fixed ring of slots: each backup overwrites the oldest slot in place, so
             // keeping one costs one row write and nothing to trim.
-            step("CREATE TABLE IF NOT EXISTS save_backups(slot INTEGER PRIMARY KEY, seq INTEGER NOT NULL, "
-                 "utc TEXT NOT NULL, text TEXT NOT NULL)");
-            step("CREATE TABLE IF NOT EXISTS save_quarantine(id INTEGER PRIMARY KEY AUTOINCREMENT, utc TEXT NOT NULL, "
-                 "reason TEXT NOT NULL, text TEXT NOT NULL)");
+            step(
+                "CREATE TABLE IF NOT EXISTS save_backups(slot INTEGER PRIMARY KEY, seq INTEGER NOT NULL, "
+                "utc TEXT NOT NULL, text TEXT NOT NULL)");
+            step(
+                "CREATE TABLE IF NOT EXISTS save_quarantine(id INTEGER PRIMARY KEY AUTOINCREMENT, utc TEXT "
+                "NOT NULL, "
+                "reason TEXT NOT NULL, text TEXT NOT NULL)");
         }
         if (rc != SQLITE_OK) {
             if (why->empty()) *why = Error(rc);
@@ -358,10 +378,12 @@ struct SqlitePrefsStore::Impl {
         rc = sqlite3_prepare_v2(db, "SELECT seq, text FROM save_backups", -1, &st, nullptr);
         if (rc != SQLITE_OK) return TablesMissingOk(rc);
         while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            if (sqlite3_column_type(st, 1) != SQLITE_NULL) out.backups[sqlite3_column_int64(st, 0)] = ColumnText(st, 1);
+            if (sqlite3_column_type(st, 1) != SQLITE_NULL)
+                out.backups[sqlite3_column_int64(st, 0)] = ColumnText(st, 1);
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) return rc;
-        rc = sqlite3_prepare_v2(db, "SELECT utc, reason, text FROM save_quarantine ORDER BY id", -1, &st, nullptr);
+        rc = sqlite3_prepare_v2(db, "SELECT utc, reason, text FROM save_quarantine ORDER BY id", -1, &st,
+                                nullptr);
         if (rc != SQLITE_OK) return TablesMissingOk(rc);
         while ((rc = sqlite3_step(st)) == SQLITE_ROW)
             if (sqlite3_column_type(st, 2) != SQLITE_NULL)
@@ -372,7 +394,8 @@ struct SqlitePrefsStore::Impl {
 
     // A read-only database made before a table existed simply has none of its rows.
     int TablesMissingOk(int rc) const {
-        if ((rc & 0xff) == SQLITE_ERROR && db && std::string(sqlite3_errmsg(db)).find("no such table") != std::string::npos)
+        if ((rc & 0xff) == SQLITE_ERROR && db &&
+            std::string(sqlite3_errmsg(db)).find("no such table") != std::string::npos)
             return SQLITE_OK;
         return rc;
     }
@@ -424,11 +447,14 @@ struct SqlitePrefsStore::Impl {
         if (mine != values.end() && mine->second.kind == kText && mine->second.s == it->second.s) return;
         for (const auto& q : quarantine)
             if (q.text == it->second.s) return;
-        QuarantinedSave q{NowText(), "stored save found when the store could be opened, after the game had started without it",
-                          it->second.s};
+        QuarantinedSave q{
+            NowText(),
+            "stored save found when the store could be opened, after the game had started without it",
+            it->second.s};
         quarantine.insert(quarantine.begin(), q);
         pendingQuarantine.push_back(std::move(q));
-        engine::Log::Warning("store: the save found in the file once it opened is kept aside beside the game's own");
+        engine::Log::Warning(
+            "store: the save found in the file once it opened is kept aside beside the game's own");
     }
 
     bool Prepare() {
@@ -437,9 +463,10 @@ struct SqlitePrefsStore::Impl {
                            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
         remove = Statement(db, "DELETE FROM prefs WHERE key = ?1");
         removeAll = Statement(db, "DELETE FROM prefs");
-        addBackup = Statement(db,
-                              "INSERT INTO save_backups(slot, seq, utc, text) VALUES(?1 % ?4, ?1, ?2, ?3) "
-                              "ON CONFLICT(slot) DO UPDATE SET seq = excluded.seq, utc = excluded.utc, text = excluded.text");
+        addBackup = Statement(
+            db,
+            "INSERT INTO save_backups(slot, seq, utc, text) VALUES(?1 % ?4, ?1, ?2, ?3) "
+            "ON CONFLICT(slot) DO UPDATE SET seq = excluded.seq, utc = excluded.utc, text = excluded.text");
         addQuarantine = Statement(db, "INSERT INTO save_quarantine(utc, reason, text) VALUES(?1, ?2, ?3)");
         begin = Statement(db, "BEGIN IMMEDIATE");
         commit = Statement(db, "COMMIT");
@@ -457,7 +484,8 @@ struct SqlitePrefsStore::Impl {
         if (!ec) {
             for (const char* side : {"-wal", "-shm"}) {
                 std::error_code ec2;
-                if (fs::exists(fs::symlink_status(path + side, ec2))) fs::rename(path + side, target + side, ec2);
+                if (fs::exists(fs::symlink_status(path + side, ec2)))
+                    fs::rename(path + side, target + side, ec2);
             }
         }
         health.damagedSetAside = !ec;
@@ -467,10 +495,10 @@ struct SqlitePrefsStore::Impl {
         health.salvagedBackups = static_cast<int>(salvaged.backups.size());
         health.salvagedSave = salvaged.values.count("csi") != 0 || !salvaged.backups.empty();
         const std::string before = damageMessage;
-        const std::string kept =
-            salvaged.empty() ? std::string("nothing in it could be read")
-                             : std::to_string(salvaged.values.size()) + " values and " +
-                                   std::to_string(salvaged.backups.size()) + " save backups in it could still be read";
+        const std::string kept = salvaged.empty() ? std::string("nothing in it could be read")
+                                                  : std::to_string(salvaged.values.size()) + " values and " +
+                                                        std::to_string(salvaged.backups.size()) +
+                                                        " save backups in it could still be read";
         damageMessage = ec ? "The preference file " + path + " is damaged (" + why + "; " + kept +
                                  ") and could not be moved aside (" + ec.message() + "); it is left as it is."
                            : "The preference file was damaged (" + why + "); " + kept +
@@ -498,7 +526,8 @@ struct SqlitePrefsStore::Impl {
         dir = dataDir;
         path = (fs::path(dir) / kPrefsFileName).string();
         // Rows salvaged from a damaged file go into the fresh one at once.
-        if (TryOpen(true) && (!pending.empty() || !pendingBackups.empty() || !pendingQuarantine.empty())) Flush();
+        if (TryOpen(true) && (!pending.empty() || !pendingBackups.empty() || !pendingQuarantine.empty()))
+            Flush();
     }
 
     // Why the store file cannot be opened as a database file, "" when it can (or is
@@ -537,7 +566,8 @@ struct SqlitePrefsStore::Impl {
         if (!walEc && wal > 0) return;
         health.emptyFound = true;
         const std::string note =
-            "The preference file " + path + " was empty (0 bytes): there was nothing in it to keep; a fresh one was started.";
+            "The preference file " + path +
+            " was empty (0 bytes): there was nothing in it to keep; a fresh one was started.";
         health.message = note;
         damageMessage = note;
         engine::Log::Warning("store: " + note);
@@ -557,13 +587,15 @@ struct SqlitePrefsStore::Impl {
             return false;
         }
         if (::faccessat(AT_FDCWD, dir.c_str(), X_OK, AT_EACCESS) != 0) {
-            GoMemoryOnly("Cannot enter the data folder " + dir + " (" + std::strerror(errno) +
-                             "); nothing in it was read or changed, and progress is kept only while the game runs.",
-                         true);
+            GoMemoryOnly(
+                "Cannot enter the data folder " + dir + " (" + std::strerror(errno) +
+                    "); nothing in it was read or changed, and progress is kept only while the game runs.",
+                true);
             return false;
         }
         if (std::string problem = PathProblem(); !problem.empty()) {
-            GoMemoryOnly(problem + "; it was left as it is, and progress is kept only while the game runs.", true);
+            GoMemoryOnly(problem + "; it was left as it is, and progress is kept only while the game runs.",
+                         true);
             return false;
         }
         if (first) NoteEmptyFile();
@@ -609,7 +641,8 @@ struct SqlitePrefsStore::Impl {
             const std::string keep = path;
             path = UriPath(keep) + "?immutable=1";
             std::string readWhy;
-            const int readRc = OpenChecked(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, &readWhy);
+            const int readRc =
+                OpenChecked(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, &readWhy);
             if (readRc == SQLITE_OK) {
                 Salvage onDisk;
                 if (Load(onDisk) == SQLITE_OK) {
@@ -653,9 +686,12 @@ struct SqlitePrefsStore::Impl {
             sqlite3_stmt* st = upsert.get();
             sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             sqlite3_bind_int(st, 2, v->kind);
-            if (v->kind == kInt) sqlite3_bind_int(st, 3, v->i);
-            else if (v->kind == kFloat) sqlite3_bind_double(st, 3, v->f);
-            else sqlite3_bind_text(st, 3, v->s.data(), static_cast<int>(v->s.size()), SQLITE_STATIC);
+            if (v->kind == kInt)
+                sqlite3_bind_int(st, 3, v->i);
+            else if (v->kind == kFloat)
+                sqlite3_bind_double(st, 3, v->f);
+            else
+                sqlite3_bind_text(st, 3, v->s.data(), static_cast<int>(v->s.size()), SQLITE_STATIC);
             rc = Run(st);
         }
         const std::string now = NowText();
@@ -718,7 +754,9 @@ struct SqlitePrefsStore::Impl {
     }
 };
 
-SqlitePrefsStore::SqlitePrefsStore(const std::string& dataDir) : impl_(std::make_unique<Impl>()) { impl_->Open(dataDir); }
+SqlitePrefsStore::SqlitePrefsStore(const std::string& dataDir) : impl_(std::make_unique<Impl>()) {
+    impl_->Open(dataDir);
+}
 SqlitePrefsStore::~SqlitePrefsStore() = default;
 
 std::optional<int> SqlitePrefsStore::GetInt(const std::string& key) {
@@ -736,8 +774,12 @@ std::optional<std::string> SqlitePrefsStore::GetString(const std::string& key) {
     if (it == impl_->values.end() || it->second.kind != kText) return std::nullopt;
     return it->second.s;
 }
-bool SqlitePrefsStore::SetInt(const std::string& key, int v) { return impl_->Set(key, Value{kInt, v, 0, {}}); }
-bool SqlitePrefsStore::SetFloat(const std::string& key, float v) { return impl_->Set(key, Value{kFloat, 0, v, {}}); }
+bool SqlitePrefsStore::SetInt(const std::string& key, int v) {
+    return impl_->Set(key, Value{kInt, v, 0, {}});
+}
+bool SqlitePrefsStore::SetFloat(const std::string& key, float v) {
+    return impl_->Set(key, Value{kFloat, 0, v, {}});
+}
 bool SqlitePrefsStore::SetString(const std::string& key, const std::string& v) {
     return impl_->Set(key, Value{kText, 0, 0, v});
 }
@@ -759,14 +801,17 @@ bool SqlitePrefsStore::CommitSave(const std::string& key, const std::string& tex
     impl_->values[key] = Value{kText, 0, 0, text};
     impl_->pending[key] = Value{kText, 0, 0, text};
     // A backup row every few saves (see kSaveBackupEvery).
-    if (!impl_->backedUpThisRun || ++impl_->savesSinceBackup >= kBackupEverySaves) impl_->RememberBackup(text);
+    if (!impl_->backedUpThisRun || ++impl_->savesSinceBackup >= kBackupEverySaves)
+        impl_->RememberBackup(text);
     return impl_->Flush();
 }
 bool SqlitePrefsStore::PushSaveBackup(const std::string& text) {
     impl_->RememberBackup(text);
     return impl_->Flush();
 }
-std::vector<std::string> SqlitePrefsStore::Backups() { return {impl_->backups.begin(), impl_->backups.end()}; }
+std::vector<std::string> SqlitePrefsStore::Backups() {
+    return {impl_->backups.begin(), impl_->backups.end()};
+}
 bool SqlitePrefsStore::QuarantineSave(const std::string& text, const std::string& reason) {
     for (const auto& q : impl_->quarantine)
         if (q.text == text) return impl_->pendingQuarantine.empty() || impl_->Flush();

@@ -65,7 +65,8 @@ protected:
     // or only marked until the end of the frame; either way it no longer counts).
     int liveNodes(const std::string& name) {
         int n = 0;
-        for (const auto& child : h.world().sceneRoot().children()) n += child->name() == name && !child->destroyed();
+        for (const auto& child : h.world().sceneRoot().children())
+            n += child->name() == name && !child->destroyed();
         return n;
     }
 };
@@ -80,7 +81,8 @@ TEST_F(PopupStack, OpeningHidesTheOneBelowAndClosingBringsItBackActive) {
     ui().Close();
     EXPECT_TRUE(shown("PopA"));
     EXPECT_FALSE(shown("PopB"));
-    EXPECT_EQ(g_events, (std::vector<std::string>{"open PopA", "open PopB", "close PopB", "active PopA a-param"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"open PopA", "open PopB", "close PopB", "active PopA a-param"}));
     EXPECT_EQ(returns(), 1);  // the lobby refreshed its panels
 
     ui().Close();
@@ -135,8 +137,9 @@ TEST_F(PopupStack, BackKeyWithNothingOpenFollowsTheMode) {
         GameManager::GameMode mode;
         const char* opens;
     };
-    for (Case c : {Case{GameManager::GameMode::Lobby, "End_Popup"}, Case{GameManager::GameMode::Title, "End_Popup"},
-                   Case{GameManager::GameMode::InGame, "PauseMenuPopup"}}) {
+    for (Case c :
+         {Case{GameManager::GameMode::Lobby, "End_Popup"}, Case{GameManager::GameMode::Title, "End_Popup"},
+          Case{GameManager::GameMode::InGame, "PauseMenuPopup"}}) {
         SCOPED_TRACE(c.opens);
         GameManager::Singleton().mode = c.mode;
         h.Back();

@@ -72,8 +72,8 @@ nlohmann::ordered_json OnDisk(const std::string& dataDir) {
 
 void TapPlates(zt::GameHarness& h, int rounds) {
     for (int i = 0; i < rounds; ++i) {
-        const std::string p = "Canvas/SafeArea/PlateSystem/layouts/layout0/spot" + std::to_string(i % 4) + "/Plate" +
-                              std::to_string(i % 4);
+        const std::string p = "Canvas/SafeArea/PlateSystem/layouts/layout0/spot" + std::to_string(i % 4) +
+                              "/Plate" + std::to_string(i % 4);
         h.TryTap(p);
         h.StepFrames(20);
     }
@@ -84,7 +84,8 @@ TEST(SaveNotice, DiskRefusingWritesMidShiftIsToldPlayGoesOnAndNothingIsLost) {
     ToLobby(h);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
-    ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "InGame" && UIManager::isZeroStack(); }, 6));
+    ASSERT_TRUE(
+        h.StepUntil([&] { return h.world().sceneName() == "InGame" && UIManager::isZeroStack(); }, 6));
     TapPlates(h, 6);
     EXPECT_EQ(Notice(h), "");
     auto& save = Info::Chef_Save_Item::Singleton();

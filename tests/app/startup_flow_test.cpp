@@ -14,9 +14,9 @@
 #include "app/Title.h"
 #include "app/UIManager.h"
 #include "platform/engine/Widgets.h"
-#include "presentation/Localization.h"
 #include "platform/services/StartupServices.h"
 #include "presentation/Format.h"
+#include "presentation/Localization.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
 #include "profile/TimeText.h"
@@ -25,7 +25,8 @@ namespace {
 
 constexpr int64_t kFirstStart = 1798761600;  // 2027-01-01T00:00:00Z
 
-zt::HarnessOptions Start(const std::string& dataDir, int64_t utc = kFirstStart, const std::string& locale = "en_US") {
+zt::HarnessOptions Start(const std::string& dataDir, int64_t utc = kFirstStart,
+                         const std::string& locale = "en_US") {
     zt::HarnessOptions o;
     o.dataDir = dataDir;
     o.utc = utc;
@@ -71,7 +72,8 @@ TEST(StartupFlow, FirstRunTermsLobbyShiftAndBack) {
     // The two pages open in the browser without ticking anything.
     ASSERT_TRUE(h.Tap("Canvas/term/board/row1/check11"));
     ASSERT_TRUE(h.Tap("Canvas/term/board/row2/check21"));
-    EXPECT_EQ(h.game().platform().openedUrls(), (std::vector<std::string>{build::kTermsUrl, build::kPrivacyUrl}));
+    EXPECT_EQ(h.game().platform().openedUrls(),
+              (std::vector<std::string>{build::kTermsUrl, build::kPrivacyUrl}));
     EXPECT_FALSE(Active(h, "Canvas/term/board/row1/check1/checkImg1"));
 
     ASSERT_TRUE(h.Tap("Canvas/term/board/checkAll"));
@@ -229,7 +231,8 @@ TEST(StartupFlow, DailyReminderFollowsThePermissionAndTheRegion) {
         int notify;
         const char* textPart;  // "" = nothing scheduled
     };
-    for (Case c : {Case{"ko_KR.UTF-8", 1, "공룡"}, Case{"en_US.UTF-8", 1, "DINOSAURS"}, Case{"en_US.UTF-8", 0, ""}}) {
+    for (Case c :
+         {Case{"ko_KR.UTF-8", 1, "공룡"}, Case{"en_US.UTF-8", 1, "DINOSAURS"}, Case{"en_US.UTF-8", 0, ""}}) {
         SCOPED_TRACE(std::string(c.locale) + " notify " + std::to_string(c.notify));
         zt::TempDir dir;
         zt::HarnessOptions o = Start(dir.path(), kFirstStart + 19 * 3600, c.locale);

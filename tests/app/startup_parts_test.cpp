@@ -18,10 +18,10 @@ TEST(StartupParts, FirstRunLanguageFromTheSystemLocale) {
         const char* locale;
         int lang;
     };
-    for (Case c : {Case{"es_ES.UTF-8", 7}, Case{"fr_FR.UTF-8", 0}, Case{"ko_KR.UTF-8", 2}, Case{"ja", 1},
-                   Case{"zh_TW.UTF-8", 3}, Case{"zh_HK", 3}, Case{"zh_CN.UTF-8", 4}, Case{"zh", 4},
-                   Case{"id_ID", 5}, Case{"de_AT.UTF-8@euro", 6}, Case{"es:en", 7}, Case{"C", 0}, Case{"", 0},
-                   Case{"en_US", 0}}) {
+    for (Case c :
+         {Case{"es_ES.UTF-8", 7}, Case{"fr_FR.UTF-8", 0}, Case{"ko_KR.UTF-8", 2}, Case{"ja", 1},
+          Case{"zh_TW.UTF-8", 3}, Case{"zh_HK", 3}, Case{"zh_CN.UTF-8", 4}, Case{"zh", 4}, Case{"id_ID", 5},
+          Case{"de_AT.UTF-8@euro", 6}, Case{"es:en", 7}, Case{"C", 0}, Case{"", 0}, Case{"en_US", 0}}) {
         EXPECT_EQ(GameManager::LanguageFromLocale(c.locale), c.lang) << c.locale;
     }
 }
@@ -69,11 +69,14 @@ TEST(StartupParts, ReminderAtHalfPastSevenLocalTime) {
         int offset;          // local = utc + offset
         int64_t fireLocal;   // seconds after that local midnight
     };
-    for (Case c : {Case{19 * 3600 + 29 * 60, 0, 19 * 3600 + 1800}, Case{19 * 3600 + 31 * 60, 0, day + 19 * 3600 + 1800},
-                   Case{19 * 3600 + 1800, 0, 19 * 3600 + 1800}, Case{19 * 3600 + 29 * 60, 9 * 3600, 19 * 3600 + 1800},
-                   Case{19 * 3600 + 31 * 60, -5 * 3600, day + 19 * 3600 + 1800}}) {
+    for (Case c :
+         {Case{19 * 3600 + 29 * 60, 0, 19 * 3600 + 1800},
+          Case{19 * 3600 + 31 * 60, 0, day + 19 * 3600 + 1800}, Case{19 * 3600 + 1800, 0, 19 * 3600 + 1800},
+          Case{19 * 3600 + 29 * 60, 9 * 3600, 19 * 3600 + 1800},
+          Case{19 * 3600 + 31 * 60, -5 * 3600, day + 19 * 3600 + 1800}}) {
         int64_t utcNow = midnight + c.localClock - c.offset;
-        EXPECT_EQ(services::LocalPushManager::NextReminderUtc(utcNow, c.offset), midnight + c.fireLocal - c.offset)
+        EXPECT_EQ(services::LocalPushManager::NextReminderUtc(utcNow, c.offset),
+                  midnight + c.fireLocal - c.offset)
             << c.localClock << " at offset " << c.offset;
     }
 }

@@ -18,11 +18,15 @@ inline Info::Chef_Save_Item RecordFor(int n) {
     for (auto& [name, v] : j.items()) {
         auto fill = [&](nlohmann::ordered_json& x) {
             ++k;
-            if (x.is_string()) x = engine::FormatIsoUtc(1798761600 + 60LL * n + k);
-            else x = n * 100 + k;
+            if (x.is_string())
+                x = engine::FormatIsoUtc(1798761600 + 60LL * n + k);
+            else
+                x = n * 100 + k;
         };
-        if (v.is_array()) for (auto& e : v) fill(e);
-        else fill(v);
+        if (v.is_array())
+            for (auto& e : v) fill(e);
+        else
+            fill(v);
     }
     // A long text so that a save spans several database pages.
     j["today_Time"] = std::string(3000, static_cast<char>('a' + n % 26));
@@ -35,7 +39,8 @@ inline Info::Chef_Save_Item RecordFor(int n) {
 // loaded as at the title. Answers the record's load status. It reads a copy of the
 // record's keys, so whatever the load would write back (a corrected value) stays out
 // of the folder the next round plays on.
-inline Info::Chef_Save_Item::LoadStatus LoadAsTheGameWould(const std::shared_ptr<engine::IPrefsStore>& prefs) {
+inline Info::Chef_Save_Item::LoadStatus LoadAsTheGameWould(
+    const std::shared_ptr<engine::IPrefsStore>& prefs) {
     auto copy = std::make_shared<engine::MemoryPrefsStore>();
     if (auto csi = prefs->GetString("csi")) copy->SetString("csi", *csi);
     if (auto marker = prefs->GetInt("isSav_CSI")) copy->SetInt("isSav_CSI", *marker);

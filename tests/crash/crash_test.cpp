@@ -35,7 +35,8 @@ Child Start(const std::string& dir, int first) {
         close(fds[0]);
         close(fds[1]);
         const std::string firstText = std::to_string(first);
-        execl(ZINDORRA_CRASH_CHILD, ZINDORRA_CRASH_CHILD, dir.c_str(), firstText.c_str(), static_cast<char*>(nullptr));
+        execl(ZINDORRA_CRASH_CHILD, ZINDORRA_CRASH_CHILD, dir.c_str(), firstText.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -68,10 +69,11 @@ class Crash : public ::testing::TestWithParam<int> {};
 TEST_P(Crash, KilledWhileSavingLeavesOneCommittedRecord) {
     engine::Log::SetStderr(false);
     const int shard = GetParam();
-    const int total = std::getenv("ZINDORRA_CRASH_ROUNDS") ? std::atoi(std::getenv("ZINDORRA_CRASH_ROUNDS")) : 40;
+    const int total =
+        std::getenv("ZINDORRA_CRASH_ROUNDS") ? std::atoi(std::getenv("ZINDORRA_CRASH_ROUNDS")) : 40;
     const int rounds = total / kShards + (shard < total % kShards ? 1 : 0);
-    const fs::path dir =
-        fs::temp_directory_path() / ("zindorra_crash_" + std::to_string(getpid()) + "_" + std::to_string(shard));
+    const fs::path dir = fs::temp_directory_path() /
+                         ("zindorra_crash_" + std::to_string(getpid()) + "_" + std::to_string(shard));
     fs::remove_all(dir);
     std::mt19937 rng(12345u + static_cast<unsigned>(shard));
     int next = 1;
@@ -102,7 +104,8 @@ TEST_P(Crash, KilledWhileSavingLeavesOneCommittedRecord) {
             // The last save it reported, or the one it committed but was killed before reporting.
             const bool reported = stored == crashtest::RecordFor(last);
             const bool unreported = stored == crashtest::RecordFor(last + 1);
-            EXPECT_TRUE(reported || unreported) << "stored money " << stored.save_Money << ", last reported " << last;
+            EXPECT_TRUE(reported || unreported)
+                << "stored money " << stored.save_Money << ", last reported " << last;
             for (const auto& text : prefs->Backups()) {
                 Info::Chef_Save_Item b;
                 EXPECT_TRUE(b.FromStoredText(text).clean);

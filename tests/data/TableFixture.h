@@ -18,7 +18,9 @@ class TableWorld : public ::testing::Test {
 protected:
     void SetUp() override { std::filesystem::create_directories(dir_ / "Data/Encrypt"); }
     // Writes raw bytes as the table file `name`.
-    void PutFile(const std::string& name, const std::string& bytes) { tw_.Write("Data/Encrypt/" + name, bytes); }
+    void PutFile(const std::string& name, const std::string& bytes) {
+        tw_.Write("Data/Encrypt/" + name, bytes);
+    }
     // Writes `csv` as a proper table file.
     void PutTable(const std::string& name, const std::string& csv) {
         PutFile(name, Data::Security::MakeTableFile(csv));

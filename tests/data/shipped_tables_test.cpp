@@ -8,9 +8,9 @@
 #include <set>
 #include <sstream>
 
+#include "BuildConfig.h"
 #include "TableFixture.h"
 #include "data/GameplayTables.h"
-#include "BuildConfig.h"
 #include "data/GlobalDefine.h"
 #include "data/PackedTable.h"
 #include "data/ProgressionTables.h"
@@ -86,8 +86,9 @@ TEST_F(ShippedWorld, PassTheStartUpCheckWithoutFixingTheGuestBalance) {
     questLevel = 400;
     const auto* trex = CustomerData::Singleton().GetData(8);
     ASSERT_NE(trex, nullptr);
-    EXPECT_EQ(trex->orderCountMax,
-              CustomerData(ReadRows<CustomerData::Data>(CustomerData::Spec()), 1).GetData(8)->orderCountMax + 5);
+    EXPECT_EQ(
+        trex->orderCountMax,
+        CustomerData(ReadRows<CustomerData::Data>(CustomerData::Spec()), 1).GetData(8)->orderCountMax + 5);
 }
 
 TEST_F(ShippedWorld, ContentKeepsItsPromises) {

@@ -63,7 +63,8 @@ std::string TempleRows(int count) {
 TEST(TableSource, RefusalsNameLineAndColumn) {
     const auto& quest = *Data::FindTableSpec("QuestData");
     const auto& meat = *Data::FindTableSpec("NewMeatData");
-    const std::string q = "# Quest_Level,Quest_Type,Quest_Goal_Count,Reward_Item_Type,Reward_Count,Quest_Speaker\n";
+    const std::string q =
+        "# Quest_Level,Quest_Type,Quest_Goal_Count,Reward_Item_Type,Reward_Count,Quest_Speaker\n";
     const std::string m =
         "# item_Type,meat_Lv,meat_Image,meat_Name,meat_Up_Cost,meat_BuyPrice,meat_SellPrice,meat_CookTime0,"
         "meat_CookTime1,meat_CookTime2,meat_CookTime3,meat_ReverseTime\n";
@@ -91,7 +92,8 @@ TEST(TableSource, RefusalsNameLineAndColumn) {
         {&quest, "", {"Q.csv: empty source (the first line must name the columns)"}},
         {&quest,
          "# Quest_Level,Quest_Type,Quest_Goal,Reward_Item_Type,Reward_Count,Quest_Type\n1,1,1,1,1,1\n",
-         {"Q.csv:1:3: \"Quest_Goal\" is not a column of QuestData", "Q.csv:1:6: column Quest_Type is named twice",
+         {"Q.csv:1:3: \"Quest_Goal\" is not a column of QuestData",
+          "Q.csv:1:6: column Quest_Type is named twice",
           "Q.csv:1:1: no column Quest_Goal_Count (QuestData needs it)",
           "Q.csv:1:1: no column Quest_Speaker (QuestData needs it)"}},
     };
@@ -102,7 +104,9 @@ TEST(TableSource, ColumnsAreReadByTheirNames) {
     // The same row with its columns in another order, spaces around the names.
     const auto& spec = Data::CustomerData::Spec();
     const std::string inFileOrder =
-        "# type,guest_Spawn_QuestLevel,temple_Level,spawnCooldTime,waitTime,orderType,orderCountMin,orderCountMax,"
+        "# "
+        "type,guest_Spawn_QuestLevel,temple_Level,spawnCooldTime,waitTime,orderType,orderCountMin,"
+        "orderCountMax,"
         "minus_Time,plus_Time,buffCode,repueUpPoint,repueDownPoint,returnMeatCount\n"
         "3,5,-1,4.5,18,2,1,3,1,2,1102,2,3,100\n";
     const std::string shuffled =
@@ -188,7 +192,8 @@ TEST_F(TablegenTool, BundlesEveryTableAndDecodesEachBack) {
     ToolRun missing = Tablegen("--bundle " + (dir_ / "Short").string() + allButTemple);
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.output.find("no source for TempleData"), std::string::npos) << missing.output;
-    ToolRun twice = Tablegen("--bundle " + (dir_ / "Twice").string() + all + " " + sources + "/QuestData.csv");
+    ToolRun twice =
+        Tablegen("--bundle " + (dir_ / "Twice").string() + all + " " + sources + "/QuestData.csv");
     EXPECT_EQ(twice.code, 1);
     EXPECT_NE(twice.output.find("QuestData is given twice"), std::string::npos) << twice.output;
     EXPECT_FALSE(fs::exists(dir_ / "Short"));

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -187,8 +186,9 @@ std::string Packed(const TableSpec& spec, const std::string& source) {
     EXPECT_EQ(t.problems, std::vector<std::string>{});
     return PackTable(spec, t.rows, t.values);
 }
-const std::string kBuffs = "# item_Type,item_Stat0,item_Stat1,item_Stat2\n"
-                           "1,10,20,30\n2,-200,0,70000\n3,-2000000000,0,5\n";
+const std::string kBuffs =
+    "# item_Type,item_Stat0,item_Stat1,item_Stat2\n"
+    "1,10,20,30\n2,-200,0,70000\n3,-2000000000,0,5\n";
 }  // namespace
 
 TEST(PackedRecords, EveryWidthReadsBackExactly) {
@@ -202,10 +202,11 @@ TEST(PackedRecords, EveryWidthReadsBackExactly) {
 
     const auto& meatSpec = NewMeatData::Spec();
     NewMeatData meat(RowsFromContent<NewMeatData::Data>(
-        meatSpec, Packed(meatSpec, "# item_Type,meat_Lv,meat_Image,meat_Name,meat_Up_Cost,meat_BuyPrice,"
-                                   "meat_SellPrice,meat_CookTime0,meat_CookTime1,meat_CookTime2,meat_CookTime3,"
-                                   "meat_ReverseTime\n0,0,1,1,1300,9,30,3,2.5,2.5,4,5\n"
-                                   "0,1,1,1,1400,10,33,2.97,-0.25,1e-3,4.05,5\n")));
+        meatSpec, Packed(meatSpec,
+                         "# item_Type,meat_Lv,meat_Image,meat_Name,meat_Up_Cost,meat_BuyPrice,"
+                         "meat_SellPrice,meat_CookTime0,meat_CookTime1,meat_CookTime2,meat_CookTime3,"
+                         "meat_ReverseTime\n0,0,1,1,1300,9,30,3,2.5,2.5,4,5\n"
+                         "0,1,1,1,1400,10,33,2.97,-0.25,1e-3,4.05,5\n")));
     ASSERT_NE(meat.GetData(1), nullptr);
     EXPECT_EQ(meat.GetData(1)->meat_CookTime, (std::array<float, 4>{2.97f, -0.25f, 1e-3f, 4.05f}));
     EXPECT_EQ(meat.GetData(0)->meat_ReverseTime, 5.f);
@@ -227,13 +228,15 @@ TEST(PackedRecords, DamagedOrForeignRecordsAreRefusedWhole) {
     EXPECT_TRUE(RowsFromContent<AD_Buff_Data::Data>(spec, huge).empty());
     // Records of another table lack this table's columns: no rows, and the log says which.
     log.clear();
-    const std::string quests = Packed(QuestData::Spec(),
-                                      "# Quest_Level,Quest_Type,Quest_Goal_Count,Reward_Item_Type,Reward_Count,"
-                                      "Quest_Speaker\n1,100,3,3,30,1\n");
+    const std::string quests =
+        Packed(QuestData::Spec(),
+               "# Quest_Level,Quest_Type,Quest_Goal_Count,Reward_Item_Type,Reward_Count,"
+               "Quest_Speaker\n1,100,3,3,30,1\n");
     EXPECT_TRUE(RowsFromContent<AD_Buff_Data::Data>(spec, quests).empty());
     EXPECT_EQ(log, (std::vector<std::string>{"Load fail : table ADBuffData has no column item_Type"}));
     // A plain table text is still read, cell by cell in file order.
-    EXPECT_EQ(RowsFromContent<AD_Buff_Data::Data>(spec, "4,1,2\n")[0].item_Stat, (std::array<int, 3>{1, 2, 2}));
+    EXPECT_EQ(RowsFromContent<AD_Buff_Data::Data>(spec, "4,1,2\n")[0].item_Stat,
+              (std::array<int, 3>{1, 2, 2}));
     engine::Log::RemoveSink(sink);
     engine::Log::SetStderr(true);
 }
@@ -243,9 +246,10 @@ using TableBundle = TableWorld;
 TEST_F(TableBundle, EveryTableComesFromItsOwnSealedLine) {
     PutBundle({{"ADBuffData", Packed(AD_Buff_Data::Spec(), kBuffs)},
                {"PassDaily", "1,10,0,5,1,100\n2,20,0,5,1,100\n"},  // a plain text line reads too
-               {"QuestData", Packed(QuestData::Spec(), "# Quest_Level,Quest_Type,Quest_Goal_Count,"
-                                                       "Reward_Item_Type,Reward_Count,Quest_Speaker\n"
-                                                       "1,100,3,3,30,1\n2,200,3,3,30,1\n")}});
+               {"QuestData", Packed(QuestData::Spec(),
+                                    "# Quest_Level,Quest_Type,Quest_Goal_Count,"
+                                    "Reward_Item_Type,Reward_Count,Quest_Speaker\n"
+                                    "1,100,3,3,30,1\n2,200,3,3,30,1\n")}});
     // A table file of its own is not read while there is a bundle.
     PutTable("QuestData", "9,9,9,9,9,9\n");
     EXPECT_EQ(AD_Buff_Data::Singleton().Get_Stat(2, 2), 70000);
@@ -259,9 +263,10 @@ TEST_F(TableBundle, EveryTableComesFromItsOwnSealedLine) {
 
 TEST_F(TableBundle, ADamagedTableIsRefusedAndNamedWhileTheOthersLoad) {
     PutBundle({{"ADBuffData", Packed(AD_Buff_Data::Spec(), kBuffs)},
-               {"QuestData", Packed(QuestData::Spec(), "# Quest_Level,Quest_Type,Quest_Goal_Count,"
-                                                       "Reward_Item_Type,Reward_Count,Quest_Speaker\n"
-                                                       "1,100,3,3,30,1\n")}});
+               {"QuestData", Packed(QuestData::Spec(),
+                                    "# Quest_Level,Quest_Type,Quest_Goal_Count,"
+                                    "Reward_Item_Type,Reward_Count,Quest_Speaker\n"
+                                    "1,100,3,3,30,1\n")}});
     std::ifstream in(dir_ / "Data/Encrypt/Tables", std::ios::binary);
     std::string bundle((std::istreambuf_iterator<char>(in)), {});
     const size_t quest = bundle.find("QuestData ") + 20;
@@ -273,7 +278,9 @@ TEST_F(TableBundle, ADamagedTableIsRefusedAndNamedWhileTheOthersLoad) {
     EXPECT_EQ(log_, (std::vector<std::string>{"Load fail : QuestData in Data/Encrypt/Tables is damaged"}));
     EXPECT_EQ(AD_Buff_Data::Singleton().Count(), 3);
     auto problems = ValidateAllTables();
-    auto has = [&](const std::string& p) { return std::find(problems.begin(), problems.end(), p) != problems.end(); };
+    auto has = [&](const std::string& p) {
+        return std::find(problems.begin(), problems.end(), p) != problems.end();
+    };
     EXPECT_TRUE(has("QuestData: the table file is missing or damaged (no rows)"));
     EXPECT_FALSE(has("ADBuffData: the table file is missing or damaged (no rows)"));
     EXPECT_TRUE(has("ADBuffData: no row for buff 4-13"));

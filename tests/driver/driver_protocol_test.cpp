@@ -216,7 +216,8 @@ TEST_F(DriverProtocol, DeeplyNestedValuesAreRefusedWithoutRunningTheStackOut) {
         Json a = Send(c.line);
         EXPECT_EQ(a["ok"].get<bool>(), c.ok) << a.dump().substr(0, 200);
         if (!c.ok) {
-            EXPECT_NE(a["error"].get<std::string>().find("too deeply nested"), std::string::npos) << a["error"];
+            EXPECT_NE(a["error"].get<std::string>().find("too deeply nested"), std::string::npos)
+                << a["error"];
         }
     }
     EXPECT_TRUE(Send(R"({"cmd":"scene"})")["ok"].get<bool>()) << "the session goes on";
@@ -244,9 +245,16 @@ TEST_F(DriverProtocol, PreferencesKeepTheirKind) {
     ASSERT_TRUE(Send(R"({"cmd":"prefs.set","key":"vol","value":0.25})")["ok"].get<bool>());
     ASSERT_TRUE(Send(R"({"cmd":"prefs.set","key":"vol2","value":1,"type":"float"})")["ok"].get<bool>());
     ASSERT_TRUE(Send(R"({"cmd":"prefs.set","key":"name","value":"Rex"})")["ok"].get<bool>());
-    struct Case { const char* key; const char* type; Json value; };
-    const Case cases[] = {{"lang", "int", 3}, {"vol", "float", 0.25}, {"vol2", "float", 1.0},
-                          {"name", "string", "Rex"}, {"none", nullptr, nullptr}};
+    struct Case {
+        const char* key;
+        const char* type;
+        Json value;
+    };
+    const Case cases[] = {{"lang", "int", 3},
+                          {"vol", "float", 0.25},
+                          {"vol2", "float", 1.0},
+                          {"name", "string", "Rex"},
+                          {"none", nullptr, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         Json a = Send(std::string(R"({"cmd":"prefs.get","key":")") + c.key + "\"}");
@@ -262,7 +270,8 @@ TEST_F(DriverProtocol, ListFindDragAndBack) {
     std::vector<std::string> paths;
     for (auto& n : list["nodes"]) paths.push_back(n["path"]);
     EXPECT_NE(std::find(paths.begin(), paths.end(), "Canvas/OkButton/Label"), paths.end());
-    EXPECT_EQ(std::find(paths.begin(), paths.end(), "Canvas/Hidden"), paths.end()) << "hidden nodes are not listed";
+    EXPECT_EQ(std::find(paths.begin(), paths.end(), "Canvas/Hidden"), paths.end())
+        << "hidden nodes are not listed";
 
     Json find = Send(R"({"cmd":"find","path":"Canvas/Covered"})");
     EXPECT_EQ(find["rect"], (Json{{"x", 100.0}, {"y", 400.0}, {"w", 200.0}, {"h", 100.0}}));
@@ -281,7 +290,8 @@ TEST_F(DriverProtocol, ListFindDragAndBack) {
 
 TEST_F(DriverProtocol, RunStopsAtQuitAtTheGamesOwnQuitAndAtTheEnd) {
     {
-        std::istringstream in("{\"cmd\":\"step\",\"frames\":2}\n\n  \n{\"cmd\":\"quit\"}\n{\"cmd\":\"step\"}\n");
+        std::istringstream in(
+            "{\"cmd\":\"step\",\"frames\":2}\n\n  \n{\"cmd\":\"quit\"}\n{\"cmd\":\"step\"}\n");
         std::ostringstream out;
         EXPECT_EQ(driver.Run(in, out), 0);
         std::istringstream lines(out.str());
@@ -298,8 +308,9 @@ TEST_F(DriverProtocol, RunStopsAtQuitAtTheGamesOwnQuitAndAtTheEnd) {
         headless::HeadlessGame g2(FixtureGame(f2));
         g2.Boot();
         headless::Driver d2(g2);
-        std::istringstream in("{\"cmd\":\"tap\",\"path\":\"Canvas/QuitButton\"}\n{\"cmd\":\"step\",\"frames\":5}\n"
-                              "{\"cmd\":\"scene\"}\n");
+        std::istringstream in(
+            "{\"cmd\":\"tap\",\"path\":\"Canvas/QuitButton\"}\n{\"cmd\":\"step\",\"frames\":5}\n"
+            "{\"cmd\":\"scene\"}\n");
         std::ostringstream out;
         EXPECT_EQ(d2.Run(in, out), 0);
         const std::string text = out.str();

@@ -33,7 +33,8 @@ TEST(DriverWidgets, ListFindAndTextReadTheWidgets) {
             engine::Node* off = Place(&root, "off_Button", {100, 300, 300, 100});
             off->AddComponent<engine::Image>();
             off->AddComponent<engine::Button>()->interactable = false;
-            Place(&root, "Title", {0, 600, 720, 80})->AddComponent<engine::Text>()->text = "<color=#ff0000>Zin</color>dorra";
+            Place(&root, "Title", {0, 600, 720, 80})->AddComponent<engine::Text>()->text =
+                "<color=#ff0000>Zin</color>dorra";
         });
     };
     headless::HeadlessGame game(std::move(g));
@@ -41,7 +42,12 @@ TEST(DriverWidgets, ListFindAndTextReadTheWidgets) {
     start->onClick.AddListener([&] { ++clicks; });
     headless::Driver driver(game);
 
-    struct Case { const char* path; const char* kind; bool interactable; Json text; };
+    struct Case {
+        const char* path;
+        const char* kind;
+        bool interactable;
+        Json text;
+    };
     const Case cases[] = {
         {"start_Button", "button", true, nullptr},  // the label is its child, not its own text
         {"start_Button/Label", "text", false, "Start"},
@@ -62,7 +68,8 @@ TEST(DriverWidgets, ListFindAndTextReadTheWidgets) {
         EXPECT_EQ(one["kind"], c.kind);
         EXPECT_EQ(one["interactable"], c.interactable);
     }
-    EXPECT_EQ(driver.Handle(R"({"cmd":"text","path":"start_Button"})")["text"], "Start") << "a button reads its label";
+    EXPECT_EQ(driver.Handle(R"({"cmd":"text","path":"start_Button"})")["text"], "Start")
+        << "a button reads its label";
 
     EXPECT_EQ(driver.Handle(R"({"cmd":"tap","path":"start_Button"})")["hit"], true);
     EXPECT_EQ(clicks, 1);
@@ -104,7 +111,7 @@ TEST(DriverWidgets, OneRuleSaysWhatANodeIsAndWhetherItTakesInput) {
         {"off", "button", std::nullopt, std::nullopt, false},
         {"disabled", "button", std::nullopt, std::nullopt, false},
         {"hidden", "button", std::nullopt, std::nullopt, false},
-        {"g/b2", "button", std::nullopt, std::nullopt, false},  // a canvas group turns input off
+        {"g/b2", "button", std::nullopt, std::nullopt, false},   // a canvas group turns input off
         {"see/b3", "button", std::nullopt, std::nullopt, true},  // seen through is not switched off
         {"tog", "toggle", std::nullopt, std::nullopt, true},
         {"togOff", "toggle", std::nullopt, std::nullopt, false},

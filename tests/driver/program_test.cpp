@@ -1,7 +1,8 @@
 // The `zindorra` program from the outside: its flags, a driver session over pipes,
 // the picture of a headless run, and the one-copy rule of a data folder.
-#include <gtest/gtest.h>
+#include "app/Program.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Program.h"
 #include "support/ChildProcess.h"
 #include "support/GameHarness.h"
 
@@ -19,7 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 zt::ProcessOptions WithEnv(std::map<std::string, std::string> env) {
     zt::ProcessOptions o;
@@ -38,7 +40,8 @@ TEST(ProgramFlags, ParseAcceptsGoodFlagsAndExplainsBadOnes) {
     const Good good[] = {
         {{}, false, false, 0, "", ""},
         {{"--headless", "--frames", "120", "--screenshot", "t.png"}, true, false, 120, "t.png", ""},
-        {{"--headless", "--screenshot=t.png"}, true, false, 1, "t.png", ""},  // a picture needs one frame at least
+        {{"--headless", "--screenshot=t.png"}, true, false, 1, "t.png", ""},  // a picture needs one frame at
+                                                                              // least
         {{"--driver", "--data-dir=/tmp/z"}, true, true, 0, "", "/tmp/z"},
         {{"--headless", "--sim-step", "0.25", "--frames", "40"}, true, false, 40, "", "", 0.25f},
         {{"--driver", "--sim-step=0.3333"}, true, true, 0, "", "", 0.3333f},
@@ -93,13 +96,23 @@ TEST(ProgramFlags, FoldersFollowTheDesktopRules) {
         std::string flag, data, log;
     };
     const Case cases[] = {
-        {{{"HOME", "/home/a"}}, "", "/home/a/.local/share/zindorra", "/home/a/.local/state/zindorra/zindorra.log"},
-        {{{"HOME", "/home/a"}, {"XDG_DATA_HOME", "/d"}, {"XDG_STATE_HOME", "/s"}}, "", "/d/zindorra",
+        {{{"HOME", "/home/a"}},
+         "",
+         "/home/a/.local/share/zindorra",
+         "/home/a/.local/state/zindorra/zindorra.log"},
+        {{{"HOME", "/home/a"}, {"XDG_DATA_HOME", "/d"}, {"XDG_STATE_HOME", "/s"}},
+         "",
+         "/d/zindorra",
          "/s/zindorra/zindorra.log"},
         // A relative XDG folder is not valid and is ignored.
-        {{{"HOME", "/home/a"}, {"XDG_DATA_HOME", "rel"}}, "", "/home/a/.local/share/zindorra",
+        {{{"HOME", "/home/a"}, {"XDG_DATA_HOME", "rel"}},
+         "",
+         "/home/a/.local/share/zindorra",
          "/home/a/.local/state/zindorra/zindorra.log"},
-        {{{"HOME", "/home/a"}, {"XDG_DATA_HOME", "/d"}}, "/mine", "/mine", "/home/a/.local/state/zindorra/zindorra.log"},
+        {{{"HOME", "/home/a"}, {"XDG_DATA_HOME", "/d"}},
+         "/mine",
+         "/mine",
+         "/home/a/.local/state/zindorra/zindorra.log"},
     };
     for (const auto& c : cases) {
         auto p = app::ResolvePaths(c.flag, [&](const char* name) -> const char* {
@@ -142,9 +155,9 @@ TEST(Program, WithoutADisplayItSaysHowToRunHeadless) {
 
 TEST(Program, HeadlessFramesWriteAPictureAndALog) {
     zt::TempDir dir;
-    auto r = zt::RunGame({"--headless", "--frames", "5", "--screenshot", dir.File("shot.png"), "--data-dir",
-                          dir.File("data")},
-                         WithEnv({{"XDG_STATE_HOME", dir.File("state")}}));
+    auto r = zt::RunGame(
+        {"--headless", "--frames", "5", "--screenshot", dir.File("shot.png"), "--data-dir", dir.File("data")},
+        WithEnv({{"XDG_STATE_HOME", dir.File("state")}}));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::ifstream png(dir.File("shot.png"), std::ios::binary);
     std::string magic(8, '\0');
@@ -160,13 +173,15 @@ TEST(Program, HeadlessFramesWriteAPictureAndALog) {
         big << std::string(3u << 20, 'x') << '\n';
     }
     ASSERT_EQ(zt::RunGame({"--headless", "--frames", "1", "--data-dir", dir.File("data")},
-                          WithEnv({{"XDG_STATE_HOME", dir.File("state")}})).exitCode, 0);
+                          WithEnv({{"XDG_STATE_HOME", dir.File("state")}}))
+                  .exitCode,
+              0);
     EXPECT_GT(fs::file_size(dir.File("state/zindorra/zindorra.log.old")), 3u << 20);
     EXPECT_LT(fs::file_size(dir.File("state/zindorra/zindorra.log")), 1u << 20);
 
     // A picture that cannot be written is an error, not a silent success.
-    auto bad = zt::RunGame({"--headless", "--screenshot", dir.File("no/such/folder/x.png"), "--data-dir",
-                            dir.File("data")});
+    auto bad = zt::RunGame(
+        {"--headless", "--screenshot", dir.File("no/such/folder/x.png"), "--data-dir", dir.File("data")});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_TRUE(Contains(bad.err, "could not write the picture")) << bad.err;
 
@@ -178,8 +193,9 @@ TEST(Program, HeadlessFramesWriteAPictureAndALog) {
     rlimit small = old;
     small.rlim_cur = 16 * 1024;  // far less than the picture; pipes are not limited
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    auto full = zt::RunGame({"--headless", "--screenshot", dir.File("full.png"), "--data-dir", dir.File("data")},
-                            WithEnv({{"XDG_STATE_HOME", dir.File("state")}}));
+    auto full =
+        zt::RunGame({"--headless", "--screenshot", dir.File("full.png"), "--data-dir", dir.File("data")},
+                    WithEnv({{"XDG_STATE_HOME", dir.File("state")}}));
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(full.exitCode, 1) << full.err;
@@ -194,7 +210,8 @@ TEST(Program, DriverSessionOverPipes) {
     std::string error;
     zt::ProcessOptions o;
     o.env = {{"HOME", dir.path()}, {"XDG_STATE_HOME", dir.File("state")}};
-    ASSERT_TRUE(child.Start(ZINDORRA_GAME_BINARY, {"--driver", "--data-dir", dir.File("data")}, o, error)) << error;
+    ASSERT_TRUE(child.Start(ZINDORRA_GAME_BINARY, {"--driver", "--data-dir", dir.File("data")}, o, error))
+        << error;
     auto ask = [&](const std::string& line) {
         EXPECT_TRUE(child.Send(line + "\n"));
         auto answer = child.ReadLine(30);
@@ -212,7 +229,8 @@ TEST(Program, DriverSessionOverPipes) {
     Json list = ask(R"({"cmd":"list"})");
     ASSERT_TRUE(list["nodes"].is_array());
     bool listed = false;
-    for (auto& n : list["nodes"]) listed = listed || (n["path"] == "Canvas/start_Button" && n["kind"] == "button");
+    for (auto& n : list["nodes"])
+        listed = listed || (n["path"] == "Canvas/start_Button" && n["kind"] == "button");
     EXPECT_TRUE(listed) << list.dump();
     Json covered = ask(R"({"cmd":"tap","path":"Canvas/start_Button"})");
     EXPECT_EQ(covered["ok"], true);
@@ -233,7 +251,8 @@ TEST(Program, DriverSessionOverPipes) {
     EXPECT_EQ(ask(R"({"cmd":"save.set","field":"save_Money","value":777})")["ok"], true);
     EXPECT_EQ(ask(R"({"cmd":"save.get","field":"save_Money"})")["value"], 777);
     EXPECT_EQ(ask(R"({"cmd":"save.set","field":"save_Money","value":"lots"})")["ok"], false);
-    EXPECT_EQ(ask(R"({"cmd":"save.get","field":"save_Money"})")["value"], 777) << "a refused write changes nothing";
+    EXPECT_EQ(ask(R"({"cmd":"save.get","field":"save_Money"})")["value"], 777)
+        << "a refused write changes nothing";
     EXPECT_EQ(ask(R"({"cmd":"quit"})")["ok"], true);
     auto end = child.Wait(30);
     EXPECT_EQ(end.exitCode, 0) << end.err;
@@ -282,7 +301,8 @@ TEST(Program, HeadlessRunEndsCleanlyWhenStopped) {
     zt::ChildProcess child;
     std::string error;
     zt::ProcessOptions o = WithEnv({{"HOME", dir.path()}, {"XDG_STATE_HOME", dir.File("state")}});
-    ASSERT_TRUE(child.Start(ZINDORRA_GAME_BINARY, {"--headless", "--data-dir", dir.File("data")}, o, error)) << error;
+    ASSERT_TRUE(child.Start(ZINDORRA_GAME_BINARY, {"--headless", "--data-dir", dir.File("data")}, o, error))
+        << error;
     // Wait until it runs frames (its log says the first scene loaded), then stop it like Ctrl+C.
     for (int i = 0; i < 100 && child.err().find("===> scene") == std::string::npos; ++i) child.ReadLine(0.05);
     ::kill(child.pid(), SIGTERM);
@@ -304,8 +324,8 @@ TEST(Program, ReadOnlyDataFolderStillPlays) {
                                           fs::perms::others_read | fs::perms::others_exec);
     zt::ProcessOptions o = WithEnv({{"HOME", dir.path()}, {"XDG_STATE_HOME", dir.File("state")}});
     o.binary = "/usr/bin/setpriv";
-    auto r = zt::RunProcess({"--reuid=65534", "--regid=65534", "--clear-groups", ZINDORRA_GAME_BINARY, "--headless",
-                             "--frames", "2", "--data-dir", dir.File("data")},
+    auto r = zt::RunProcess({"--reuid=65534", "--regid=65534", "--clear-groups", ZINDORRA_GAME_BINARY,
+                             "--headless", "--frames", "2", "--data-dir", dir.File("data")},
                             o);
     if (Contains(r.err, "cannot start") || Contains(r.err, "Permission denied"))
         GTEST_SKIP() << "the build folder is not readable by another user: " << r.err;
@@ -331,7 +351,8 @@ TEST(Program, OneCopyPerDataFolder) {
     EXPECT_TRUE(Contains(second.err, dir.File("data")));
 
     // Another folder is fine meanwhile, and the folder is free again once the first copy ends.
-    EXPECT_EQ(zt::RunProcess({"--headless", "--frames", "1", "--data-dir", dir.File("other")}, o).exitCode, 0);
+    EXPECT_EQ(zt::RunProcess({"--headless", "--frames", "1", "--data-dir", dir.File("other")}, o).exitCode,
+              0);
     EXPECT_EQ(first.Wait(30).exitCode, 0);  // end of input ends the driver
     auto third = zt::RunProcess({"--headless", "--frames", "1", "--data-dir", dir.File("data")}, o);
     EXPECT_EQ(third.exitCode, 0) << third.err;

@@ -43,7 +43,8 @@ protected:
         world_.input.QueuePointer({engine::RawPointerEvent::Down, from});
         world_.Step(1.f / 60);
         for (int i = 1; i <= steps; ++i) {
-            world_.input.QueuePointer({engine::RawPointerEvent::Move, engine::Lerp(from, to, float(i) / steps)});
+            world_.input.QueuePointer(
+                {engine::RawPointerEvent::Move, engine::Lerp(from, to, float(i) / steps)});
             world_.Step(1.f / 60);
         }
         world_.input.QueuePointer({engine::RawPointerEvent::Up, to});

@@ -1,8 +1,9 @@
 // Animations as data, the audio source on the silent device, and the preference facade.
+#include "platform/engine/Animator.h"
+
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
-#include "platform/engine/Animator.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Templates.h"
@@ -21,7 +22,8 @@ protected:
 TEST_F(AnimatorTest, ClipMovesItsTracksBetweenKeys) {
     WriteSvg("Texture/a.svg", 10, 10);
     WriteSvg("Texture/b.svg", 10, 10);
-    Node* n = Build(R"({"name":"Popup","components":[{"type":"Animator","clips":[{"name":"Open","length":1,"tracks":[
+    Node* n = Build(
+        R"({"name":"Popup","components":[{"type":"Animator","clips":[{"name":"Open","length":1,"tracks":[
         {"property":"scale","keys":[[0,0,0],[0.5,1,2]]},
         {"path":"Board","property":"position","keys":[[0,0,300],[1,0,0]]},
         {"path":"Board","property":"alpha","keys":[[0.5,0],[1,1]]},
@@ -57,7 +59,8 @@ TEST_F(AnimatorTest, ClipMovesItsTracksBetweenKeys) {
 }
 
 TEST_F(AnimatorTest, ParametersPickTheState) {
-    Write("Animations/Spin.json", R"({"loop":true,"length":0.5,"tracks":[{"property":"rotation","keys":[[0,0],[0.5,180]]}],
+    Write("Animations/Spin.json",
+          R"({"loop":true,"length":0.5,"tracks":[{"property":"rotation","keys":[[0,0],[0.5,180]]}],
         "events":[{"time":0.25,"name":"Half"}]})");
     Node* n = Build(R"({"name":"Dino","components":[{"type":"Animator",
         "clips":[{"name":"Idle","loop":true,"tracks":[{"property":"rotation","keys":[[0,0]]}]},
@@ -125,18 +128,30 @@ TEST_F(AnimatorTest, MalformedClipIsLeftOutAndTheRestWorks) {
 TEST_F(AnimatorTest, AudioSourcePlaysStopsAndEndsOnTheDevice) {
     // A 0.5 s mono WAV header with silence.
     std::string wav = "RIFF";
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav += char(v >> (8 * i) & 0xFF); };
-    auto u16 = [&](uint16_t v) { wav += char(v & 0xFF); wav += char(v >> 8); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav += char(v >> (8 * i) & 0xFF);
+    };
+    auto u16 = [&](uint16_t v) {
+        wav += char(v & 0xFF);
+        wav += char(v >> 8);
+    };
     uint32_t samples = 11025;
     u32(36 + samples * 2);
     wav += "WAVEfmt ";
-    u32(16); u16(1); u16(1); u32(22050); u32(44100); u16(2); u16(16);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(22050);
+    u32(44100);
+    u16(2);
+    u16(16);
     wav += "data";
     u32(samples * 2);
     wav += std::string(samples * 2, '\0');
     Write("Sound/pop.wav", wav);
 
-    Node* n = Build(R"({"name":"Sfx","components":[{"type":"AudioSource","clip":"Sound/pop","volume":0.5}]})");
+    Node* n =
+        Build(R"({"name":"Sfx","components":[{"type":"AudioSource","clip":"Sound/pop","volume":0.5}]})");
     auto* src = n->GetComponent<AudioSource>();
     ASSERT_NE(src->clip, nullptr);
     EXPECT_NEAR(src->clipLength(), 0.5, 1e-3);

@@ -182,9 +182,10 @@ TEST_F(FrameTest, TellsWhenTheNextTimerOrTimedRoutineIsDue) {
          1.0 / 3, false},
         {"a timer on a paused clock", [](Behaviour& b) { b.Invoke([] {}, 0.25f); }, 0, never, false},
         {"game seconds", [](Behaviour& b) { b.StartRoutine(WaitGameSeconds(0.2f)); }, 1, 0.2, false},
-        {"game seconds on a paused clock", [](Behaviour& b) { b.StartRoutine(WaitGameSeconds(0.2f)); }, 0, never,
+        {"game seconds on a paused clock", [](Behaviour& b) { b.StartRoutine(WaitGameSeconds(0.2f)); }, 0,
+         never, false},
+        {"real seconds on a paused clock", [](Behaviour& b) { b.StartRoutine(WaitRealSeconds(5)); }, 0, 5,
          false},
-        {"real seconds on a paused clock", [](Behaviour& b) { b.StartRoutine(WaitRealSeconds(5)); }, 0, 5, false},
         {"the soonest of several",
          [](Behaviour& b) {
              b.Invoke([] {}, 0.3f);

@@ -23,13 +23,14 @@ TEST_F(LayoutTest, CanvasScalerFollowsTheMatchRule) {
         float match;
         Vec2 canvas;
     };
-    for (Case c : {Case{{720, 1280}, 0, {720, 1280}},      // the design size itself
-                   Case{{1440, 2560}, 0.5f, {720, 1280}},  // same shape, twice as large
-                   Case{{1080, 1280}, 0, {720, 853.333f}}, // wider: width decides
-                   Case{{1080, 1280}, 1, {1080, 1280}},    // wider: height decides
-                   Case{{720, 720}, 0.5f, {960, 960}},     // square: exp(lerp(0, log 0.5625, 0.5)) = 0.75
+    for (Case c : {Case{{720, 1280}, 0, {720, 1280}},       // the design size itself
+                   Case{{1440, 2560}, 0.5f, {720, 1280}},   // same shape, twice as large
+                   Case{{1080, 1280}, 0, {720, 853.333f}},  // wider: width decides
+                   Case{{1080, 1280}, 1, {1080, 1280}},     // wider: height decides
+                   Case{{720, 720}, 0.5f, {960, 960}},      // square: exp(lerp(0, log 0.5625, 0.5)) = 0.75
                    Case{{1280, 720}, 1, {2275.556f, 1280}}}) {
-        SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y) + " match " + std::to_string(c.match));
+        SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y) + " match " +
+                     std::to_string(c.match));
         world_.screenSize = c.screen;
         Node* n = world_.CreateNode("Canvas");
         auto* s = n->AddComponent<CanvasScaler>();
@@ -66,7 +67,8 @@ TEST_F(LayoutTest, GridPlacesActiveChildrenFromItsStartCorner) {
         SCOPED_TRACE(c.fields);
         std::string kids;
         for (int i = 0; i < 5; ++i)
-            kids += std::string(i ? "," : "") + "{\"name\":\"c" + std::to_string(i) + "\"" + (i == 2 ? ",\"active\":false" : "") + "}";
+            kids += std::string(i ? "," : "") + "{\"name\":\"c" + std::to_string(i) + "\"" +
+                    (i == 2 ? ",\"active\":false" : "") + "}";
         Node* g = Build(R"({"name":"Grid","rect":{"anchor":[0,0],"pivot":[0,0],"size":[340,300]},
             "components":[{"type":"GridLayoutGroup","cellSize":[100,50],"spacing":[10,10],"padding":[10,0,5,0],)" +
                         std::string(c.fields) + "}],\"children\":[" + kids + "]}");
@@ -123,9 +125,11 @@ TEST_F(LayoutTest, RichTextColourTags) {
     };
     const Case cases[] = {
         {"plain", {{"plain", 0x3b2416ff}}},
-        {"Earn <color=#ff0000>500</color> coins", {{"Earn ", 0x3b2416ff}, {"500", 0xff0000ff}, {" coins", 0x3b2416ff}}},
+        {"Earn <color=#ff0000>500</color> coins",
+         {{"Earn ", 0x3b2416ff}, {"500", 0xff0000ff}, {" coins", 0x3b2416ff}}},
         {"<color=#00ff0080>half</color>", {{"half", 0x00ff0080}}},
-        {"<color=#0000ff>a<color=#ff0000>b</color>c</color>", {{"a", 0x0000ffff}, {"b", 0xff0000ff}, {"c", 0x0000ffff}}},
+        {"<color=#0000ff>a<color=#ff0000>b</color>c</color>",
+         {{"a", 0x0000ffff}, {"b", 0xff0000ff}, {"c", 0x0000ffff}}},
         // Broken tags stay as text rather than eating what follows.
         {"<color=#zz>x</color>", {{"<color=#zz>x</color>", 0x3b2416ff}}},
         {"<color=#ff0000>open", {{"open", 0xff0000ff}}},
@@ -144,7 +148,8 @@ TEST_F(LayoutTest, RichTextColourTags) {
         }
     }
     // A Text with rich text off shows the tags.
-    Node* n = Build(R"({"name":"T","components":[{"type":"Text","text":"<color=#ff0000>x</color>","rich":false}]})");
+    Node* n = Build(
+        R"({"name":"T","components":[{"type":"Text","text":"<color=#ff0000>x</color>","rich":false}]})");
     world_.Layout();
     ASSERT_EQ(world_.drawList().size(), 1u);
     EXPECT_EQ(world_.drawList()[0].spans.at(0).text, "<color=#ff0000>x</color>");

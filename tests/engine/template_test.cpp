@@ -94,9 +94,10 @@ TEST_F(TemplateTest, DamagedTemplatesAreLoggedAndBuildWhatTheyCan) {
         bool builds;
         const char* logged;  // a part of the line that says what went wrong
     };
-    for (Case c : {Case{"Prefabs/UI/Broken", false, "malformed JSON"}, Case{"Prefabs/UI/List", false, "node object"},
-                   Case{"Prefabs/UI/Nowhere", false, "missing template resource: Prefabs/UI/Nowhere"},
-                   Case{"Prefabs/UI/Loop", true, "includes itself"}, Case{"Prefabs/UI/Odd", true, "NoSuchWidget"}}) {
+    for (Case c :
+         {Case{"Prefabs/UI/Broken", false, "malformed JSON"}, Case{"Prefabs/UI/List", false, "node object"},
+          Case{"Prefabs/UI/Nowhere", false, "missing template resource: Prefabs/UI/Nowhere"},
+          Case{"Prefabs/UI/Loop", true, "includes itself"}, Case{"Prefabs/UI/Odd", true, "NoSuchWidget"}}) {
         SCOPED_TRACE(c.path);
         logged_.clear();
         Node* n = Templates::Instantiate(c.path, &world_.sceneRoot());
@@ -155,13 +156,15 @@ TEST_F(TemplateTest, ImageSizesComeFromTheFileItself) {
         std::optional<engine::Vec2> size;
     };
     const Case cases[] = {
-        {"plain.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32">)", engine::Vec2{64, 32}},
+        {"plain.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32">)",
+         engine::Vec2{64, 32}},
         {"spaced.svg", "<svg width = '40.5'\n height='20'>", engine::Vec2{40.5f, 20}},
         {"stroke.svg", R"(<svg stroke-width="3" width="10" height="12">)", engine::Vec2{10, 12}},
         {"box.svg", R"(<?xml version="1.0"?><svg viewBox="0 0 300 150"><rect width="5" height="5"/></svg>)",
          engine::Vec2{300, 150}},
         {"zero.svg", R"(<svg width="0" height="5" viewBox="0,0,8,4">)", engine::Vec2{8, 4}},
-        {"bare.svg", "<svg><rect width=\"5\" height=\"5\"/></svg>", std::nullopt},  // a child's size is not the picture's
+        {"bare.svg", "<svg><rect width=\"5\" height=\"5\"/></svg>",
+         std::nullopt},  // a child's size is not the picture's
         {"half.svg", R"(<svg width="10">)", std::nullopt},
         {"units.svg", R"(<svg width="100px" height="40px">)", engine::Vec2{100, 40}},
         {"lines.svg", "<svg\n  height=\"30\"\n  width=\"60\"\n>", engine::Vec2{60, 30}},

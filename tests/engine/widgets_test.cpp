@@ -1,10 +1,11 @@
 // Pointer widgets as a player meets them: taps land on what is on top, drags
 // scroll, toggles and sliders follow the finger.
+#include "platform/engine/Widgets.h"
+
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
 #include "platform/engine/Templates.h"
-#include "platform/engine/Widgets.h"
 
 using namespace engine;
 
@@ -21,8 +22,8 @@ protected:
 
 namespace {
 std::string RectAt(int x, int y, int w, int h) {
-    return "\"rect\":{\"anchor\":[0,0],\"pivot\":[0,0],\"pos\":[" + std::to_string(x) + "," + std::to_string(y) +
-           "],\"size\":[" + std::to_string(w) + "," + std::to_string(h) + "]}";
+    return "\"rect\":{\"anchor\":[0,0],\"pivot\":[0,0],\"pos\":[" + std::to_string(x) + "," +
+           std::to_string(y) + "],\"size\":[" + std::to_string(w) + "," + std::to_string(h) + "]}";
 }
 std::string ButtonNode(const std::string& name, int x, int y, int w, int h) {
     return "{\"name\":\"" + name + "\"," + RectAt(x, y, w, h) +
@@ -31,13 +32,13 @@ std::string ButtonNode(const std::string& name, int x, int y, int w, int h) {
 }  // namespace
 
 TEST_F(WidgetTest, TapsGoToTheTopmostTargetAndNotThroughItOrOutsideAClip) {
-    Node* root = Build("{\"name\":\"Root\",\"stretch\":true,\"children\":[" + ButtonNode("Back", 100, 100, 200, 200) + "," +
-                       ButtonNode("Front", 150, 150, 200, 200) + "," +
-                       "{\"name\":\"Scroll\"," + RectAt(0, 600, 300, 200) +
-                       ",\"components\":[{\"type\":\"Image\"},{\"type\":\"ScrollRect\",\"content\":\"Content\"}],"
-                       "\"children\":[{\"name\":\"Content\",\"rect\":{\"anchor\":[0,0],\"pivot\":[0,0],\"size\":[300,800]},"
-                       "\"children\":[" + ButtonNode("Inside", 0, 50, 100, 50) + "," + ButtonNode("Below", 0, 450, 100, 50) +
-                       "]}]}]}");
+    Node* root = Build(
+        "{\"name\":\"Root\",\"stretch\":true,\"children\":[" + ButtonNode("Back", 100, 100, 200, 200) + "," +
+        ButtonNode("Front", 150, 150, 200, 200) + "," + "{\"name\":\"Scroll\"," + RectAt(0, 600, 300, 200) +
+        ",\"components\":[{\"type\":\"Image\"},{\"type\":\"ScrollRect\",\"content\":\"Content\"}],"
+        "\"children\":[{\"name\":\"Content\",\"rect\":{\"anchor\":[0,0],\"pivot\":[0,0],\"size\":[300,800]},"
+        "\"children\":[" +
+        ButtonNode("Inside", 0, 50, 100, 50) + "," + ButtonNode("Below", 0, 450, 100, 50) + "]}]}]}");
     ASSERT_NE(root, nullptr);
     Node* back = root->Find("Back");
     Node* front = root->Find("Front");
@@ -69,11 +70,13 @@ TEST_F(WidgetTest, TapsGoToTheTopmostTargetAndNotThroughItOrOutsideAClip) {
 }
 
 TEST_F(WidgetTest, ShortMovesStillTapButLongerOnesDragTheScrollView) {
-    Node* root = Build("{\"name\":\"Scroll\"," + (RectAt(0, 0, 300, 400)) +
-                       ",\"components\":[{\"type\":\"Image\"},{\"type\":\"ScrollRect\",\"content\":\"Content\","
-                       "\"horizontal\":false,\"inertia\":false}],"
-                       "\"children\":[{\"name\":\"Content\",\"rect\":{\"anchor\":[0,0],\"pivot\":[0,0],\"size\":[300,1000]},"
-                       "\"children\":[" + ButtonNode("Item", 0, 0, 300, 400) + "]}]}");
+    Node* root = Build(
+        "{\"name\":\"Scroll\"," + (RectAt(0, 0, 300, 400)) +
+        ",\"components\":[{\"type\":\"Image\"},{\"type\":\"ScrollRect\",\"content\":\"Content\","
+        "\"horizontal\":false,\"inertia\":false}],"
+        "\"children\":[{\"name\":\"Content\",\"rect\":{\"anchor\":[0,0],\"pivot\":[0,0],\"size\":[300,1000]},"
+        "\"children\":[" +
+        ButtonNode("Item", 0, 0, 300, 400) + "]}]}");
     ASSERT_NE(root, nullptr);
     auto* scroll = root->GetComponent<ScrollRect>();
     Node* content = root->Find("Content");
@@ -104,10 +107,14 @@ TEST_F(WidgetTest, ScrollViewStopsOrSpringsBackAtTheEnds) {
     };
     for (Case c : {Case{"clamped", false}, Case{"elastic", true}}) {
         SCOPED_TRACE(c.movement);
-        Node* root = Build("{\"name\":\"Scroll\"," + (RectAt(0, 0, 300, 400)) +
-                           ",\"components\":[{\"type\":\"Image\"},{\"type\":\"ScrollRect\",\"content\":\"Content\","
-                           "\"horizontal\":false,\"movementType\":\"" + c.movement + "\"}],"
-                           "\"children\":[{\"name\":\"Content\",\"rect\":{\"anchor\":[0,0],\"pivot\":[0,0],\"size\":[300,1000]}}]}");
+        Node* root =
+            Build("{\"name\":\"Scroll\"," + (RectAt(0, 0, 300, 400)) +
+                  ",\"components\":[{\"type\":\"Image\"},{\"type\":\"ScrollRect\",\"content\":\"Content\","
+                  "\"horizontal\":false,\"movementType\":\"" +
+                  c.movement +
+                  "\"}],"
+                  "\"children\":[{\"name\":\"Content\",\"rect\":{\"anchor\":[0,0],\"pivot\":[0,0],\"size\":["
+                  "300,1000]}}]}");
         ASSERT_NE(root, nullptr);
         Node* content = root->Find("Content");
         auto* scroll = root->GetComponent<ScrollRect>();
@@ -139,8 +146,10 @@ TEST_F(WidgetTest, ScrollViewStopsOrSpringsBackAtTheEnds) {
 
 TEST_F(WidgetTest, ScrollViewGlidesOnAfterAFlick) {
     Node* root = Build("{\"name\":\"Scroll\"," + (RectAt(0, 0, 300, 400)) +
-                       ",\"components\":[{\"type\":\"Image\"},{\"type\":\"ScrollRect\",\"content\":\"Content\",\"horizontal\":false}],"
-                       "\"children\":[{\"name\":\"Content\",\"rect\":{\"anchor\":[0,0],\"pivot\":[0,0],\"size\":[300,4000]}}]}");
+                       ",\"components\":[{\"type\":\"Image\"},{\"type\":\"ScrollRect\",\"content\":"
+                       "\"Content\",\"horizontal\":false}],"
+                       "\"children\":[{\"name\":\"Content\",\"rect\":{\"anchor\":[0,0],\"pivot\":[0,0],"
+                       "\"size\":[300,4000]}}]}");
     Node* content = root->Find("Content");
     Drag({150, 390}, {150, 90}, 4);
     float atRelease = content->rect.anchoredPosition.y;
@@ -171,7 +180,8 @@ TEST_F(WidgetTest, ToggleGroupKeepsOneOn) {
     ASSERT_EQ(group->toggles().size(), 3u);
     std::vector<std::string> heard;
     for (int i = 0; i < 3; ++i)
-        t[i]->onValueChanged.AddListener([&, i](bool on) { heard.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        t[i]->onValueChanged.AddListener(
+            [&, i](bool on) { heard.push_back(std::to_string(i) + (on ? "+" : "-")); });
     EXPECT_TRUE(root->Find("t0/Check")->activeSelf());
     EXPECT_FALSE(root->Find("t1/Check")->activeSelf());
 
@@ -200,16 +210,20 @@ TEST_F(WidgetTest, SliderTakesItsValueFromWhereItIsTapped) {
         float value;
     };
     // min 0, max 10, whole numbers: 2.6 rounds to 3.
-    for (Case c : {Case{"LeftToRight", 0.26f, 3}, Case{"RightToLeft", 0.26f, 7}, Case{"TopToBottom", 0.26f, 3},
-                   Case{"BottomToTop", 0.26f, 7}, Case{"LeftToRight", 1.2f, 10}}) {
+    for (Case c :
+         {Case{"LeftToRight", 0.26f, 3}, Case{"RightToLeft", 0.26f, 7}, Case{"TopToBottom", 0.26f, 3},
+          Case{"BottomToTop", 0.26f, 7}, Case{"LeftToRight", 1.2f, 10}}) {
         SCOPED_TRACE(std::string(c.direction) + " at " + std::to_string(c.tapFraction));
         std::string d = c.direction;
         bool vertical = d == "TopToBottom" || d == "BottomToTop";
         // 400 long, 40 thick, at (100, 100); the fill and handle areas cover it.
         std::string size = vertical ? "[40,400]" : "[400,40]";
-        Node* root = Build(std::string(R"({"name":"Slider","rect":{"anchor":[0,0],"pivot":[0,0],"pos":[100,100],"size":)") + size +
-                           R"(},"components":[{"type":"Image"},{"type":"Slider","min":0,"max":10,"wholeNumbers":true,
-                           "direction":")" + c.direction + R"(","fill":"FillArea/Fill","handle":"HandleArea/Handle"}],
+        Node* root = Build(
+            std::string(R"({"name":"Slider","rect":{"anchor":[0,0],"pivot":[0,0],"pos":[100,100],"size":)") +
+            size +
+            R"(},"components":[{"type":"Image"},{"type":"Slider","min":0,"max":10,"wholeNumbers":true,
+                           "direction":")" +
+            c.direction + R"(","fill":"FillArea/Fill","handle":"HandleArea/Handle"}],
                            "children":[{"name":"FillArea","stretch":true,"children":[{"name":"Fill","stretch":true,
                            "components":[{"type":"Image"}]}]},{"name":"HandleArea","stretch":true,"children":[{"name":"Handle",
                            "rect":{"size":[20,20]},"components":[{"type":"Image","raycast":false}]}]}]})");
@@ -311,8 +325,9 @@ TEST_F(WidgetTest, ScrollBarAndPagedViewMoveTogether) {
 }
 
 TEST_F(WidgetTest, NodesGoneSinceTheLastLayoutAreNotHit) {
-    Node* root = Build("{\"name\":\"Root\",\"stretch\":true,\"children\":[" + ButtonNode("Under", 0, 0, 200, 200) + "," +
-                       ButtonNode("Popup", 0, 0, 200, 200) + "]}");
+    Node* root =
+        Build("{\"name\":\"Root\",\"stretch\":true,\"children\":[" + ButtonNode("Under", 0, 0, 200, 200) +
+              "," + ButtonNode("Popup", 0, 0, 200, 200) + "]}");
     int under = 0;
     root->Find("Under")->GetComponent<Button>()->onClick.AddListener([&] { ++under; });
     // Closed between frames (by the driver, say) and at the very end of a frame (a routine).
@@ -346,8 +361,10 @@ struct PagedList : ScrollRect {
         if (!pager) pager = node()->parent()->GetComponentInParent<ScrollRect>();
         Vec2 d = e.position - e.pressPosition;
         toPager = std::fabs(d.x) > std::fabs(d.y);
-        if (toPager) pager->OnBeginDrag(e);
-        else ScrollRect::OnBeginDrag(e);
+        if (toPager)
+            pager->OnBeginDrag(e);
+        else
+            ScrollRect::OnBeginDrag(e);
     }
     void OnDrag(PointerEventData& e) override { toPager ? pager->OnDrag(e) : ScrollRect::OnDrag(e); }
     void OnEndDrag(PointerEventData& e) override { toPager ? pager->OnEndDrag(e) : ScrollRect::OnEndDrag(e); }

@@ -57,16 +57,20 @@ protected:
     // One meat level: cook times raw, rare, medium, well-done hold; the turning window; the price.
     void Meat(float raw, float rare, float medium, float hold, float reverse, int price = 25) {
         char row[160];
-        std::snprintf(row, sizeof row, "0,0,1,1,500,9,%d,%g,%g,%g,%g,%g", price, raw, rare, medium, hold, reverse);
+        std::snprintf(row, sizeof row, "0,0,1,1,500,9,%d,%g,%g,%g,%g,%g", price, raw, rare, medium, hold,
+                      reverse);
         Data::NewMeatData::Singleton() = Data::NewMeatData(Data::CSVReader::LoadFromString(row));
     }
     void Upgrades(const Stats& s) {
         std::string rows;
-        const std::map<int, int> stat{{2, s.scraper}, {3, 0}, {4, s.kitchen}, {5, s.storage}, {6, s.heart}, {7, s.interior}};
+        const std::map<int, int> stat{{2, s.scraper}, {3, 0},       {4, s.kitchen},
+                                      {5, s.storage}, {6, s.heart}, {7, s.interior}};
         for (auto [type, v] : stat) rows += std::to_string(type) + ",0,0,1,0,0," + std::to_string(v) + ",0\n";
         Data::CoinRubyUpItem::Singleton() = Data::CoinRubyUpItem(Data::CSVReader::LoadFromString(rows));
-        std::string mission = "9,0,0,1,0,2,0,0,1,1,1,1,1,1\n10,0,0,1,0,2," + std::to_string(s.oil) + ",0,1,1,1,1,1,1\n";
-        Data::Mission_Item_Data::Singleton() = Data::Mission_Item_Data(Data::CSVReader::LoadFromString(mission));
+        std::string mission =
+            "9,0,0,1,0,2,0,0,1,1,1,1,1,1\n10,0,0,1,0,2," + std::to_string(s.oil) + ",0,1,1,1,1,1,1\n";
+        Data::Mission_Item_Data::Singleton() =
+            Data::Mission_Item_Data(Data::CSVReader::LoadFromString(mission));
     }
     // Guest rows as "type,quest,temple,cool,wait,orderType,min,max,minus,plus,buff,up,down,return",
     // read at quest level 5 (whose balance adds 10 hearts up and takes 5 off the loss;

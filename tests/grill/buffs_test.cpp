@@ -2,7 +2,6 @@
 // when served and when it runs out of patience, and how the boxes are read from the
 // profile's end times and the buff table.
 #include "ShiftFixture.h"
-
 #include "grill/NewBuffSystem.h"
 #include "presentation/Localization.h"
 #include "profile/My.h"
@@ -66,7 +65,8 @@ TEST_F(Buffs, BeggarKeepsTheCounterClosedAndTakesTheWholeStoreForNothing) {
     rack().saveMeatCount = {6, 0, 0};
     Customer& beggar = Bring(1);
     EXPECT_TRUE(buffs().buff_NoGuest_OFF);
-    EXPECT_EQ(GuestBanner(), Localization::getStringFormat("GuestMessage10", Localization::getString("Guest_Begger")));
+    EXPECT_EQ(GuestBanner(),
+              Localization::getStringFormat("GuestMessage10", Localization::getString("Guest_Begger")));
     float interval = guests().spawnTime;
     Seconds(interval + 5);
     EXPECT_EQ(guests().CustomerCount(), 1);
@@ -149,7 +149,8 @@ TEST_F(Buffs, GiftGuestGivesOneKindOfItemAndBoxFourAddsToIt) {
         if (c.box4) Box(4, c.box4);
         rack().saveMeatCount = {1, 0, 0};
         Bring(1).OnClickCustomer();
-        const std::array<int, 3> owned{game().now_Scraper_Count, game().now_BreakTime_Count, game().now_FullSteak_Count};
+        const std::array<int, 3> owned{game().now_Scraper_Count, game().now_BreakTime_Count,
+                                       game().now_FullSteak_Count};
         const std::array<int, 3> saved{save().scraper_Count, save().breakTime_Count, save().fullSteak_Count};
         EXPECT_EQ(saved, owned);  // kept at once, not only at the shift's end
         int given = 0, item = -1;
@@ -180,7 +181,8 @@ TEST_F(Buffs, RubyGuestGivesTenRubiesToTheShift) {
 
 TEST_F(Buffs, TwinsTrainRunsForItsCountOfTwinsCodedComingsAndGoings) {
     // Type 9 is the big guest only the train brings (its level is out of reach).
-    const std::vector<std::string> rows{Row(1, 1500), Row(2, 0), Row(3, 0), Row(4, 0), Row(5, 0), Row(6, 0),
+    const std::vector<std::string> rows{Row(1, 1500), Row(2, 0), Row(3, 0),
+                                        Row(4, 0),    Row(5, 0), Row(6, 0),
                                         Row(7, 0),    Row(8, 0), Row(9, 1500, 1, 1, 60, 999)};
     Begin(rows);
     Customer& twins = Bring(1);
@@ -257,7 +259,8 @@ TEST_F(Buffs, BoxesRunUntilTheirEndTimeWithTwiceTheTableValue) {
     Begin({Row(1, 0)});
 
     auto& b = boxes();
-    EXPECT_EQ(b.ad_Box_Buff_On, (std::array<bool, 9>{true, true, true, true, false, false, false, false, false}));
+    EXPECT_EQ(b.ad_Box_Buff_On,
+              (std::array<bool, 9>{true, true, true, true, false, false, false, false, false}));
     EXPECT_EQ(b.buff_Value[0], (std::array<int, 3>{20, 40, 60}));
     EXPECT_EQ(b.buff_Value[7], (std::array<int, 3>{20, 40, 60}));
     EXPECT_EQ(b.buff_Value[1], (std::array<int, 3>{-2, -2, -2}));

@@ -3,6 +3,7 @@
 // the clock runs out and the game is back in the lobby with the takings saved.
 #include <gtest/gtest.h>
 
+#include "ShiftFixture.h"
 #include "app/UIManager.h"
 #include "grill/Customer.h"
 #include "grill/CustomerSystem.h"
@@ -12,7 +13,6 @@
 #include "grill/PlateSystem.h"
 #include "grill/SalesEndPopup.h"
 #include "profile/Chef_Save_Item.h"
-#include "ShiftFixture.h"
 #include "support/GameHarness.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // Guests: when they come, what they order, serving them with each guest code, the
 // patience running out, and the seat that frees when the reward has landed.
 #include "ShiftFixture.h"
-
 #include "grill/OrderInfo.h"
 #include "grill/UIRewardPool.h"
 #include "presentation/Localization.h"
@@ -49,8 +48,9 @@ TEST_F(Counter, IntervalsByQuestLevelAndStep) {
         float lo, hi;
         int stepAfter;
     };
-    for (Case c : {Case{3, 6, 300, 4, 7, 0}, Case{8, 0, 10, 4, 7, 0}, Case{8, 1, 30, 2, 7, 1}, Case{8, 6, 100, 1, 2, 6},
-                   Case{8, 7, 100, 1, 4, 4}, Case{8, 2, 181, 1, 3, 5}, Case{8, 6, 181, 1, 2, 6}}) {
+    for (Case c : {Case{3, 6, 300, 4, 7, 0}, Case{8, 0, 10, 4, 7, 0}, Case{8, 1, 30, 2, 7, 1},
+                   Case{8, 6, 100, 1, 2, 6}, Case{8, 7, 100, 1, 4, 4}, Case{8, 2, 181, 1, 3, 5},
+                   Case{8, 6, 181, 1, 2, 6}}) {
         SCOPED_TRACE(::testing::Message() << "quest " << c.quest << " step " << c.step << " at " << c.played);
         save().quest_Current_Level = c.quest;
         game().now_Playtime = c.played;
@@ -144,8 +144,9 @@ TEST_F(Counter, ServingByGuestCode) {
                    Case{1300, 2, 2, {4, 0, 0}, {2, 0, 0}, 50}, Case{1201, 0, 4, {5, 0, 0}, {0, 0, 0}, 125},
                    Case{1001, 0, 1, {6, 0, 0}, {0, 0, 0}, 0}}) {
         SCOPED_TRACE(c.buff);
-        std::string row = "1,1,-1,0,20," + std::to_string(c.orderType + 1) + "," + std::to_string(c.orderCount) + "," +
-                          std::to_string(c.orderCount) + ",0,0," + std::to_string(c.buff) + ",14,8,0";
+        std::string row = "1,1,-1,0,20," + std::to_string(c.orderType + 1) + "," +
+                          std::to_string(c.orderCount) + "," + std::to_string(c.orderCount) + ",0,0," +
+                          std::to_string(c.buff) + ",14,8,0";
         Begin({row});
         rack().saveMeatCount = c.stores;
         Customer& g = Arrive();
@@ -203,7 +204,8 @@ TEST_F(Counter, BonusMeatCodes) {
         int code, orderCount;
         std::set<int> bonus;
     };
-    for (Case c : {Case{0, 2, {0}}, Case{100, 2, {2}}, Case{200, 3, {3}}, Case{300, 2, {2, 3, 4}}, Case{7, 2, {7}}}) {
+    for (Case c :
+         {Case{0, 2, {0}}, Case{100, 2, {2}}, Case{200, 3, {3}}, Case{300, 2, {2, 3, 4}}, Case{7, 2, {7}}}) {
         SCOPED_TRACE(c.code);
         std::set<int> seen;
         for (int i = 0; i < (c.code == 300 ? 40 : 1); ++i) {

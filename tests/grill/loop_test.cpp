@@ -1,14 +1,13 @@
 // The shift loop: the clock, fever time, the heart timer and warning, hearts, and the
 // settlement into the save record.
-#include "ShiftFixture.h"
+#include <limits>
 
+#include "ShiftFixture.h"
 #include "app/GameManager.h"
 #include "app/UIManager.h"
 #include "grill/ReadyOrEnd.h"
 #include "presentation/Format.h"
 #include "profile/My.h"
-
-#include <limits>
 
 using shifttest::Shift;
 
@@ -77,7 +76,8 @@ TEST_F(Loop, ClockPastZeroEndsTheShiftReadingZero) {
         ASSERT_TRUE(Closing());
         EXPECT_LT(game().play_Time, 0);
         EXPECT_EQ(Clock(), "<color=#ff0000>00:00</color>");
-        EXPECT_EQ(h.Text("Canvas/SafeArea/top/clock/stopwatch/stopwatchText"), "<color=#ff0000>00:00</color>");
+        EXPECT_EQ(h.Text("Canvas/SafeArea/top/clock/stopwatch/stopwatchText"),
+                  "<color=#ff0000>00:00</color>");
     }
 }
 
@@ -174,7 +174,8 @@ TEST_F(Loop, HeartMaximumAndText) {
         float hp;
         const char* text;
     };
-    for (Case c : {Case{0.5f, ".5"}, Case{0, ""}, Case{12.34f, "12.3"}}) EXPECT_EQ(HpGuage::HeartText(c.hp), c.text);
+    for (Case c : {Case{0.5f, ".5"}, Case{0, ""}, Case{12.34f, "12.3"}})
+        EXPECT_EQ(HpGuage::HeartText(c.hp), c.text);
 }
 
 TEST_F(Loop, HeartSignShowsItsDigits) {

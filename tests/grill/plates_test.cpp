@@ -1,7 +1,6 @@
 // Cooking on the plates and the rack around them: timelines with the kitchen and oil
 // upgrades, turning, taking off into the stores, the auto grill and the scraper.
 #include "ShiftFixture.h"
-
 #include "presentation/Localization.h"
 
 using Define::AutoState;
@@ -172,10 +171,12 @@ TEST_F(Plates, AutoWellDoneWithAFullStoreBurnsQuietly) {
     PastAutoStart();
     PlateItem& p = Lay(0);
     bool noticed = false;
-    ASSERT_TRUE(h.StepUntil([&] {
-        noticed = noticed || p.noticeShown();
-        return p.state == MeatState::OverCooked;
-    }, 30));
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            noticed = noticed || p.noticeShown();
+            return p.state == MeatState::OverCooked;
+        },
+        30));
     EXPECT_FALSE(noticed);
     EXPECT_EQ(rack().saveMeatCount[2], 10);
     EXPECT_EQ(rack().saveMeatCount[1], 0);  // turned, never taken off early
@@ -236,7 +237,8 @@ TEST_F(Plates, StoresStartByQuestLevelAndBuffBox) {
         bool box1;
         int value, start;
     };
-    for (Case c : {Case{10, false, 0, 3}, Case{11, false, 0, 1}, Case{21, false, 0, 0}, Case{5, true, 4, 7}}) {
+    for (Case c :
+         {Case{10, false, 0, 3}, Case{11, false, 0, 1}, Case{21, false, 0, 0}, Case{5, true, 4, 7}}) {
         EXPECT_EQ(PlateSystem::StartStoreCount(c.quest, c.box1, c.value), c.start) << c.quest;
     }
     save().quest_Current_Level = 5;

@@ -1,7 +1,6 @@
 // The screens around the grill: the opening and closing signs, the pause menu, the
 // results, the message banners and the reward bundles.
 #include "ShiftFixture.h"
-
 #include "app/GameManager.h"
 #include "app/InputManager.h"
 #include "app/UIManager.h"
@@ -52,8 +51,10 @@ TEST_F(Screens, BackKeyCannotCutTheSignsShort) {
         SCOPED_TRACE(static_cast<int>(type));
         Restart();
         Quiet();
-        if (type == ReadyOrEnd::PopupType::Start) game().Initialize();
-        else game().SetEndGame();
+        if (type == ReadyOrEnd::PopupType::Start)
+            game().Initialize();
+        else
+            game().SetEndGame();
         h.StepFrames(1);
         ASSERT_TRUE(Showing<ReadyOrEnd>());
         EXPECT_EQ(Sign().type, type);
@@ -120,8 +121,8 @@ TEST_F(Screens, StopSalesSettlesExactlyAsATimeOut) {
         Outcome o{save().save_Money, save().save_Ruby, save().meat_SaveCount, {}};
         auto* r = ui().FindUI<SalesEndPopup>();
         if (r)
-            for (auto* t : {r->revenueGold_Text, r->highGold_Text, r->ruby_Text, r->spawnCount_Text, r->safeCount_Text,
-                            r->angryCount_Text})
+            for (auto* t : {r->revenueGold_Text, r->highGold_Text, r->ruby_Text, r->spawnCount_Text,
+                            r->safeCount_Text, r->angryCount_Text})
                 o.results.push_back(t->text);
         EXPECT_EQ(h.StoredSaveRecord()["save_Money"], o.money);
         return o;
@@ -148,8 +149,10 @@ TEST_F(Screens, ResumeGoesBackToTheGrillWithTheClockRunning) {
         h.Back();  // no popup during a shift: the back key pauses
         ASSERT_TRUE(Showing<PauseMenuPopup>());
         EXPECT_EQ(h.world().time.timeScale, 0);
-        if (byBackKey) h.Back();
-        else EXPECT_TRUE(Tap<PauseMenuPopup>("board/resume_Button"));
+        if (byBackKey)
+            h.Back();
+        else
+            EXPECT_TRUE(Tap<PauseMenuPopup>("board/resume_Button"));
         EXPECT_FALSE(Showing<PauseMenuPopup>());
         EXPECT_TRUE(ui().isZeroStack());
         EXPECT_TRUE(InputManager::Singleton().escapeStack.empty());
@@ -220,7 +223,8 @@ TEST_F(Screens, AOneShiftQuestMissedStartsAgainFromZero) {
         bool clear;
         int countAfter;
     };
-    for (Case c : {Case{1201, false, 0}, Case{1298, false, 0}, Case{1201, true, 7}, Case{1299, false, 7}, Case{1100, false, 7}}) {
+    for (Case c : {Case{1201, false, 0}, Case{1298, false, 0}, Case{1201, true, 7}, Case{1299, false, 7},
+                   Case{1100, false, 7}}) {
         SCOPED_TRACE(c.type);
         Restart();
         auto& quest = QuestLink::Singleton();
@@ -270,7 +274,8 @@ TEST_F(Screens, RewardBundlesTwoAndSixInTheAir) {
     for (int n : {2, 6}) {
         SCOPED_TRACE(n);
         int landed = 0;
-        for (int i = 0; i < n; ++i) pool.InitReward(i % 4, 100 * (i + 1), 3, 0, i == 1 ? 5 : 0, 0, false, [&] { ++landed; });
+        for (int i = 0; i < n; ++i)
+            pool.InitReward(i % 4, 100 * (i + 1), 3, 0, i == 1 ? 5 : 0, 0, false, [&] { ++landed; });
         EXPECT_EQ(pool.flying(), n);
         EXPECT_EQ(pool.rewardList.size(), n > 5 ? 6u : 5u);
         EXPECT_EQ(pool.rewardList[0]->DigitsShown(UIReward::Money), "+100");

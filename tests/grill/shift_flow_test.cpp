@@ -3,6 +3,7 @@
 // results, and back to the lobby, with the stored save record read after each step.
 #include <gtest/gtest.h>
 
+#include "ShiftFixture.h"
 #include "app/UIManager.h"
 #include "grill/CustomerSystem.h"
 #include "grill/InGame.h"
@@ -10,7 +11,6 @@
 #include "grill/ReadyOrEnd.h"
 #include "grill/SalesEndPopup.h"
 #include "profile/Chef_Save_Item.h"
-#include "ShiftFixture.h"
 #include "support/GameHarness.h"
 
 namespace {

@@ -4,11 +4,10 @@
 // way is reported by the checker when the child exits, and fails the test.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "support/GameHarness.h"
 
@@ -69,7 +68,8 @@ TEST(Leaks, FullHeadlessGameFreesEverything) {
     o.stdinText = script;
     o.timeoutSeconds = 300;
     o.env["ASAN_OPTIONS"] = "detect_leaks=1:exitcode=23";
-    o.env["LSAN_OPTIONS"] = std::string("suppressions=") + ZINDORRA_LEAK_SUPPRESSIONS + ":print_suppressions=1";
+    o.env["LSAN_OPTIONS"] =
+        std::string("suppressions=") + ZINDORRA_LEAK_SUPPRESSIONS + ":print_suppressions=1";
     auto r = zt::RunGame({"--driver"}, o);
 
     ASSERT_FALSE(r.timedOut) << r.err;

@@ -1,3 +1,5 @@
+#include "presentation/Localization.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,7 +13,6 @@
 #include "platform/engine/Widgets.h"
 #include "platform/engine/World.h"
 #include "presentation/Format.h"
-#include "presentation/Localization.h"
 #include "presentation/Localize.h"
 #include "support/TestWorld.h"
 
@@ -54,17 +55,19 @@ TEST(StringTableLines, EachLineRule) {
         {"msg_Exit = Do you want to quit?", {{"msg_Exit", "Do you want to quit?"}}},
         {"  key \t=\t  padded value  ", {{"key", "padded value"}}},
         {"// a comment = not an entry\nk=v", {{"k", "v"}}},
-        {"k==a=b", {{"k", "a=b"}}},          // '=' right after the key's '=' are dropped…
-        {"k = = a", {{"k", "= a"}}},         // …but not once a blank separates them
-        {"=k=v", {{"k", "v"}}},              // a leading '=' makes no key
-        {"k", {{"k", ""}}},                  // a key alone
+        {"k==a=b", {{"k", "a=b"}}},   // '=' right after the key's '=' are dropped…
+        {"k = = a", {{"k", "= a"}}},  // …but not once a blank separates them
+        {"=k=v", {{"k", "v"}}},       // a leading '=' makes no key
+        {"k", {{"k", ""}}},           // a key alone
         {"k =", {{"k", ""}}},
-        {"\n=\n===\n   \n", {}},             // nothing at all
-        {" = v", {}},                        // a key of blanks could never be looked up
+        {"\n=\n===\n   \n", {}},  // nothing at all
+        {" = v", {}},             // a key of blanks could never be looked up
         {"two = line one\\nline two", {{"two", "line one\nline two"}}},
         {"a=1\r\nb=2\rc=3\nd=4", {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}}},
         {"a=first\na=second", {{"a", "second"}}},
-        {"\xEF\xBB\xBF" "bom=ok", {{"bom", "ok"}}},
+        {"\xEF\xBB\xBF"
+         "bom=ok",
+         {{"bom", "ok"}}},
         {"fmt = {0} of {1:#,###}", {{"fmt", "{0} of {1:#,###}"}}},
         {"ko = 게임을 종료할까요?", {{"ko", "게임을 종료할까요?"}}},
         {"jp\u3000=\u3000はい\u3000\u00A0", {{"jp", "はい"}}},  // ideographic and no-break spaces trim too
@@ -86,8 +89,9 @@ TEST(NumberFormats, EnglishAndGermanSeparators) {
         {-1234, "N0", "-1,234", "-1.234"},
         {1234.5, "N0", "1,235", "1.235"},  // halves round away from zero
         {2.5, "N0", "3", "3"},
-        {std::numeric_limits<int64_t>::min(), "N0", "-9,223,372,036,854,775,808", "-9.223.372.036.854.775.808"},
-        {0, "#,###", "", ""},                // nothing at all for zero
+        {std::numeric_limits<int64_t>::min(), "N0", "-9,223,372,036,854,775,808",
+         "-9.223.372.036.854.775.808"},
+        {0, "#,###", "", ""},  // nothing at all for zero
         {999, "#,###", "999", "999"},
         {1000, "#,###", "1,000", "1.000"},
         {-25000, "#,###", "-25,000", "-25.000"},
@@ -107,9 +111,9 @@ TEST(NumberFormats, EnglishAndGermanSeparators) {
         {12.0, "###.#", "12", "12"},
         {65.3, "00.00", "65.30", "65,30"},
         {7.25, "00.00", "07.25", "07,25"},
-        {0.1 + 0.2, "", "0.3", "0,3"},       // fifteen digits, not the binary noise
+        {0.1 + 0.2, "", "0.3", "0,3"},  // fifteen digits, not the binary noise
         {1.5 + 0.1, "", "1.6", "1,6"},
-        {7.6, "00.", "08", "08"},             // a point with no digit places after it
+        {7.6, "00.", "08", "08"},  // a point with no digit places after it
         {"text", "#,###", "text", "text"},
     };
     for (const auto& c : cases) {
@@ -129,9 +133,18 @@ TEST(NumberFormats, CultureFollowsTheSystemLocale) {
         const char* locale;
         const char* group;
     };
-    const Case cases[] = {{"en_US.UTF-8", ","}, {"ja_JP", ","}, {"ko_KR.UTF-8", ","}, {"zh_TW", ","},
-                          {"de_DE.UTF-8", "."}, {"es_ES", "."}, {"id_ID", "."},        {"es_MX", ","},
-                          {"fr_FR", "\u00A0"},  {"C", ","},     {"", ","},             {"de_CH", "\u2019"}};
+    const Case cases[] = {{"en_US.UTF-8", ","},
+                          {"ja_JP", ","},
+                          {"ko_KR.UTF-8", ","},
+                          {"zh_TW", ","},
+                          {"de_DE.UTF-8", "."},
+                          {"es_ES", "."},
+                          {"id_ID", "."},
+                          {"es_MX", ","},
+                          {"fr_FR", "\u00A0"},
+                          {"C", ","},
+                          {"", ","},
+                          {"de_CH", "\u2019"}};
     for (const auto& c : cases) EXPECT_EQ(Format::Culture::FromLocale(c.locale).group, c.group) << c.locale;
 
     LocWorld w("de_DE.UTF-8");
@@ -173,7 +186,8 @@ TEST(Localization, LooksUpLoadsAndKeepsThePreviousTable) {
     EXPECT_EQ(Localization::getString("msg_Exit"), "Quit?");
     EXPECT_EQ(Localization::getString(""), "");
     EXPECT_EQ(Localization::getString("no_such_key"), "no_such_key");
-    EXPECT_EQ(Localization::getStringFormat("greet", std::vector<Format::Arg>{}), Localization::getString("greet"));
+    EXPECT_EQ(Localization::getStringFormat("greet", std::vector<Format::Arg>{}),
+              Localization::getString("greet"));
     EXPECT_EQ(Localization::getStringFormat("greet", "chef"), "Hello chef");
 
     w.prefs->SetInt("lang_Option", 2);

@@ -50,7 +50,8 @@ TEST_F(ProfileTest, TimeTextsReadBackAndTheUnreadableCountAsEarliest) {
     EXPECT_EQ(Info::TimeToText(Info::kEarliestTime), "0001-01-01T00:00:00Z");
     for (const char* t : {"0001-01-01T00:00:00Z", "2027-01-01T12:00:00Z", "2099-12-31T23:59:59Z"})
         EXPECT_EQ(Info::TimeToText(Info::TextToTime(t)), t);
-    for (const char* bad : {"", "garbage", "2027-13-01T00:00:00Z", "12/31/2026 11:59:59 PM", "2027-01-01 12:00:00"})
+    for (const char* bad :
+         {"", "garbage", "2027-13-01T00:00:00Z", "12/31/2026 11:59:59 PM", "2027-01-01 12:00:00"})
         EXPECT_EQ(Info::TextToTime(bad), Info::kEarliestTime) << bad;
 }
 
@@ -71,12 +72,15 @@ TEST_F(ProfileTest, TimersSaveTheirTextsAndReadThemBack) {
     const Timer timers[] = {
         {"mail 4", [&](DateTime v) { my.Set_Mail_Time(4, v); }, [&] { return my.Get_Mail_Time(4); },
          [](const Chef_Save_Item& r) { return r.save_Mail_AD_Time[4]; }},
-        {"buff box 4", [&](DateTime v) { my.Set_AdBox_Buff_Time(4, v); }, [&] { return my.Get_ADBox_Buff_Time(4); },
+        {"buff box 4", [&](DateTime v) { my.Set_AdBox_Buff_Time(4, v); },
+         [&] { return my.Get_ADBox_Buff_Time(4); },
          [](const Chef_Save_Item& r) { return r.adBox_Buff_Time[4]; }},
         {"temple level-up 19", [&](DateTime v) { my.Set_Temple_LvUp_Time(19, v); },
-         [&] { return my.Get_Temple_LvUp_Time(19); }, [](const Chef_Save_Item& r) { return r.save_Temple_LvUp_Time[19]; }},
+         [&] { return my.Get_Temple_LvUp_Time(19); },
+         [](const Chef_Save_Item& r) { return r.save_Temple_LvUp_Time[19]; }},
         {"temple reward 2", [&](DateTime v) { my.Set_Temple_Reward_Time(2, v); },
-         [&] { return my.Get_Temple_Reward_Time(2); }, [](const Chef_Save_Item& r) { return r.temple_Get_Reward_Time[2]; }},
+         [&] { return my.Get_Temple_Reward_Time(2); },
+         [](const Chef_Save_Item& r) { return r.temple_Get_Reward_Time[2]; }},
         {"first start", [&](DateTime v) { my.Set_First_Time(v); }, [&] { return my.First_Time(); },
          [](const Chef_Save_Item& r) { return r.first_Time; }},
     };
@@ -96,7 +100,10 @@ TEST_F(ProfileTest, TimersSaveTheirTextsAndReadThemBack) {
 }
 
 TEST_F(ProfileTest, TempleOpenTimeStartsTheRewardClockOfItsUnit) {
-    const struct { int step; int clock; } cases[] = {{0, 0}, {9, 1}, {11, 2}, {10, -1}, {1, -1}};
+    const struct {
+        int step;
+        int clock;
+    } cases[] = {{0, 0}, {9, 1}, {11, 2}, {10, -1}, {1, -1}};
     const DateTime t = 1798804800 + 99;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
@@ -141,8 +148,8 @@ TEST_F(ProfileTest, SettingsLiveInTheirOwnKeys) {
     auto& rec = Chef_Save_Item::Singleton();
     rec.quest_Current_Level = 0;
     my.Init();
-    EXPECT_EQ(my.Turorial_Save_Level(), 1);                 // 0 reads as 1 ...
-    EXPECT_EQ(prefs_->GetInt("turorial_Save_Level"), 0);    // ... and is not written back
+    EXPECT_EQ(my.Turorial_Save_Level(), 1);               // 0 reads as 1 ...
+    EXPECT_EQ(prefs_->GetInt("turorial_Save_Level"), 0);  // ... and is not written back
     EXPECT_EQ(my.Sound_Option(), 1);
     EXPECT_EQ(my.Lang_Option(), 5);
     EXPECT_EQ(my.IsSav_CSI(), 1);

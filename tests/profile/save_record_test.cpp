@@ -88,11 +88,15 @@ Chef_Save_Item EveryFieldDifferent() {
     int n = 1;
     for (auto& [name, v] : j.items()) {
         auto fill = [&](nlohmann::ordered_json& x) {
-            if (x.is_string()) x = engine::FormatIsoUtc(1798761600 + 3607 * n++);
-            else x = 11 * n++;
+            if (x.is_string())
+                x = engine::FormatIsoUtc(1798761600 + 3607 * n++);
+            else
+                x = 11 * n++;
         };
-        if (v.is_array()) for (auto& e : v) fill(e);
-        else fill(v);
+        if (v.is_array())
+            for (auto& e : v) fill(e);
+        else
+            fill(v);
     }
     Chef_Save_Item r;
     EXPECT_TRUE(r.FromJson(j.dump()).clean);
@@ -123,8 +127,11 @@ TEST_F(SaveTest, NewRecordHasTheStoredFormByteForByte) {
 
 TEST_F(SaveTest, KeyTextIsCutOrFilledToSixteenBytes) {
     // Expected texts from an independent AES/Base64 tool with the key bytes spelled out.
-    const struct { const char* key; const char* cipher; } cases[] = {
-        {"short", "MejnSpia/JlmuZQCsWCTlg=="},                     // + eleven zero bytes
+    const struct {
+        const char* key;
+        const char* cipher;
+    } cases[] = {
+        {"short", "MejnSpia/JlmuZQCsWCTlg=="},                    // + eleven zero bytes
         {"ZindorraChefSave18extra", "tDCVFI44n2h+Nu7LOQ1eqA=="},  // only "ZindorraChefSave"
         {"ZindorraChefSave", "tDCVFI44n2h+Nu7LOQ1eqA=="},
     };
@@ -156,13 +163,14 @@ TEST_F(SaveTest, LoadCopiesByTheRecordsOwnRules) {
     for (int i = 1; i <= 25; ++i) longUnits += std::to_string(i) + (i < 25 ? "," : "]");
     const std::string json = R"({"meat_Level":4,"save_ADD_Mail_AD_Time":"2027-01-09T00:00:00Z",)"
                              R"("save_Mail_AD_Time":["","2027-01-05T10:20:30Z"],"mission_Count":[1,2],)"
-                             R"("temple_Unit_Level":)" + longUnits + R"(,"today_Time":"2026-12-31T23:59:59Z"})";
+                             R"("temple_Unit_Level":)" +
+                             longUnits + R"(,"today_Time":"2026-12-31T23:59:59Z"})";
     StoreText(Sealed(json));
     auto& r = Boot();
 
     EXPECT_EQ(r.loadStatus(), Status::Ok);
     EXPECT_EQ(r.meat_Level, 4);
-    EXPECT_EQ(r.play_Time, 50);             // missing: new-save value
+    EXPECT_EQ(r.play_Time, 50);              // missing: new-save value
     EXPECT_EQ(r.save_ADD_Mail_AD_Time, "");  // never copied
     EXPECT_EQ(r.save_Mail_AD_Time[0], Yesterday());
     EXPECT_EQ(r.save_Mail_AD_Time[1], "2027-01-05T10:20:30Z");
@@ -176,9 +184,9 @@ TEST_F(SaveTest, LoadCopiesByTheRecordsOwnRules) {
 
 TEST_F(SaveTest, ItemLevelsByCode) {
     auto& r = Chef_Save_Item::Singleton();
-    int* byCode[] = {&r.meat_Level, &r.grill_Level, &r.scraper_Level, &r.breakTime_Level, &r.kitchen_Level,
-                     &r.storage_Level, &r.heart_Level, &r.interior_Level, &r.autoGrill_Level, &r.fullSteak_Level,
-                     &r.oil_Level};
+    int* byCode[] = {&r.meat_Level,      &r.grill_Level,     &r.scraper_Level, &r.breakTime_Level,
+                     &r.kitchen_Level,   &r.storage_Level,   &r.heart_Level,   &r.interior_Level,
+                     &r.autoGrill_Level, &r.fullSteak_Level, &r.oil_Level};
     for (int code = 1; code <= 11; ++code) *byCode[code - 1] = 100 + code;
     for (int code = -1; code <= 13; ++code)
         EXPECT_EQ(r.Get_Item_Leve(code), code >= 1 && code <= 11 ? 100 + code : -1) << code;
@@ -207,22 +215,27 @@ TEST_F(SaveTest, PassChecksLookAtTheNextRowOfBothLanes) {
     Data::Pass_Data::Load(Data::CSVReader::LoadFromString("1,0,1,1,1,1\n2,10,1,1,1,1\n3,20,1,1,1,1\n"),
                           Data::CSVReader::LoadFromString("1,1,1,1,1,1\n2,3,1,1,1,1\n"));
     auto& r = Chef_Save_Item::Singleton();
-    const struct { std::array<int, 3> daily; bool ready; } daily[] = {
-        {{0, 0, 0}, true},     // first row needs 0 points
-        {{1, 1, 9}, false},    // both lanes wait for 10
-        {{1, 1, 10}, true},
-        {{3, 1, 10}, true},    // only the right lane can claim
-        {{3, 3, 999}, false},  // both lanes claimed every row
+    const struct {
+        std::array<int, 3> daily;
+        bool ready;
+    } daily[] = {
+        {{0, 0, 0}, true},                         // first row needs 0 points
+        {{1, 1, 9}, false},                        // both lanes wait for 10
+        {{1, 1, 10}, true},   {{3, 1, 10}, true},  // only the right lane can claim
+        {{3, 3, 999}, false},                      // both lanes claimed every row
     };
     for (const auto& c : daily) {
         r.passDaily = c.daily;
         EXPECT_EQ(r.checkDailyPass(), c.ready) << c.daily[0] << "," << c.daily[1] << " at " << c.daily[2];
     }
-    const struct { std::array<int, 3> quest; int level; bool ready; } quest[] = {
-        {{0, 0, 0}, 1, false},  // quest 1 = 0 points, the first row needs 1
-        {{0, 0, 0}, 2, true},
-        {{2, 1, 0}, 3, false},  // right lane's next row needs 3, quest 3 gives 2
-        {{2, 1, 0}, 4, true},   // only the right lane
+    const struct {
+        std::array<int, 3> quest;
+        int level;
+        bool ready;
+    } quest[] = {
+        {{0, 0, 0}, 1, false},                          // quest 1 = 0 points, the first row needs 1
+        {{0, 0, 0}, 2, true},   {{2, 1, 0}, 3, false},  // right lane's next row needs 3, quest 3 gives 2
+        {{2, 1, 0}, 4, true},                           // only the right lane
         {{2, 2, 0}, 99, false},
     };
     for (const auto& c : quest) {
@@ -244,14 +257,23 @@ const std::vector<Garbled>& GarbledCases() {
     static const std::vector<Garbled> cases = {
         {"bad Base64", [] { return std::string("@@ this is not Base64 @@"); }, Status::StartedNew},
         {"Base64 cut short",
-         [] { auto t = Cryptolect::Encrypt(Chef_Save_Item{}.ToJson(), build::kSaveKey); return t.substr(0, t.size() - 3); },
+         [] {
+             auto t = Cryptolect::Encrypt(Chef_Save_Item{}.ToJson(), build::kSaveKey);
+             return t.substr(0, t.size() - 3);
+         },
          Status::StartedNew},
         {"Base64 padding in the middle",
-         [] { auto t = Cryptolect::Encrypt(Chef_Save_Item{}.ToJson(), build::kSaveKey); t[8] = '='; return t; },
+         [] {
+             auto t = Cryptolect::Encrypt(Chef_Save_Item{}.ToJson(), build::kSaveKey);
+             t[8] = '=';
+             return t;
+         },
          Status::StartedNew},
         {"cipher padding wrong (another key)",
-         [] { return Cryptolect::Encrypt(Chef_Save_Item{}.ToJson(), "another key text"); }, Status::StartedNew},
-        {"bad JSON", [] { return Cryptolect::Encrypt(R"({"meat_Level":3,)", build::kSaveKey); }, Status::StartedNew},
+         [] { return Cryptolect::Encrypt(Chef_Save_Item{}.ToJson(), "another key text"); },
+         Status::StartedNew},
+        {"bad JSON", [] { return Cryptolect::Encrypt(R"({"meat_Level":3,)", build::kSaveKey); },
+         Status::StartedNew},
         {"JSON that is not a record", [] { return Cryptolect::Encrypt("[1,2,3]", build::kSaveKey); },
          Status::StartedNew},
         {"wrong types",
@@ -304,7 +326,8 @@ TEST_F(SaveTest, GarbledTextWithoutABackupStartsOverButIsKept) {
 
         auto& r = Boot();
         EXPECT_EQ(r.loadStatus(), c.withoutBackup);
-        EXPECT_STREQ(r.loadStatusKey(), c.withoutBackup == Status::StartedNew ? "msg_SaveReset" : "msg_SaveRepaired");
+        EXPECT_STREQ(r.loadStatusKey(),
+                     c.withoutBackup == Status::StartedNew ? "msg_SaveReset" : "msg_SaveRepaired");
         ASSERT_EQ(store_->Quarantined().size(), 1u);
         EXPECT_EQ(store_->Quarantined()[0].text, garbled);
         if (c.withoutBackup == Status::Repaired) {
@@ -371,7 +394,8 @@ TEST_F(SaveTest, ValuesOutOfRangeAreCorrectedAndTheOriginalKeptAside) {
         }
         ASSERT_EQ(store_->Quarantined().size(), 1u);
         EXPECT_EQ(store_->Quarantined()[0].text, text);
-        EXPECT_NE(store_->Quarantined()[0].reason.find(c.field), std::string::npos) << store_->Quarantined()[0].reason;
+        EXPECT_NE(store_->Quarantined()[0].reason.find(c.field), std::string::npos)
+            << store_->Quarantined()[0].reason;
         Chef_Save_Item stored;
         ASSERT_TRUE(stored.FromStoredText(store_->GetString("csi").value_or("")).clean);
         EXPECT_EQ(stored.ToJson(), r.ToJson());

@@ -84,7 +84,7 @@ TEST_F(RendererTest, SolidsAndSpritesBlendAndClip) {
     clipped.hasClip = true;
     clipped.clip = {0, 640, 360, 640};
     Paint({Solid({0, 0, 720, 1280}, Color::Hex(0x000000)), half, faded, clipped});
-    EXPECT_EQ(At(36, 10), 0x808080u);   // white at half alpha over black
+    EXPECT_EQ(At(36, 10), 0x808080u);  // white at half alpha over black
     EXPECT_EQ(At(36, 50), 0x808080u);
     EXPECT_EQ(At(10, 100), 0x00ff00u);  // inside the clip
     EXPECT_EQ(At(60, 100), 0x000000u);  // outside it
@@ -105,9 +105,27 @@ TEST_F(RendererTest, FillsKeepTheRightPartOfTheSprite) {
         {"horizontal from the right", DrawCommand::FillHorizontal, 0.25f, 1, true, {{47, 30}}, {{20, 30}}},
         {"vertical from the bottom", DrawCommand::FillVertical, 0.25f, 0, true, {{30, 47}}, {{30, 20}}},
         {"vertical from the top", DrawCommand::FillVertical, 0.25f, 1, true, {{30, 12}}, {{30, 40}}},
-        {"radial from the top, clockwise", DrawCommand::FillRadial360, 0.25f, 2, true, {{40, 20}}, {{20, 20}, {40, 40}}},
-        {"radial from the top, counter-clockwise", DrawCommand::FillRadial360, 0.25f, 2, false, {{20, 20}}, {{40, 20}}},
-        {"radial three quarters from the bottom", DrawCommand::FillRadial360, 0.75f, 0, true, {{20, 40}, {20, 20}, {40, 20}}, {{40, 40}}},
+        {"radial from the top, clockwise",
+         DrawCommand::FillRadial360,
+         0.25f,
+         2,
+         true,
+         {{40, 20}},
+         {{20, 20}, {40, 40}}},
+        {"radial from the top, counter-clockwise",
+         DrawCommand::FillRadial360,
+         0.25f,
+         2,
+         false,
+         {{20, 20}},
+         {{40, 20}}},
+        {"radial three quarters from the bottom",
+         DrawCommand::FillRadial360,
+         0.75f,
+         0,
+         true,
+         {{20, 40}, {20, 20}, {40, 20}},
+         {{40, 40}}},
         {"radial nothing", DrawCommand::FillRadial360, 0.f, 0, true, {}, {{30, 30}}},
     };
     for (const auto& c : cases) {
@@ -125,7 +143,8 @@ TEST_F(RendererTest, FillsKeepTheRightPartOfTheSprite) {
 TEST_F(RendererTest, TurnedSpriteCoversItsTurnedRectangle) {
     // A 600 x 100 bar turned a quarter around its centre stands upright.
     auto d = SpriteCmd(WhiteSquare(), {0, 0, 600, 100}, Color::Hex(0x0000ff));
-    d.toCanvas = engine::Affine::Translate({360, 640}) * engine::Affine::Rotate(90) * engine::Affine::Translate({-300, -50});
+    d.toCanvas = engine::Affine::Translate({360, 640}) * engine::Affine::Rotate(90) *
+                 engine::Affine::Translate({-300, -50});
     Paint({Solid({0, 0, 720, 1280}, Color::Hex(0x000000)), d});
     EXPECT_EQ(At(36, 40), 0x0000ffu);
     EXPECT_EQ(At(36, 88), 0x0000ffu);
@@ -223,7 +242,8 @@ TEST_F(RendererTest, BrokenOrMissingPictureIsSaidOnceAndDrawsNothing) {
     broken->nativeSize = {10, 10};
     broken->isSvg = true;
     auto bg = Solid({0, 0, 720, 1280}, Color::Hex(0x000000));
-    for (int i = 0; i < 3; ++i) Paint({bg, SpriteCmd(bad, {0, 0, 720, 1280}), SpriteCmd(broken, {0, 0, 720, 1280})});
+    for (int i = 0; i < 3; ++i)
+        Paint({bg, SpriteCmd(bad, {0, 0, 720, 1280}), SpriteCmd(broken, {0, 0, 720, 1280})});
     engine::Log::RemoveSink(sink);
     int said = 0;
     for (auto& l : lines) said += l.find("gone.png") != std::string::npos;
@@ -259,7 +279,8 @@ namespace {
 
 TEST(TextFace, CoversTheGamesLanguagesAndSaysWhenNot) {
     if (sdlbackend::TextFace().file.empty()) GTEST_SKIP() << "no CJK face installed";
-    for (const char* covered : {"Grill shift", "ジンドラのグリル", "진도라 그릴", "烤肉店", "燒烤店", "Größe", "Año", "Ü€"})
+    for (const char* covered :
+         {"Grill shift", "ジンドラのグリル", "진도라 그릴", "烤肉店", "燒烤店", "Größe", "Año", "Ü€"})
         EXPECT_TRUE(sdlbackend::FontCovers(covered)) << covered;
     // A private-use character has no glyph in any face: the game must hear "no".
     EXPECT_FALSE(sdlbackend::FontCovers("ok \xEE\x80\x80"));
@@ -303,7 +324,8 @@ TEST(TextAtWindowScale, LabelThatFitsTheDesignStaysOnOneLine) {
         int top = 1 << 30, bottom = -1;
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 540; ++x)
-                if ((static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFF) != 0) {
+                if ((static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFF) !=
+                    0) {
                     top = std::min(top, y);
                     bottom = std::max(bottom, y);
                 }
@@ -326,22 +348,24 @@ TEST(TextureFormat, ConvertedPicturesDrawTheSamePixels) {
     std::filesystem::create_directories(dir);
     auto svg = [&](const char* name, const char* body) {
         auto file = dir / name;
-        std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"80\">" << body
-                            << "</svg>";
+        std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"80\">"
+                            << body << "</svg>";
         auto s = std::make_shared<engine::Sprite>();
         s->file = file.string();
         s->nativeSize = {100, 80};
         s->isSvg = true;
         return s;
     };
-    auto opaque = svg("opaque.svg",
-                      "<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#c8401a\"/>"
-                      "<stop offset=\"1\" stop-color=\"#2a9d4f\"/></linearGradient></defs>"
-                      "<rect width=\"100\" height=\"80\" fill=\"url(#g)\"/><circle cx=\"30\" cy=\"40\" r=\"20\" "
-                      "fill=\"#ffe08a\"/>");
-    auto soft = svg("soft.svg",
-                    "<circle cx=\"50\" cy=\"40\" r=\"36\" fill=\"#3b6fd1\" fill-opacity=\"0.7\" stroke=\"#1c130f\" "
-                    "stroke-width=\"5\"/>");
+    auto opaque =
+        svg("opaque.svg",
+            "<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#c8401a\"/>"
+            "<stop offset=\"1\" stop-color=\"#2a9d4f\"/></linearGradient></defs>"
+            "<rect width=\"100\" height=\"80\" fill=\"url(#g)\"/><circle cx=\"30\" cy=\"40\" r=\"20\" "
+            "fill=\"#ffe08a\"/>");
+    auto soft =
+        svg("soft.svg",
+            "<circle cx=\"50\" cy=\"40\" r=\"36\" fill=\"#3b6fd1\" fill-opacity=\"0.7\" stroke=\"#1c130f\" "
+            "stroke-width=\"5\"/>");
     std::vector<DrawCommand> draws;
     for (const auto& sprite : {opaque, soft}) {
         auto at = [&](engine::Affine m, Color tint = Color::White()) {
@@ -354,11 +378,11 @@ TEST(TextureFormat, ConvertedPicturesDrawTheSamePixels) {
             return d;
         };
         using engine::Affine;
-        draws.push_back(at(Affine::Translate({20, 30})));                                          // as it is
-        draws.push_back(at(Affine::Translate({150, 30}) * Affine::Scale({2.6f, 1.7f})));           // stretched
-        draws.push_back(at(Affine::Translate({420, 30}), Color::Hex(0x80ff40, 0.5f)));             // tinted, faded
-        draws.push_back(at(Affine::Translate({100, 300}) * Affine::Rotate(30)));                  // turned
-        draws.push_back(at(Affine::Translate({560, 300}) * Affine::Scale({-1.3f, 1.3f})));         // mirrored
+        draws.push_back(at(Affine::Translate({20, 30})));                                   // as it is
+        draws.push_back(at(Affine::Translate({150, 30}) * Affine::Scale({2.6f, 1.7f})));    // stretched
+        draws.push_back(at(Affine::Translate({420, 30}), Color::Hex(0x80ff40, 0.5f)));      // tinted, faded
+        draws.push_back(at(Affine::Translate({100, 300}) * Affine::Rotate(30)));            // turned
+        draws.push_back(at(Affine::Translate({560, 300}) * Affine::Scale({-1.3f, 1.3f})));  // mirrored
         auto part = at(Affine::Translate({40, 600}) * Affine::Scale({3, 3}));
         part.uv = {0.25f, 0.1f, 0.5f, 0.6f};  // a part of the picture
         draws.push_back(part);
@@ -388,7 +412,8 @@ TEST(TextureFormat, ConvertedPicturesDrawTheSamePixels) {
         }
         const uint32_t noAlpha = output == SDL_PIXELFORMAT_ARGB8888 ? 0 : 0xFF000000u;  // unused byte
         for (int y = 0; y < surface->h; ++y) {
-            auto* row = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+            auto* row = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          y * surface->pitch);
             for (int x = 0; x < surface->w; ++x) px.push_back(row[x] | noAlpha);
         }
         SDL_DestroyRenderer(renderer);
@@ -404,8 +429,8 @@ TEST(TextureFormat, ConvertedPicturesDrawTheSamePixels) {
             size_t differ = 0, first = 0;
             for (size_t p = 0; p < loaded.size(); ++p)
                 if (loaded[p] != converted[p] && differ++ == 0) first = p;
-            EXPECT_EQ(differ, 0u) << "draw " << i << " onto " << SDL_GetPixelFormatName(output) << ": first at x "
-                                  << first % 540 << ", y " << first / 540;
+            EXPECT_EQ(differ, 0u) << "draw " << i << " onto " << SDL_GetPixelFormatName(output)
+                                  << ": first at x " << first % 540 << ", y " << first / 540;
         }
     }
     std::filesystem::remove_all(dir);

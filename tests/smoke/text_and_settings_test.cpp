@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <vector>
-#include <fstream>
 
 #include "platform/sdl/FramePacing.h"
 #include "platform/sdl/TextLayout.h"
@@ -102,7 +102,8 @@ TEST(WindowSettings, ReadsWhatItWroteAndRefusesDamage) {
         {"width=10\nheight=20\n", false},
         {"width=99999999999\nheight=960\n", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(sdlbackend::ParseWindowSettings(c.text).has_value(), c.usable) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(sdlbackend::ParseWindowSettings(c.text).has_value(), c.usable) << c.text;
 }
 
 TEST(WindowSettings, SavedFileSurvivesARestartAndDamageFallsBack) {

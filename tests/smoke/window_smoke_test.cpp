@@ -162,7 +162,9 @@ TEST(WindowSmoke, ScreenshotOfTheLastFrame) {
     SDL_Surface* png = IMG_Load(o.screenshot.c_str());
     ASSERT_NE(png, nullptr);
     SDL_Surface* s = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
-    auto px = [&](int x, int y) { return static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] & 0xFFFFFF; };
+    auto px = [&](int x, int y) {
+        return static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] & 0xFFFFFF;
+    };
     EXPECT_EQ(px(s->w / 2, s->h / 2), 0x2f7d32u);
     SDL_FreeSurface(s);
     SDL_FreeSurface(png);

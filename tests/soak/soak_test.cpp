@@ -1,6 +1,8 @@
 // A short soak: the bot plays shifts through the driver with every invariant checked
 // after every frame. ZINDORRA_SOAK_SHIFTS and ZINDORRA_SOAK_SEED change the run (a
 // sanitizer build plays fewer shifts); docs/soak.md has the long run.
+#include "tools/soak/Soak.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "support/GameHarness.h"
-#include "tools/soak/Soak.h"
 
 namespace {
 
@@ -40,8 +41,9 @@ TEST(Soak, ShiftsPlayedThroughTheDriverKeepEveryInvariant) {
     o.failureFile = out.File("failure.jsonl");
     o.report = out.File("report.json");
     soak::Result r = soak::Run(o);
-    ASSERT_TRUE(r.ok) << "seed " << r.seed << ", shift " << r.failShift << ", frame " << r.failFrame << ": " << r.error
-                      << "\nlines sent:\n" << Slurp(r.failureFile);
+    ASSERT_TRUE(r.ok) << "seed " << r.seed << ", shift " << r.failShift << ", frame " << r.failFrame << ": "
+                      << r.error << "\nlines sent:\n"
+                      << Slurp(r.failureFile);
     EXPECT_EQ(r.shifts, o.shifts);
     EXPECT_GT(r.served, 0);
     EXPECT_GT(r.saves, r.shifts);  // a save for every settlement at least, each read back from disk

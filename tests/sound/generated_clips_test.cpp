@@ -115,7 +115,8 @@ int CountSyllables(const std::vector<double>& s, int rate) {
 }
 
 TEST_F(GeneratedClips, EveryCustomerOrdersRareMediumAndWellDoneInOneTwoAndThreeSyllables) {
-    const SoundType orders[] = {SoundType::Service_Rare, SoundType::Service_Medium, SoundType::Service_Welldone};
+    const SoundType orders[] = {SoundType::Service_Rare, SoundType::Service_Medium,
+                                SoundType::Service_Welldone};
     for (int type = 1; type <= 99; ++type) {
         if (!Data::CustomerData::Singleton().GetData(type)) continue;
         for (int i = 0; i < 3; ++i) {

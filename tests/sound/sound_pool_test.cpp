@@ -43,7 +43,12 @@ protected:
 };
 
 TEST_F(SoundPool, VolumesFollowTheTwoSwitchesAndTheResultsMusicTheEffectOne) {
-    struct Row { SoundType type; float on; bool music; bool loops; };
+    struct Row {
+        SoundType type;
+        float on;
+        bool music;
+        bool loops;
+    };
     const Row rows[] = {
         {SoundType::Vrl_bgm_title, 0.5f, true, false},
         {SoundType::Vrl_bgm_MainScreen, 0.5f, true, true},

@@ -19,7 +19,8 @@ const char* kVoices = R"({"lines": {"Service_Rare": {"syllables": [{"vowel": "a"
 
 std::string Piece(int bars, const std::string& pattern) {
     return R"({"tempo": 120, "bars": )" + std::to_string(bars) +
-           R"(, "loop": true, "tracks": [{"instrument": "marimba", "steps": 1, "pattern": ")" + pattern + R"("}]})";
+           R"(, "loop": true, "tracks": [{"instrument": "marimba", "steps": 1, "pattern": ")" + pattern +
+           R"("}]})";
 }
 
 struct Recipes {
@@ -54,11 +55,16 @@ TEST(SoundGen, ALoopIsExactlyItsBarsLong) {
 }
 
 TEST(SoundGen, ABrokenRecipeSaysWhereAndWritesNothing) {
-    struct Case { const char* recipe; const char* message; };
+    struct Case {
+        const char* recipe;
+        const char* message;
+    };
     const Case cases[] = {
-        {"{\"tempo\": 120, \"bars\": 1, \"tracks\": [{\"instrument\": \"marimba\", \"steps\": 1, \"pattern\": \"F4 A4 C5\"}]}",
+        {"{\"tempo\": 120, \"bars\": 1, \"tracks\": [{\"instrument\": \"marimba\", \"steps\": 1, "
+         "\"pattern\": \"F4 A4 C5\"}]}",
          "track 1 (marimba): 3 steps, the piece has 4"},
-        {"{\"tempo\": 120, \"bars\": 1, \"tracks\": [{\"instrument\": \"marimba\", \"steps\": 1, \"pattern\": \"F4 H4 C5 .\"}]}",
+        {"{\"tempo\": 120, \"bars\": 1, \"tracks\": [{\"instrument\": \"marimba\", \"steps\": 1, "
+         "\"pattern\": \"F4 H4 C5 .\"}]}",
          "unknown token 'H4'"},
         {"{\"tempo\": 120, \"bars\": 1, \"tracks\": [{\"instrument\": \"kazoo\", \"pattern\": \".\"}]}",
          "unknown instrument 'kazoo'"},

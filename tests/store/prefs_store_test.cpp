@@ -51,7 +51,8 @@ protected:
 TEST_F(StoreTest, ValuesKeepTheirTypeAcrossAReopen) {
     // Texts that would change a statement if they were pasted into it, and bytes SQL
     // texts usually lose, come back exactly.
-    const std::string tricky = std::string("it's'); DROP TABLE prefs;--\n\"x\"") + '\0' + "after nul \xe6\x97\xa5";
+    const std::string tricky =
+        std::string("it's'); DROP TABLE prefs;--\n\"x\"") + '\0' + "after nul \xe6\x97\xa5";
     {
         std::string error = "unset";
         auto s = OpenPrefsStore(dir_.string(), &error);
@@ -97,8 +98,8 @@ TEST_F(StoreTest, DatabaseIsInWriteAheadModeAndEachSetterIsCommitted) {
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
     sqlite3_finalize(st);
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT typeof(value), value FROM prefs WHERE key = 'firstPlay'", -1, &st,
-                                 nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT typeof(value), value FROM prefs WHERE key = 'firstPlay'", -1,
+                                 &st, nullptr),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "integer");
@@ -115,10 +116,7 @@ TEST_F(StoreTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
     const std::vector<Case> cases = {
         {"not a database",
          [](const std::string& p) { std::ofstream(p, std::ios::binary) << std::string(9000, 'Z'); }},
-        {"cut short",
-         [](const std::string& p) {
-             fs::resize_file(p, fs::file_size(p) / 2);
-         }},
+        {"cut short", [](const std::string& p) { fs::resize_file(p, fs::file_size(p) / 2); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,7 +124,8 @@ TEST_F(StoreTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
         {
             auto s = OpenPrefsStore(dir_.string());
             // Enough rows that the file spans many pages.
-            for (int i = 0; i < 400; ++i) s->SetString("k" + std::to_string(i), std::string(200, 'a' + i % 26));
+            for (int i = 0; i < 400; ++i)
+                s->SetString("k" + std::to_string(i), std::string(200, 'a' + i % 26));
         }
         c.damage(DbPath());
         const std::string damagedBytes = ReadFile(DbPath());

@@ -156,7 +156,10 @@ ProcessResult ChildProcess::Wait(double timeoutSeconds) {
     while (pid_ > 0) {
         Pump(std::min(std::max(MsLeft(until), 1), 50));
         pid_t w = ::waitpid(pid_, &status, WNOHANG);
-        if (w == pid_) { reaped = true; break; }
+        if (w == pid_) {
+            reaped = true;
+            break;
+        }
         if (MsLeft(until) == 0) {
             r.timedOut = true;
             ::kill(pid_, SIGKILL);
@@ -166,7 +169,8 @@ ProcessResult ChildProcess::Wait(double timeoutSeconds) {
         }
     }
     pid_ = -1;
-    while (Pump(200) && (out_ >= 0 || errFd_ >= 0)) {}
+    while (Pump(200) && (out_ >= 0 || errFd_ >= 0)) {
+    }
     if (reaped) {
         if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
         if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);

@@ -1,8 +1,9 @@
 #pragma once
 // A program run as a child process with pipes on its standard streams, for tests that
 // talk to the real `zindorra` (the driver, flags, a second copy on one data folder).
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 #include "support/GameHarness.h"
 

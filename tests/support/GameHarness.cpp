@@ -13,7 +13,6 @@
 #include "platform/store/PrefsStore.h"
 #include "profile/Chef_Save_Item.h"
 
-
 namespace zt {
 
 namespace fs = std::filesystem;
@@ -57,7 +56,8 @@ GameHarness::GameHarness(HarnessOptions o) {
         dataDir_ = o.dataDir;
     }
     // Lines are kept for the test to read, and not printed unless it fails.
-    sink_ = engine::Log::AddSink([this](engine::LogLevel, std::string_view line) { log_.emplace_back(line); });
+    sink_ =
+        engine::Log::AddSink([this](engine::LogLevel, std::string_view line) { log_.emplace_back(line); });
     engine::Log::SetStderr(false);
     ++g_liveHarnesses;
 

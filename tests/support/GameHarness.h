@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/World.h"
 #include "platform/headless/HeadlessGame.h"
@@ -36,10 +35,10 @@ struct HarnessOptions {
     int localOffset = 0;
     uint64_t seed = 12345;
     std::string locale = "en_US";
-    std::string firstScene;         // "" = the game's own first scene
-    bool boot = true;               // load the first scene at once
-    bool diskPrefs = true;          // the player's real store in the temporary folder
-    std::string dataDir;            // "" = a fresh temporary folder; else this one (kept)
+    std::string firstScene;                       // "" = the game's own first scene
+    bool boot = true;                             // load the first scene at once
+    bool diskPrefs = true;                        // the player's real store in the temporary folder
+    std::string dataDir;                          // "" = a fresh temporary folder; else this one (kept)
     std::vector<std::string> extraResourceRoots;  // searched before the game's own
 };
 
@@ -110,18 +109,18 @@ headless::GameOptions ProgramLikeOptions();
 // The real program as a child process (crash, smoke and flag tests).
 
 struct ProcessResult {
-    int exitCode = -1;       // the program's exit code; -1 when it died by a signal
-    int signal = 0;          // the signal that ended it, if one did
-    bool timedOut = false;   // killed after the timeout
+    int exitCode = -1;      // the program's exit code; -1 when it died by a signal
+    int signal = 0;         // the signal that ended it, if one did
+    bool timedOut = false;  // killed after the timeout
     std::string out, err;
 };
 
 struct ProcessOptions {
-    std::string stdinText;                      // written to its standard input, then closed
+    std::string stdinText;  // written to its standard input, then closed
     double timeoutSeconds = 60;
-    std::map<std::string, std::string> env;     // set in the child
-    std::vector<std::string> unsetEnv;          // removed in the child
-    std::string binary;                         // "" = the game (ZINDORRA_GAME_BINARY)
+    std::map<std::string, std::string> env;  // set in the child
+    std::vector<std::string> unsetEnv;       // removed in the child
+    std::string binary;                      // "" = the game (ZINDORRA_GAME_BINARY)
 };
 
 ProcessResult RunProcess(const std::vector<std::string>& args, const ProcessOptions& options = {});

@@ -22,17 +22,18 @@
 namespace zt {
 
 struct TestWorldOptions {
-    std::shared_ptr<engine::IPrefsStore> prefs;  // null: a fresh store in memory
+    std::shared_ptr<engine::IPrefsStore> prefs;     // null: a fresh store in memory
     std::shared_ptr<engine::ISaveArchive> archive;  // null: the in-memory twin over `prefs`
-    std::shared_ptr<engine::IClock> clock;       // null: a manual clock at 2027-01-01T00:00:00Z
-    std::string locale = "en_US";                // the system language the platform reports
-    bool scratch = true;                         // a fresh resource folder, searched first
-    bool logInfo = true;                         // keep info lines in `logged` too
+    std::shared_ptr<engine::IClock> clock;          // null: a manual clock at 2027-01-01T00:00:00Z
+    std::string locale = "en_US";                   // the system language the platform reports
+    bool scratch = true;                            // a fresh resource folder, searched first
+    bool logInfo = true;                            // keep info lines in `logged` too
 };
 
 class TestWorld {
 public:
-    explicit TestWorld(TestWorldOptions o = {}) : prefs(o.prefs ? o.prefs : std::make_shared<engine::MemoryPrefsStore>()) {
+    explicit TestWorld(TestWorldOptions o = {})
+        : prefs(o.prefs ? o.prefs : std::make_shared<engine::MemoryPrefsStore>()) {
         if (o.scratch) {
             static std::atomic<int> counter{0};
             dir = std::filesystem::temp_directory_path() /

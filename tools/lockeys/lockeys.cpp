@@ -11,21 +11,20 @@
 //   - a text whose placeholders differ from the English text of the same key;
 //   - a placeholder beyond the values its callers fill in, or one that is malformed.
 // Exit status 0 when all is well, 1 when something was reported, 2 on bad usage.
-#include <exception>
-#include <cstdio>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "presentation/Localization.h"
 
@@ -37,13 +36,14 @@ bool LocalizeComponentLinked() { return false; }
 
 namespace {
 
-const char* kLanguages[] = {"English", "JP", "Korean", "Chinese_Traditional", "Chinese_Simplified",
-                            "Indonesia_Ind", "German_de", "Spanish"};
+const char* kLanguages[] = {
+    "English",       "JP",        "Korean", "Chinese_Traditional", "Chinese_Simplified",
+    "Indonesia_Ind", "German_de", "Spanish"};
 constexpr int kUnknown = -1;
 
 struct Need {
-    int args = kUnknown;    // values the callers fill in; kUnknown when a caller's count is not known
-    std::string why;        // who needs it, for the report
+    int args = kUnknown;  // values the callers fill in; kUnknown when a caller's count is not known
+    std::string why;      // who needs it, for the report
 };
 
 std::map<std::string, Need> needs;
@@ -58,7 +58,8 @@ void Require(const std::string& key, int args, const std::string& why) {
     auto [it, fresh] = needs.try_emplace(key, Need{args, why});
     if (fresh) return;
     // Several callers: the fewest values any of them fills in is what the text may use.
-    if (args != kUnknown && (it->second.args == kUnknown || args < it->second.args)) it->second = Need{args, why};
+    if (args != kUnknown && (it->second.args == kUnknown || args < it->second.args))
+        it->second = Need{args, why};
 }
 
 std::string ReadFile(const fs::path& p, bool& ok) {
@@ -85,7 +86,8 @@ bool Placeholders(const std::string& s, std::set<int>& out, std::string& error) 
             std::string item = s.substr(i + 1, close - i - 1);
             size_t end = item.find_first_of(",:");
             std::string index = item.substr(0, end);
-            if (index.empty() || !std::all_of(index.begin(), index.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+            if (index.empty() ||
+                !std::all_of(index.begin(), index.end(), [](unsigned char c) { return std::isdigit(c); }) ||
                 index.size() > 3) {
                 error = "the placeholder {" + item + "}";
                 return false;
@@ -161,9 +163,9 @@ void FromTables(const fs::path& dir) {
     for (auto& r : ReadCsv(dir / "GuestData.csv"))
         if (Int(r, 0) > 0) Require("guest_" + std::to_string(Int(r, 0)), 0, why + "/GuestData.csv");
 
-    const std::map<int, std::string> upgradeParts = {{1, "Grill_"},   {2, "Scraper_"}, {3, "BreakTime_"}, {4, "Kitchen_"},
-                                                     {5, "Storage_"}, {6, "Heart_"},   {7, "Interior_"},  {8, "AutoGrill_"},
-                                                     {9, "FullSteak_"}, {10, "Oil_"}};
+    const std::map<int, std::string> upgradeParts = {
+        {1, "Grill_"}, {2, "Scraper_"},  {3, "BreakTime_"}, {4, "Kitchen_"},   {5, "Storage_"},
+        {6, "Heart_"}, {7, "Interior_"}, {8, "AutoGrill_"}, {9, "FullSteak_"}, {10, "Oil_"}};
     for (const char* file : {"CoinRubyUpItemData.csv", "MissionItemData.csv"}) {
         for (auto& r : ReadCsv(dir / file)) {
             auto part = upgradeParts.find(Int(r, 0));
@@ -191,28 +193,49 @@ void FromTables(const fs::path& dir) {
         const int low = code % 100;
         std::string target;
         int k = code - low;
-        if (code >= 1 && code <= 198) target = "guest_" + std::to_string(low);
-        else if (code == 200) target = "Item_Name_0";
-        else if (code >= 201 && code <= 298) { target = "Item_Name_" + std::to_string(low); k = 201; }
-        else if (code >= 300 && code <= 398) target = "guest_" + std::to_string(low);
-        else if (code >= 400 && code <= 498) target = "Item_Name_" + std::to_string(low);
-        else if (code == 500) { target = "unit_Text_money"; k = 500; }
-        else if (code == 501) { target = "unit_Text_ruby"; k = 501; }
-        else if (code >= 600 && code <= 798) target = "guest_" + std::to_string(low);
-        else if (code >= 800 && code <= 898) target = "Item_Name_" + std::to_string(low);
-        else if (code >= 900 && code <= 998) target = "unit_Text_ruby";
-        else if (code >= 1000 && code <= 1098) target = "unit_Text_meat";
-        else if (code == 1100) target = "unit_Text_ads";
+        if (code >= 1 && code <= 198)
+            target = "guest_" + std::to_string(low);
+        else if (code == 200)
+            target = "Item_Name_0";
+        else if (code >= 201 && code <= 298) {
+            target = "Item_Name_" + std::to_string(low);
+            k = 201;
+        } else if (code >= 300 && code <= 398)
+            target = "guest_" + std::to_string(low);
+        else if (code >= 400 && code <= 498)
+            target = "Item_Name_" + std::to_string(low);
+        else if (code == 500) {
+            target = "unit_Text_money";
+            k = 500;
+        } else if (code == 501) {
+            target = "unit_Text_ruby";
+            k = 501;
+        } else if (code >= 600 && code <= 798)
+            target = "guest_" + std::to_string(low);
+        else if (code >= 800 && code <= 898)
+            target = "Item_Name_" + std::to_string(low);
+        else if (code >= 900 && code <= 998)
+            target = "unit_Text_ruby";
+        else if (code >= 1000 && code <= 1098)
+            target = "unit_Text_meat";
+        else if (code == 1100)
+            target = "unit_Text_ads";
         else if (code >= 1200 && code <= 1298) {
             target = "sale_Text_" + std::to_string(low);
             k = low <= 2 ? 1200 : low == 3 ? 1203 : low <= 5 ? 1204 : 1206;
-        } else if (code == 1300) { target = "Tem_Name_" + std::to_string(goal); k = 1300; }
-        else if (code >= 1301 && code <= 1398) { target = "Tem_Name_" + std::to_string(low - 1); k = 1301; }
-        else if (code == 1400) k = 1400;
+        } else if (code == 1300) {
+            target = "Tem_Name_" + std::to_string(goal);
+            k = 1300;
+        } else if (code >= 1301 && code <= 1398) {
+            target = "Tem_Name_" + std::to_string(low - 1);
+            k = 1301;
+        } else if (code == 1400)
+            k = 1400;
         else if (code >= 1401 && code <= 1498) {
             target = "Offering_Text_" + std::to_string(low);
             k = low <= 6 ? 1401 : low == 7 ? 1407 : 1408;
-        } else if (code == 1500) k = 1500;
+        } else if (code == 1500)
+            k = 1500;
         if (!target.empty()) Require(target, 0, src);
         const int typeArgs = (k == 1300 || k == 1400 || k == 1500) ? 1 : 2;
         Require("Q.Type_" + std::to_string(k), typeArgs, src);
@@ -241,12 +264,15 @@ int CountArgs(const std::string& s, size_t pos) {
             any = true;
             continue;
         }
-        if (c == '(' || c == '[' || c == '{') ++depth;
+        if (c == '(' || c == '[' || c == '{')
+            ++depth;
         else if (c == ')' || c == ']' || c == '}') {
             if (depth == 0) return braced && c == '}' ? (any ? count : 0) : (c == ')' ? count : kUnknown);
             --depth;
-        } else if (c == ',' && depth == 0) ++count;
-        else if (!std::isspace(static_cast<unsigned char>(c))) any = true;
+        } else if (c == ',' && depth == 0)
+            ++count;
+        else if (!std::isspace(static_cast<unsigned char>(c)))
+            any = true;
         if (!braced && depth == 0 && count == 1 && c == ')') break;
     }
     return kUnknown;
@@ -254,7 +280,8 @@ int CountArgs(const std::string& s, size_t pos) {
 
 void FromSources(const fs::path& root) {
     static const std::regex call(R"re(\b(getString|getStringFormat)\s*\(\s*"((?:[^"\\]|\\.)+)")re");
-    for (const char* dir : {"app", "grill", "lobby", "temple", "presentation", "profile", "data", "platform"}) {
+    for (const char* dir :
+         {"app", "grill", "lobby", "temple", "presentation", "profile", "data", "platform"}) {
         fs::path d = root / dir;
         if (!fs::exists(d)) continue;
         for (auto& e : fs::recursive_directory_iterator(d)) {
@@ -262,7 +289,8 @@ void FromSources(const fs::path& root) {
             if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
             bool ok = false;
             std::string text = ReadFile(e.path(), ok);
-            for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it) {
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator();
+                 ++it) {
                 const auto& m = *it;
                 const std::string key = m[2];
                 const size_t after = static_cast<size_t>(m.position(0) + m.length(0));
@@ -307,7 +335,8 @@ static int Run(int argc, char** argv) {
     fs::path root;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--root" && i + 1 < argc) root = argv[++i];
+        if (a == "--root" && i + 1 < argc)
+            root = argv[++i];
         else {
             std::cerr << "usage: lockeys --root <source dir>\n";
             return 2;
@@ -343,7 +372,8 @@ static int Run(int argc, char** argv) {
             for (auto& [key, value] : table)
                 if (!english.count(key)) Report(file + ": \"" + key + "\" is not in English.txt");
             for (auto& [key, value] : english)
-                if (!table.count(key) && !needs.count(key)) Report(file + ": missing \"" + key + "\" (in English.txt)");
+                if (!table.count(key) && !needs.count(key))
+                    Report(file + ": missing \"" + key + "\" (in English.txt)");
         }
         for (auto& [key, value] : table) {
             std::set<int> used;
@@ -353,9 +383,10 @@ static int Run(int argc, char** argv) {
                 continue;
             }
             auto need = needs.find(key);
-            if (need != needs.end() && need->second.args != kUnknown && !used.empty() && *used.rbegin() >= need->second.args)
-                Report(file + ": \"" + key + "\" uses {" + std::to_string(*used.rbegin()) + "} but " + need->second.why +
-                       " fills in " + std::to_string(need->second.args) + " value(s)");
+            if (need != needs.end() && need->second.args != kUnknown && !used.empty() &&
+                *used.rbegin() >= need->second.args)
+                Report(file + ": \"" + key + "\" uses {" + std::to_string(*used.rbegin()) + "} but " +
+                       need->second.why + " fills in " + std::to_string(need->second.args) + " value(s)");
             auto en = english.find(key);
             if (lang != "English" && en != english.end()) {
                 std::set<int> enUsed;
@@ -366,8 +397,8 @@ static int Run(int argc, char** argv) {
         }
     }
     if (problems == 0)
-        std::cout << "lockeys: " << tables.size() << " languages, " << english.size() << " keys, " << needs.size()
-                  << " needed by the game: all present and consistent\n";
+        std::cout << "lockeys: " << tables.size() << " languages, " << english.size() << " keys, "
+                  << needs.size() << " needed by the game: all present and consistent\n";
     return problems == 0 ? 0 : 1;
 }
 

@@ -14,9 +14,14 @@ namespace soak {
 // Sends the lines and decides what to do next from what the game shows.
 class Bot {
 public:
-    Bot(headless::HeadlessGame& game, headless::Driver& driver, Checker& checker, Result& result, uint64_t seed,
-        std::vector<std::string>& lines)
-        : game_(game), driver_(driver), check_(checker), r_(result), rng_(seed ^ 0x9e3779b97f4a7c15ULL), lines_(lines) {}
+    Bot(headless::HeadlessGame& game, headless::Driver& driver, Checker& checker, Result& result,
+        uint64_t seed, std::vector<std::string>& lines)
+        : game_(game),
+          driver_(driver),
+          check_(checker),
+          r_(result),
+          rng_(seed ^ 0x9e3779b97f4a7c15ULL),
+          lines_(lines) {}
 
     // Sends one line that changes the game; it is kept for the replay file.
     Json Send(const Json& cmd) {
@@ -24,13 +29,15 @@ public:
         lines_.push_back(line);
         ++r_.commands;
         Json a = driver_.Handle(line);
-        if (!a.value("ok", false)) check_.Fail("driver", "the driver refused " + line + ": " + a.value("error", std::string("?")));
+        if (!a.value("ok", false))
+            check_.Fail("driver", "the driver refused " + line + ": " + a.value("error", std::string("?")));
         return a;
     }
     void Step(int frames) { Send({{"cmd", "step"}, {"frames", frames}}); }
     void TapPath(const std::string& path) { Send({{"cmd", "tap"}, {"path", path}}); }
     void TapAt(engine::Vec2 p) {
-        Send({{"cmd", "tap"}, {"at", {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))}}});
+        Send({{"cmd", "tap"},
+              {"at", {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))}}});
     }
 
     // One decision and what follows it.
@@ -50,7 +57,9 @@ private:
     int Range(int lo, int hi) { return lo + static_cast<int>(rng_() % static_cast<uint64_t>(hi - lo + 1)); }
     bool Chance(double p) { return static_cast<double>(rng_() % 1000000) < p * 1000000; }
     template <class T>
-    T* Pick(const std::vector<T*>& v) { return v.empty() ? nullptr : v[rng_() % v.size()]; }
+    T* Pick(const std::vector<T*>& v) {
+        return v.empty() ? nullptr : v[rng_() % v.size()];
+    }
 
     static UIBase* TopPopup() {
         auto& stack = UIManager::Singleton().uiStack;
@@ -75,9 +84,12 @@ private:
         if (type == "PauseMenuPopup") {
             Step(Range(1, 30));
             int k = Range(0, 99);
-            if (k < 65) TapPath(root->Path() + "/board/resume_Button");
-            else if (k < 90) TapPath(root->Path() + "/board/stopSales_Button");
-            else Send({{"cmd", "back"}});
+            if (k < 65)
+                TapPath(root->Path() + "/board/resume_Button");
+            else if (k < 90)
+                TapPath(root->Path() + "/board/stopSales_Button");
+            else
+                Send({{"cmd", "back"}});
             return Step(Range(1, 8));
         }
         if (type == "SalesEndPopup") {
@@ -88,14 +100,19 @@ private:
             Step(Range(1, 40));
             int k = Range(0, 99);
             NewShift();
-            if (k < 55) TapPath(root->Path() + "/board/restart_Button");
-            else if (k < 95) TapPath(root->Path() + "/board/lobby_Button");
-            else Send({{"cmd", "back"}});
+            if (k < 55)
+                TapPath(root->Path() + "/board/restart_Button");
+            else if (k < 95)
+                TapPath(root->Path() + "/board/lobby_Button");
+            else
+                Send({{"cmd", "back"}});
             return Step(Range(1, 8));
         }
         // The exit question and anything else: keep playing.
-        if (engine::Node* cancel = Shown(root, "cancel_Button")) TapPath(cancel->Path());
-        else Send({{"cmd", "back"}});
+        if (engine::Node* cancel = Shown(root, "cancel_Button"))
+            TapPath(cancel->Path());
+        else
+            Send({{"cmd", "back"}});
         Step(Range(2, 10));
     }
 
@@ -107,8 +124,10 @@ private:
         }
         engine::Node* start = game_.Find("Canvas/start_Button");
         if (start && start->activeInHierarchy()) {
-            if (Chance(0.05)) Send({{"cmd", "back"}});
-            else TapPath("Canvas/start_Button");
+            if (Chance(0.05))
+                Send({{"cmd", "back"}});
+            else
+                TapPath("Canvas/start_Button");
         }
         Step(Range(10, 40));
     }
@@ -120,15 +139,23 @@ private:
         }
         auto& save = Info::Chef_Save_Item::Singleton();
         // The lobby has no meat shop yet: the stock is topped up through the driver.
-        if (save.meat_SaveCount < 60) Send({{"cmd", "save.set"}, {"field", "meat_SaveCount"}, {"value", 600}});
+        if (save.meat_SaveCount < 60)
+            Send({{"cmd", "save.set"}, {"field", "meat_SaveCount"}, {"value", 600}});
         int k = Range(0, 99);
-        if (k < 6) Send({{"cmd", "back"}});
-        else if (k < 12) ClockJump();
-        else if (k < 45) Upgrade();
-        else if (k < 52) BuffBoxes();
-        else if (k < 56) TempleUnits();
-        else if (k < 59) LongShifts();
-        else TapPath("Canvas/start_Button");
+        if (k < 6)
+            Send({{"cmd", "back"}});
+        else if (k < 12)
+            ClockJump();
+        else if (k < 45)
+            Upgrade();
+        else if (k < 52)
+            BuffBoxes();
+        else if (k < 56)
+            TempleUnits();
+        else if (k < 59)
+            LongShifts();
+        else
+            TapPath("Canvas/start_Button");
         Step(Range(5, 30));
     }
 
@@ -140,11 +167,13 @@ private:
             const char* name;
             int lo, hi;
         };
-        static const Field kFields[] = {{"grill_Level", 0, 5},      {"storage_Level", 0, 10},  {"autoGrill_Level", 0, 9},
-                                        {"heart_Level", 0, 10},     {"kitchen_Level", 0, 10},  {"oil_Level", 0, 10},
-                                        {"interior_Level", 0, 10},  {"scraper_Level", 0, 10},  {"breakTime_Level", 0, 10},
-                                        {"fullSteak_Level", 0, 10}, {"meat_Level", 0, 9},      {"play_Time", 30, 240},
-                                        {"quest_Current_Level", 1, 130}, {"quest_Current_Level", 1, 60}, {"pass_Heart", 0, 60}, {"pass_WaitTime", 0, 50}};
+        static const Field kFields[] = {
+            {"grill_Level", 0, 5},           {"storage_Level", 0, 10},       {"autoGrill_Level", 0, 9},
+            {"heart_Level", 0, 10},          {"kitchen_Level", 0, 10},       {"oil_Level", 0, 10},
+            {"interior_Level", 0, 10},       {"scraper_Level", 0, 10},       {"breakTime_Level", 0, 10},
+            {"fullSteak_Level", 0, 10},      {"meat_Level", 0, 9},           {"play_Time", 30, 240},
+            {"quest_Current_Level", 1, 130}, {"quest_Current_Level", 1, 60}, {"pass_Heart", 0, 60},
+            {"pass_WaitTime", 0, 50}};
         const Field& f = kFields[rng_() % std::size(kFields)];
         Send({{"cmd", "save.set"}, {"field", f.name}, {"value", Range(f.lo, f.hi)}});
     }
@@ -161,7 +190,8 @@ private:
         Json times = Json::array();
         const Info::DateTime now = Info::UtcNow();
         bool any = Chance(0.7);
-        for (int k = 0; k < 9; ++k) times.push_back(any && Chance(0.4) ? Info::TimeToText(now + 3600) : std::string());
+        for (int k = 0; k < 9; ++k)
+            times.push_back(any && Chance(0.4) ? Info::TimeToText(now + 3600) : std::string());
         Send({{"cmd", "save.set"}, {"field", "adBox_Buff_Time"}, {"value", times}});
     }
 
@@ -192,14 +222,22 @@ private:
         if (style_ == Style::Idle && Chance(0.8)) return Step(Range(20, 90));
         int k = Range(0, 999);
         if (style_ == Style::GrillOnly && k >= 330 && k < 640) k = Range(0, 329);
-        if (k < 330) TapPlate(*g);
-        else if (k < 640) TapGuest();
-        else if (k < 700) TapItem();
-        else if (k < 725) TapAuto();
-        else if (k < 740) TapPath("Canvas/SafeArea/top/OnClickPauseMenu");
-        else if (k < 750) Send({{"cmd", "back"}});
-        else if (k < 756) ClockJump();
-        else if (k < 760) Send({{"cmd", "tap"}, {"at", {Range(0, 719), Range(0, 1279)}}});
+        if (k < 330)
+            TapPlate(*g);
+        else if (k < 640)
+            TapGuest();
+        else if (k < 700)
+            TapItem();
+        else if (k < 725)
+            TapAuto();
+        else if (k < 740)
+            TapPath("Canvas/SafeArea/top/OnClickPauseMenu");
+        else if (k < 750)
+            Send({{"cmd", "back"}});
+        else if (k < 756)
+            ClockJump();
+        else if (k < 760)
+            Send({{"cmd", "tap"}, {"at", {Range(0, 719), Range(0, 1279)}}});
         Step(Range(1, 12));
     }
 
@@ -242,7 +280,8 @@ private:
         if (!rack) return;
         std::vector<engine::Node*> shown;
         for (int i = 0; i < 3; ++i)
-            if (auto* b = rack->itemButton(i); b && b->node()->activeInHierarchy()) shown.push_back(b->node());
+            if (auto* b = rack->itemButton(i); b && b->node()->activeInHierarchy())
+                shown.push_back(b->node());
         if (engine::Node* n = Pick(shown)) TapPath(n->Path());
     }
 
@@ -251,7 +290,8 @@ private:
         if (!rack) return;
         std::vector<engine::Node*> shown;
         for (int i = 0; i < 3; ++i)
-            if (auto* t = rack->autoToggle(i); t && t->node()->activeInHierarchy()) shown.push_back(t->node());
+            if (auto* t = rack->autoToggle(i); t && t->node()->activeInHierarchy())
+                shown.push_back(t->node());
         if (engine::Node* n = Pick(shown)) TapPath(n->Path());
     }
 

@@ -12,14 +12,13 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <set>
-#include <tuple>
 #include <sstream>
+#include <tuple>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/UIManager.h"
 #include "grill/AD_Shop_System.h"
@@ -110,21 +109,24 @@ public:
         if (stage == Info::My::SaveStage::Writing) return;
         ++r_.saves;
         ++r_.checks;
-        if (stage == Info::My::SaveStage::Refused) return Fail("save-on-disk", "the disk did not take a save record");
+        if (stage == Info::My::SaveStage::Refused)
+            return Fail("save-on-disk", "the disk did not take a save record");
         Info::Chef_Save_Item stored;
-        if (!stored.FromStoredText(text).parsed) return Fail("save-on-disk", "the record written does not decode");
+        if (!stored.FromStoredText(text).parsed)
+            return Fail("save-on-disk", "the record written does not decode");
         auto memory = Info::Chef_Save_Item::Singleton().ToJsonValue();
         auto written = stored.ToJsonValue();
         if (written != memory)
-            return Fail("save-on-disk", "the record written differs from the one in memory: written " + written.dump() +
-                                            ", memory " + memory.dump());
+            return Fail("save-on-disk", "the record written differs from the one in memory: written " +
+                                            written.dump() + ", memory " + memory.dump());
         std::string error;
         auto onDisk = disk_.Text("csi", error);
         if (!error.empty()) return Fail("save-on-disk", error);
         if (!onDisk) return Fail("save-on-disk", "nothing is stored under \"csi\" after a save");
         if (*onDisk != text) {
             Info::Chef_Save_Item back;
-            std::string seen = back.FromStoredText(*onDisk).parsed ? back.ToJsonValue().dump() : "(does not decode)";
+            std::string seen =
+                back.FromStoredText(*onDisk).parsed ? back.ToJsonValue().dump() : "(does not decode)";
             Fail("save-on-disk", "the disk holds another record than the one just saved: " + seen);
         }
     }
@@ -139,8 +141,10 @@ public:
         InGame* g = InGame::Singleton();
         bool settledNow = false;
         int expectMoney = 0, expectRuby = 0;
-        if (g && g->isInitialize) CheckShift(*g, settledNow, expectMoney, expectRuby);
-        else shift_ = false;
+        if (g && g->isInitialize)
+            CheckShift(*g, settledNow, expectMoney, expectRuby);
+        else
+            shift_ = false;
 
         // Money and rubies of the record move only by a settlement.
         if (tracking_ && haveSave_) {
@@ -153,16 +157,19 @@ public:
                        "the settlement added " + std::to_string(dr) + " rubies, the shift's figures make " +
                            std::to_string(expectRuby));
                 Expect(save.meat_SaveCount == g->RemainMeatCount(), "raw-stock",
-                       "the record keeps " + std::to_string(save.meat_SaveCount) + " raw pieces, the shift had " +
-                           std::to_string(g->RemainMeatCount()) + " left");
+                       "the record keeps " + std::to_string(save.meat_SaveCount) +
+                           " raw pieces, the shift had " + std::to_string(g->RemainMeatCount()) + " left");
             } else {
-                Expect(dm == 0, "money", "save_Money changed by " + std::to_string(dm) + " outside a settlement (scene " +
-                                             scene + ")");
-                Expect(dr == 0, "rubies", "save_Ruby changed by " + std::to_string(dr) +
-                                              " outside a settlement (scene " + scene + ")");
+                Expect(dm == 0, "money",
+                       "save_Money changed by " + std::to_string(dm) + " outside a settlement (scene " +
+                           scene + ")");
+                Expect(dr == 0, "rubies",
+                       "save_Ruby changed by " + std::to_string(dr) + " outside a settlement (scene " +
+                           scene + ")");
             }
         }
-        Expect(save.meat_SaveCount >= 0, "raw-stock", "the record's raw stock is " + std::to_string(save.meat_SaveCount));
+        Expect(save.meat_SaveCount >= 0, "raw-stock",
+               "the record's raw stock is " + std::to_string(save.meat_SaveCount));
         Expect(save.scraper_Count >= 0 && save.breakTime_Count >= 0 && save.fullSteak_Count >= 0, "items",
                "the record holds a negative item count");
         saveMoney_ = save.save_Money;
@@ -184,7 +191,9 @@ private:
     // What one sale must bring: the meat price with the fever factor, times the pieces,
     // times the guest's money factor.
     int SalePrice(const Customer& c, float fever, int price) const {
-        float factor = c.buffCode == NewBuffSystem::kBonusMoney ? static_cast<float>(NewBuffSystem::BonusMoneyFactor()) : 1.f;
+        float factor = c.buffCode == NewBuffSystem::kBonusMoney
+                           ? static_cast<float>(NewBuffSystem::BonusMoneyFactor())
+                           : 1.f;
         return ShiftMoney::SalePrice({price, fever, c.buffCode, c.buff_orederCount, factor});
     }
 
@@ -230,18 +239,21 @@ private:
         Customer* servedGuest = nullptr;
         if (cs) {
             const auto& list = cs->SpawnList();
-            int accounted = cs->satisfiedCount + cs->timeOutCount + cs->sentAwayCount + cs->closedCount + cs->CustomerCount();
+            int accounted = cs->satisfiedCount + cs->timeOutCount + cs->sentAwayCount + cs->closedCount +
+                            cs->CustomerCount();
             Expect(cs->spawnCount == accounted, "guest-leaves-once",
-                   std::to_string(cs->spawnCount) + " guests came; served " + std::to_string(cs->satisfiedCount) +
-                       ", out of patience " + std::to_string(cs->timeOutCount) + ", sent away " +
-                       std::to_string(cs->sentAwayCount) + ", closed out " + std::to_string(cs->closedCount) +
-                       ", seated " + std::to_string(cs->CustomerCount()));
+                   std::to_string(cs->spawnCount) + " guests came; served " +
+                       std::to_string(cs->satisfiedCount) + ", out of patience " +
+                       std::to_string(cs->timeOutCount) + ", sent away " + std::to_string(cs->sentAwayCount) +
+                       ", closed out " + std::to_string(cs->closedCount) + ", seated " +
+                       std::to_string(cs->CustomerCount()));
             std::array<const Customer*, 4> bySeat{};
             for (const Customer* c : list) {
                 if (!Expect(c != nullptr, "seats", "an empty entry among the seated guests")) break;
                 Expect(std::count(list.begin(), list.end(), c) == 1, "guest-leaves-once",
                        "a guest is seated twice at once");
-                if (!Expect(c->index >= 0 && c->index < 4, "seats", "a guest sits at seat " + std::to_string(c->index)))
+                if (!Expect(c->index >= 0 && c->index < 4, "seats",
+                            "a guest sits at seat " + std::to_string(c->index)))
                     continue;
                 Expect(bySeat[c->index] == nullptr || bySeat[c->index] == c, "seats",
                        "seat " + std::to_string(c->index) + " holds two guests at once");
@@ -251,7 +263,7 @@ private:
                 Expect(c->isSpawn && c->node()->activeSelf(), "seats", "a seated guest is not shown");
                 if (cs->spawnPos[c->index])
                     Expect(c->node()->parent() == cs->spawnPos[c->index], "seats",
-                       "a guest of seat " + std::to_string(c->index) + " stands at another seat");
+                           "a guest of seat " + std::to_string(c->index) + " stands at another seat");
             }
             // A seat marked taken with nobody in it waits for the reward rising from it.
             int marked = 0;
@@ -276,7 +288,8 @@ private:
             };
             std::vector<Customer*> gone;
             for (const auto& [c, seat] : seated_)
-                if (std::find(list.begin(), list.end(), c) == list.end() || c->index != seat) gone.push_back(c);
+                if (std::find(list.begin(), list.end(), c) == list.end() || c->index != seat)
+                    gone.push_back(c);
             for (Customer* c : list)
                 if (wasAt(c) != c->index) {
                     ++r_.guests;
@@ -284,8 +297,10 @@ private:
                 }
             r_.sentAway += cs->sentAwayCount - sentAway_;
             if (served == 1) {
-                if (tapped && std::find(gone.begin(), gone.end(), tapped) != gone.end()) servedGuest = tapped;
-                else if (gone.size() == 1 && cs->timeOutCount == timeOut_) servedGuest = gone.front();
+                if (tapped && std::find(gone.begin(), gone.end(), tapped) != gone.end())
+                    servedGuest = tapped;
+                else if (gone.size() == 1 && cs->timeOutCount == timeOut_)
+                    servedGuest = gone.front();
                 auto who = [&](const Customer* c) {
                     if (!c) return std::string("nobody");
                     bool seated = std::find(list.begin(), list.end(), c) != list.end();
@@ -293,8 +308,9 @@ private:
                            (seated ? " (seated)" : "") + (c->isSpawn ? " (waiting)" : "");
                 };
                 Expect(tapped == nullptr || servedGuest == tapped, "money",
-                       "a guest was served while the bot tapped another one: tapped " + who(tapped) + ", gone " +
-                           std::to_string(gone.size()) + ", first gone " + who(gone.empty() ? nullptr : gone.front()));
+                       "a guest was served while the bot tapped another one: tapped " + who(tapped) +
+                           ", gone " + std::to_string(gone.size()) + ", first gone " +
+                           who(gone.empty() ? nullptr : gone.front()));
             }
             Expect(served <= 1, "money", std::to_string(served) + " guests were served in one frame");
             // Thieves who ran out of patience this frame (when nobody else left otherwise).
@@ -314,12 +330,14 @@ private:
         if (rack && cs && !g.isEndGame) {
             int laid = rack->useMeatCount - laid_, bonus = cs->total_BonusMeat - bonusMeat_;
             int expect = remain_ - laid + bonus;
-            for (int t = 0; t < thieves; ++t) expect = expect > NewBuffSystem::kThiefTake ? expect - NewBuffSystem::kThiefTake : 0;
+            for (int t = 0; t < thieves; ++t)
+                expect = expect > NewBuffSystem::kThiefTake ? expect - NewBuffSystem::kThiefTake : 0;
             if (thievesKnown)
                 Expect(g.RemainMeatCount() == expect, "raw-stock",
-                       "raw stock went from " + std::to_string(remain_) + " to " + std::to_string(g.RemainMeatCount()) +
-                           " with " + std::to_string(laid) + " laid, " + std::to_string(bonus) + " bonus pieces and " +
-                           std::to_string(thieves) + " thieves gone");
+                       "raw stock went from " + std::to_string(remain_) + " to " +
+                           std::to_string(g.RemainMeatCount()) + " with " + std::to_string(laid) + " laid, " +
+                           std::to_string(bonus) + " bonus pieces and " + std::to_string(thieves) +
+                           " thieves gone");
         }
         remain_ = g.RemainMeatCount();
         laid_ = rack ? rack->useMeatCount : 0;
@@ -334,30 +352,36 @@ private:
             // The settlement, from the shift's own figures.
             const auto& temple = TempleLink::Singleton();
             int takings = saleKnown ? AddClamped(money_, sale) : g.money;
-            const auto settled = ShiftMoney::Settle({takings, guestRubies_, temple.total_Coin_Bonus, temple.total_Ruby_Bonus,
-                                                     std::max(0, AD_Shop_System::Singleton().RunningValue(8))});
+            const auto settled =
+                ShiftMoney::Settle({takings, guestRubies_, temple.total_Coin_Bonus, temple.total_Ruby_Bonus,
+                                    std::max(0, AD_Shop_System::Singleton().RunningValue(8))});
             expectMoney = settled.money;
             expectRuby = settled.rubies;
             if (saleKnown)
                 Expect(g.money == expectMoney, "money",
-                       "the shift's takings with the bonus are " + std::to_string(g.money) + ", its sales make " +
-                           std::to_string(expectMoney));
+                       "the shift's takings with the bonus are " + std::to_string(g.money) +
+                           ", its sales make " + std::to_string(expectMoney));
             Expect(g.EndPopup_Ruby == expectRuby, "rubies",
-                   "the results show " + std::to_string(g.EndPopup_Ruby) + " rubies, the shift's figures make " +
-                       std::to_string(expectRuby));
+                   "the results show " + std::to_string(g.EndPopup_Ruby) +
+                       " rubies, the shift's figures make " + std::to_string(expectRuby));
             settledNow = true;
-            r_.longestShift = std::max(r_.longestShift, engine::World::Current().time.unscaledTime - shiftStart_);
+            r_.longestShift =
+                std::max(r_.longestShift, engine::World::Current().time.unscaledTime - shiftStart_);
         } else if (!g.isEndGame) {
             if (saleKnown)
-                Expect(g.money == AddClamped(money_, sale), "money",
-                       "takings went from " + std::to_string(money_) + " to " + std::to_string(g.money) +
-                           (served ? " on a sale of " + std::to_string(sale) : std::string(" without a sale")));
+                Expect(
+                    g.money == AddClamped(money_, sale), "money",
+                    "takings went from " + std::to_string(money_) + " to " + std::to_string(g.money) +
+                        (served ? " on a sale of " + std::to_string(sale) : std::string(" without a sale")));
             else
-                Expect(g.money >= money_, "money", "takings fell from " + std::to_string(money_) + " to " + std::to_string(g.money));
-            int rubyStep = servedGuest && servedGuest->buffCode == kRubyGuestCode ? NewBuffSystem::kGuestRuby : 0;
+                Expect(g.money >= money_, "money",
+                       "takings fell from " + std::to_string(money_) + " to " + std::to_string(g.money));
+            int rubyStep =
+                servedGuest && servedGuest->buffCode == kRubyGuestCode ? NewBuffSystem::kGuestRuby : 0;
             if (saleKnown)
                 Expect(g.EndPopup_Ruby - endRuby_ == rubyStep, "rubies",
-                       "the shift's rubies moved by " + std::to_string(g.EndPopup_Ruby - endRuby_) + " in a frame");
+                       "the shift's rubies moved by " + std::to_string(g.EndPopup_Ruby - endRuby_) +
+                           " in a frame");
         } else {
             Expect(g.money == money_, "money", "takings changed after the shift was settled");
             Expect(g.EndPopup_Ruby == endRuby_, "rubies", "rubies changed after the shift was settled");
@@ -365,16 +389,17 @@ private:
         // --- a paused frame holds the grill: no clock, no hearts ----------------------------
         auto& hp = g.hearts;
         if (engine::World::Current().time.deltaTime == 0 && !settledNow) {
-            Expect(g.play_Time == playTime_, "pause", "the play clock moved from " + Num(playTime_) + " to " +
-                                                          Num(g.play_Time) + " in a paused frame");
-            Expect(hp.curHp == curHp_, "pause", "hearts moved from " + Num(curHp_) + " to " + Num(hp.curHp) +
-                                                    " in a paused frame");
+            Expect(g.play_Time == playTime_, "pause",
+                   "the play clock moved from " + Num(playTime_) + " to " + Num(g.play_Time) +
+                       " in a paused frame");
+            Expect(hp.curHp == curHp_, "pause",
+                   "hearts moved from " + Num(curHp_) + " to " + Num(hp.curHp) + " in a paused frame");
         }
         // Without a guest leaving, hearts only fall by the heart timer's tick.
         if (served == 0 && timedOut == 0 && !settledNow && hp.curHp != curHp_)
             Expect(std::fabs(curHp_ - hp.curHp - hp.minusHp_perTime) < 1e-3f, "hearts",
-                   "hearts went from " + Num(curHp_) + " to " + Num(hp.curHp) + " with no guest leaving (a tick takes " +
-                       Num(hp.minusHp_perTime) + ")");
+                   "hearts went from " + Num(curHp_) + " to " + Num(hp.curHp) +
+                       " with no guest leaving (a tick takes " + Num(hp.minusHp_perTime) + ")");
         playTime_ = g.play_Time;
         curHp_ = hp.curHp;
 
@@ -383,13 +408,18 @@ private:
         Expect(save.scraper_Count == g.now_Scraper_Count && save.breakTime_Count == g.now_BreakTime_Count &&
                    save.fullSteak_Count == g.now_FullSteak_Count,
                "items",
-               "the record keeps items " + std::to_string(save.scraper_Count) + "/" + std::to_string(save.breakTime_Count) +
-                   "/" + std::to_string(save.fullSteak_Count) + ", the shift has " + std::to_string(g.now_Scraper_Count) +
-                   "/" + std::to_string(g.now_BreakTime_Count) + "/" + std::to_string(g.now_FullSteak_Count));
+               "the record keeps items " + std::to_string(save.scraper_Count) + "/" +
+                   std::to_string(save.breakTime_Count) + "/" + std::to_string(save.fullSteak_Count) +
+                   ", the shift has " + std::to_string(g.now_Scraper_Count) + "/" +
+                   std::to_string(g.now_BreakTime_Count) + "/" + std::to_string(g.now_FullSteak_Count));
 
         if (settledNow) {
-            results_ = {saleKnown ? AddClamped(money_, sale) : -1, g.EndPopup_Ruby, cs ? cs->spawnCount : 0,
-                        cs ? cs->satisfiedCount : 0, cs ? cs->total_BonusMeat : 0, rack ? rack->useMeatCount : 0};
+            results_ = {saleKnown ? AddClamped(money_, sale) : -1,
+                        g.EndPopup_Ruby,
+                        cs ? cs->spawnCount : 0,
+                        cs ? cs->satisfiedCount : 0,
+                        cs ? cs->total_BonusMeat : 0,
+                        rack ? rack->useMeatCount : 0};
             resultsChecked_ = false;
         }
         money_ = g.money;
@@ -398,9 +428,11 @@ private:
         fever_ = g.feverBonus;
 
         // --- what the screen shows is what the shift holds ------------------------------------
-        if (!g.isEndGame) CheckShown(g, rack);
+        if (!g.isEndGame)
+            CheckShown(g, rack);
         else if (const auto* t = TextAt(g.node(), "SafeArea/top/clock/playTime"))
-            Expect(t->text.find('-') == std::string::npos, "shown", "the shift ends with its clock reading \"" + t->text + "\"");
+            Expect(t->text.find('-') == std::string::npos, "shown",
+                   "the shift ends with its clock reading \"" + t->text + "\"");
         if (g.isEndGame && !resultsChecked_) CheckResults();
 
         // --- plates: every piece moves one step of the cooking, and a piece taken off
@@ -413,8 +445,11 @@ private:
             int cap = InGame::GetFinalStorageMax();
             for (int i = 0; i < 3; ++i)
                 Expect(rack->saveMeatCount[i] >= 0 && rack->saveMeatCount[i] <= cap, "stores",
-                       std::string(i == 0 ? "rare" : i == 1 ? "medium" : "well-done") + " store holds " +
-                           std::to_string(rack->saveMeatCount[i]) + " of at most " + std::to_string(cap));
+                       std::string(i == 0   ? "rare"
+                                   : i == 1 ? "medium"
+                                            : "well-done") +
+                           " store holds " + std::to_string(rack->saveMeatCount[i]) + " of at most " +
+                           std::to_string(cap));
         }
         Expect(g.RemainMeatCount() >= 0, "raw-stock", "raw stock is " + std::to_string(g.RemainMeatCount()));
         Expect(g.now_Scraper_Count >= 0 && g.now_BreakTime_Count >= 0 && g.now_FullSteak_Count >= 0 &&
@@ -422,7 +457,8 @@ private:
                "items", "an item count of the shift is negative");
 
         // --- hearts: never shown above the maximum -----------------------------------------
-        Expect(hp.curHp <= hp.maxHp + 1e-3f, "hearts", "hearts " + Num(hp.curHp) + " above the maximum " + Num(hp.maxHp));
+        Expect(hp.curHp <= hp.maxHp + 1e-3f, "hearts",
+               "hearts " + Num(hp.curHp) + " above the maximum " + Num(hp.maxHp));
         const engine::Slider* bar = hp.view ? hp.view->slider : nullptr;
         const engine::Text* number = hp.view ? hp.view->heartText : nullptr;
         if (bar)
@@ -449,7 +485,9 @@ private:
         fullSteaks_ = g.now_FullSteak_Count + g.up_FullSteak_Count;
     }
 
-    static bool Cooked(MeatState s) { return s == MeatState::Rare || s == MeatState::Medium || s == MeatState::WellDone; }
+    static bool Cooked(MeatState s) {
+        return s == MeatState::Rare || s == MeatState::Medium || s == MeatState::WellDone;
+    }
 
     void CheckPlates(const InGame& g, const PlateSystem& rack, const Customer* servedGuest, bool saleKnown) {
         if (plates_.size() != rack.plateItemList.size()) return;
@@ -476,8 +514,8 @@ private:
         const bool gift = servedGuest && servedGuest->buffCode == NewBuffSystem::kGift;
         if (!gift)
             Expect(scrapers_ - scrapers == scraped, "plates",
-                   std::to_string(scraped) + " burnt plates were cleaned and " + std::to_string(scrapers_ - scrapers) +
-                       " scrapers used");
+                   std::to_string(scraped) + " burnt plates were cleaned and " +
+                       std::to_string(scrapers_ - scrapers) + " scrapers used");
         // A full steak fills the stores; otherwise pieces come only from plates and leave only to guests.
         if (fullSteaks < fullSteaks_ || gift || !saleKnown) return;
         int sold = servedGuest ? servedGuest->buff_orederCount : 0;
@@ -490,24 +528,30 @@ private:
 
     void CheckShown(InGame& g, PlateSystem* rack) {
         engine::Node* root = g.node();
-        for (const char* clock : {"SafeArea/top/clock/playTime", "SafeArea/top/clock/stopwatch/stopwatchText"})
+        for (const char* clock :
+             {"SafeArea/top/clock/playTime", "SafeArea/top/clock/stopwatch/stopwatchText"})
             if (const auto* t = TextAt(root, clock))
-                Expect(t->text.find('-') == std::string::npos, "shown", "the shift clock reads \"" + t->text + "\"");
+                Expect(t->text.find('-') == std::string::npos, "shown",
+                       "the shift clock reads \"" + t->text + "\"");
         if (const auto* t = TextAt(root, "SafeArea/top/money/moneyText"))
-            Expect(Digits(t->text).value_or(-1) == g.money, "shown", "the money reads \"" + t->text +
-                                                                         "\" while the takings are " + std::to_string(g.money));
+            Expect(Digits(t->text).value_or(-1) == g.money, "shown",
+                   "the money reads \"" + t->text + "\" while the takings are " + std::to_string(g.money));
         if (const auto* t = TextAt(root, "SafeArea/bottom/stock/meatCount"))
-            Expect(Digits(t->text).value_or(-1) == g.RemainMeatCount(), "shown",
-                   "the raw stock reads \"" + t->text + "\" while it is " + std::to_string(g.RemainMeatCount()));
+            Expect(
+                Digits(t->text).value_or(-1) == g.RemainMeatCount(), "shown",
+                "the raw stock reads \"" + t->text + "\" while it is " + std::to_string(g.RemainMeatCount()));
         static const char* const kStores[] = {"rare", "medium", "wellDone"};
         if (rack)
             for (int i = 0; i < 3; ++i)
-                if (const auto* t = TextAt(root, std::string("SafeArea/stores/") + kStores[i] + "/countText")) {
+                if (const auto* t =
+                        TextAt(root, std::string("SafeArea/stores/") + kStores[i] + "/countText")) {
                     auto f = Fraction(t->text);
-                    Expect(f && f->first == rack->saveMeatCount[i] && f->second == InGame::GetFinalStorageMax(), "shown",
-                           std::string("the ") + kStores[i] + " store reads \"" + t->text + "\" while it holds " +
-                               std::to_string(rack->saveMeatCount[i]) + " of " +
-                               std::to_string(InGame::GetFinalStorageMax()));
+                    Expect(
+                        f && f->first == rack->saveMeatCount[i] && f->second == InGame::GetFinalStorageMax(),
+                        "shown",
+                        std::string("the ") + kStores[i] + " store reads \"" + t->text +
+                            "\" while it holds " + std::to_string(rack->saveMeatCount[i]) + " of " +
+                            std::to_string(InGame::GetFinalStorageMax()));
                 }
         static const char* const kItems[] = {"scraper", "breakTime", "fullSteak"};
         const int owned[] = {g.now_Scraper_Count, g.now_BreakTime_Count, g.now_FullSteak_Count};
@@ -516,8 +560,9 @@ private:
             if (const auto* t = TextAt(root, std::string("SafeArea/bottom/") + kItems[i] + "/count")) {
                 auto f = Fraction(t->text);
                 Expect(f && f->first == owned[i] && f->second == up[i], "shown",
-                       std::string("the ") + kItems[i] + " count reads \"" + t->text + "\" while the shift has " +
-                           std::to_string(owned[i]) + "/" + std::to_string(up[i]));
+                       std::string("the ") + kItems[i] + " count reads \"" + t->text +
+                           "\" while the shift has " + std::to_string(owned[i]) + "/" +
+                           std::to_string(up[i]));
             }
     }
 
@@ -528,17 +573,19 @@ private:
         resultsChecked_ = true;
         const auto& [takings, ruby, came, served, bonusMeat, laid] = results_;
         if (takings >= 0)
-            Expect(popup->revenueGold == takings, "results", "the results show takings of " +
-                                                                 std::to_string(popup->revenueGold) + ", the shift took " +
-                                                                 std::to_string(takings));
+            Expect(popup->revenueGold == takings, "results",
+                   "the results show takings of " + std::to_string(popup->revenueGold) + ", the shift took " +
+                       std::to_string(takings));
         Expect(popup->ruby == ruby && popup->spawnCount == came && popup->safeCount == served &&
-                   popup->bonus_Meat == bonusMeat && popup->useMeat == laid && popup->angryCount == came - served,
+                   popup->bonus_Meat == bonusMeat && popup->useMeat == laid &&
+                   popup->angryCount == came - served,
                "results",
-               "the results show rubies " + std::to_string(popup->ruby) + ", guests " + std::to_string(popup->spawnCount) +
-                   ", served " + std::to_string(popup->safeCount) + ", bonus meat " + std::to_string(popup->bonus_Meat) +
-                   ", pieces " + std::to_string(popup->useMeat) + "; the shift had " + std::to_string(ruby) + ", " +
-                   std::to_string(came) + ", " + std::to_string(served) + ", " + std::to_string(bonusMeat) + ", " +
-                   std::to_string(laid));
+               "the results show rubies " + std::to_string(popup->ruby) + ", guests " +
+                   std::to_string(popup->spawnCount) + ", served " + std::to_string(popup->safeCount) +
+                   ", bonus meat " + std::to_string(popup->bonus_Meat) + ", pieces " +
+                   std::to_string(popup->useMeat) + "; the shift had " + std::to_string(ruby) + ", " +
+                   std::to_string(came) + ", " + std::to_string(served) + ", " + std::to_string(bonusMeat) +
+                   ", " + std::to_string(laid));
         const std::pair<const engine::Text*, int> shown[] = {
             {popup->revenueGold_Text, popup->revenueGold}, {popup->ruby_Text, popup->ruby},
             {popup->spawnCount_Text, popup->spawnCount},   {popup->safeCount_Text, popup->safeCount},

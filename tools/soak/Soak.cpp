@@ -5,10 +5,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/Program.h"
 #include "game/RegisterGame.h"
@@ -129,7 +128,9 @@ Result Run(const Options& o) {
         gamePtr = &game;
         game.Boot();
         auto& my = Info::My::Singleton();
-        my.saveWatcher = [&checker](Info::My::SaveStage s, const std::string& text) { checker.OnSave(s, text); };
+        my.saveWatcher = [&checker](Info::My::SaveStage s, const std::string& text) {
+            checker.OnSave(s, text);
+        };
 
         headless::DriverHooks hooks;
         hooks.save = app::MakeSaveAccess();
@@ -142,7 +143,8 @@ Result Run(const Options& o) {
             r.shifts = checker.shiftsSettled();
             r.frames = game.frame();
             r.gameSeconds = game.time();
-            r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            r.wallSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         };
         auto progress = [&](bool force) {
             auto now = std::chrono::steady_clock::now();
@@ -151,9 +153,10 @@ Result Run(const Options& o) {
             figures();
             if (!o.report.empty()) WriteFile(o.report, ReportJson(r, false));
             if (o.progress)
-                o.progress("soak: " + std::to_string(r.shifts) + "/" + std::to_string(o.shifts) + " shifts, " +
-                           std::to_string(r.frames) + " frames, " + std::to_string(static_cast<long long>(r.gameSeconds)) +
-                           " s of game time in " + std::to_string(static_cast<long long>(r.wallSeconds)) + " s, " +
+                o.progress("soak: " + std::to_string(r.shifts) + "/" + std::to_string(o.shifts) +
+                           " shifts, " + std::to_string(r.frames) + " frames, " +
+                           std::to_string(static_cast<long long>(r.gameSeconds)) + " s of game time in " +
+                           std::to_string(static_cast<long long>(r.wallSeconds)) + " s, " +
                            std::to_string(r.checks) + " checks");
         };
 
@@ -184,7 +187,8 @@ Result Run(const Options& o) {
                 if (game.quitRequested()) checker.Fail("quit", "the game quit while the bot played");
                 if (game.time() - checker.lastSettleTime > o.maxShiftSeconds + 600)
                     checker.Fail("stuck", "no shift was settled for " +
-                                              std::to_string(static_cast<long long>(game.time() - checker.lastSettleTime)) +
+                                              std::to_string(static_cast<long long>(game.time() -
+                                                                                    checker.lastSettleTime)) +
                                               " s of game time (scene " + game.world().sceneName() + ")");
                 progress(false);
             }
@@ -204,7 +208,8 @@ Result Run(const Options& o) {
     };
     if (!o.linesFile.empty()) WriteFile(o.linesFile, allLines());
     if (!r.ok && !lines.empty()) {
-        r.failureFile = o.failureFile.empty() ? "soak-failure-" + std::to_string(o.seed) + ".jsonl" : o.failureFile;
+        r.failureFile =
+            o.failureFile.empty() ? "soak-failure-" + std::to_string(o.seed) + ".jsonl" : o.failureFile;
         WriteFile(r.failureFile, allLines());
         if (!logTail.empty()) {
             r.error += "\nlast game log lines:";

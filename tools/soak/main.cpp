@@ -83,20 +83,22 @@ int main(int argc, char** argv) {
 
     soak::Result r = soak::Run(o);
     std::cerr << "soak: seed " << r.seed << ": " << r.shifts << " shifts, " << r.frames << " frames, "
-              << static_cast<long long>(r.gameSeconds) << " s of game time in " << r.wallSeconds << " s; " << r.checks
-              << " checks, " << r.saves << " saves read back, " << r.guests << " guests (" << r.served << " served, "
-              << r.timedOut << " out of patience, " << r.specialGuests << " special, " << r.sentAway
-              << " sent away); " << r.feverFrames << " fever frames, longest shift " << static_cast<long long>(r.longestShift)
-              << " s, " << r.shiftsWithBoxes << " shifts with buff boxes\n";
+              << static_cast<long long>(r.gameSeconds) << " s of game time in " << r.wallSeconds << " s; "
+              << r.checks << " checks, " << r.saves << " saves read back, " << r.guests << " guests ("
+              << r.served << " served, " << r.timedOut << " out of patience, " << r.specialGuests
+              << " special, " << r.sentAway << " sent away); " << r.feverFrames
+              << " fever frames, longest shift " << static_cast<long long>(r.longestShift) << " s, "
+              << r.shiftsWithBoxes << " shifts with buff boxes\n";
     if (r.ok) {
         if (r.stopped) std::cerr << "soak: stopped before the last shift; every invariant held so far\n";
         return 0;
     }
-    std::cerr << "soak: FAILED at seed " << r.seed << ", shift " << r.failShift << ", frame " << r.failFrame << ": "
-              << r.error << "\n";
+    std::cerr << "soak: FAILED at seed " << r.seed << ", shift " << r.failShift << ", frame " << r.failFrame
+              << ": " << r.error << "\n";
     if (!r.failureFile.empty())
         std::cerr << "soak: the lines sent are in " << r.failureFile << "; replay with\n"
                   << "  zindorra_soak --replay " << r.failureFile << "\n"
-                  << "or LANG=en_US.UTF-8 zindorra --driver --data-dir \"$(mktemp -d)\" < " << r.failureFile << "\n";
+                  << "or LANG=en_US.UTF-8 zindorra --driver --data-dir \"$(mktemp -d)\" < " << r.failureFile
+                  << "\n";
     return 1;
 }

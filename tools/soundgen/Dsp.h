@@ -50,25 +50,45 @@ public:
         double a0 = 1, a1 = 0, a2 = 0, b0 = 0, b1 = 0, b2 = 0;
         switch (k) {
             case Kind::LowPass:
-                b0 = (1 - cw) / 2; b1 = 1 - cw; b2 = (1 - cw) / 2;
-                a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha;
+                b0 = (1 - cw) / 2;
+                b1 = 1 - cw;
+                b2 = (1 - cw) / 2;
+                a0 = 1 + alpha;
+                a1 = -2 * cw;
+                a2 = 1 - alpha;
                 break;
             case Kind::HighPass:
-                b0 = (1 + cw) / 2; b1 = -(1 + cw); b2 = (1 + cw) / 2;
-                a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha;
+                b0 = (1 + cw) / 2;
+                b1 = -(1 + cw);
+                b2 = (1 + cw) / 2;
+                a0 = 1 + alpha;
+                a1 = -2 * cw;
+                a2 = 1 - alpha;
                 break;
             case Kind::BandPass:  // gain 1 at the centre
-                b0 = alpha; b1 = 0; b2 = -alpha;
-                a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha;
+                b0 = alpha;
+                b1 = 0;
+                b2 = -alpha;
+                a0 = 1 + alpha;
+                a1 = -2 * cw;
+                a2 = 1 - alpha;
                 break;
             case Kind::Peak: {
                 double A = std::pow(10.0, gainDb / 40);
-                b0 = 1 + alpha * A; b1 = -2 * cw; b2 = 1 - alpha * A;
-                a0 = 1 + alpha / A; a1 = -2 * cw; a2 = 1 - alpha / A;
+                b0 = 1 + alpha * A;
+                b1 = -2 * cw;
+                b2 = 1 - alpha * A;
+                a0 = 1 + alpha / A;
+                a1 = -2 * cw;
+                a2 = 1 - alpha / A;
                 break;
             }
         }
-        b0_ = b0 / a0; b1_ = b1 / a0; b2_ = b2 / a0; a1_ = a1 / a0; a2_ = a2 / a0;
+        b0_ = b0 / a0;
+        b1_ = b1 / a0;
+        b2_ = b2 / a0;
+        a1_ = a1 / a0;
+        a2_ = a2 / a0;
     }
     double Process(double x) {
         double y = b0_ * x + z1_;
@@ -107,8 +127,14 @@ public:
 private:
     static double Blep(double t, double dt) {
         if (dt <= 0) return 0;
-        if (t < dt) { t /= dt; return t + t - t * t - 1; }
-        if (t > 1 - dt) { t = (t - 1) / dt; return t * t + t + t + 1; }
+        if (t < dt) {
+            t /= dt;
+            return t + t - t * t - 1;
+        }
+        if (t > 1 - dt) {
+            t = (t - 1) / dt;
+            return t * t + t + t + 1;
+        }
         return 0;
     }
     double phase_ = 0;

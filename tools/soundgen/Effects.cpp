@@ -35,10 +35,14 @@ double Glide(double from, double to, double k) {
 }
 
 bool FilterKind(const std::string& s, Biquad::Kind& k) {
-    if (s == "lowpass") k = Biquad::Kind::LowPass;
-    else if (s == "highpass") k = Biquad::Kind::HighPass;
-    else if (s == "bandpass") k = Biquad::Kind::BandPass;
-    else return false;
+    if (s == "lowpass")
+        k = Biquad::Kind::LowPass;
+    else if (s == "highpass")
+        k = Biquad::Kind::HighPass;
+    else if (s == "bandpass")
+        k = Biquad::Kind::BandPass;
+    else
+        return false;
     return true;
 }
 
@@ -61,7 +65,10 @@ bool Layer(const json& l, Buffer& out, double loopSeconds, Rng& rng, std::string
     if (kind == "note") {
         std::string instName = l.value("instrument", "");
         auto inst = InstrumentByName(instName);
-        if (!inst) { error = "unknown instrument '" + instName + "'"; return false; }
+        if (!inst) {
+            error = "unknown instrument '" + instName + "'";
+            return false;
+        }
         double hz = Num(l, "freq", 0);
         if (l.contains("note") && !ParseNoteName(l.value("note", ""), hz)) {
             error = "bad note '" + l.value("note", "") + "'";
@@ -90,10 +97,16 @@ bool Layer(const json& l, Buffer& out, double loopSeconds, Rng& rng, std::string
             double f = Glide(f0, f1, t / dur) * (1 + vib * std::sin(kTwoPi * vibRate * t));
             ph += kTwoPi * f / kRate;
             double s;
-            if (wave == "sine") s = std::sin(ph);
-            else if (wave == "triangle") s = 2 / kPi * std::asin(std::sin(ph));
-            else if (wave == "saw") s = saw.Next(f);
-            else { error = "unknown wave '" + wave + "'"; return false; }
+            if (wave == "sine")
+                s = std::sin(ph);
+            else if (wave == "triangle")
+                s = 2 / kPi * std::asin(std::sin(ph));
+            else if (wave == "saw")
+                s = saw.Next(f);
+            else {
+                error = "unknown wave '" + wave + "'";
+                return false;
+            }
             out.Add(start + i, gain * Envelope(t, dur, attack, release, decay) * s);
         }
         return true;
@@ -101,7 +114,10 @@ bool Layer(const json& l, Buffer& out, double loopSeconds, Rng& rng, std::string
     if (kind == "noise") {
         Biquad::Kind fk = Biquad::Kind::LowPass;
         std::string fname = l.value("filter", "lowpass");
-        if (!FilterKind(fname, fk)) { error = "unknown filter '" + fname + "'"; return false; }
+        if (!FilterKind(fname, fk)) {
+            error = "unknown filter '" + fname + "'";
+            return false;
+        }
         double f0 = Num(l, "freq", 2000), f1 = Num(l, "to", f0), q = Num(l, "q", 0.707);
         std::vector<double> raw(static_cast<size_t>(std::max(0LL, len)));
         for (auto& x : raw) x = rng.Bipolar();
@@ -118,7 +134,8 @@ bool Layer(const json& l, Buffer& out, double loopSeconds, Rng& rng, std::string
         for (size_t i = 0; i < y.size(); ++i) {
             double t = static_cast<double>(i) / kRate;
             double e = fullRing ? 1.0 : Envelope(t, dur, attack, release, decay);
-            out.Add(start + static_cast<long long>(i), gain * e * Wobble(l, t, fullRing ? loopSeconds : 0) * y[i]);
+            out.Add(start + static_cast<long long>(i),
+                    gain * e * Wobble(l, t, fullRing ? loopSeconds : 0) * y[i]);
         }
         return true;
     }
@@ -129,7 +146,8 @@ bool Layer(const json& l, Buffer& out, double loopSeconds, Rng& rng, std::string
         long long pops = std::llround(rate * dur);
         for (long long p = 0; p < pops; ++p) {
             double t0 = rng.Uniform() * dur;
-            double amp = gain * std::pow(rng.Uniform(), 2.2) * (fullRing ? 1.0 : Envelope(t0, dur, attack, release, decay));
+            double amp = gain * std::pow(rng.Uniform(), 2.2) *
+                         (fullRing ? 1.0 : Envelope(t0, dur, attack, release, decay));
             double pl = popLen * (0.5 + rng.Uniform());
             Biquad bp;
             bp.Set(Biquad::Kind::BandPass, f0 * (0.6 + 0.8 * rng.Uniform()), q);
@@ -152,7 +170,10 @@ bool Layer(const json& l, Buffer& out, double loopSeconds, Rng& rng, std::string
 bool RenderEffect(const std::string& name, const json& r, Clip& clip, std::string& error) {
     bool loop = r.value("loop", false);
     double length = Num(r, "length", 0);
-    if (loop && length <= 0) { error = "a looping effect needs its length"; return false; }
+    if (loop && length <= 0) {
+        error = "a looping effect needs its length";
+        return false;
+    }
     if (!r.contains("layers") || !r["layers"].is_array() || r["layers"].empty()) {
         error = "no layers";
         return false;

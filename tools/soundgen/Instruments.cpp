@@ -20,11 +20,16 @@ std::optional<Instrument> InstrumentByName(const std::string& name) {
 
 double DefaultPitch(Instrument i) {
     switch (i) {
-        case Instrument::LogDrum: return MidiToHz(53);   // F3
-        case Instrument::FrameDrum: return 58;
-        case Instrument::Stick: return 1900;
-        case Instrument::Shaker: return 6000;
-        default: return MidiToHz(65);                   // F4
+        case Instrument::LogDrum:
+            return MidiToHz(53);  // F3
+        case Instrument::FrameDrum:
+            return 58;
+        case Instrument::Stick:
+            return 1900;
+        case Instrument::Shaker:
+            return 6000;
+        default:
+            return MidiToHz(65);  // F4
     }
 }
 
@@ -36,8 +41,11 @@ long long Samples(double seconds) { return static_cast<long long>(std::llround(s
 // (about 4x and 10x) that die away much faster, plus a short mallet knock.
 void Marimba(const Voicing& v, const Note& n, Buffer& out, long long start, Rng& rng) {
     double d = std::clamp(0.85 * std::pow(220.0 / n.freq, 0.35), 0.18, 1.5) * v.decay;
-    struct Partial { double ratio, amp, decay; };
-    const Partial parts[] = {{1.0, 1.0, d}, {3.93, 0.30 * v.bright, d * 0.22}, {9.35, 0.09 * v.bright, d * 0.07}};
+    struct Partial {
+        double ratio, amp, decay;
+    };
+    const Partial parts[] = {
+        {1.0, 1.0, d}, {3.93, 0.30 * v.bright, d * 0.22}, {9.35, 0.09 * v.bright, d * 0.07}};
     std::vector<DampedSine> osc;
     for (const auto& p : parts)
         if (n.freq * p.ratio < kRate * 0.45) osc.emplace_back(n.freq * p.ratio, p.amp, p.decay);
@@ -73,7 +81,8 @@ void LogDrum(const Voicing& v, const Note& n, Buffer& out, long long start, Rng&
         ph1 += kTwoPi * f / kRate;
         ph2 += kTwoPi * f * 2.32 / kRate;
         double att = std::min(1.0, t / 0.001);
-        double s = std::sin(ph1) * std::exp(-t / d) + 0.28 * v.bright * std::sin(ph2) * std::exp(-t / (d * 0.25));
+        double s =
+            std::sin(ph1) * std::exp(-t / d) + 0.28 * v.bright * std::sin(ph2) * std::exp(-t / (d * 0.25));
         double th = thump.Process(rng.Bipolar()) * std::exp(-t / 0.006) * 0.8;
         out.Add(start + i, n.velocity * 0.75 * (att * s + th));
     }
@@ -132,9 +141,13 @@ void Flute(const Voicing& v, const Note& n, Buffer& out, long long start, Rng& r
         double s2 = 2 * s1 * c1, s3 = s1 * (3 - 4 * s1 * s1), s4 = 2 * s2 * (1 - 2 * s1 * s1);
         double tone = s1 + v.bright * (0.16 * s2 + 0.10 * s3 + 0.03 * s4);
         double env;
-        if (t < attack) env = t / attack;
-        else if (t < n.duration) env = 1.0 - 0.12 * std::min(1.0, (t - attack) / 1.5);
-        else env = (1.0 - 0.12 * std::min(1.0, (n.duration - attack) / 1.5)) * std::exp(-(t - n.duration) / (release / 2.5));
+        if (t < attack)
+            env = t / attack;
+        else if (t < n.duration)
+            env = 1.0 - 0.12 * std::min(1.0, (t - attack) / 1.5);
+        else
+            env = (1.0 - 0.12 * std::min(1.0, (n.duration - attack) / 1.5)) *
+                  std::exp(-(t - n.duration) / (release / 2.5));
         double chiff = std::exp(-t / 0.025) * 0.5;
         double air = breath.Process(rng.Bipolar()) * (0.07 + chiff);
         out.Add(start + i, n.velocity * 0.55 * env * (tone + air));
@@ -143,9 +156,14 @@ void Flute(const Voicing& v, const Note& n, Buffer& out, long long start, Rng& r
 
 // A struck stone chime: bell-like, inharmonic partials with long, unequal rings.
 void Chime(const Voicing& v, const Note& n, Buffer& out, long long start, Rng&) {
-    struct Partial { double ratio, amp, decay; };
-    const Partial parts[] = {{0.5, 0.18, 3.2}, {1.0, 1.0, 2.2}, {2.76, 0.45 * v.bright, 0.9},
-                             {5.40, 0.22 * v.bright, 0.45}, {8.93, 0.10 * v.bright, 0.22}};
+    struct Partial {
+        double ratio, amp, decay;
+    };
+    const Partial parts[] = {{0.5, 0.18, 3.2},
+                             {1.0, 1.0, 2.2},
+                             {2.76, 0.45 * v.bright, 0.9},
+                             {5.40, 0.22 * v.bright, 0.45},
+                             {8.93, 0.10 * v.bright, 0.22}};
     std::vector<DampedSine> osc;
     for (const auto& p : parts)
         if (n.freq * p.ratio < kRate * 0.45) osc.emplace_back(n.freq * p.ratio, p.amp, p.decay * v.decay);
@@ -226,15 +244,33 @@ void Stick(const Voicing& v, const Note& n, Buffer& out, long long start, Rng& r
 
 void RenderNote(Instrument inst, const Voicing& v, const Note& n, Buffer& out, long long start, Rng& rng) {
     switch (inst) {
-        case Instrument::Marimba: Marimba(v, n, out, start, rng); break;
-        case Instrument::LogDrum: LogDrum(v, n, out, start, rng); break;
-        case Instrument::Pluck: Pluck(v, n, out, start, rng); break;
-        case Instrument::Flute: Flute(v, n, out, start, rng); break;
-        case Instrument::Chime: Chime(v, n, out, start, rng); break;
-        case Instrument::Drone: Drone(v, n, out, start, rng); break;
-        case Instrument::Shaker: Shaker(v, n, out, start, rng); break;
-        case Instrument::FrameDrum: FrameDrum(v, n, out, start, rng); break;
-        case Instrument::Stick: Stick(v, n, out, start, rng); break;
+        case Instrument::Marimba:
+            Marimba(v, n, out, start, rng);
+            break;
+        case Instrument::LogDrum:
+            LogDrum(v, n, out, start, rng);
+            break;
+        case Instrument::Pluck:
+            Pluck(v, n, out, start, rng);
+            break;
+        case Instrument::Flute:
+            Flute(v, n, out, start, rng);
+            break;
+        case Instrument::Chime:
+            Chime(v, n, out, start, rng);
+            break;
+        case Instrument::Drone:
+            Drone(v, n, out, start, rng);
+            break;
+        case Instrument::Shaker:
+            Shaker(v, n, out, start, rng);
+            break;
+        case Instrument::FrameDrum:
+            FrameDrum(v, n, out, start, rng);
+            break;
+        case Instrument::Stick:
+            Stick(v, n, out, start, rng);
+            break;
     }
 }
 

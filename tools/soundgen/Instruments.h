@@ -16,8 +16,8 @@ struct Voicing {
 
 struct Note {
     double freq = 440;
-    double velocity = 0.8;  // 0..1
-    double duration = 0.25; // seconds the note is held
+    double velocity = 0.8;   // 0..1
+    double duration = 0.25;  // seconds the note is held
 };
 
 enum class Instrument { Marimba, LogDrum, Pluck, Flute, Chime, Drone, Shaker, FrameDrum, Stick };

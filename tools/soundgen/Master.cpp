@@ -29,7 +29,10 @@ double ActiveRmsDb(const Buffer& b) {
     double sum = 0;
     size_t n = 0;
     for (double e : energy)
-        if (e >= floor) { sum += e; ++n; }
+        if (e >= floor) {
+            sum += e;
+            ++n;
+        }
     return 10 * std::log10(sum / static_cast<double>(n));
 }
 
@@ -71,8 +74,14 @@ void TrimAndFade(Buffer& b, double fadeInSeconds, double fadeOutSeconds) {
 }
 
 namespace {
-void Put16(std::string& o, unsigned v) { o.push_back(char(v & 0xff)); o.push_back(char((v >> 8) & 0xff)); }
-void Put32(std::string& o, unsigned v) { Put16(o, v & 0xffff); Put16(o, v >> 16); }
+void Put16(std::string& o, unsigned v) {
+    o.push_back(char(v & 0xff));
+    o.push_back(char((v >> 8) & 0xff));
+}
+void Put32(std::string& o, unsigned v) {
+    Put16(o, v & 0xffff);
+    Put16(o, v >> 16);
+}
 }  // namespace
 
 bool WriteWav(const std::string& path, const Buffer& b, std::string& error) {
@@ -86,12 +95,12 @@ bool WriteWav(const std::string& path, const Buffer& b, std::string& error) {
     Put32(out, static_cast<unsigned>(36 + data.size()));
     out += "WAVEfmt ";
     Put32(out, 16);
-    Put16(out, 1);           // PCM
-    Put16(out, 1);           // mono
+    Put16(out, 1);  // PCM
+    Put16(out, 1);  // mono
     Put32(out, kRate);
-    Put32(out, kRate * 2);   // bytes per second
-    Put16(out, 2);           // block align
-    Put16(out, 16);          // bits
+    Put32(out, kRate * 2);  // bytes per second
+    Put16(out, 2);          // block align
+    Put16(out, 16);         // bits
     out += "data";
     Put32(out, static_cast<unsigned>(data.size()));
     out += data;
@@ -99,13 +108,22 @@ bool WriteWav(const std::string& path, const Buffer& b, std::string& error) {
     std::string tmp = path + ".part";
     {
         std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) { error = "cannot write " + tmp; return false; }
+        if (!f) {
+            error = "cannot write " + tmp;
+            return false;
+        }
         f.write(out.data(), static_cast<std::streamsize>(out.size()));
-        if (!f.flush()) { error = "cannot write " + tmp; return false; }
+        if (!f.flush()) {
+            error = "cannot write " + tmp;
+            return false;
+        }
     }
     std::error_code ec;
     std::filesystem::rename(tmp, path, ec);
-    if (ec) { error = "cannot replace " + path + ": " + ec.message(); return false; }
+    if (ec) {
+        error = "cannot replace " + path + ": " + ec.message();
+        return false;
+    }
     return true;
 }
 

@@ -19,12 +19,20 @@ bool ParseNoteName(const std::string& token, double& hz) {
     if (l < 'A' || l > 'G') return false;
     int semis = base[l - 'A'];
     size_t i = 1;
-    if (token[i] == '#') { ++semis; ++i; }
-    else if (token[i] == 'b') { --semis; ++i; }
+    if (token[i] == '#') {
+        ++semis;
+        ++i;
+    } else if (token[i] == 'b') {
+        --semis;
+        ++i;
+    }
     if (i >= token.size()) return false;
     int octave = 0;
     bool neg = false;
-    if (token[i] == '-') { neg = true; ++i; }
+    if (token[i] == '-') {
+        neg = true;
+        ++i;
+    }
     if (i >= token.size()) return false;
     for (; i < token.size(); ++i) {
         if (token[i] < '0' || token[i] > '9') return false;
@@ -49,8 +57,14 @@ struct Step {
 
 // One pattern token: ".", "-", "x", "X", a note ("C5", "C5:0.6") or a chord ("F3+A3+C4").
 bool ParseToken(const std::string& tok, Instrument inst, Step& step, std::string& error) {
-    if (tok == ".") { step.kind = Step::Rest; return true; }
-    if (tok == "-") { step.kind = Step::Tie; return true; }
+    if (tok == ".") {
+        step.kind = Step::Rest;
+        return true;
+    }
+    if (tok == "-") {
+        step.kind = Step::Tie;
+        return true;
+    }
     step.kind = Step::Notes;
     if (tok == "x" || tok == "X") {
         step.hits.push_back({DefaultPitch(inst), tok == "X" ? 1.0 : 0.7});
@@ -70,7 +84,8 @@ bool ParseToken(const std::string& tok, Instrument inst, Step& step, std::string
             part = part.substr(0, colon);
         }
         double hz;
-        if (part == "x" || part == "X") hz = DefaultPitch(inst);
+        if (part == "x" || part == "X")
+            hz = DefaultPitch(inst);
         else if (!ParseNoteName(part, hz)) {
             error = "unknown token '" + tok + "'";
             return false;
@@ -185,8 +200,9 @@ bool RenderMusic(const std::string& name, const json& r, Clip& clip, std::string
         }
         long long want = totalBeats * steps;
         if (static_cast<long long>(seq.size()) != want) {
-            error = where + ": " + std::to_string(seq.size()) + " steps, the piece has " + std::to_string(want) +
-                    " (" + std::to_string(bars) + " bars of " + std::to_string(beatsPerBar * steps) + ")";
+            error = where + ": " + std::to_string(seq.size()) + " steps, the piece has " +
+                    std::to_string(want) + " (" + std::to_string(bars) + " bars of " +
+                    std::to_string(beatsPerBar * steps) + ")";
             return false;
         }
         Voicing v{Num(t, "bright", 1), Num(t, "decay", 1)};
@@ -209,8 +225,8 @@ bool RenderMusic(const std::string& name, const json& r, Clip& clip, std::string
         }
         if (t.contains("echo")) {
             const json& e = t["echo"];
-            ApplyEcho(track, Num(e, "beats", 0.75) * static_cast<double>(beat) / kRate, Num(e, "feedback", 0.3),
-                      Num(e, "mix", 0.3));
+            ApplyEcho(track, Num(e, "beats", 0.75) * static_cast<double>(beat) / kRate,
+                      Num(e, "feedback", 0.3), Num(e, "mix", 0.3));
         }
         if (t.contains("lowpass")) ApplyLowPass(track, Num(t, "lowpass", 8000));
         mix.Mix(track, gain);

@@ -1,9 +1,8 @@
 #pragma once
 // Recipes (content/sounds/, see its README) turned into clips. Each renderer either
 // fills `out` and returns true, or says in `error` what in the recipe is wrong.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "Dsp.h"
 

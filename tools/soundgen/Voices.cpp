@@ -24,12 +24,18 @@ struct Vowel {
 
 bool VowelByName(const std::string& v, Vowel& out) {
     // resonances of a grown person's mouth; every species scales them by its size
-    if (v == "a") out = {730, 1090, 2440};
-    else if (v == "e") out = {530, 1840, 2480};
-    else if (v == "i") out = {300, 2200, 2950};
-    else if (v == "o") out = {570, 840, 2410};
-    else if (v == "u") out = {320, 870, 2240};
-    else return false;
+    if (v == "a")
+        out = {730, 1090, 2440};
+    else if (v == "e")
+        out = {530, 1840, 2480};
+    else if (v == "i")
+        out = {300, 2200, 2950};
+    else if (v == "o")
+        out = {570, 840, 2410};
+    else if (v == "u")
+        out = {320, 870, 2240};
+    else
+        return false;
     return true;
 }
 
@@ -42,7 +48,10 @@ double Smooth(double k) {
 
 bool RenderVoice(const json& sp, const std::string& line, const json& lr, Clip& clip, std::string& error) {
     int type = static_cast<int>(Num(sp, "type", 0));
-    if (type < 1 || type > 99) { error = "species entry without a type 1..99"; return false; }
+    if (type < 1 || type > 99) {
+        error = "species entry without a type 1..99";
+        return false;
+    }
     if (!lr.contains("syllables") || !lr["syllables"].is_array() || lr["syllables"].empty()) {
         error = "line " + line + " has no syllables";
         return false;
@@ -89,7 +98,8 @@ bool RenderVoice(const json& sp, const std::string& line, const json& lr, Clip& 
         Vowel v;
         std::string vname = s.value("vowel", "a");
         // a species may speak the open "a" of the orders with its own mouth shape
-        if (vname == "a" && sp.contains("vowel") && sp["vowel"].is_string()) vname = sp["vowel"].get<std::string>();
+        if (vname == "a" && sp.contains("vowel") && sp["vowel"].is_string())
+            vname = sp["vowel"].get<std::string>();
         if (!VowelByName(vname, v)) {
             error = "line " + line + ": syllable " + std::to_string(si) + ": unknown vowel '" + vname + "'";
             return false;

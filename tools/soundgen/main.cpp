@@ -6,20 +6,19 @@
 // --species names the customer types (content/tables/species.txt) that must each
 // have a voice; --report prints length, loudness, peak and, for loops, the seam;
 // NAMEs limit the run to those clips (handy while tuning a recipe).
-#include <exception>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "Master.h"
 #include "Recipes.h"
@@ -33,23 +32,32 @@ namespace {
 // Loudness per category: music sits under the effects, voices match the effects.
 double TargetRms(Category c) {
     switch (c) {
-        case Category::Music: return -18;
-        case Category::Effect: return -17;
-        case Category::Voice: return -17;
+        case Category::Music:
+            return -18;
+        case Category::Effect:
+            return -17;
+        case Category::Voice:
+            return -17;
     }
     return -18;
 }
 
 bool LoadJson(const fs::path& p, json& out, std::string& error) {
     std::ifstream in(p);
-    if (!in) { error = "cannot read"; return false; }
+    if (!in) {
+        error = "cannot read";
+        return false;
+    }
     try {
         out = json::parse(in, nullptr, true, /*ignore_comments=*/true);
     } catch (const json::exception& e) {
         error = std::string("not valid JSON: ") + e.what();
         return false;
     }
-    if (!out.is_object()) { error = "must hold one JSON object"; return false; }
+    if (!out.is_object()) {
+        error = "must hold one JSON object";
+        return false;
+    }
     return true;
 }
 
@@ -74,7 +82,10 @@ std::vector<fs::path> JsonFiles(const fs::path& dir) {
 // The customer types named in the species list (first column; '#' starts a comment).
 std::vector<int> SpeciesTypes(const fs::path& p, std::string& error) {
     std::ifstream in(p);
-    if (!in) { error = "cannot read " + p.string(); return {}; }
+    if (!in) {
+        error = "cannot read " + p.string();
+        return {};
+    }
     std::vector<int> out;
     std::string line;
     while (std::getline(in, line)) {
@@ -105,11 +116,16 @@ static int Run(int argc, char** argv) {
     std::set<std::string> only;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--recipes" && i + 1 < argc) recipes = argv[++i];
-        else if (a == "--out" && i + 1 < argc) outDir = argv[++i];
-        else if (a == "--species" && i + 1 < argc) speciesFile = argv[++i];
-        else if (a == "--report") report = true;
-        else if (!a.empty() && a[0] != '-') only.insert(a);
+        if (a == "--recipes" && i + 1 < argc)
+            recipes = argv[++i];
+        else if (a == "--out" && i + 1 < argc)
+            outDir = argv[++i];
+        else if (a == "--species" && i + 1 < argc)
+            speciesFile = argv[++i];
+        else if (a == "--report")
+            report = true;
+        else if (!a.empty() && a[0] != '-')
+            only.insert(a);
         else {
             std::cerr << "usage: soundgen --recipes DIR --out DIR [--species FILE] [--report] [NAME...]\n";
             return 2;
@@ -130,7 +146,10 @@ static int Run(int argc, char** argv) {
         for (const auto& p : JsonFiles(recipes / dir)) {
             Job j{p.stem().string(), p, cat, {}, {}, {}};
             std::string err;
-            if (!LoadJson(p, j.recipe, err)) { fail(p, err); continue; }
+            if (!LoadJson(p, j.recipe, err)) {
+                fail(p, err);
+                continue;
+            }
             jobs.push_back(std::move(j));
         }
     }
@@ -153,7 +172,8 @@ static int Run(int argc, char** argv) {
             char digits[8];
             std::snprintf(digits, sizeof digits, "%02d", type);
             for (auto& [line, lr] : voices["lines"].items())
-                jobs.push_back(Job{std::string(digits) + "_" + line, voicesFile, Category::Voice, lr, sp, line});
+                jobs.push_back(
+                    Job{std::string(digits) + "_" + line, voicesFile, Category::Voice, lr, sp, line});
         }
         if (!speciesFile.empty()) {
             for (int t : SpeciesTypes(speciesFile, err))
@@ -161,8 +181,7 @@ static int Run(int argc, char** argv) {
             if (!err.empty()) fail(speciesFile, err);
         }
     }
-    if (!only.empty())
-        std::erase_if(jobs, [&](const Job& j) { return !only.count(j.name); });
+    if (!only.empty()) std::erase_if(jobs, [&](const Job& j) { return !only.count(j.name); });
     if (failures) return 1;
 
     std::error_code ec;
@@ -183,9 +202,15 @@ static int Run(int argc, char** argv) {
             bool ok = j.category == Category::Music    ? RenderMusic(j.name, j.recipe, clip, e)
                       : j.category == Category::Effect ? RenderEffect(j.name, j.recipe, clip, e)
                                                        : RenderVoice(j.species, j.line, j.recipe, clip, e);
-            if (!ok) { errors[i] = j.source.string() + ": " + j.name + ": " + e; continue; }
+            if (!ok) {
+                errors[i] = j.source.string() + ": " + j.name + ": " + e;
+                continue;
+            }
             Master(clip.audio, TargetRms(j.category));
-            if (!WriteWav((outDir / (j.name + ".wav")).string(), clip.audio, e)) { errors[i] = e; continue; }
+            if (!WriteWav((outDir / (j.name + ".wav")).string(), clip.audio, e)) {
+                errors[i] = e;
+                continue;
+            }
             if (report) {
                 char buf[200];
                 std::snprintf(buf, sizeof buf, "%-28s %7.3f s  rms %6.1f dB  peak %5.1f dB%s", j.name.c_str(),
@@ -204,7 +229,10 @@ static int Run(int argc, char** argv) {
     for (unsigned k = 0; k < n; ++k) pool.emplace_back(worker);
     for (auto& t : pool) t.join();
     for (size_t i = 0; i < jobs.size(); ++i) {
-        if (!errors[i].empty()) { std::cerr << "soundgen: " << errors[i] << "\n"; ++failures; }
+        if (!errors[i].empty()) {
+            std::cerr << "soundgen: " << errors[i] << "\n";
+            ++failures;
+        }
         if (report && !lines[i].empty()) std::cout << lines[i] << "\n";
     }
     return failures ? 1 : 0;
