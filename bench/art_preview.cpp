@@ -1,6 +1,7 @@
 // art_preview OUT.png CELL FILE...: draws each picture into a cell of CELL design
 // pixels (keeping its shape) on a 720-wide sheet, with its name underneath, through
 // the same renderer the game uses. For artists: what you see is what the game draws.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,7 +46,9 @@ int main(int argc, char** argv) {
         sprite->nativeSize = *size;
         sprite->isSvg = std::filesystem::path(file).extension() == ".svg";
         float s = std::min(cell / size->x, cell / size->y);
-        float x = gap + (i % perRow) * (cell + gap), y = gap + (i / perRow) * (cell + label + gap);
+        const int column = i % perRow, row = i / perRow;
+        float x = gap + static_cast<float>(column) * (cell + gap),
+              y = gap + static_cast<float>(row) * (cell + label + gap);
         engine::DrawCommand c;
         c.kind = engine::DrawCommand::Sprite;
         c.sprite = sprite;
@@ -62,7 +65,7 @@ int main(int argc, char** argv) {
         t.wrap = false;
         list.push_back(t);
     }
-    int pxH = static_cast<int>(height + 0.5f);
+    int pxH = static_cast<int>(std::lround(height));
     auto r = sdlbackend::MakeOffscreenRenderer(720, pxH);
     r->Draw(list, {720, height});
     return r->SaveScreenshot(out) ? 0 : 1;

@@ -35,6 +35,7 @@ struct Run {
 Run RunOnce(const std::vector<std::string>& args, bool offscreen) {
     Run run;
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     int fds[2];

@@ -24,9 +24,7 @@ void BM_Floor_FindLineEnds(benchmark::State& state) {
     const std::string text = ReadTable("Korean");
     for (auto _ : state) {
         size_t lines = 0;
-        for (const char* p = text.data();
-             (p = static_cast<const char*>(std::memchr(p, '\n', text.data() + text.size() - p))); ++p)
-            ++lines;
+        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) ++lines;
         benchmark::DoNotOptimize(lines);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));

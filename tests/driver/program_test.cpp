@@ -135,7 +135,8 @@ TEST(Program, HelpVersionAndWrongFlags) {
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(Contains(version.out, "zindorra 0.")) << version.out;
 
-    for (auto args : std::vector<std::vector<std::string>>{{"--fly"}, {"--headless", "--frames", "-3"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"--fly"}, {"--headless", "--frames", "-3"}}) {
         auto r = zt::RunGame(args);
         EXPECT_EQ(r.exitCode, 2) << r.err;
         EXPECT_TRUE(Contains(r.err, "zindorra: ")) << r.err;

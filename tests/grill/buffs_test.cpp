@@ -100,7 +100,7 @@ TEST_F(Buffs, BonusMoneyGuestRaisesThatOneSale) {
         std::string factor;
     };
     // Price 30. 1.8 is the factor a float cannot hold exactly: 30 x 1.8 is still 54.
-    for (Case c : {Case{0, 2, 90, "1.5"}, Case{20, 2, 102, "1.7"}, Case{30, 1, 54, "1.8"}}) {
+    for (const Case& c : {Case{0, 2, 90, "1.5"}, Case{20, 2, 102, "1.7"}, Case{30, 1, 54, "1.8"}}) {
         SCOPED_TRACE(c.box7);
         Begin({Row(1, 1102, 1, c.pieces), Row(2, 0)});
         if (c.box7) Box(7, c.box7);

@@ -106,7 +106,7 @@ TEST_F(Counter, OrderSizeAndAngerByQuestLevel) {
         std::set<int> sizes;
         float anger;
     };
-    for (Case c : {Case{4, {2, 3}, 0.2f}, Case{25, {2, 3, 4, 5, 6}, 0.3f}}) {
+    for (const Case& c : {Case{4, {2, 3}, 0.2f}, Case{25, {2, 3, 4, 5, 6}, 0.3f}}) {
         SCOPED_TRACE(c.quest);
         save().quest_Current_Level = c.quest;
         Begin({"1,1,-1,0,20,2,2,6,0,0,0,14,8,0"});
@@ -184,7 +184,7 @@ TEST_F(Counter, HeartsGainedAndTheTyrannosaurusGivesNone) {
         float gain;
         std::string icon;
     };
-    for (Case c : {Case{1, false, 2.5f, "+3"}, Case{1, true, 3.f, "+3"}, Case{8, false, 0.f, "+3"}}) {
+    for (const Case& c : {Case{1, false, 2.5f, "+3"}, Case{1, true, 3.f, "+3"}, Case{8, false, 0.f, "+3"}}) {
         SCOPED_TRACE(c.type);
         Begin({std::to_string(c.type) + ",1,-1,0,20,1,1,1,0,0,0,2.5,8,0"});
         AD_Shop_System::Singleton().ad_Box_Buff_On[5] = c.box5;
@@ -204,7 +204,7 @@ TEST_F(Counter, BonusMeatCodes) {
         int code, orderCount;
         std::set<int> bonus;
     };
-    for (Case c :
+    for (const Case& c :
          {Case{0, 2, {0}}, Case{100, 2, {2}}, Case{200, 3, {3}}, Case{300, 2, {2, 3, 4}}, Case{7, 2, {7}}}) {
         SCOPED_TRACE(c.code);
         std::set<int> seen;

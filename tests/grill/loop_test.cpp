@@ -185,7 +185,7 @@ TEST_F(Loop, HeartSignShowsItsDigits) {
         bool plus;
         std::vector<int> shown;
     };
-    for (Case c : {Case{4.5f, true, {4}}, Case{-12.7f, false, {3, 4}}, Case{0, false, {}}}) {
+    for (const Case& c : {Case{4.5f, true, {4}}, Case{-12.7f, false, {3, 4}}, Case{0, false, {}}}) {
         SCOPED_TRACE(c.point);
         ASSERT_NE(hearts().view, nullptr);
         hearts().ShowHeartSign(c.point);

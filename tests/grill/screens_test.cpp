@@ -200,15 +200,15 @@ TEST_F(Screens, ResultsValuesUnitsAndFlags) {
         engine::Text* text;
         std::string shown;
     };
-    for (Case c : {Case{r->revenueGold_Text, "12,345" + unit("unit_Text_money")},
-                   Case{r->highGold_Text, "980" + unit("unit_Text_money")},
-                   Case{r->bonus_Money_Text, "0" + unit("unit_Text_money")},
-                   Case{r->ruby_Text, "12" + unit("unit_Text_ruby")},
-                   Case{r->spawnCount_Text, "8" + unit("unit_Text_man")},
-                   Case{r->safeCount_Text, "5" + unit("unit_Text_man")},
-                   Case{r->angryCount_Text, "3" + unit("unit_Text_man")},
-                   Case{r->useMeat_Text, "1,234,567" + unit("unit_Text_item")},
-                   Case{r->bonus_Meat_Text, "3" + unit("unit_Text_item")}})
+    for (const Case& c : {Case{r->revenueGold_Text, "12,345" + unit("unit_Text_money")},
+                          Case{r->highGold_Text, "980" + unit("unit_Text_money")},
+                          Case{r->bonus_Money_Text, "0" + unit("unit_Text_money")},
+                          Case{r->ruby_Text, "12" + unit("unit_Text_ruby")},
+                          Case{r->spawnCount_Text, "8" + unit("unit_Text_man")},
+                          Case{r->safeCount_Text, "5" + unit("unit_Text_man")},
+                          Case{r->angryCount_Text, "3" + unit("unit_Text_man")},
+                          Case{r->useMeat_Text, "1,234,567" + unit("unit_Text_item")},
+                          Case{r->bonus_Meat_Text, "3" + unit("unit_Text_item")}})
         EXPECT_EQ(c.text->text, c.shown);
     EXPECT_FALSE(my.isFirstPlay());
     EXPECT_EQ(my.firstPlay, 100);

@@ -78,6 +78,7 @@ std::vector<int16_t> MixFrames(Mixer& m, int frames) {
 // A pattern no two neighbouring samples share, so a shifted or repeated read shows.
 std::vector<int> Ramp(int n) {
     std::vector<int> s;
+    s.reserve(static_cast<size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) s.push_back((i * 37) % 20000 - 10000);
     return s;
 }

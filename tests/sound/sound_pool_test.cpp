@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ protected:
     }
     std::vector<SoundWrapper*>& Players(SoundType t) { return pool().soundDic[t]; }
     // Frames of 1/60 s covering `seconds` of game time.
-    void Step(double seconds) { h.StepFrames(static_cast<int>(seconds * 60 + 0.5)); }
+    void Step(double seconds) { h.StepFrames(static_cast<int>(std::lround(seconds * 60))); }
     static bool Shown(SoundWrapper* p) { return p->node()->activeSelf(); }
 
     zt::GameHarness h;
