@@ -17,23 +17,11 @@ namespace app {
 
 namespace {
 
-template <class T>
-void Component(const char* name) {
-    engine::ComponentRegistry::Register<T>(
-        name, [](T& c, const nlohmann::json& j) { return engine::ReadTemplateFields(c, j); });
-}
-
 void RegisterComponents() {
     // Registered here rather than from each file: the game is a static library, and a
     // file nothing else refers to would be left out of the program with its
     // registration.
-    Component<CI_Scene>("CI_Scene");
-    Component<Title>("Title");
-    Component<Terms>("Terms");
-    Component<TopUI>("TopUI");
-    Component<End_Popup>("End_Popup");
-    Component<LobbyShell>("LobbyShell");
-    Component<SaveNotice>("SaveNotice");
+    engine::RegisterComponents<CI_Scene, Title, Terms, TopUI, End_Popup, LobbyShell, SaveNotice>();
 }
 
 void SceneFromTemplate(engine::World& w, const std::string& name) {

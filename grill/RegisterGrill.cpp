@@ -18,25 +18,10 @@
 namespace grill {
 
 namespace {
-template <class T>
-void Component(const char* name) {
-    engine::ComponentRegistry::Register<T>(
-        name, [](T& c, const nlohmann::json& j) { return engine::ReadTemplateFields(c, j); });
-}
-
 void RegisterComponents() {
-    Component<InGame>("InGame");
-    Component<PlateSystem>("PlateSystem");
-    Component<PlateItem>("PlateItem");
-    Component<CustomerSystem>("CustomerSystem");
-    Component<Customer>("Customer");
-    Component<OrderInfo>("OrderInfo");
-    Component<UIRewardPool>("UIRewardPool");
-    Component<UIReward>("UIReward");
-    Component<ReadyOrEnd>("ReadyOrEnd");
-    Component<SalesEndPopup>("SalesEndPopup");
-    Component<PauseMenuPopup>("PauseMenuPopup");
-    Component<InstanceMessage>("InstanceMessage");
+    engine::RegisterComponents<InGame, PlateSystem, PlateItem, CustomerSystem, Customer, OrderInfo,
+                               UIRewardPool, UIReward, ReadyOrEnd, SalesEndPopup, PauseMenuPopup,
+                               InstanceMessage>();
 }
 }  // namespace
 
