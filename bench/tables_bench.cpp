@@ -77,16 +77,10 @@ void BM_LoadEveryTable(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Bundle().size()));
 }
 
-// The same from the bundle's bytes already in memory: splitting, checking,
-// decrypting and filling only.
-__attribute__((noinline)) int OneMemoryLoad(const std::string& bundle, Data::TableCipher& gate) {
-    const auto entries = Data::SplitBundle(bundle);
-    auto rows = [&]<class Row>(const Data::TableSpec& spec, Row*) {
-        for (const auto& e : entries)
-            if (e.name == spec.file)
-                if (auto content = gate.Open(e.sealed)) return Data::RowsFromContent<Row>(spec, *content);
-        return std::vector<Row>{};
-    };
+// Every typed table from the rows `rows(spec, (Row*)nullptr)` gives for its spec, as
+// the game's start-up fills them; answers a figure of them all so nothing is optimised away.
+template <class Rows>
+int FillEveryTable(Rows&& rows) {
     using namespace Data;
     NewMeatData meat(rows(NewMeatData::Spec(), static_cast<NewMeatData::Data*>(nullptr)));
     CustomerData guests(rows(CustomerData::Spec(), static_cast<CustomerData::Data*>(nullptr)), 1);
@@ -99,6 +93,19 @@ __attribute__((noinline)) int OneMemoryLoad(const std::string& bundle, Data::Tab
     Pass_Data::Load(rows(Pass_Data::DailySpec(), static_cast<Pass_Data*>(nullptr)),
                     rows(Pass_Data::QuestSpec(), static_cast<Pass_Data*>(nullptr)));
     return Total(meat, guests, upgrades, missions, buffs, quests, temple);
+}
+
+// The same from the bundle's bytes already in memory: splitting, checking,
+// decrypting and filling only.
+__attribute__((noinline)) int OneMemoryLoad(const std::string& bundle, Data::TableCipher& gate) {
+    const auto entries = Data::SplitBundle(bundle);
+    auto rows = [&]<class Row>(const Data::TableSpec& spec, Row*) {
+        for (const auto& e : entries)
+            if (e.name == spec.file)
+                if (auto content = gate.Open(e.sealed)) return Data::RowsFromContent<Row>(spec, *content);
+        return std::vector<Row>{};
+    };
+    return FillEveryTable(rows);
 }
 
 void BM_LoadEveryTable_InMemory(benchmark::State& state) {
@@ -138,18 +145,7 @@ void BM_LoadEveryTable_PlainText_InMemory(benchmark::State& state) {
                     if (auto content = gate.Open(sealed)) return Data::RowsFromContent<Row>(spec, *content);
             return std::vector<Row>{};
         };
-        using namespace Data;
-        NewMeatData meat(rows(NewMeatData::Spec(), static_cast<NewMeatData::Data*>(nullptr)));
-        CustomerData guests(rows(CustomerData::Spec(), static_cast<CustomerData::Data*>(nullptr)), 1);
-        CoinRubyUpItem upgrades(rows(CoinRubyUpItem::Spec(), static_cast<CoinRubyUpItem::Data*>(nullptr)));
-        Mission_Item_Data missions(
-            rows(Mission_Item_Data::Spec(), static_cast<Mission_Item_Data::Data*>(nullptr)));
-        AD_Buff_Data buffs(rows(AD_Buff_Data::Spec(), static_cast<AD_Buff_Data::Data*>(nullptr)));
-        QuestData quests(rows(QuestData::Spec(), static_cast<QuestData::Data*>(nullptr)));
-        Temple_Data temple(rows(Temple_Data::Spec(), static_cast<Temple_Data::Data*>(nullptr)));
-        Pass_Data::Load(rows(Pass_Data::DailySpec(), static_cast<Pass_Data*>(nullptr)),
-                        rows(Pass_Data::QuestSpec(), static_cast<Pass_Data*>(nullptr)));
-        benchmark::DoNotOptimize(Total(meat, guests, upgrades, missions, buffs, quests, temple));
+        benchmark::DoNotOptimize(FillEveryTable(rows));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
