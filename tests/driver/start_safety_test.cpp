@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "support/ChildProcess.h"
+#include "support/FolderSnapshot.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -21,28 +22,6 @@ namespace fs = std::filesystem;
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
-}
-
-// Every entry below `dir` with what it is, so a test can tell that nothing changed.
-std::map<std::string, std::string> Snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> out;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        const auto st = it->symlink_status();
-        const std::string name = it->path().lexically_relative(dir).string();
-        if (fs::is_symlink(st)) {
-            out[name] = "link -> " + fs::read_symlink(it->path()).string();
-        } else if (fs::is_regular_file(st)) {
-            std::ifstream f(it->path(), std::ios::binary);
-            std::stringstream s;
-            s << f.rdbuf();
-            out[name] = s.str();
-        } else {
-            out[name] = "type " + std::to_string(static_cast<int>(st.type()));
-        }
-    }
-    return out;
 }
 
 struct Start {
@@ -85,14 +64,14 @@ TEST(StartSafety, DataFoldersThatCannotBeUsedAreNamedAndLeftAlone) {
         fs::create_directories(t.File("outside"));
         c.make(t);
         if (HasFatalFailure()) return;
-        auto before = Snapshot(t.path());
+        auto before = zt::FolderSnapshot(t.path());
         auto r = zt::RunGame({"--headless", "--frames", "2", "--data-dir", t.File("data")});
         EXPECT_EQ(r.signal, 0) << r.err;
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
         EXPECT_TRUE(Contains(r.err, c.says)) << r.err;
         EXPECT_FALSE(Contains(r.err, "cannot be written")) << r.err;
         // The game's own lock file may be new; nothing else is.
-        auto after = Snapshot(t.path());
+        auto after = zt::FolderSnapshot(t.path());
         if (!before.count("data/zindorra.lock")) after.erase("data/zindorra.lock");
         EXPECT_EQ(after, before);
     }
@@ -108,7 +87,7 @@ TEST(StartSafety, DataFolderThatCannotBeEnteredEndsTheStartWithItsCause) {
     fs::create_directories(t.File("data"));
     std::ofstream(t.File("data/prefs.sqlite3")) << "progress";
     fs::permissions(t.File("data"), fs::perms::none);
-    const auto before = Snapshot(t.path());
+    const auto before = zt::FolderSnapshot(t.path());
     zt::ProcessOptions o;
     o.env = {{"HOME", t.path()}, {"XDG_STATE_HOME", t.File("state")}};
     o.binary = "/usr/bin/setpriv";
@@ -120,7 +99,7 @@ TEST(StartSafety, DataFolderThatCannotBeEnteredEndsTheStartWithItsCause) {
         GTEST_SKIP() << "the build folder is not readable by another user: " << r.err;
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_TRUE(Contains(r.err, "cannot enter the data folder")) << r.err;
-    auto after = Snapshot(t.path());
+    auto after = zt::FolderSnapshot(t.path());
     after.erase("state/zindorra");
     after.erase("state/zindorra/zindorra.log");
     EXPECT_EQ(after, before);
@@ -167,12 +146,12 @@ TEST(StartSafety, PictureIsNeverWrittenOverALinkAFolderOrADevice) {
         zt::TempDir t;
         c.make(t);
         if (HasFatalFailure() || IsSkipped()) return;
-        const auto before = Snapshot(t.path());
+        const auto before = zt::FolderSnapshot(t.path());
         auto r =
             zt::RunGame({"--headless", "--screenshot", t.File("shot.png"), "--data-dir", t.File("data")});
         EXPECT_EQ(r.exitCode, 1) << r.err;
         EXPECT_TRUE(Contains(r.err, "could not write the picture")) << r.err;
-        auto after = Snapshot(t.path());
+        auto after = zt::FolderSnapshot(t.path());
         for (auto it = after.begin(); it != after.end();)
             it = it->first.rfind("data", 0) == 0 ? after.erase(it) : std::next(it);
         EXPECT_EQ(after, before);  // nothing replaced, no part file left

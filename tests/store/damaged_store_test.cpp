@@ -18,6 +18,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/store/PrefsStore.h"
+#include "support/FolderSnapshot.h"
 
 namespace fs = std::filesystem;
 using store::OpenPrefsStore;
@@ -29,24 +30,6 @@ std::string ReadFile(const fs::path& p) {
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
-}
-
-// Every entry below `dir` with what it is: its bytes, its link target, or "folder".
-std::map<std::string, std::string> Snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> out;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        const auto st = it->symlink_status();
-        const std::string name = it->path().lexically_relative(dir).string();
-        if (fs::is_symlink(st))
-            out[name] = "link -> " + fs::read_symlink(it->path()).string();
-        else if (fs::is_directory(st))
-            out[name] = "folder";
-        else
-            out[name] = ReadFile(it->path());
-    }
-    return out;
 }
 
 void Sql(const std::string& file, const std::string& sql) {
@@ -117,7 +100,7 @@ TEST_F(DamagedStore, WhatCannotBeUsedIsNamedAndLeftAsItIs) {
         fs::create_directories(data);
         fs::create_directories(outside);
         c.make(data, outside);
-        const auto before = Snapshot(dir_);
+        const auto before = zt::FolderSnapshot(dir_);
 
         std::string error;
         auto s = OpenPrefsStore(data.string(), &error);
@@ -131,7 +114,7 @@ TEST_F(DamagedStore, WhatCannotBeUsedIsNamedAndLeftAsItIs) {
         EXPECT_FALSE(s->CommitSave("csi", "save"));
         EXPECT_EQ(s->GetInt("lang_Option"), 2);
         s.reset();
-        EXPECT_EQ(Snapshot(dir_), before);
+        EXPECT_EQ(zt::FolderSnapshot(dir_), before);
     }
 }
 
@@ -145,7 +128,7 @@ TEST_F(DamagedStore, DataFolderThatCannotBeEnteredIsNamedAsSuch) {
     }
     fs::permissions(dir_, fs::perms::all);
     fs::permissions(data, fs::perms::none);
-    const auto before = Snapshot(dir_);
+    const auto before = zt::FolderSnapshot(dir_);
     int pipeFd[2];
     ASSERT_EQ(pipe(pipeFd), 0);
     pid_t pid = fork();
@@ -172,7 +155,7 @@ TEST_F(DamagedStore, DataFolderThatCannotBeEnteredIsNamedAsSuch) {
     EXPECT_EQ(said.rfind("ok ", 0), 0u) << said;
     EXPECT_NE(said.find("Cannot enter the data folder"), std::string::npos) << said;
     fs::permissions(data, fs::perms::none);
-    EXPECT_EQ(Snapshot(dir_), before);
+    EXPECT_EQ(zt::FolderSnapshot(dir_), before);
     fs::permissions(data, fs::perms::owner_all);
 }
 
@@ -389,7 +372,7 @@ TEST_F(DamagedStore, DamagedFileThatCannotBeMovedIsLeftAndNotCalledKeptAside) {
     fs::permissions(dir_, fs::perms::all);
     fs::permissions(data, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec);
-    const auto before = Snapshot(dir_);
+    const auto before = zt::FolderSnapshot(dir_);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -410,7 +393,7 @@ TEST_F(DamagedStore, DamagedFileThatCannotBeMovedIsLeftAndNotCalledKeptAside) {
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1 health, 2 message, 4 salvage, 8 wrote";
-    EXPECT_EQ(Snapshot(dir_), before);
+    EXPECT_EQ(zt::FolderSnapshot(dir_), before);
 }
 
 }  // namespace
