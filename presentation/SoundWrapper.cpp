@@ -5,12 +5,7 @@
 
 float SoundWrapper::ClipLength() const { return clip ? clip->length : 0.f; }
 
-void SoundWrapper::Prepare(float volume, bool loop) {
-    node()->SetActive(true);
-    if (!source) source = node()->AddComponent<engine::AudioSource>();
-    source->Stop();
-    // A player is only handed out when free, but a stale wait must never start or
-    // free it behind the new sound's back.
+void SoundWrapper::StopWaits() {
     if (startWait) {
         StopRoutine(startWait);
         startWait = {};
@@ -19,6 +14,15 @@ void SoundWrapper::Prepare(float volume, bool loop) {
         StopRoutine(endWait);
         endWait = {};
     }
+}
+
+void SoundWrapper::Prepare(float volume, bool loop) {
+    node()->SetActive(true);
+    if (!source) source = node()->AddComponent<engine::AudioSource>();
+    source->Stop();
+    // A player is only handed out when free, but a stale wait must never start or
+    // free it behind the new sound's back.
+    StopWaits();
     source->clip = clip;  // a missing clip plays nothing
     source->SetVolume(volume);
     source->loop = loop;
@@ -44,14 +48,7 @@ void SoundWrapper::WaitPlay(float volume, bool loop, float wait) {
 
 void SoundWrapper::Stop() {
     if (source) source->Stop();
-    if (startWait) {
-        StopRoutine(startWait);
-        startWait = {};
-    }
-    if (endWait) {
-        StopRoutine(endWait);
-        endWait = {};
-    }
+    StopWaits();
     isUse = false;
     node()->SetActive(false);
 }

@@ -37,6 +37,8 @@ public:
 
 private:
     void Prepare(float volume, bool loop);
+    // Stops the delayed start and the end wait, if either is running.
+    void StopWaits();
     engine::Routine EndWait(float seconds);
     engine::Routine StartWait(float seconds);
 };
