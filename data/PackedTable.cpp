@@ -201,19 +201,8 @@ bool UnpackRows(const TableSpec& spec, std::string_view packed, GrowRows grow, v
 }
 
 std::optional<std::string> PackedToSource(const TableSpec& spec, std::string_view packed) {
-    struct Buffer {
-        std::vector<char> bytes;
-        size_t rowSize;
-        int rows = 0;
-    } buffer{{}, spec.rowSize};
-    auto grow = [](void* list, int n) -> void* {
-        auto& b = *static_cast<Buffer*>(list);
-        b.rows = n;
-        b.bytes.assign(size_t(n) * b.rowSize, 0);
-        return b.bytes.data();
-    };
-    if (!UnpackRows(spec, packed, grow, &buffer, nullptr)) return std::nullopt;
-    const int* rows = &buffer.rows;
+    const auto rows = UnpackRawRows(spec, packed);
+    if (!rows) return std::nullopt;
     std::string out = "#";
     for (size_t k = 0; k < spec.columns.size(); ++k) {
         out += k ? "," : " ";
@@ -221,8 +210,8 @@ std::optional<std::string> PackedToSource(const TableSpec& spec, std::string_vie
     }
     out += '\n';
     char num[32];
-    for (int r = 0; r < *rows; ++r) {
-        const char* row = buffer.bytes.data() + size_t(r) * spec.rowSize;
+    for (int r = 0; r < rows->count; ++r) {
+        const char* row = rows->row(r);
         for (size_t k = 0; k < spec.columns.size(); ++k) {
             if (k) out += ',';
             const std::uint32_t bits = GetCell(row, spec.columns[k]);
@@ -266,6 +255,19 @@ std::string JoinBundle(const std::vector<std::pair<std::string, std::string>>& s
         out += '\n';
     }
     return out;
+}
+
+std::optional<RawRows> UnpackRawRows(const TableSpec& spec, std::string_view packed, std::string* why) {
+    RawRows rows;
+    rows.rowSize = spec.rowSize;
+    auto grow = [](void* list, int n) -> void* {
+        auto& r = *static_cast<RawRows*>(list);
+        r.count = n;
+        r.bytes.assign(static_cast<size_t>(n) * r.rowSize, 0);
+        return r.bytes.data();
+    };
+    if (!UnpackRows(spec, packed, grow, &rows, why)) return std::nullopt;
+    return rows;
 }
 
 }  // namespace Data

@@ -45,6 +45,18 @@ using GrowRows = void* (*)(void* list, int rows);
 // given, says what, and the list is left alone).
 bool UnpackRows(const TableSpec& spec, std::string_view packed, GrowRows grow, void* list, std::string* why);
 
+// The rows of any schema as raw bytes, `rowSize` apart, for code that reads a table
+// without its row struct (the table tool's checks, tests, the fuzzer): the same fill
+// as UnpackRows, cells read back with GetCell.
+struct RawRows {
+    std::vector<char> bytes;
+    size_t rowSize = 0;
+    int count = 0;
+    const char* row(int r) const { return bytes.data() + static_cast<size_t>(r) * rowSize; }
+};
+std::optional<RawRows> UnpackRawRows(const TableSpec& spec, std::string_view packed,
+                                     std::string* why = nullptr);
+
 // A packed table back as a source: a "#" header naming the schema columns, then
 // one line per row (what `tablegen --decode` prints).
 std::optional<std::string> PackedToSource(const TableSpec& spec, std::string_view packed);

@@ -64,24 +64,13 @@ void PackRoundTrip(const Data::TableSpec& spec, const std::string& source) {
     if (!t.problems.empty()) return;
     const std::string sealed = Data::Security::MakeTableFile(Data::PackTable(spec, t.rows, t.values));
     const std::string packed = Data::Security::Verify(sealed);
-    struct Rows {
-        std::vector<char> bytes;
-        size_t rowSize;
-        int count = -1;
-    } rows{{}, spec.rowSize};
-    auto grow = [](void* list, int n) -> void* {
-        auto& r = *static_cast<Rows*>(list);
-        r.count = n;
-        r.bytes.assign(size_t(n) * r.rowSize, 0);
-        return r.bytes.data();
-    };
-    if (!Data::UnpackRows(spec, packed, grow, &rows, nullptr) || rows.count != t.rows) std::abort();
-    for (int r = 0; r < rows.count; ++r)
+    const auto rows = Data::UnpackRawRows(spec, packed);
+    if (!rows || rows->count != t.rows) std::abort();
+    for (int r = 0; r < rows->count; ++r)
         for (size_t c = 0; c < spec.columns.size(); ++c) {
             std::uint32_t want = t.values[size_t(r) * spec.columns.size() + c];
             // A float that is not finite cannot come from a source; if it did, it reads 0.
-            if (Data::GetCell(rows.bytes.data() + size_t(r) * spec.rowSize, spec.columns[c]) != want)
-                std::abort();
+            if (Data::GetCell(rows->row(r), spec.columns[c]) != want) std::abort();
         }
 }
 

@@ -48,22 +48,12 @@ TEST(ShippedTables, EveryTableInTheBundleHoldsExactlyItsSource) {
         ASSERT_TRUE(content) << "the build's table bundle is stale or damaged";
         ASSERT_TRUE(IsPacked(*content));
         // Every cell, bit for bit, through the same fill the game uses.
-        struct Rows {
-            std::vector<char> bytes;
-            size_t rowSize;
-            int count = 0;
-        } rows{{}, spec.rowSize};
-        auto grow = [](void* list, int n) -> void* {
-            auto& r = *static_cast<Rows*>(list);
-            r.count = n;
-            r.bytes.assign(size_t(n) * r.rowSize, 0);
-            return r.bytes.data();
-        };
-        ASSERT_TRUE(UnpackRows(spec, *content, grow, &rows, nullptr));
-        ASSERT_EQ(rows.count, source.rows);
-        for (int r = 0; r < rows.count; ++r)
+        const auto rows = UnpackRawRows(spec, *content);
+        ASSERT_TRUE(rows);
+        ASSERT_EQ(rows->count, source.rows);
+        for (int r = 0; r < rows->count; ++r)
             for (size_t c = 0; c < spec.columns.size(); ++c)
-                ASSERT_EQ(GetCell(rows.bytes.data() + size_t(r) * spec.rowSize, spec.columns[c]),
+                ASSERT_EQ(GetCell(rows->row(r), spec.columns[c]),
                           source.values[size_t(r) * spec.columns.size() + c])
                     << "row " << r + 1 << " column " << spec.columns[c].name;
     }
