@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/AdManager.h"
 #include "app/InputManager.h"
 #include "app/UIManager.h"
 #include "data/GameplayTables.h"
@@ -53,7 +54,9 @@ bool GameManager::Init() {
     adTime = 0;
     auto& my = Info::My::Singleton();
     my.Init();
-    // The ad facade starts here once it exists; until then there is nothing to start.
+    // The ad facade's adapter starts with the profile, as on every platform; here it is
+    // the offline one, which loads and shows nothing.
+    AdManager::Instance().Init();
     w.time.targetFrameRate = 60;
 
     // A damaged or missing table would break a shift much later and far from the

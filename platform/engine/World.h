@@ -110,6 +110,8 @@ public:
         for (int i = 0; i < n; ++i) Step(dt);
     }
     void StepSeconds(double s, float dt = 1.f / 60.f);
+    // Whether a frame is being run now (false between two Steps).
+    bool inFrame() const { return inFrame_; }
     // Lays out the current tree now, with its draw list unless `draw` is false (then
     // only placements and hit tests). A frame does it when a renderer is there to draw;
     // without one, the tree is laid out only when something needs a placement (a tap,
