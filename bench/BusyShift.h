@@ -47,10 +47,9 @@ inline ShiftTally Tally() {
 // Boots straight into the shift scene, waits out its opening sign and plays five
 // seconds busily, so the plates and the counter are full before anything is timed.
 // `grillLevel` 5 is the biggest grill (nine plates), 0 the first one (four).
-inline std::unique_ptr<headless::HeadlessGame> BusyShift(std::shared_ptr<engine::IRenderer> renderer,
-                                                         float frameTime = headless::kFrameTime,
-                                                         int grillLevel = 5,
-                                                         std::shared_ptr<engine::IAudioDevice> audio = nullptr) {
+inline std::unique_ptr<headless::HeadlessGame> BusyShift(
+    std::shared_ptr<engine::IRenderer> renderer, float frameTime = headless::kFrameTime, int grillLevel = 5,
+    std::shared_ptr<engine::IAudioDevice> audio = nullptr) {
     engine::Log::SetStderr(false);
     headless::GameOptions o = Options(std::move(renderer));
     o.firstScene = "InGame";

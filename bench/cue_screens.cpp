@@ -37,7 +37,10 @@ int main(int argc, char** argv) {
     headless::HeadlessGame g(std::move(o));
     g.Boot();
     engine::World::SetCurrent(&g.world());
-    for (int i = 0; g.time() < 10 && !UIManager::isZeroStack(); ++i) g.StepFrames(1);
+    // The shift runs once its opening sign has gone.
+    g.StepFrames(2);
+    while (g.time() < 10 && !UIManager::isZeroStack()) g.StepFrames(1);
+    g.StepSeconds(0.5);
     const std::string stem = out + "/" + argv[4] + "-" + argv[2] + "x" + argv[3] + "-";
     auto shot = [&](const char* name) {
         if (!g.world().renderer()->SaveScreenshot(stem + name + ".png")) {
@@ -47,7 +50,11 @@ int main(int argc, char** argv) {
     };
     PlateSystem* rack = PlateSystem::Singleton();
     InGame* shift = InGame::Singleton();
-    if (!rack || !shift || rack->plateItemList.size() < 2) return 1;
+    if (!rack || !shift || rack->plateItemList.size() < 2) {
+        std::fprintf(stderr, "bench_cue_screens: no shift on the screen (scene %s)\n",
+                     g.world().sceneName().c_str());
+        return 1;
+    }
     auto keepHearts = [&] { shift->hearts.curHp = shift->hearts.maxHp; };
     PlateItem& first = *rack->plateItemList[0];
     first.OnClickPlate(true);
@@ -57,7 +64,11 @@ int main(int argc, char** argv) {
         keepHearts();
         g.StepFrames(1);
     }
-    g.StepFrames(3);
+    // Half a second on, caught in a strong beat of the blinking.
+    g.StepSeconds(0.5);
+    if (engine::Node* warn = first.node()->Find("burnWarn"))
+        if (auto* img = warn->GetComponent<engine::Image>())
+            for (int f = 0; f < 20 && img->color.a < 1; ++f) g.StepFrames(1);
     shot("about-to-burn");
     for (int f = 0; f < 60 * 10 && !first.isBurn(); ++f) {
         keepHearts();

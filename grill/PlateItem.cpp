@@ -95,11 +95,13 @@ void PlateItem::UpdateBurnWarning() {
     bool on = aboutToBurn();
     burnWarn_->node()->SetActive(on);
     if (!on) return;
+    // The pale puff of "ready to turn" makes way for the dark smoke.
+    view::SetActive(smoke_, false);
     // Blinks four times a second and rises a little as the moment comes closer, so
     // it reads at a glance among nine plates and without telling colours apart.
     float left = std::max(0.f, overCookedTime - cookTime);
     float beat = std::fmod(left * 4.f, 1.f);
-    burnWarn_->color.a = beat < 0.55f ? 1.f : 0.35f;
+    burnWarn_->color.a = beat < 0.55f ? 1.f : 0.4f;
     float rise = 1.f - left / kBurnWarnLead;
     burnWarn_->node()->rect.localScale = {0.85f + 0.3f * rise, 0.85f + 0.3f * rise};
 }

@@ -24,8 +24,14 @@ void SizzleBed::Update(int cooking, float dt) {
     if (!player_) {
         auto chain = sounds.PlaySoundChain({SoundType::Vrl_Effect_Meat_Sizzle});
         player_ = chain.empty() ? nullptr : chain.front();
+        applied_ = -1;
     }
-    if (player_) player_->SetVolume(SoundContainer::Volume(SoundType::Vrl_Effect_Meat_Sizzle) * level_);
+    // Only a change reaches the device (it takes the mixer's lock).
+    float volume = SoundContainer::Volume(SoundType::Vrl_Effect_Meat_Sizzle) * level_;
+    if (player_ && volume != applied_) {
+        player_->SetVolume(volume);
+        applied_ = volume;
+    }
 }
 
 void SizzleBed::Stop() {

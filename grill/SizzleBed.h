@@ -26,4 +26,5 @@ public:
 private:
     SoundWrapper* player_ = nullptr;
     float level_ = 0;
+    float applied_ = -1;  // the volume last given to the player
 };

@@ -211,7 +211,8 @@ static int Run(int argc, char** argv) {
             double target = TargetRms(j.category);
             if (auto it = j.recipe.find("loudness"); it != j.recipe.end()) {
                 if (!it->is_number() || it->get<double>() < -40 || it->get<double>() > -8) {
-                    errors[i] = j.source.string() + ": " + j.name + ": loudness must be a number from -40 to -8 (dB RMS)";
+                    errors[i] = j.source.string() + ": " + j.name +
+                                ": loudness must be a number from -40 to -8 (dB RMS)";
                     continue;
                 }
                 target = it->get<double>();
