@@ -46,17 +46,20 @@ inline ShiftTally Tally() {
 
 // Boots straight into the shift scene, waits out its opening sign and plays five
 // seconds busily, so the plates and the counter are full before anything is timed.
-inline std::unique_ptr<headless::HeadlessGame> BusyShift(std::shared_ptr<engine::IRenderer> renderer,
-                                                         float frameTime = headless::kFrameTime) {
+// `grillLevel` 5 is the biggest grill (nine plates), 0 the first one (four).
+inline std::unique_ptr<headless::HeadlessGame> BusyShift(
+    std::shared_ptr<engine::IRenderer> renderer, float frameTime = headless::kFrameTime, int grillLevel = 5,
+    std::shared_ptr<engine::IAudioDevice> audio = nullptr) {
     engine::Log::SetStderr(false);
     headless::GameOptions o = Options(std::move(renderer));
     o.firstScene = "InGame";
     o.frameTime = frameTime;
-    o.setup = [](engine::World& w) {
+    o.audio = std::move(audio);
+    o.setup = [grillLevel](engine::World& w) {
         game::RegisterGame(w);
-        // A big grill and a long shift, set before the shift scene reads them.
+        // A long shift on the chosen grill, set before the shift scene reads them.
         auto& save = Info::Chef_Save_Item::Singleton();
-        save.grill_Level = 5;
+        save.grill_Level = grillLevel;
         save.quest_Current_Level = 30;
         save.play_Time = 1000000;
         save.meat_SaveCount = 1000000;

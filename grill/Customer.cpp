@@ -147,6 +147,7 @@ void Customer::OnClickCustomer() {
     if (rack->saveMeatCount[buff_orederType] < buff_orederCount) {
         if (events) events->OpenIngameMessage(Localization::getString("InGame11"), 0.5f);
         if (orderInfo) orderInfo->PlayLackMeat();
+        SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_Order_Lack);
         return;
     }
     if (satisfiedCallBack) satisfiedCallBack(*this);

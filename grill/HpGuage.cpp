@@ -56,9 +56,38 @@ void HpGuageView::FindViews() {
     for (int j = 0; j < 5; ++j) numContent[j] = view::ImageOf(n, "heartChange/digits/d" + std::to_string(j));
     for (int d = 0; d < 10; ++d)
         font_Number[d] = world()->resources.LoadSprite("Texture/Game/ui/num_" + std::to_string(d));
+    heartIcon_ = view::Child(n, "heartIcon");
+    fill_ = view::ImageOf(n, "heartSlider/fillArea/fill");
+    if (fill_) fillColor_ = fill_->color;
+}
+
+void HpGuageView::SetLow(bool on) {
+    if (on == low_) return;
+    low_ = on;
+    beat_ = 0;
+    if (!on) {
+        if (heartIcon_) heartIcon_->rect.localScale = {1, 1};
+        if (fill_) fill_->color = fillColor_;
+    }
+}
+
+void HpGuageView::Update() {
+    if (!low_) return;
+    beat_ += world()->time.deltaTime;
+    // A heartbeat, "lub-dub" every 0.75 s: two quick swells of the heart, the bar
+    // flashing pale with the first.
+    float t = std::fmod(beat_, 0.75f);
+    auto bump = [](float x, float at) {
+        float d = (x - at) / 0.08f;
+        return d > -1 && d < 1 ? 1 - d * d : 0.f;
+    };
+    float swell = 0.32f * bump(t, 0.08f) + 0.2f * bump(t, 0.3f);
+    if (heartIcon_) heartIcon_->rect.localScale = {1 + swell, 1 + swell};
+    if (fill_) fill_->color = t < 0.18f ? engine::Color::Hex(0xfff3dc) : fillColor_;
 }
 
 void HpGuageView::Show(float hp, float maxHp, bool setMax) {
+    SetLow(hp > 0 && maxHp > 0 && hp <= kLowShare * maxHp);
     if (heartText) heartText->SetText(HpGuage::HeartText(hp));
     if (slider) {
         if (setMax) slider->maxValue = maxHp;

@@ -35,9 +35,14 @@ public:
 };
 
 // The hearts box of the shift scene: slider, number, and the sign of the last change
-// drawn in digit pictures.
+// drawn in digit pictures. When the hearts run low the heart beats and the bar
+// flashes, so the danger is seen where the player looks for it, well before the
+// screen's red edge warns of the very end.
 class HpGuageView : public engine::Behaviour {
 public:
+    // Low: at most this share of the shift's hearts (and more than none).
+    static constexpr float kLowShare = 0.3f;
+
     engine::Slider* slider = nullptr;
     engine::Text* heartText = nullptr;
     engine::Node* heartChange = nullptr;
@@ -50,4 +55,14 @@ public:
     void Show(float hp, float maxHp, bool setMax);
     void ShowSign(float point);
     void HideSign();
+    bool low() const { return low_; }
+    void Update() override;
+
+private:
+    void SetLow(bool on);
+    engine::Node* heartIcon_ = nullptr;
+    engine::Image* fill_ = nullptr;
+    engine::Color fillColor_{};
+    bool low_ = false;
+    float beat_ = 0;
 };

@@ -66,6 +66,7 @@ void PlateItem::Awake() {
     fire_ = view::Child(n, "fire");
     smoke_ = view::Child(n, "smoke");
     eraser_ = view::Child(n, "eraser");
+    burnWarn_ = view::ImageOf(n, "burnWarn");
     animator_ = n->GetComponent<engine::Animator>();
     auto& res = engine::World::Current().resources;
     static const char* const kMeat[] = {"meat_raw", "meat_rare", "meat_medium", "meat_welldone",
@@ -81,6 +82,29 @@ void PlateItem::Awake() {
 }
 
 bool PlateItem::noticeShown() const { return notice_ && notice_->activeSelf(); }
+
+bool PlateItem::aboutToBurn() const {
+    bool cooked = state == MeatState::Rare || state == MeatState::Medium || state == MeatState::WellDone;
+    return cooked && overCookedTime - cookTime <= kBurnWarnLead;
+}
+
+bool PlateItem::burnWarningShown() const { return burnWarn_ && burnWarn_->node()->activeSelf(); }
+
+void PlateItem::UpdateBurnWarning() {
+    if (!burnWarn_) return;
+    bool on = aboutToBurn();
+    burnWarn_->node()->SetActive(on);
+    if (!on) return;
+    // The pale puff of "ready to turn" makes way for the dark smoke.
+    view::SetActive(smoke_, false);
+    // Blinks four times a second and rises a little as the moment comes closer, so
+    // it reads at a glance among nine plates and without telling colours apart.
+    float left = std::max(0.f, overCookedTime - cookTime);
+    float beat = std::fmod(left * 4.f, 1.f);
+    burnWarn_->color.a = beat < 0.55f ? 1.f : 0.4f;
+    float rise = 1.f - left / kBurnWarnLead;
+    burnWarn_->node()->rect.localScale = {0.85f + 0.3f * rise, 0.85f + 0.3f * rise};
+}
 
 void PlateItem::Initialize(int idx, engine::Node* spawnTr, const std::array<engine::Node*, 3>& targets,
                            PlateSystem* rack) {
@@ -110,6 +134,7 @@ void PlateItem::UpdateStep() {
     CheckOverCooked();
     CheckRipe();
     cookTime += Dt();
+    UpdateBurnWarning();
 }
 
 void PlateItem::CheckOverCooked() {
@@ -124,6 +149,7 @@ void PlateItem::CheckOverCooked() {
         if (cookTime >= overCookedTime) {
             state = MeatState::OverCooked;
             ChangeMeatState();
+            SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_Meat_Burnt);
             if (system) system->UpdateItemHightLight();
         }
     }
@@ -164,6 +190,7 @@ void PlateItem::ChangeMeatState() {
     view::SetActive(notice_, false);
     cookTime = 0;
     isRipe = false;
+    if (burnWarn_) burnWarn_->node()->SetActive(false);
     view::SetActive(fire_, state == MeatState::OverCooked);
     bool cooked = state == MeatState::Rare || state == MeatState::Medium || state == MeatState::WellDone;
     if (stock_) {
@@ -205,8 +232,8 @@ void PlateItem::PlayTurn() {
     animator_->Play(aniNameArray[Idx(state) - 2], 0);
     Lock(animator_->currentStateLength());
     StopSounds();
-    sounds = SoundContainer::Singleton().PlaySoundChain(
-        {SoundType::Vrl_Effect_Meat_Turn, SoundType::Vrl_Effect_Meat_Sizzle});
+    // The sizzle itself is the rack's one voice (SizzleBed), not a loop per plate.
+    sounds = SoundContainer::Singleton().PlaySoundChain({SoundType::Vrl_Effect_Meat_Turn});
 }
 
 void PlateItem::StopSounds() {
@@ -239,8 +266,7 @@ void PlateItem::OnClickPlate(bool isSelfTouch) {
                 game->remainMeatCount -= 1;
                 events->UpdateRemainMeatCount();
                 StopSounds();
-                sounds = SoundContainer::Singleton().PlaySoundChain(
-                    {SoundType::Vrl_Effect_Meat_Place, SoundType::Vrl_Effect_Meat_Sizzle});
+                sounds = SoundContainer::Singleton().PlaySoundChain({SoundType::Vrl_Effect_Meat_Place});
             } else if (isSelfTouch && events) {
                 events->OpenIngameMessage(Localization::getString("InGame14"), 0.5f);
             }
@@ -279,6 +305,7 @@ void PlateItem::MeatSave() {
     } else if (!isAuto) {
         // "InGame" + (state + 5): the rare, medium and well-done store is full.
         static const char* const kFull[] = {"InGame7", "InGame8", "InGame9"};
+        SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_Tray_Full);
         if (ShiftEvents* events = system->events())
             events->OpenIngameMessage(Localization::getStringFormat(kFull[i], Define::MeatStateName(state)),
                                       0.5f);
@@ -391,6 +418,7 @@ void PlateItem::CleanUpPlate(bool isItem) {
         fly_->node()->rect.localScale = {1, 1};
     }
     view::SetActive(smoke_, false);
+    if (burnWarn_) burnWarn_->node()->SetActive(false);
     view::SetActive(eraser_, false);
     if (isItem) {
         Lock(kEraserLength);

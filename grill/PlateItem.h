@@ -19,6 +19,9 @@ class SoundWrapper;
 class PlateItem : public engine::Behaviour {
 public:
     static constexpr float kEraserLength = 0.5f;
+    // Seconds before a cooked side burns that the plate starts warning: dark smoke
+    // rises and blinks over the piece (a shape and a beat, not only a colour).
+    static constexpr float kBurnWarnLead = 1.25f;
 
     int index = 0;
     Define::MeatState state = Define::MeatState::None;
@@ -38,7 +41,14 @@ public:
     std::array<std::string, 3> aniNameArray{};
 
     bool isBurn() const { return state == Define::MeatState::OverCooked; }
+    // Meat on the plate that is still cooking (the grill's sizzle counts these).
+    bool sizzling() const {
+        return state != Define::MeatState::None && state != Define::MeatState::OverCooked;
+    }
     bool noticeShown() const;
+    // A cooked side within kBurnWarnLead of burning.
+    bool aboutToBurn() const;
+    bool burnWarningShown() const;
     bool flying() const { return IsRunning(flightRoutine_); }
 
     void Awake() override;
@@ -63,6 +73,7 @@ private:
     void Lock(float seconds);
     void StopSounds();
     void StopPulse();
+    void UpdateBurnWarning();
     engine::Routine LockRoutine(float seconds);
     engine::Routine PulseRoutine();
     engine::Routine FlightRoutine(Define::MeatState s);
@@ -72,6 +83,7 @@ private:
                   *noticeImage_ = nullptr;
     engine::Node *notice_ = nullptr, *autoMark_ = nullptr, *firstHint_ = nullptr, *fire_ = nullptr,
                  *smoke_ = nullptr, *eraser_ = nullptr;
+    engine::Image* burnWarn_ = nullptr;
     engine::Animator* animator_ = nullptr;
     engine::RoutineHandle lockRoutine_, pulseRoutine_, flightRoutine_, eraserRoutine_;
     std::array<engine::SpritePtr, 3> stockSprite_{};

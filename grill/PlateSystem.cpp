@@ -154,8 +154,13 @@ void PlateSystem::SetPlate() {
 
 void PlateSystem::UpdateStep() {
     int n = std::min<int>(PlatesInUse(), static_cast<int>(plateItemList.size()));
+    int cooking = 0;
     for (int i = 0; i < n; ++i)
-        if (plateItemList[i]) plateItemList[i]->UpdateStep();
+        if (plateItemList[i]) {
+            plateItemList[i]->UpdateStep();
+            if (plateItemList[i]->sizzling()) ++cooking;
+        }
+    sizzle_.Update(cooking, world()->time.deltaTime);
 }
 
 void PlateSystem::SaveMeat(MeatState state) {
@@ -174,6 +179,7 @@ void PlateSystem::SellMeat(int type, int count) {
 void PlateSystem::FullChargeMeat(int count) { saveMeatCount.fill(count); }
 
 void PlateSystem::DisablePlates() {
+    sizzle_.Stop();
     for (auto* p : plateItemList)
         if (p) p->CleanUpPlate(false);
     saveMeatCount.fill(0);

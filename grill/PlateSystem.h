@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "grill/MeatState.h"
+#include "grill/SizzleBed.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Widgets.h"
 
@@ -55,6 +56,7 @@ public:
     engine::Toggle* autoToggle(int i) const { return autoToggles_[i]; }
     engine::Button* itemButton(int i) const { return itemButtons_[i]; }
     bool itemHighlighted(int i) const { return itemHighlights_[i] && itemHighlights_[i]->activeSelf(); }
+    const SizzleBed& sizzle() const { return sizzle_; }
 
 private:
     ShiftContext* shift_ = nullptr;
@@ -71,4 +73,5 @@ private:
     std::array<engine::Image*, 3> toggleStates_{};
     std::array<engine::SpritePtr, 2> toggleStateSprite_{};
     bool wired_ = false;
+    SizzleBed sizzle_;
 };

@@ -38,6 +38,8 @@ SoundContainer& SoundContainer::Singleton() {
 
 bool SoundContainer::isLoop(SoundType type) {
     switch (type) {
+        // The title loops too: a first-time player may read the terms for minutes.
+        case SoundType::Vrl_bgm_title:
         case SoundType::Vrl_bgm_MainScreen:
         case SoundType::Vrl_bgm_GamePlay:
         case SoundType::Vrl_bgm_Temple:
@@ -75,6 +77,11 @@ float SoundContainer::Volume(SoundType type) {
         case SoundType::Vrl_Effect_offering:
             return effect(0.5f);
         case SoundType::Vrl_Effect_Start:
+            return effect(0.5f);
+        // Cues heard over a busy grill, made quiet in their clips already.
+        case SoundType::Vrl_Effect_Meat_Burnt:
+        case SoundType::Vrl_Effect_Tray_Full:
+        case SoundType::Vrl_Effect_Order_Lack:
             return effect(0.5f);
         case SoundType::Service_Rare:
         case SoundType::Service_Medium:

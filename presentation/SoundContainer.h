@@ -2,14 +2,14 @@
 // Every piece of music, effect and voice goes through the sound container: one
 // object under the persistent root that keeps a pool of players per sound type,
 // reuses the first free one or makes another, picks the volume from the player's
-// music and effect options, and loops exactly the music of the lobby, the shift and
-// the temple, and the sizzle.
+// music and effect options, and loops exactly the music of the title, the lobby, the
+// shift and the temple, and the sizzle.
 //
 //   SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
 //   auto chain = SoundContainer::Singleton().PlaySoundChain(
-//       {SoundType::Vrl_Effect_Meat_Place, SoundType::Vrl_Effect_Meat_Sizzle});
+//       {SoundType::Vrl_Effect_Meat_Turn, SoundType::Vrl_Effect_offering});
 //   ...
-//   SoundContainer::Singleton().StopSound(chain);  // when the plate is emptied
+//   SoundContainer::Singleton().StopSound(chain);  // stops what still sounds
 #include <map>
 #include <string>
 #include <vector>

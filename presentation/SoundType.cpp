@@ -26,6 +26,12 @@ std::string SoundTypeName(SoundType type) {
             return "Vrl_Effect_offering";
         case SoundType::Vrl_Effect_Start:
             return "Vrl_Effect_Start";
+        case SoundType::Vrl_Effect_Meat_Burnt:
+            return "Vrl_Effect_Meat_Burnt";
+        case SoundType::Vrl_Effect_Tray_Full:
+            return "Vrl_Effect_Tray_Full";
+        case SoundType::Vrl_Effect_Order_Lack:
+            return "Vrl_Effect_Order_Lack";
         case SoundType::Service_Rare:
             return "Service_Rare";
         case SoundType::Service_Medium:

@@ -21,6 +21,11 @@ enum class SoundType : int {
     Vrl_Effect_Meat_Turn = 103,
     Vrl_Effect_offering = 104,
     Vrl_Effect_Start = 105,
+    // cues of the shift: a piece burns, a full store refuses a piece, the stores
+    // cannot fill the order of the guest that was tapped
+    Vrl_Effect_Meat_Burnt = 106,
+    Vrl_Effect_Tray_Full = 107,
+    Vrl_Effect_Order_Lack = 108,
     // customer voices (one clip per customer type)
     Service_Rare = 200,
     Service_Medium = 201,
@@ -44,7 +49,8 @@ inline constexpr SoundType kAllSoundTypes[] = {
     SoundType::Vrl_bgm_title,         SoundType::Vrl_bgm_MainScreen,     SoundType::Vrl_bgm_GamePlay,
     SoundType::Vrl_bgm_GameResult,    SoundType::Vrl_bgm_Temple,         SoundType::Vrl_Effect_BtnTouch,
     SoundType::Vrl_Effect_Meat_Place, SoundType::Vrl_Effect_Meat_Sizzle, SoundType::Vrl_Effect_Meat_Turn,
-    SoundType::Vrl_Effect_offering,   SoundType::Vrl_Effect_Start,       SoundType::Service_Rare,
+    SoundType::Vrl_Effect_offering,   SoundType::Vrl_Effect_Start,       SoundType::Vrl_Effect_Meat_Burnt,
+    SoundType::Vrl_Effect_Tray_Full,  SoundType::Vrl_Effect_Order_Lack,  SoundType::Service_Rare,
     SoundType::Service_Medium,        SoundType::Service_Welldone,       SoundType::Service_Good,
     SoundType::Service_Bad,
 };

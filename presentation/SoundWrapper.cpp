@@ -57,6 +57,10 @@ void SoundWrapper::Pause() {
     if (source) source->Pause();
 }
 
+void SoundWrapper::SetVolume(float volume) {
+    if (source) source->SetVolume(volume);
+}
+
 engine::Routine SoundWrapper::StartWait(float seconds) {
     co_await engine::WaitSeconds{seconds};
     startWait = {};

@@ -31,6 +31,8 @@ public:
     void Stop();
     // Pauses the audio source only; the player stays busy.
     void Pause();
+    // Changes the level of what is playing (the grill's sizzle follows its plates).
+    void SetVolume(float volume);
 
     // The clip's length in seconds; 0 for a missing clip.
     float ClipLength() const;

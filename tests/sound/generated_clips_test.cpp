@@ -159,4 +159,16 @@ TEST_F(GeneratedClips, LoopsMeetThemselvesWithoutAClickOrAGap) {
     }
 }
 
+TEST_F(GeneratedClips, TheMusicOfTheTitleAndTheShiftRunsAMinuteBeforeItRepeats) {
+    // A shift plays its own piece and the fever's; the title waits while the terms are
+    // read. None of them may be heard going round within a minute.
+    for (SoundType t : {SoundType::Vrl_bgm_title, SoundType::Vrl_bgm_GamePlay, SoundType::Vrl_bgm_Temple}) {
+        std::string n = SoundContainer::ClipName(t);
+        auto clip = h.world().resources.LoadAudioClip("Sound/" + n);
+        ASSERT_TRUE(clip) << n;
+        EXPECT_TRUE(SoundContainer::isLoop(t)) << n;
+        EXPECT_GE(clip->length, 59.9f) << n;
+    }
+}
+
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(SoundPool, VolumesFollowTheTwoSwitchesAndTheResultsMusicTheEffectOne) {
         bool loops;
     };
     const Row rows[] = {
-        {SoundType::Vrl_bgm_title, 0.5f, true, false},
+        {SoundType::Vrl_bgm_title, 0.5f, true, true},  // loops while the terms are read
         {SoundType::Vrl_bgm_MainScreen, 0.5f, true, true},
         {SoundType::Vrl_bgm_GamePlay, 0.2f, true, true},
         {SoundType::Vrl_bgm_GameResult, 0.5f, false, false},  // follows the effect switch
@@ -62,6 +62,9 @@ TEST_F(SoundPool, VolumesFollowTheTwoSwitchesAndTheResultsMusicTheEffectOne) {
         {SoundType::Vrl_Effect_Meat_Turn, 0.2f, false, false},
         {SoundType::Vrl_Effect_offering, 0.5f, false, false},
         {SoundType::Vrl_Effect_Start, 0.5f, false, false},
+        {SoundType::Vrl_Effect_Meat_Burnt, 0.5f, false, false},
+        {SoundType::Vrl_Effect_Tray_Full, 0.5f, false, false},
+        {SoundType::Vrl_Effect_Order_Lack, 0.5f, false, false},
         {SoundType::Service_Rare, 0.5f, false, false},
         {SoundType::Service_Medium, 0.5f, false, false},
         {SoundType::Service_Welldone, 0.5f, false, false},

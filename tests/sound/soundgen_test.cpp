@@ -69,6 +69,9 @@ TEST(SoundGen, ABrokenRecipeSaysWhereAndWritesNothing) {
         {"{\"tempo\": 120, \"bars\": 1, \"tracks\": [{\"instrument\": \"kazoo\", \"pattern\": \".\"}]}",
          "unknown instrument 'kazoo'"},
         {"{\"tempo\": 120, \"bars\": 1, \"tracks\": [", "not valid JSON"},
+        {"{\"tempo\": 120, \"bars\": 1, \"loudness\": -3, \"tracks\": [{\"instrument\": \"marimba\", "
+         "\"steps\": 1, \"pattern\": \"F4 A4 C5 .\"}]}",
+         "loudness must be a number from -40 to -8"},
     };
     for (const Case& c : cases) {
         Recipes r;

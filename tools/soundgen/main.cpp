@@ -206,7 +206,18 @@ static int Run(int argc, char** argv) {
                 errors[i] = j.source.string() + ": " + j.name + ": " + e;
                 continue;
             }
-            Master(clip.audio, TargetRms(j.category));
+            // A recipe may set its own loudness where the mix needs it (the shift's music
+            // has to carry over a busy grill, the sizzle has to sit under it).
+            double target = TargetRms(j.category);
+            if (auto it = j.recipe.find("loudness"); it != j.recipe.end()) {
+                if (!it->is_number() || it->get<double>() < -40 || it->get<double>() > -8) {
+                    errors[i] = j.source.string() + ": " + j.name +
+                                ": loudness must be a number from -40 to -8 (dB RMS)";
+                    continue;
+                }
+                target = it->get<double>();
+            }
+            Master(clip.audio, target);
             if (!WriteWav((outDir / (j.name + ".wav")).string(), clip.audio, e)) {
                 errors[i] = e;
                 continue;

@@ -1,0 +1,179 @@
+// What the shift tells a player without words: the grill's one sizzle that grows with
+// the plates, the smoke that warns before a piece burns, the short sounds of a burnt
+// piece, a full store and an order the stores cannot fill, and the heart that beats
+// when the hearts run low.
+#include <algorithm>
+
+#include "ShiftFixture.h"
+#include "platform/engine/AudioSource.h"
+#include "presentation/SoundContainer.h"
+#include "presentation/SoundWrapper.h"
+
+using Define::MeatState;
+using shifttest::Shift;
+
+namespace {
+
+class Cues : public Shift {
+protected:
+    void SetUp() override {
+        save().quest_Current_Level = 30;  // stores start empty
+        save().grill_Level = 0;           // four plates
+        save().autoGrill_Level = 0;
+        Upgrades({.kitchen = 20, .storage = 3});
+        // Raw 3.2 s, then rare; ready from 2.4 s; burns 5 s after it went rare.
+        Meat(4, 3, 3, 6, 5);
+        Restart();
+        guests().spawnTime = 1e9f;
+        hearts().maxHp = hearts().curHp = 1e6f;
+    }
+    int Played(const std::string& clip) {
+        const auto& hist = h.audio().history();
+        return static_cast<int>(std::count(hist.begin(), hist.end(), "Sound/" + clip));
+    }
+    std::vector<SoundWrapper*> BusySizzles() {
+        std::vector<SoundWrapper*> busy;
+        for (SoundWrapper* p : SoundContainer::Singleton().soundDic[SoundType::Vrl_Effect_Meat_Sizzle])
+            if (p->isUse) busy.push_back(p);
+        return busy;
+    }
+};
+
+TEST(SizzleLevel, GrowsWithThePlatesButNeverStacksUp) {
+    EXPECT_EQ(SizzleBed::Level(0), 0.f);
+    EXPECT_EQ(SizzleBed::Level(-1), 0.f);
+    float last = 0;
+    for (int n = 1; n <= PlateSystem::kPlates; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_GE(SizzleBed::Level(n), last) << "more plates never sound quieter";
+        EXPECT_LE(SizzleBed::Level(n), 1.f);
+        last = SizzleBed::Level(n);
+    }
+    // Four copies of one loop would be at least twice as loud as one; the bed is not.
+    EXPECT_GT(SizzleBed::Level(2), SizzleBed::Level(1));
+    EXPECT_LT(SizzleBed::Level(4), 1.6f * SizzleBed::Level(1));
+}
+
+TEST_F(Cues, FourCookingPlatesShareOneSizzleThatFollowsThem) {
+    for (int i = 0; i < 4; ++i) Lay(i);
+    Seconds(1);
+    auto busy = BusySizzles();
+    ASSERT_EQ(busy.size(), 1u) << "one voice for the whole grill";
+    EXPECT_EQ(Played("Vrl_Effect_Meat_Sizzle"), 1);
+    const float full = SoundContainer::Volume(SoundType::Vrl_Effect_Meat_Sizzle);
+    EXPECT_FLOAT_EQ(busy[0]->source->volume(), full * SizzleBed::Level(4));
+
+    // Two pieces leave the grill: the same voice goes down to the level of two plates.
+    plate(0).CleanUpPlate(false);
+    plate(1).CleanUpPlate(false);
+    Seconds(0.5);
+    ASSERT_EQ(BusySizzles().size(), 1u);
+    EXPECT_EQ(BusySizzles()[0], busy[0]);
+    EXPECT_FLOAT_EQ(busy[0]->source->volume(), full * SizzleBed::Level(2));
+
+    // A burnt piece no longer sizzles; with the last one burnt the grill falls silent.
+    Seconds(8);
+    ASSERT_TRUE(plate(2).isBurn() && plate(3).isBurn());
+    EXPECT_TRUE(BusySizzles().empty());
+    EXPECT_EQ(Played("Vrl_Effect_Meat_Sizzle"), 1);
+}
+
+TEST_F(Cues, TheEndOfTheShiftSilencesTheGrillAtOnce) {
+    Lay(0);
+    Seconds(0.5);
+    ASSERT_EQ(BusySizzles().size(), 1u);
+    rack().DisablePlates();
+    EXPECT_TRUE(BusySizzles().empty());
+}
+
+TEST_F(Cues, SmokeWarnsBeforeAPieceBurnsAndGoesWithIt) {
+    PlateItem& p = Lay(0);
+    Seconds(3.25);
+    ASSERT_EQ(p.state, MeatState::Rare);
+    // Burns 5 s after going rare: the warning comes in its last 1.25 s.
+    Seconds(3.6);
+    EXPECT_FALSE(p.burnWarningShown());
+    Seconds(0.3);
+    ASSERT_TRUE(p.burnWarningShown());
+    auto* smoke = h.Find(p.node()->Path() + "/burnWarn")->GetComponent<engine::Image>();
+    // It blinks: over a quarter second it is seen both strong and faint.
+    float lo = 1, hi = 0;
+    for (int f = 0; f < 15; ++f) {
+        h.StepFrames(1);
+        lo = std::min(lo, smoke->color.a);
+        hi = std::max(hi, smoke->color.a);
+    }
+    EXPECT_LT(lo, 0.5f);
+    EXPECT_EQ(hi, 1.f);
+    EXPECT_EQ(Played("Vrl_Effect_Meat_Burnt"), 0);
+    Seconds(1);
+    ASSERT_TRUE(p.isBurn());
+    EXPECT_FALSE(p.burnWarningShown()) << "the burnt piece shows its own look";
+    EXPECT_EQ(Played("Vrl_Effect_Meat_Burnt"), 1);
+
+    // Turned in time, the new side starts its own clock: no warning left over.
+    PlateItem& q = Lay(1);
+    Seconds(3.25 + 2.4 + 1.5);
+    ASSERT_TRUE(q.isRipe && q.burnWarningShown());
+    q.OnClickPlate(true);
+    EXPECT_EQ(q.state, MeatState::Medium);
+    EXPECT_FALSE(q.burnWarningShown());
+}
+
+TEST_F(Cues, AFullStoreAndAnOrderTheStoresCannotFillEachHaveTheirSound) {
+    rack().saveMeatCount = {0, 0, 10};  // the well-done store is full (3 + 7)
+    PlateItem& p = Lay(0);
+    p.state = MeatState::WellDone;
+    p.OnClickPlate(true);
+    EXPECT_EQ(p.state, MeatState::WellDone);
+    EXPECT_EQ(Played("Vrl_Effect_Tray_Full"), 1);
+
+    // type,quest,temple,cool,wait,orderType,min,max,minus,plus,buff,up,down,return: three rare
+    Guests({"1,1,-1,3,20,1,3,3,0,0,0,14,8,0"});
+    Restart();
+    hearts().maxHp = hearts().curHp = 1e6f;
+    guests().spawnTime = 0;
+    h.StepFrames(1);
+    ASSERT_EQ(guests().CustomerCount(), 1);
+    Customer& g = *guests().spawnCustomerList.back();
+    rack().saveMeatCount = {2, 0, 0};
+    g.OnClickCustomer();
+    EXPECT_TRUE(g.isSpawn);
+    EXPECT_EQ(Played("Vrl_Effect_Order_Lack"), 1);
+    rack().saveMeatCount = {3, 0, 0};
+    g.OnClickCustomer();
+    EXPECT_FALSE(g.isSpawn);
+    EXPECT_EQ(Played("Vrl_Effect_Order_Lack"), 1) << "a served order makes no refusal sound";
+}
+
+TEST_F(Cues, LowHeartsMakeTheHeartBeatAndTheBarFlash) {
+    hearts().maxHp = 50;
+    HpGuageView& box = *hearts().view;
+    // Low is at most 30 % of the shift's hearts, and not once they are gone.
+    for (auto [hp, low] : {std::pair{16.f, false}, {15.f, true}, {0.5f, true}, {0.f, false}}) {
+        hearts().curHp = hp;
+        hearts().Update_HpGuage(false, 0);
+        EXPECT_EQ(box.low(), low) << hp;
+    }
+    engine::Node* icon = h.Find("Canvas/SafeArea/hearts/heartIcon");
+    auto* fill = h.Find("Canvas/SafeArea/hearts/heartSlider/fillArea/fill")->GetComponent<engine::Image>();
+    const engine::Color calm = fill->color;
+    // Far enough from the line that the shift's own loss of 3 a second does not cross it.
+    for (auto [hp, low] : {std::pair{40.f, false}, {12.f, true}, {30.f, false}}) {
+        SCOPED_TRACE(hp);
+        float biggest = 0;
+        bool flashed = false;
+        for (int f = 0; f < 50; ++f) {  // a whole beat
+            hearts().curHp = hp;
+            h.StepFrames(1);
+            biggest = std::max(biggest, icon->rect.localScale.x);
+            flashed = flashed || !(fill->color == calm);
+        }
+        EXPECT_EQ(biggest > 1.1f, low);
+        EXPECT_EQ(flashed, low);
+    }
+    EXPECT_EQ(icon->rect.localScale.x, 1.f) << "back to rest once the hearts are up again";
+    EXPECT_EQ(fill->color, calm);
+}
+
+}  // namespace
