@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/AD_Shop_System.h"
 #include "app/GameManager.h"
 #include "data/GlobalDefine.h"
-#include "grill/AD_Shop_System.h"
 #include "grill/NewBuffSystem.h"
 #include "grill/OrderInfo.h"
 #include "grill/PlateSystem.h"

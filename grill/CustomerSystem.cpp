@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "app/AD_Shop_System.h"
 #include "data/GameplayTables.h"
-#include "grill/AD_Shop_System.h"
 #include "grill/Customer.h"
 #include "grill/HpGuage.h"
 #include "grill/NewBuffSystem.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "app/AD_Shop_System.h"
 #include "data/GameplayTables.h"
 #include "data/GlobalDefine.h"
-#include "grill/AD_Shop_System.h"
 #include "grill/ShiftContext.h"
 #include "platform/engine/World.h"
 #include "presentation/Format.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "app/AD_Shop_System.h"
 #include "app/GameManager.h"
 #include "app/UIManager.h"
 #include "data/GameplayTables.h"
 #include "data/GlobalDefine.h"
-#include "grill/AD_Shop_System.h"
 #include "grill/Customer.h"
 #include "grill/CustomerSystem.h"
 #include "grill/HpGuage.h"

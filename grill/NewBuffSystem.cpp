@@ -1,6 +1,6 @@
 #include "grill/NewBuffSystem.h"
 
-#include "grill/AD_Shop_System.h"
+#include "app/AD_Shop_System.h"
 #include "grill/Customer.h"
 #include "grill/PlateSystem.h"
 #include "grill/ShiftContext.h"

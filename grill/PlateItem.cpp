@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/AD_Shop_System.h"
 #include "app/GameManager.h"
 #include "data/GlobalDefine.h"
-#include "grill/AD_Shop_System.h"
 #include "grill/PlateSystem.h"
 #include "grill/ShiftContext.h"
 #include "grill/ShiftLinks.h"

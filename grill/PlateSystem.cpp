@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "app/AD_Shop_System.h"
 #include "app/GameManager.h"
 #include "data/GameplayTables.h"
 #include "data/GlobalDefine.h"
-#include "grill/AD_Shop_System.h"
 #include "grill/PlateItem.h"
 #include "grill/ShiftContext.h"
 #include "platform/engine/Log.h"

@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 
+#include "app/AD_Shop_System.h"
 #include "app/UIManager.h"
 #include "data/CSVReader.h"
 #include "data/GameplayTables.h"
-#include "grill/AD_Shop_System.h"
 #include "grill/Customer.h"
 #include "grill/CustomerSystem.h"
 #include "grill/HpGuage.h"

@@ -20,8 +20,8 @@
 #include <tuple>
 #include <vector>
 
+#include "app/AD_Shop_System.h"
 #include "app/UIManager.h"
-#include "grill/AD_Shop_System.h"
 #include "grill/Customer.h"
 #include "grill/CustomerSystem.h"
 #include "grill/HpGuage.h"

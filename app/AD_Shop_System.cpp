@@ -1,9 +1,12 @@
-#include "grill/AD_Shop_System.h"
+#include "app/AD_Shop_System.h"
 
 #include "data/GameplayTables.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/World.h"
 #include "profile/My.h"
 #include "profile/TimeText.h"
+
+AD_Shop_System& AD_Shop_System::Singleton() { return engine::World::Current().Singleton<AD_Shop_System>(); }
 
 void AD_Shop_System::Initialize() {
     ad_Box_Buff_On.fill(false);

@@ -1,0 +1,13 @@
+#include "lobby/RegisterLobby.h"
+
+#include "lobby/ShopPage.h"
+#include "platform/engine/Templates.h"
+
+namespace lobby {
+
+void RegisterLobby(engine::World&) {
+    static const bool registered = (engine::RegisterComponents<ShopPage, Shop_Buff_Box, PassItem>(), true);
+    (void)registered;
+}
+
+}  // namespace lobby
