@@ -32,8 +32,10 @@ protected:
 };
 
 TEST_F(Loop, ClockStartsWithTheTempleBonusAndStandsForATenthOfASecond) {
+    // The temple's time bonus holds the shift seconds collected from both passes.
     save().play_Time = 50;
-    TempleLink::Singleton().total_Time_Bonus = 30;
+    save().pass_Time = 20;
+    save().daily_Pass_Time = 10;
     Restart();
     Quiet();
     EXPECT_EQ(Clock(), "80:00");
