@@ -204,8 +204,9 @@ void Lobby::Exit_Lobby() {
     InputManager::Singleton().RemoveAllAction();
     if (IsRunning(message_)) {
         StopRoutine(message_);
-        view::SetActive(messageBox_, false);
+        view::SetActive(messageShownIn_, false);
     }
+    view::SetActive(messageBox_, false);
 }
 
 std::string Lobby::GetThousandCommaText(double data) { return Format::ThousandsOrZero(data); }
@@ -215,22 +216,35 @@ void Lobby::RefreshBottom() {
 }
 
 void Lobby::Open_Lobby_Message(const std::string& message) {
-    // A new note replaces the one showing at once.
-    if (IsRunning(message_)) StopRoutine(message_);
-    message_ = StartRoutine(LobbyMessage(message));
+    Open_Lobby_Message(message, messageBox_, messageText_);
 }
 
-engine::Routine Lobby::LobbyMessage(std::string message) {
-    if (!messageText_) co_return;
+void Lobby::Open_Lobby_Message(const std::string& message, engine::Node* box, engine::Text* text, float) {
+    // A new note replaces the one showing at once, wherever that one was.
+    if (IsRunning(message_)) {
+        StopRoutine(message_);
+        view::SetActive(messageShownIn_, false);
+    }
+    messageShownIn_ = box;
+    message_ = StartRoutine(LobbyMessage(message, box, text));
+}
+
+void Lobby::Open_Achiev_Message(const std::string& message, engine::Node* box, engine::Text* text, float) {
+    if (IsRunning(achieveMessage_)) StopRoutine(achieveMessage_);
+    achieveMessage_ = StartRoutine(LobbyMessage(message, box, text));
+}
+
+engine::Routine Lobby::LobbyMessage(std::string message, engine::Node* box, engine::Text* text) {
+    if (!text) co_return;
     // Warm yellow brightening to white, held, then faded out.
     engine::Color c{54, 17, 0, 1};
-    messageText_->color = Clamped(c);
-    view::SetText(messageText_, message);
-    view::SetActive(messageBox_, true);
+    text->color = Clamped(c);
+    view::SetText(text, message);
+    view::SetActive(box, true);
     float t = 0;
     while (t < 0.8f) {
         c = Toward(c, engine::Color::White(), 0.5f);
-        messageText_->color = Clamped(c);
+        text->color = Clamped(c);
         world()->RaiseAnimatingHint();
         co_await engine::WaitFrame{};
         t += world()->time.deltaTime;
@@ -239,10 +253,10 @@ engine::Routine Lobby::LobbyMessage(std::string message) {
     t = 0;
     while (t < 0.2f) {
         c = Toward(c, engine::Color{255, 255, 255, 0}, 0.1f);
-        messageText_->color = Clamped(c);
+        text->color = Clamped(c);
         world()->RaiseAnimatingHint();
         co_await engine::WaitFrame{};
         t += world()->time.deltaTime;
     }
-    view::SetActive(messageBox_, false);
+    view::SetActive(box, false);
 }

@@ -48,7 +48,15 @@ public:
     void OnClick_Start_MaingGame();
     void OnClick_BuyMeat();
     void OnClick_Shop();
+    // A short note in the lobby's own box, or in a page's box (`time` is kept for the
+    // callers' sake; the note always takes the same 1.3 s). A note shown while another
+    // is showing on the same handle replaces it at once.
     void Open_Lobby_Message(const std::string& message);
+    void Open_Lobby_Message(const std::string& message, engine::Node* messageBox, engine::Text* messageText,
+                            float time = 0);
+    // The same for the achievement boxes, with its own handle.
+    void Open_Achiev_Message(const std::string& message, engine::Node* messageBox, engine::Text* messageText,
+                             float time = 0);
     void Exit_Lobby();
     static std::string GetThousandCommaText(double data);
 
@@ -62,7 +70,7 @@ public:
     bool MailNotice() const { return mailNotice_; }
 
 private:
-    engine::Routine LobbyMessage(std::string message);
+    engine::Routine LobbyMessage(std::string message, engine::Node* box, engine::Text* text);
     void RefreshBottom();
 
     std::array<LobbyPage*, kPages> pages_{};
@@ -74,6 +82,8 @@ private:
     engine::Text* messageText_ = nullptr;
     engine::Text* meatText_ = nullptr;
     engine::RoutineHandle message_{};
+    engine::RoutineHandle achieveMessage_{};
+    engine::Node* messageShownIn_ = nullptr;
     NestedScrollManager* scroll_ = nullptr;
     bool leaving_ = false;
 };

@@ -130,6 +130,18 @@ TEST_F(LobbyHub, PlusButtonsLeadToTheShopAndBackAsksToQuit) {
     EXPECT_FALSE(h.platform().quitRequested());
 }
 
+TEST_F(LobbyHub, ANoteReplacesTheOneShowingAndThenGoes) {
+    engine::Node* box = h.Find("Canvas/getReward_Message_Box");
+    lobby().Open_Lobby_Message("first");
+    h.StepSeconds(0.5);
+    lobby().Open_Lobby_Message("second");
+    EXPECT_EQ(h.Text("Canvas/getReward_Message_Box/text"), "second");
+    h.StepSeconds(0.9);
+    EXPECT_TRUE(box->activeSelf()) << "the second note runs its full time";
+    h.StepSeconds(0.6);
+    EXPECT_FALSE(box->activeSelf());
+}
+
 TEST_F(LobbyHub, TheMailDotWaitsForTheLongerMailsOnly) {
     auto& my = Info::My::Singleton();
     const Info::DateTime now = Info::UtcNow();
