@@ -5,7 +5,6 @@
 #include "app/End_Popup.h"
 #include "app/GameManager.h"
 #include "app/InputManager.h"
-#include "app/LobbyShell.h"
 #include "app/SaveNotice.h"
 #include "app/Terms.h"
 #include "app/Title.h"
@@ -22,7 +21,7 @@ void RegisterComponents() {
     // Registered here rather than from each file: the game is a static library, and a
     // file nothing else refers to would be left out of the program with its
     // registration.
-    engine::RegisterComponents<CI_Scene, Title, Terms, TopUI, End_Popup, LobbyShell, SaveNotice, AdManager>();
+    engine::RegisterComponents<CI_Scene, Title, Terms, TopUI, End_Popup, SaveNotice, AdManager>();
 }
 
 void SceneFromTemplate(engine::World& w, const std::string& name) {

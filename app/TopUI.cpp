@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/InputManager.h"
 #include "app/UIManager.h"
 #include "platform/engine/World.h"
 #include "presentation/Format.h"
@@ -17,6 +18,10 @@ void TopUI::Awake() {
     view::OnClick(node(), "back_Button", [this] { OnClickBack(); });
     view::OnClick(node(), "post_Button", [this] { OnClickPost(); });
     view::OnClick(node(), "option_Button", [this] { OnClickOption(); });
+    view::OnClick(node(), "coin/plus_Button", [this] { OnClickPlus(); });
+    view::OnClick(node(), "ruby/plus_Button", [this] { OnClickPlus(); });
+    // No mailbox yet: a button that opened nothing would be a dead end.
+    view::SetActive(view::Child(node(), "post_Button"), false);
     UIManager::Singleton().inActiveUITitle = [this] { InActiveUITitle(); };
     Refresh();
 }
@@ -33,7 +38,17 @@ void TopUI::Refresh() {
     view::SetText(coinText, Format::N0(record.save_Money));
 }
 
-void TopUI::OnClickBack() { UIManager::Singleton().Close(); }
+// The same as the back key: the newest popup closes, or with none open the game
+// asks whether to quit.
+void TopUI::OnClickBack() {
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    InputManager::Singleton().OnBackKey();
+}
+
+void TopUI::OnClickPlus() {
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    if (onOpenShop) onOpenShop();
+}
 
 void TopUI::OnClickPost() {
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);

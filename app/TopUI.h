@@ -1,6 +1,10 @@
 #pragma once
 // The lobby's top bar: money, rubies (with the player's thousands separators) and
-// the quest number, refreshed every frame; back, mail and option buttons.
+// the quest number, refreshed every frame; back, mail and option buttons, and the
+// "+" of each amount, which leads to the shop. The mail button stays hidden until
+// the game has a mailbox to open.
+#include <functional>
+
 #include "platform/engine/Component.h"
 
 namespace engine {
@@ -15,6 +19,8 @@ public:
     engine::Text* coinText = nullptr;
     UIBase* mail_Popup = nullptr;
     UIBase* option = nullptr;
+    // Set by the scene that has a shop to show (the lobby).
+    std::function<void()> onOpenShop;
 
     void Awake() override;
     void OnDestroy() override;
@@ -24,5 +30,6 @@ public:
     void OnClickBack();
     void OnClickPost();
     void OnClickOption();
+    void OnClickPlus();
     void InActiveUITitle() {}
 };

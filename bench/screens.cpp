@@ -43,6 +43,25 @@ int main(int argc, char** argv) {
     g.StepSeconds(2);
     if (g.world().sceneName() != "Lobby") return 1;
     shot("lobby");
+    // Every page of the lobby, then its two popups.
+    static const char* kPages[] = {"shop", "upgrade", "quest", "temple", "achieve"};
+    for (int i = 0; i < 5; ++i) {
+        if (!g.Tap("Canvas/TabBar/tab_" + std::to_string(i)).hit) return 1;
+        g.StepSeconds(1.5);
+        shot((std::string("lobby-") + kPages[i]).c_str());
+    }
+    if (!g.Tap("Canvas/meat_Button").hit) return 1;
+    g.StepSeconds(0.5);
+    shot("buy-meat");
+    g.Back();
+    g.StepSeconds(0.5);
+    if (!g.Tap("Canvas/TopUI/option_Button").hit) return 1;
+    g.StepSeconds(0.5);
+    shot("options");
+    g.Back();
+    g.StepSeconds(0.5);
+    if (!g.Tap("Canvas/TabBar/tab_2").hit) return 1;
+    g.StepSeconds(1.5);
     Info::Chef_Save_Item::Singleton().play_Time = 1000000;
     if (!g.Tap("Canvas/start_Button").hit) return 1;
     g.StepSeconds(1.5);
@@ -50,6 +69,7 @@ int main(int argc, char** argv) {
     g.StepSeconds(8);
     if (g.world().sceneName() != "InGame") return 1;
     shot("shift");
-    std::printf("%s{terms,title,lobby,shift-opening,shift}.png\n", stem.c_str());
+    std::printf("%s{terms,title,lobby,lobby-<page>,buy-meat,options,shift-opening,shift}.png\n",
+                stem.c_str());
     return 0;
 }

@@ -10,7 +10,6 @@ void RegisterGame(engine::World& world) {
     app::RegisterApp(world);
     grill::RegisterGrill(world);
     lobby::RegisterLobby(world);
-    lobby::RegisterLobby(world);
 }
 
 }  // namespace game

@@ -3,7 +3,6 @@
 #include "platform/engine/World.h"
 #include "profile/Chef_Save_Item.h"
 
-QuestLink& QuestLink::Singleton() { return engine::World::Current().Singleton<QuestLink>(); }
 TempleLink& TempleLink::Singleton() { return engine::World::Current().Singleton<TempleLink>(); }
 
 void TempleLink::Initialize() {

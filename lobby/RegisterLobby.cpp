@@ -1,12 +1,29 @@
 #include "lobby/RegisterLobby.h"
 
+#include "lobby/BuyMeatPopup.h"
+#include "lobby/Lobby.h"
+#include "lobby/LobbyInfoPage.h"
+#include "lobby/LobbyPageFrame.h"
+#include "lobby/NestedScrollManager.h"
+#include "lobby/Option_Popup.h"
+#include "lobby/QuestPagePlaceholder.h"
 #include "lobby/ShopPage.h"
 #include "platform/engine/Templates.h"
 
 namespace lobby {
 
+namespace {
+void RegisterComponents() {
+    engine::RegisterComponents<Lobby, NestedScrollManager, LobbyPageFrame, LobbyInfoPage,
+                               QuestPagePlaceholder, BuyMeatPopup, Option_Popup, ShopPage, Shop_Buff_Box,
+                               PassItem>();
+}
+}  // namespace
+
 void RegisterLobby(engine::World&) {
-    static const bool registered = (engine::RegisterComponents<ShopPage, Shop_Buff_Box, PassItem>(), true);
+    // Registered from code, not from each file: a file of the static library that
+    // nothing calls would be left out of the program with its registration.
+    static const bool registered = (RegisterComponents(), true);
     (void)registered;
 }
 

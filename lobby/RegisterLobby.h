@@ -4,6 +4,6 @@ class World;
 }
 
 namespace lobby {
-// The lobby's components and what it answers in a world.
+// The lobby's components and popups, once per world.
 void RegisterLobby(engine::World& world);
 }  // namespace lobby

@@ -297,6 +297,7 @@ void World::Step(float unscaledDt) {
     World* prev = g_current;
     g_current = this;
     inFrame_ = true;
+    animatingRaised_ = false;
     time.unscaledDeltaTime = unscaledDt;
     float clamped = std::min(unscaledDt, time.maximumDeltaTime);
     time.deltaTime = clamped * time.timeScale;

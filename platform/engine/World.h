@@ -129,7 +129,11 @@ public:
     Vec2 screenSize{720, 1280};
     Vec2 canvasSize() const { return canvasSize_; }
     void SetCanvasSize(Vec2 s) { canvasSize_ = s; }
-    bool IsAnimating() const { return animatingHint_; }
+    // Whether the picture is moving on its own (a glide, a fade): the window keeps
+    // drawing instead of sleeping until the player does something. A behaviour raises
+    // it in the frames it moves; it falls again at the start of the next frame.
+    bool IsAnimating() const { return animatingHint_ || animatingRaised_; }
+    void RaiseAnimatingHint() { animatingRaised_ = true; }
 
     // Topmost raycast-target node under a canvas point, or null.
     Node* HitTest(Vec2 p);
@@ -221,6 +225,7 @@ private:
     bool inLayout_ = false;
     Vec2 canvasSize_{720, 1280};
     bool animatingHint_ = false;
+    bool animatingRaised_ = false;
     bool inFrame_ = false;
 };
 

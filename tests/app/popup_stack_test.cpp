@@ -10,8 +10,8 @@
 #include "app/End_Popup.h"
 #include "app/GameManager.h"
 #include "app/InputManager.h"
-#include "app/LobbyShell.h"
 #include "app/UIManager.h"
+#include "lobby/Lobby.h"
 #include "platform/engine/Templates.h"
 
 namespace {
@@ -60,7 +60,7 @@ protected:
         UIBase* p = ui().FindUI(type);
         return p && p->node()->activeInHierarchy();
     }
-    int returns() { return h.Find("Canvas")->GetComponent<LobbyShell>()->returns; }
+    int returns() { return h.Find("Canvas")->GetComponent<Lobby>()->returns; }
     // Popup nodes of that name still in the scene (a released one may be gone at once
     // or only marked until the end of the frame; either way it no longer counts).
     int liveNodes(const std::string& name) {

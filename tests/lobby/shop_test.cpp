@@ -7,14 +7,13 @@
 #include "app/AD_Shop_System.h"
 #include "grill/InGame.h"
 #include "lobby/ShopPage.h"
-#include "platform/engine/Templates.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
 #include "support/GameHarness.h"
 
 namespace {
 
-constexpr const char* kPage = "Canvas/ShopPage";
+constexpr const char* kPage = "Canvas/PageView/content/page_0/ShopPage";
 
 struct ShopTest : ::testing::Test {
     zt::GameHarness h;
@@ -29,10 +28,9 @@ struct ShopTest : ::testing::Test {
         ASSERT_TRUE(h.Tap("Canvas/start_Button"));
         ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Lobby"; }, 3));
         h.StepFrames(2);
-        engine::Node* canvas = h.Find("Canvas");
-        ASSERT_NE(canvas, nullptr);
+        ASSERT_TRUE(h.Tap("Canvas/TabBar/tab_0"));
+        h.StepSeconds(1);  // the pages glide there
         engine::Node* n = h.Find(kPage);
-        if (!n) n = engine::Templates::Instantiate("Prefabs/Lobby/ShopPage", canvas);
         ASSERT_NE(n, nullptr);
         page = n->GetComponent<ShopPage>();
         ASSERT_NE(page, nullptr);

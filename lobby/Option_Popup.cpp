@@ -1,0 +1,111 @@
+#include "lobby/Option_Popup.h"
+
+#include "BuildConfig.h"
+#include "app/GameManager.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "presentation/Localization.h"
+#include "presentation/SoundContainer.h"
+#include "presentation/ViewLinks.h"
+#include "profile/My.h"
+
+int Option_Popup::LangCodeOf(const std::string& name) {
+    for (size_t i = 0; i < kLangCodes.size(); ++i)
+        if (name.find(kLangCodes[i]) != std::string::npos) return static_cast<int>(i);
+    return -1;
+}
+
+void Option_Popup::Awake() {
+    engine::Node* b = view::Child(node(), "board");
+    music_Option = {view::Child(b, "music/on_Button/mark"), view::Child(b, "music/off_Button/mark")};
+    effect_Option = {view::Child(b, "effect/on_Button/mark"), view::Child(b, "effect/off_Button/mark")};
+    view::OnClick(b, "music/on_Button", [this] { OnClick_Music(0); });
+    view::OnClick(b, "music/off_Button", [this] { OnClick_Music(1); });
+    view::OnClick(b, "effect/on_Button", [this] { OnClick_Effect(0); });
+    view::OnClick(b, "effect/off_Button", [this] { OnClick_Effect(1); });
+    if (engine::Node* langs = view::Child(b, "languages")) {
+        for (auto& child : langs->children()) {
+            const int code = LangCodeOf(child->name());
+            if (code < 0) continue;
+            langMarks_[static_cast<size_t>(code)] = view::Child(child.get(), "mark");
+            view::OnClick(langs, child->name(), [this, code] { OnClick_lang(code); });
+        }
+    }
+    view::OnClick(b, "community_Button", [this] { Onclick_FaceBook(); });
+    view::OnClick(b, "close_Button", [this] { OnClickClose(); });
+    versionText = view::TextOf(b, "version");
+    now_Lang = Info::My::Singleton().lang_Option;
+}
+
+void Option_Popup::Open(const UIParameter& uiParameter) {
+    UIBase::Open(uiParameter);
+    isLock = true;
+    now_Lang = Info::My::Singleton().lang_Option;
+    UpdateOption();
+}
+
+void Option_Popup::UpdateOption() {
+    auto& my = Info::My::Singleton();
+    now_Music = my.sound_Option != 0;
+    now_Effect = my.effect_Option != 0;
+    view::SetActive(music_Option[0], !now_Music);
+    view::SetActive(music_Option[1], now_Music);
+    view::SetActive(effect_Option[0], !now_Effect);
+    view::SetActive(effect_Option[1], now_Effect);
+    for (size_t i = 0; i < langMarks_.size(); ++i)
+        view::SetActive(langMarks_[i], static_cast<int>(i) == now_Lang);
+    view::SetText(versionText, Localization::getString("ui_Version") + " " + my.version);
+    engine::Log::Info("Lang_Option = " + std::to_string(my.lang_Option) +
+                      ", Sound_Option = " + std::to_string(my.sound_Option));
+}
+
+void Option_Popup::OnClick_Music(int index) {
+    auto& my = Info::My::Singleton();
+    auto& sound = SoundContainer::Singleton();
+    if (index == 1) {
+        if (now_Music) return;
+        sound.PlaySound(SoundType::Vrl_Effect_BtnTouch);
+        sound.StopBGM();
+        now_Music = true;
+        my.Sound_Option(1);
+    } else {
+        if (!now_Music) return;
+        now_Music = false;
+        my.Sound_Option(0);
+        sound.PlaySound(SoundType::Vrl_Effect_BtnTouch);
+        sound.PlaySound(SoundType::Vrl_bgm_MainScreen);
+    }
+    UpdateOption();
+}
+
+void Option_Popup::OnClick_Effect(int index) {
+    const bool off = index == 1;
+    if (off == now_Effect) return;
+    now_Effect = off;
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    Info::My::Singleton().Effect_Option(off ? 1 : 0);
+    UpdateOption();
+}
+
+void Option_Popup::OnClick_lang(int index) {
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    if (index == now_Lang || index < 0 || index >= static_cast<int>(kLangCodes.size())) return;
+    now_Lang = index;
+    Info::My::Singleton().Lang_Option(index);
+    UpdateOption();
+    isLock = false;
+    GameManager::Singleton().mode = GameManager::GameMode::Title;
+    GameManager::Singleton().Restart();
+}
+
+void Option_Popup::Onclick_FaceBook() {
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    // A build setting, never a text from outside; the platform opens web pages only.
+    world()->platform().OpenURL(build::kSocialUrl);
+}
+
+void Option_Popup::OnClickClose() {
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    isLock = false;
+    UIBase::OnClickClose();
+}

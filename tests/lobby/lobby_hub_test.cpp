@@ -1,0 +1,326 @@
+// The lobby's paged view, its popups and its top bar, played in-process.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/InputManager.h"
+#include "app/UIManager.h"
+#include "data/GameplayTables.h"
+#include "lobby/BuyMeatPopup.h"
+#include "lobby/Lobby.h"
+#include "lobby/NestedScrollManager.h"
+#include "lobby/Option_Popup.h"
+#include "platform/engine/Widgets.h"
+#include "profile/Chef_Save_Item.h"
+#include "profile/My.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+zt::HarnessOptions InLobby(std::string locale = "en_US") {
+    zt::HarnessOptions o;
+    o.firstScene = "Lobby";
+    o.locale = std::move(locale);
+    return o;
+}
+
+template <class T>
+T* Shown() {
+    auto* p = UIManager::Singleton().FindUI<T>();
+    return p && p->shown() ? p : nullptr;
+}
+
+class LobbyHub : public ::testing::Test {
+protected:
+    void SetUp() override { h.StepFrames(3); }
+    Lobby& lobby() { return *Lobby::Singleton(); }
+    NestedScrollManager& pages() { return *lobby().scroll(); }
+    // Taps a tab and waits for the glide to end.
+    void ShowPage(int n) {
+        ASSERT_TRUE(h.Tap("Canvas/TabBar/tab_" + std::to_string(n)));
+        ASSERT_TRUE(h.StepUntil([&] { return !pages().moving(); }, 5));
+    }
+    zt::GameHarness h{InLobby()};
+};
+
+TEST_F(LobbyHub, OpensOnTheQuestPageWithEveryPageBuilt) {
+    EXPECT_EQ(pages().targetIndex, Lobby::Quest);
+    EXPECT_FLOAT_EQ(pages().value(), 0.5f);
+    for (int i = 0; i < Lobby::kPages; ++i) EXPECT_NE(lobby().page(i), nullptr) << "page " << i;
+    EXPECT_EQ(h.Text("Canvas/PageView/content/page_2/QuestPage/board/level"), "Quest 1");
+    // No mailbox yet: its button is not shown rather than doing nothing.
+    EXPECT_FALSE(h.Find("Canvas/TopUI/post_Button")->activeSelf());
+}
+
+// Where a drag that lets go on its own ends, from the page it started on.
+TEST_F(LobbyHub, DragsFlicksAndTheEnds) {
+    struct Case {
+        const char* what;
+        int from;
+        float dx;  // total movement, canvas pixels (negative: towards later pages)
+        int steps;
+        int expect;
+    } cases[] = {
+        {"slow drag short of half a page", 2, -300, 30, 2},
+        {"quick flick forward", 2, -120, 3, 3},
+        {"quick flick back", 2, 120, 3, 1},
+        {"flick too gentle to count", 2, -100, 10, 2},
+        {"slow drag past half a page", 2, -400, 40, 3},
+        {"long drag still one page per page crossed", 2, -800, 40, 3},
+        {"flick back from the first page", 0, 120, 3, 0},
+        {"flick on from the last page", 4, -120, 3, 4},
+        {"drag past the last page", 3, -700, 20, 4},
+    };
+    for (const Case& c : cases) {
+        ShowPage(c.from);
+        ASSERT_EQ(pages().targetIndex, c.from) << c.what;
+        const engine::Vec2 start{c.dx < 0 ? 600.f : 120.f, 600};
+        h.Drag(start, {start.x + c.dx, start.y}, c.steps);
+        ASSERT_TRUE(h.StepUntil([&] { return !pages().moving(); }, 5)) << c.what;
+        EXPECT_EQ(pages().targetIndex, c.expect) << c.what;
+        EXPECT_FLOAT_EQ(pages().value(), 0.25f * static_cast<float>(c.expect)) << c.what;
+    }
+}
+
+TEST_F(LobbyHub, TabsGlideTheViewAndTheChoiceIsKeptForTheNextVisit) {
+    ShowPage(Lobby::Temple);
+    EXPECT_FLOAT_EQ(pages().value(), 0.75f);
+    EXPECT_EQ(Info::My::Singleton().lobby_Tab_Number, Lobby::Temple);
+    // The chosen tab is the wide one, and only its caption shows.
+    EXPECT_FLOAT_EQ(h.Find("Canvas/TabBar/tab_3")->rect.sizeDelta.x, 240);
+    EXPECT_FLOAT_EQ(h.Find("Canvas/TabBar/tab_2")->rect.sizeDelta.x, 120);
+    EXPECT_TRUE(h.Find("Canvas/TabBar/tab_3/icon/caption")->activeSelf());
+    EXPECT_FALSE(h.Find("Canvas/TabBar/tab_2/icon/caption")->activeSelf());
+
+    // A shift later the lobby comes back on the same page.
+    ASSERT_TRUE(h.Tap("Canvas/start_Button"));
+    ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "InGame"; }, 2));
+    h.world().LoadScene("Lobby");
+    ASSERT_TRUE(h.StepUntil([&] { return Lobby::Singleton() && Lobby::Singleton()->_isInit; }, 2));
+    EXPECT_EQ(pages().targetIndex, Lobby::Temple);
+    EXPECT_FLOAT_EQ(pages().value(), 0.75f);
+}
+
+// The window draws only while something moves: the glide raises the hint, and an
+// idle lobby does not.
+TEST_F(LobbyHub, TheAnimatingHintStaysUpOnlyWhileTheViewMoves) {
+    h.StepSeconds(2);
+    EXPECT_FALSE(h.world().IsAnimating());
+    ASSERT_TRUE(h.Tap("Canvas/TabBar/tab_0"));
+    h.StepFrames(1);
+    EXPECT_TRUE(h.world().IsAnimating());
+    ASSERT_TRUE(h.StepUntil([&] { return !h.world().IsAnimating(); }, 5));
+    EXPECT_FLOAT_EQ(pages().value(), 0);
+    h.StepSeconds(1);
+    EXPECT_FALSE(h.world().IsAnimating());
+}
+
+TEST_F(LobbyHub, PlusButtonsLeadToTheShopAndBackAsksToQuit) {
+    ASSERT_TRUE(h.Tap("Canvas/TopUI/coin/plus_Button"));
+    EXPECT_EQ(pages().targetIndex, Lobby::Shop);
+    ShowPage(Lobby::Quest);
+    ASSERT_TRUE(h.Tap("Canvas/TopUI/ruby/plus_Button"));
+    EXPECT_EQ(pages().targetIndex, Lobby::Shop);
+
+    ASSERT_TRUE(h.Tap("Canvas/TopUI/back_Button"));
+    EXPECT_NE(UIManager::Singleton().FindUI("End_Popup"), nullptr);
+    EXPECT_TRUE(UIManager::Singleton().FindUI("End_Popup")->shown());
+    h.Back();  // the question goes away again, the game stays
+    EXPECT_FALSE(UIManager::Singleton().FindUI("End_Popup")->shown());
+    EXPECT_FALSE(h.platform().quitRequested());
+}
+
+TEST_F(LobbyHub, ANoteReplacesTheOneShowingAndThenGoes) {
+    engine::Node* box = h.Find("Canvas/getReward_Message_Box");
+    lobby().Open_Lobby_Message("first");
+    h.StepSeconds(0.5);
+    lobby().Open_Lobby_Message("second");
+    EXPECT_EQ(h.Text("Canvas/getReward_Message_Box/text"), "second");
+    h.StepSeconds(0.9);
+    EXPECT_TRUE(box->activeSelf()) << "the second note runs its full time";
+    h.StepSeconds(0.6);
+    EXPECT_FALSE(box->activeSelf());
+}
+
+TEST_F(LobbyHub, TheMailDotWaitsForTheLongerMailsOnly) {
+    auto& my = Info::My::Singleton();
+    const Info::DateTime now = Info::UtcNow();
+    struct Case {
+        int slot;
+        int minutes;
+        bool lit;
+    } cases[] = {{0, 30, false}, {0, 31, true},   {1, 60, false}, {1, 61, true},
+                 {2, 121, true}, {3, 360, false}, {3, 361, true}, {4, 600, false}};
+    for (const Case& c : cases) {
+        for (int i = 0; i < 5; ++i) my.Set_Mail_Time(i, now);
+        my.Set_Mail_Time(c.slot, now - c.minutes * 60);
+        EXPECT_EQ(lobby().Notice_Check_Mail(), c.lit)
+            << "slot " << c.slot << " after " << c.minutes << " min";
+    }
+}
+
+TEST_F(LobbyHub, NoDotChangesDuringTheTutorialStory) {
+    auto& my = Info::My::Singleton();
+    for (int i = 0; i < 5; ++i) my.Set_Mail_Time(i, Info::kEarliestTime);  // every mail waiting
+    my.questStep = 0;
+    h.StepFrames(2);
+    EXPECT_FALSE(lobby().MailNotice());
+    my.questStep = 1;
+    h.StepFrames(2);
+    EXPECT_TRUE(lobby().MailNotice());
+}
+
+class BuyMeat : public LobbyHub {
+protected:
+    BuyMeatPopup& Open() {
+        EXPECT_TRUE(h.Tap("Canvas/meat_Button"));
+        h.StepFrames(2);
+        return *Shown<BuyMeatPopup>();
+    }
+    // Slides to `n` pieces as a finger would: a press on the bar at that point.
+    void Slide(BuyMeatPopup& p, int n) { p.slider()->SetValue(static_cast<float>(n)); }
+    Info::Chef_Save_Item& record() { return Info::Chef_Save_Item::Singleton(); }
+};
+
+TEST_F(BuyMeat, PaysTheGradesPriceToTheLastCoinAndNoMore) {
+    const int price = Data::NewMeatData::Singleton().GetData(0)->meat_BuyPrice;
+    record().save_Money = 50 * price;
+    record().meat_SaveCount = 10;
+    BuyMeatPopup& p = Open();
+    EXPECT_EQ(p.buy_Cost, price);
+
+    Slide(p, 51);
+    ASSERT_TRUE(h.Tap("BuyMeatPopup/board/buy_Button"));
+    EXPECT_EQ(record().save_Money, 50 * price);
+    EXPECT_EQ(record().meat_SaveCount, 10);
+    EXPECT_EQ(h.Text("BuyMeatPopup/board/message/text"), "Not enough coins.");
+
+    Slide(p, 50);
+    ASSERT_TRUE(h.Tap("BuyMeatPopup/board/buy_Button"));
+    EXPECT_EQ(record().save_Money, 0);
+    EXPECT_EQ(record().meat_SaveCount, 60);
+    EXPECT_EQ(h.StoredSaveRecord()["meat_SaveCount"], 60);
+    EXPECT_EQ(Info::My::Singleton().firstPlay, 2);
+
+    // Nothing to buy: the button does nothing.
+    record().save_Money = 1000;
+    Slide(p, 0);
+    ASSERT_TRUE(h.Tap("BuyMeatPopup/board/buy_Button"));
+    EXPECT_EQ(record().save_Money, 1000);
+    EXPECT_EQ(record().meat_SaveCount, 60);
+}
+
+TEST_F(BuyMeat, MaxTheSliderAndTheTexts) {
+    const int price = Data::NewMeatData::Singleton().GetData(0)->meat_BuyPrice;
+    BuyMeatPopup& p = Open();
+    EXPECT_EQ(h.Text("BuyMeatPopup/board/countValue"), "Amount: 50");
+    ASSERT_TRUE(h.Tap("BuyMeatPopup/board/max_Button"));
+    EXPECT_EQ(p.slider()->value(), 100);
+    EXPECT_EQ(h.Text("BuyMeatPopup/board/countValue"), "Amount: 100");
+    EXPECT_EQ(h.Text("BuyMeatPopup/board/costValue"), "Total: " + std::to_string(100 * price));
+    EXPECT_EQ(h.Text("BuyMeatPopup/board/slider/handleArea/handle/text"), "100 pcs");
+    // Closing leaves the slider at 0 for the next opening.
+    h.Back();
+    EXPECT_EQ(Shown<BuyMeatPopup>(), nullptr);
+    BuyMeatPopup& again = Open();
+    EXPECT_EQ(again.slider()->value(), 0);
+    EXPECT_EQ(h.Text("BuyMeatPopup/board/countValue"), "Amount: 0");
+}
+
+TEST_F(BuyMeat, AGradeUpgradedSinceTheLastOpeningChargesTheNewPrice) {
+    Open();
+    h.Back();
+    record().meat_Level = 5;
+    const int price = Data::NewMeatData::Singleton().GetData(5)->meat_BuyPrice;
+    ASSERT_NE(price, Data::NewMeatData::Singleton().GetData(0)->meat_BuyPrice);
+    record().save_Money = 10000;
+    BuyMeatPopup& p = Open();
+    EXPECT_EQ(p.buy_Cost, price);
+    Slide(p, 10);
+    ASSERT_TRUE(h.Tap("BuyMeatPopup/board/buy_Button"));
+    EXPECT_EQ(record().save_Money, 10000 - 10 * price);
+}
+
+TEST_F(BuyMeat, TheAutomaticPurchaseSwitchFlipsAndShows) {
+    Open();
+    ASSERT_TRUE(h.Tap("BuyMeatPopup/board/auto_Button"));
+    EXPECT_TRUE(lobby().Auto_Buy_Option);
+    EXPECT_TRUE(h.Find("BuyMeatPopup/board/auto_Button/box/check")->activeSelf());
+    ASSERT_TRUE(h.Tap("BuyMeatPopup/board/auto_Button"));
+    EXPECT_FALSE(lobby().Auto_Buy_Option);
+    EXPECT_FALSE(h.Find("BuyMeatPopup/board/auto_Button/box/check")->activeSelf());
+}
+
+class Options : public LobbyHub {
+protected:
+    void Open() {
+        ASSERT_TRUE(h.Tap("Canvas/TopUI/option_Button"));
+        h.StepFrames(2);
+        ASSERT_NE(Shown<Option_Popup>(), nullptr);
+    }
+};
+
+TEST_F(Options, MusicOffTwiceStopsItOnceAndStoresOnce) {
+    Open();
+    ASSERT_TRUE(h.Tap("Option_Popup/board/music/off_Button"));
+    EXPECT_EQ(h.PrefInt("sound_Option"), 1);
+    EXPECT_TRUE(h.Find("Option_Popup/board/music/off_Button/mark")->activeSelf());
+    EXPECT_FALSE(h.Find("Option_Popup/board/music/on_Button/mark")->activeSelf());
+    const size_t clips = h.audio().history().size();
+    ASSERT_TRUE(h.Tap("Option_Popup/board/music/off_Button"));
+    EXPECT_EQ(h.audio().history().size(), clips) << "a second press plays nothing";
+    ASSERT_TRUE(h.Tap("Option_Popup/board/music/on_Button"));
+    EXPECT_EQ(h.PrefInt("sound_Option"), 0);
+
+    ASSERT_TRUE(h.Tap("Option_Popup/board/effect/off_Button"));
+    EXPECT_EQ(h.PrefInt("effect_Option"), 1);
+    h.Back();
+    EXPECT_EQ(Shown<Option_Popup>(), nullptr) << "Escape closes the options";
+}
+
+// Played from the first start, as a player reaches the options.
+TEST(OptionsLanguage, TheActiveLanguageChangesNothingAnotherRestartsAtTheTitle) {
+    zt::GameHarness h;
+    auto toLobby = [&] {
+        ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Title"; }, 5));
+        h.StepFrames(2);
+        if (h.Find("Canvas/term/board/checkAll") && h.Find("Canvas/term")->activeInHierarchy()) {
+            ASSERT_TRUE(h.Tap("Canvas/term/board/checkAll"));
+            h.StepSeconds(1);
+        }
+        ASSERT_TRUE(h.Tap("Canvas/start_Button"));
+        ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Lobby"; }, 3));
+        h.StepFrames(2);
+    };
+    toLobby();
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(h.Tap("Canvas/TopUI/option_Button"));
+    h.StepFrames(2);
+    ASSERT_TRUE(h.Tap("Option_Popup/board/languages/lang_eng"));
+    h.StepFrames(2);
+    EXPECT_EQ(h.world().sceneName(), "Lobby");
+    EXPECT_NE(Shown<Option_Popup>(), nullptr);
+
+    ASSERT_TRUE(h.Tap("Option_Popup/board/languages/lang_deu"));
+    ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Title"; }, 2));
+    EXPECT_EQ(h.PrefInt("lang_Option"), 6);
+    toLobby();
+    EXPECT_EQ(h.Text("Canvas/start_Button"), "Öffnen");
+    EXPECT_EQ(h.PrefInt("lang_Option"), 6);
+}
+
+TEST_F(Options, TheCommunityPageIsTheBuildSetting) {
+    Open();
+    ASSERT_TRUE(h.Tap("Option_Popup/board/community_Button"));
+    ASSERT_EQ(h.platform().openedUrls().size(), 1u);
+    EXPECT_EQ(h.platform().openedUrls()[0].rfind("https://", 0), 0u);
+}
+
+TEST(OptionCodes, LanguageButtonsByName) {
+    EXPECT_EQ(Option_Popup::LangCodeOf("lang_eng"), 0);
+    EXPECT_EQ(Option_Popup::LangCodeOf("lang_esp"), 7);
+    EXPECT_EQ(Option_Popup::LangCodeOf("lang_chs"), 4);
+    EXPECT_EQ(Option_Popup::LangCodeOf("mark"), -1);
+}
+
+}  // namespace
