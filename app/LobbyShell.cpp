@@ -1,6 +1,7 @@
 #include "app/LobbyShell.h"
 
 #include "app/GameManager.h"
+#include "app/LobbyPage.h"
 #include "app/TopUI.h"
 #include "app/UIManager.h"
 #include "platform/engine/World.h"
@@ -22,6 +23,7 @@ void LobbyShell::OnDestroy() {
 void LobbyShell::OnReturnLobby() {
     ++returns;
     if (auto* top = node()->GetComponentInChildren<TopUI>()) top->Refresh();
+    if (auto* page = node()->GetComponentInChildren<LobbyPage>()) page->Refresh();
 }
 
 void LobbyShell::OnClickStart() {

@@ -1,5 +1,6 @@
 #include "lobby/RegisterLobby.h"
 
+#include "lobby/QuestPage.h"
 #include "lobby/QuestSystem.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
@@ -7,7 +8,7 @@
 namespace lobby {
 
 namespace {
-void RegisterComponents() {}
+void RegisterComponents() { engine::RegisterComponents<QuestPage>(); }
 }  // namespace
 
 void RegisterLobby(engine::World& world) {
