@@ -1,11 +1,13 @@
 // Not a figure: the lobby's quest page as a new player meets it (the story, picture by
 // picture), then the quest face: a quest under way, a cleared one with its reward
 // button, the message after taking the reward, and the longest quest text:
-//   bench_quest_screens OUT_DIR WIDTH HEIGHT LOCALE      (for example: /tmp/q 540 960 de_DE)
+//   bench_quest_screens OUT_DIR WIDTH HEIGHT LOCALE [QUEST...]   (for example: /tmp/q 540 960 de_DE)
+// Quest numbers after the locale are drawn as well (long titles of one language).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "BenchGame.h"
 #include "app/QuestLink.h"
@@ -16,8 +18,8 @@
 #include "profile/Chef_Save_Item.h"
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: bench_quest_screens OUT_DIR WIDTH HEIGHT LOCALE\n");
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: bench_quest_screens OUT_DIR WIDTH HEIGHT LOCALE [QUEST...]\n");
         return 2;
     }
     const std::string out = argv[1];
@@ -69,7 +71,9 @@ int main(int argc, char** argv) {
     shot("quest-reward");
     // Quest 413 (use any item) has the longest story of the chain; 60 builds at the
     // temple, 19 is a one-shift record.
-    for (int level : {413, 60, 19}) {
+    std::vector<int> levels{413, 60, 19};
+    for (int i = 5; i < argc; ++i) levels.push_back(std::atoi(argv[i]));
+    for (int level : levels) {
         save.quest_Current_Level = level;
         save.quest_Current_Count = 0;
         page->Refresh();

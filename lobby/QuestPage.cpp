@@ -109,7 +109,7 @@ std::string QuestPage::Check_Reward_Icon(int rewardKind) {
             return "Texture/Icon/MeatGrade_1";
         // The shift's own item pictures: the player knows them from its buttons.
         case 4:
-            return "Texture/Game/ui/eraser";
+            return "Texture/Game/ui/scraper";
         case 5:
             return "Texture/Game/ui/breaktime";
         case 6:

@@ -115,7 +115,7 @@ TEXT = {
     "achieve": ("Proud Chef", "Claim {g} achievement rewards.", "Claim one achievement reward."),
 },
 "JP": {
-    "guest": ("{t}がやって来た", "{t}のお客さんを{g}人もてなそう。", None),
+    "guest": ("{t}がやって来た", "{t}を{g}人もてなそう。", None),
     "guest_any": ("満席御礼", "お客さんを{g}人もてなそう。", None),
     "upgrade_any": ("腕を磨こう", "強化・神殿の建設・神殿のレベルアップを合わせて{g}回しよう。", None),
     "level": ("もっといい{t}", "{t}をレベル{g}にしよう。", None),
