@@ -110,6 +110,14 @@ TEST_F(QuestPageTest, TheStoryResumesAtTheStoredStep) {
     EXPECT_EQ(h->Text(kPage + "tutorial_Box/tutorial_Text"), Localization::getString("Tutorial4"));
 }
 
+TEST_F(QuestPageTest, AStoredStepOfNothingStartsTheStoryAtTheBeginning) {
+    ASSERT_TRUE(h->world().prefs().SetInt("turorial_Save_Level", 0));
+    ToLobby();
+    EXPECT_EQ(h->Text(kPage + "tutorial_Box/tutorial_Text"), Localization::getString("Tutorial1"));
+    TapStory(1);
+    EXPECT_EQ(h->PrefInt("turorial_Save_Level"), 2);
+}
+
 TEST_F(QuestPageTest, TheRewardIsPaidOnceTheQuestIsClearedAndSaved) {
     ToLobby();
     ASSERT_TRUE(h->Tap(kPage + "tutoril_Skip_Button"));

@@ -255,7 +255,7 @@ TEST_F(Quests, AchievementCountersAddAndSave) {
     quest().Check_Achieve(4, 250);
     quest().Check_Achieve(3, 1);
     quest().Check_Achieve(9, 1);  // no such counter
-    EXPECT_EQ(h.StoredSaveRecord()["save_achieve_Now_Count"], nlohmann::json({0, 0, 0, 1, 500, 0}));
+    EXPECT_EQ(h.StoredSaveRecord()["save_achieve_Now_Count"], nlohmann::ordered_json({0, 0, 0, 1, 500, 0}));
 }
 
 }  // namespace
