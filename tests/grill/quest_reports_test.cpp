@@ -3,7 +3,9 @@
 #include "ShiftFixture.h"
 #include "app/QuestLink.h"
 #include "data/ProgressionTables.h"
+#include "grill/MeatState.h"
 
+using Define::MeatState;
 using shifttest::Shift;
 
 namespace {
@@ -58,6 +60,28 @@ TEST_F(QuestReports, ItemsUsedCountForTheirOwnItemQuest) {
         game().OnClickUseItem(c.item);
         EXPECT_EQ(quest().nCurrent_Quest_Count, c.progress);
     }
+}
+
+TEST_F(QuestReports, AScraperCountsFromItsButtonAndFromATapOnTheBurntPlate) {
+    Quest(403, 50);
+    save().scraper_Count = 3;
+    Begin({Row(1, 0)});
+    guests().spawnTime = 1e9f;
+    auto burn = [&](int i) {
+        Lay(i);
+        plate(i).state = MeatState::WellDone;
+        plate(i).cookTime = 1e6f;
+        h.StepFrames(1);
+        ASSERT_TRUE(plate(i).isBurn());
+    };
+    burn(0);
+    game().OnClickUseItem(0);
+    EXPECT_EQ(quest().nCurrent_Quest_Count, 1);
+    burn(1);
+    game().Use_Scraper(1);
+    EXPECT_EQ(quest().nCurrent_Quest_Count, 2);
+    game().Use_Scraper(1);  // nothing burnt any more: no use, no count
+    EXPECT_EQ(quest().nCurrent_Quest_Count, 2);
 }
 
 TEST_F(QuestReports, ARubyGuestsRubiesCountOnceTowardARubyQuest) {
