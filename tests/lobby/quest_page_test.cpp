@@ -152,4 +152,20 @@ TEST_F(QuestPageTest, TheRewardIsPaidOnceTheQuestIsClearedAndSaved) {
     EXPECT_FALSE(Shown("getReward_Message_Box"));
 }
 
+TEST_F(QuestPageTest, ATempleQuestClearedWhileTheLobbyShowsRedrawsThePanel) {
+    ToLobby();
+    ASSERT_TRUE(h->Tap(kPage + "tutoril_Skip_Button"));
+    TapStory(1);
+    save().quest_Current_Level = 60;  // build the first temple unit
+    save().temple_Unit_Level = {};
+    page().Refresh();
+    ASSERT_EQ(QuestLink::Singleton().nQuest_Type, 1300);
+    EXPECT_FALSE(Shown("quest_Main_Box/reward_Button"));
+    save().temple_Unit_Level[0] = 1;
+    QuestLink::Singleton().Check_Quest_Temple();  // what the temple's panel asks on every redraw
+    EXPECT_TRUE(Shown("quest_Main_Box/reward_Button"));
+    EXPECT_EQ(h->Text(kPage + "quest_Main_Box/quest_Main_Box_Text"),
+              Localization::getString("quest_Menu_Title_Clear"));
+}
+
 }  // namespace
