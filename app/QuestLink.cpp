@@ -2,4 +2,8 @@
 
 #include "platform/engine/World.h"
 
-QuestLink& QuestLink::Singleton() { return engine::World::Current().Singleton<QuestLink>(); }
+QuestLink& QuestLink::Singleton() {
+    auto& slots = engine::World::Current().slots;
+    if (QuestLink* bound = slots.Find<QuestLink>()) return *bound;
+    return slots.Own<NoQuestTracker>();
+}

@@ -1,37 +1,81 @@
 #pragma once
-// Where the shift and the lobby report quest, mission and achievement progress. The
-// calls are named as the quest tracker names them and do nothing until the tracker
-// exists: wiring it up means filling in the bodies here, and every caller in the
-// shift and the lobby starts using it at once.
+// What the shift, the lobby and the temple report to the quest, mission and
+// achievement bookkeeper. The scene layers know it only through this; the tracker
+// itself lives in the lobby layer and the game's assembly binds it to this world slot.
+//
+// Who calls what (amounts are what the player gained, spent or did):
+//   shift     Check_Quest_Satisfied, Check_Quest_Get_BonusMeat / BonusMoney / BonusItem,
+//             Check_Quest_Get_Ruby, Check_Quest_Cook_Steak, Check_Quest_UseItem(403/404/410),
+//             Check_Quest_OneTime, Check_Mission, Check_Achieve, Initialize, SaveQuest
+//   lobby     Check_Quest_Use_Money (meat purchase, auto-buy, money upgrades),
+//             Check_Quest_Use_Ruby (ruby upgrades), Check_Quest_Upgrade_Item(kind 1..11),
+//             Check_Quest_AD (mail, buff box, pass left lane, time achievement),
+//             Check_Quest_Achieve (every achievement reward), Check_Quest_Get_Ruby
+//             (mail, achievement, pass rubies), Check_Mission, Check_Achieve
+//   temple    Check_Quest_Temple (every temple panel refresh), Check_Quest_Upgrade_Item(0)
+//             (construction or unit level-up), Check_Quest_Offering(index, value),
+//             Check_Quest_Use_Money / Use_Ruby, Check_Quest_Get_Ruby
+// Every report is safe to make at any time: one that does not concern the current
+// quest changes nothing.
+#include <functional>
 #include <string>
 
-class Customer;
-
-// Quest line and progress counters.
 class QuestLink {
 public:
+    // The tracker of the current world; a world the game was not assembled in (a
+    // bare test world) gets one that tracks nothing and shows no quest.
     static QuestLink& Singleton();
+    virtual ~QuestLink() = default;
 
-    // What the quest line shows; a shift without a quest tracker has no quest.
-    bool bQuest_Clear = true;
+    // ---- what the panels and the shift's quest line show ----
+    int nQuestLevel = 0;
     int nQuest_Type = 0;
+    int nQuest_Goal_Count = 0;
+    int nCurrent_Quest_Count = 0;
+    int nReward_Item_Type = 0;
+    int nReward_Count = 0;
+    int nQuest_Speaker = 1;
+    bool bQuest_Clear = true;
+    std::string strQuest_Index;
     std::string strQuest_Mission;
+    std::string strQuest_Type;
+    std::string strQuest_Target;
     std::string strQuest_Now_Count = "0";
     std::string strQuest_Goal_Count = "0";
-    int nCurrent_Quest_Count = 0;
-    int nQuestLevel = 0;
 
-    void Initialize() {}
-    void Set_Quest_Text() {}
-    void SaveQuest() {}
-    void Check_Quest_OneTime(int /*index*/, int /*value*/) {}
-    void Check_Mission(int /*reward*/, int /*item_Type*/, int /*mission_Index*/) {}
-    void Check_Quest_Get_Ruby(int /*ruby*/, int /*guest*/) {}
-    void Check_Quest_Cook_Steak(int /*item_type*/) {}
-    void Check_Achieve(int /*index*/, int /*value*/) {}
-    void Check_Quest_Get_BonusMeat(int /*type*/, int /*bonus*/) {}
-    void Check_Quest_Satisfied(const Customer& /*customer*/, int /*money*/) {}
-    void Check_Quest_Get_BonusMoney(int /*type*/, int /*half*/) {}
-    void Check_Quest_Get_BonusItem(int /*item_Index*/, int /*reward*/) {}
-    void Check_Quest_Use_Money(int /*money*/) {}
+    // ---- the quest itself ----
+    virtual void Initialize() {}
+    virtual void Set_Quest_Text() {}
+    virtual void SaveQuest() {}
+    virtual void Check_Quest_Clear() {}
+    // Pays the reward of a cleared quest and moves on; false when there is none to take.
+    virtual bool Quest_GetReward() { return false; }
+
+    // ---- reports (see the table above for who makes them) ----
+    virtual void Check_Quest_Satisfied(int /*customerType*/, int /*money*/) {}
+    virtual void Check_Quest_Customer(int /*customerType*/) {}
+    virtual void Check_Quest_Get_Momey(int /*customerType*/, int /*money*/) {}
+    virtual void Check_Quest_Get_BonusMeat(int /*customerType*/, int /*bonusMeat*/) {}
+    virtual void Check_Quest_Get_BonusMoney(int /*customerType*/, int /*bonusMoney*/) {}
+    virtual void Check_Quest_Get_BonusItem(int /*item_Index*/, int /*reward*/) {}
+    virtual void Check_Quest_Get_Ruby(int /*ruby*/, int /*guest*/) {}
+    virtual void Check_Quest_Cook_Steak(int /*item_type*/) {}
+    virtual void Check_Quest_UseItem(int /*index*/) {}
+    virtual void Check_Quest_Use_Money(int /*money*/) {}
+    virtual void Check_Quest_Use_Ruby(int /*ruby*/) {}
+    virtual void Check_Quest_AD() {}
+    virtual void Check_Quest_OneTime(int /*index*/, int /*value*/) {}
+    virtual void Check_Quest_Temple() {}
+    virtual void Check_Quest_Offering(int /*index*/, int /*value*/) {}
+    virtual void Check_Quest_Upgrade_Item(int /*item_Type*/) {}
+    virtual void Check_Quest_Achieve() {}
+    virtual void Check_Mission(int /*reward*/, int /*item_Type*/, int /*mission_Index*/) {}
+    virtual void Check_Achieve(int /*index*/, int /*value*/) {}
+
+    // Run when a temple level clears the quest, so a lobby on screen redraws its quest
+    // panel; the page that sets it empties it when it goes.
+    std::function<void()> redrawPanel;
 };
+
+// The stand-in of a world without the tracker: no quest, nothing counted.
+class NoQuestTracker final : public QuestLink {};

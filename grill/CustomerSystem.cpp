@@ -294,15 +294,19 @@ void CustomerSystem::Satisfied(Customer& customer) {
     if (customer.type >= 1 && customer.type <= static_cast<int>(isUseType.size()))
         isUseType[customer.type - 1] = false;
     std::erase(spawnCustomerList, &customer);
-    if (!quest.bQuest_Clear) quest.Check_Quest_Satisfied(customer, money);
+    if (!quest.bQuest_Clear) quest.Check_Quest_Satisfied(customer.type, money);
     quest.Check_Achieve(4, money);
     if (customer.type == 8) quest.Check_Achieve(2, 1);
     if (quest.nQuest_Type == 1200) quest.Check_Quest_OneTime(0, money);
-    if (buffs.buff_BonusMoney_Percent > 1 && !quest.bQuest_Clear) {
+    if (buffs.buff_BonusMoney_Percent > 1) {
         int half = money / 2;
-        quest.Check_Quest_Get_BonusMoney(customer.type, half);
-        if (quest.nQuest_Type == 1202) quest.Check_Quest_OneTime(0, half);
+        // The results' bonus-coins row counts every bonus sale; only the quest's
+        // share waits for an open quest.
         total_BonusMoney += half;
+        if (!quest.bQuest_Clear) {
+            quest.Check_Quest_Get_BonusMoney(customer.type, half);
+            if (quest.nQuest_Type == 1202) quest.Check_Quest_OneTime(0, half);
+        }
     }
     buffs.buff_BonusMoney_Percent = 1;
     quest.Check_Mission(customer.type, 10, 0);

@@ -202,7 +202,7 @@ void InGame::Quest_Text_Update() {
     view::SetActive(questCountGroup_, true);
     view::SetActive(questClearGroup_, false);
     quest.Set_Quest_Text();
-    view::SetText(questTitle_, Localization::getString(quest.strQuest_Mission));
+    view::SetText(questTitle_, quest.strQuest_Mission);
     view::SetText(questCount_, quest.strQuest_Now_Count + " / " + quest.strQuest_Goal_Count);
 }
 
@@ -371,7 +371,8 @@ void InGame::SetEndGame() {
     EndPopup_Ruby = settled.rubies;
     if (quest.nQuest_Type == 1203) quest.Check_Quest_OneTime(1203, settled.questRubies);
     save.save_Ruby = AddClamped(save.save_Ruby, EndPopup_Ruby);
-    quest.Check_Quest_Get_Ruby(EndPopup_Ruby, 0);
+    // The ruby guests' rubies were counted when each came; the quest gets the rest.
+    quest.Check_Quest_Get_Ruby(settled.questRubies, 0);
     save.passDaily[2] = AddClamped(save.passDaily[2], total);
 
     std::array<int, 8> results{total,
@@ -568,6 +569,8 @@ void InGame::OnClickUseItem(int index) {
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
     if (isEndGame || !plateSystem) return;
     auto refuse = [this](const char* key) { OpenIngameMessage(Localization::getString(key), 0.5f); };
+    // The quest knows the items by their own numbers: scraper 403, break time 404, full steak 410.
+    static constexpr int kQuestItem[] = {403, 404, 410};
     auto used = [this](int i, int* allotment, int* owned, int total) {
         UseOne(*allotment, *owned);
         change_ItemCount();
@@ -576,6 +579,7 @@ void InGame::OnClickUseItem(int index) {
         const int totals[] = {total_Scraper_Count, total_BreakTime_Count, total_FullSteak_Count};
         plateSystem->UpdateItemButton(totals[i] > 0, i);
         UpdateItemInfo();
+        QuestLink::Singleton().Check_Quest_UseItem(kQuestItem[i]);
         QuestLink::Singleton().Check_Mission(1, 10, 2);
     };
     if (index == 2) {
@@ -613,6 +617,7 @@ void InGame::Use_Scraper(int index) {
         plateSystem->UpdateItemButton(total_Scraper_Count > 0, 0);
         plateSystem->UpdateItemHightLight();
         UpdateItemInfo();
+        QuestLink::Singleton().Check_Quest_UseItem(403);
         QuestLink::Singleton().Check_Mission(1, 10, 2);
     } else if (total_Scraper_Count > 0) {
         OpenIngameMessage(Localization::getString("InGame12"), 0.5f);

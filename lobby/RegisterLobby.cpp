@@ -6,7 +6,8 @@
 #include "lobby/LobbyPageFrame.h"
 #include "lobby/NestedScrollManager.h"
 #include "lobby/Option_Popup.h"
-#include "lobby/QuestPagePlaceholder.h"
+#include "lobby/QuestPage.h"
+#include "lobby/QuestSystem.h"
 #include "lobby/ShopPage.h"
 #include "platform/engine/Templates.h"
 
@@ -14,9 +15,8 @@ namespace lobby {
 
 namespace {
 void RegisterComponents() {
-    engine::RegisterComponents<Lobby, NestedScrollManager, LobbyPageFrame, LobbyInfoPage,
-                               QuestPagePlaceholder, BuyMeatPopup, Option_Popup, ShopPage, Shop_Buff_Box,
-                               PassItem>();
+    engine::RegisterComponents<Lobby, NestedScrollManager, LobbyPageFrame, LobbyInfoPage, QuestPage,
+                               BuyMeatPopup, Option_Popup, ShopPage, Shop_Buff_Box, PassItem>();
 }
 }  // namespace
 

@@ -1,4 +1,6 @@
 #pragma once
+// Joins the lobby layer to a world: its behaviour types become known to templates by
+// name. Called by the game's assembly after the application layer's registration.
 namespace engine {
 class World;
 }

@@ -47,7 +47,8 @@ TEST_F(LobbyHub, OpensOnTheQuestPageWithEveryPageBuilt) {
     EXPECT_EQ(pages().targetIndex, Lobby::Quest);
     EXPECT_FLOAT_EQ(pages().value(), 0.5f);
     for (int i = 0; i < Lobby::kPages; ++i) EXPECT_NE(lobby().page(i), nullptr) << "page " << i;
-    EXPECT_EQ(h.Text("Canvas/PageView/content/page_2/QuestPage/board/level"), "Quest 1");
+    // A new player meets the story first, on the quest page.
+    EXPECT_TRUE(h.Find("Canvas/PageView/content/page_2/QuestPage/tutorial_Box")->activeInHierarchy());
     // No mailbox yet: its button is not shown rather than doing nothing.
     EXPECT_FALSE(h.Find("Canvas/TopUI/post_Button")->activeSelf());
 }

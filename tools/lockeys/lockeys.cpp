@@ -190,6 +190,9 @@ void FromTables(const fs::path& dir) {
         const int code = Int(r, 1), goal = Int(r, 2), speaker = Int(r, 5);
         const std::string src = why + "/QuestData.csv (quest " + std::to_string(Int(r, 0)) + ")";
         if (speaker > 0) Require("Quest.Clear_" + std::to_string(speaker), 0, src);
+        // The quest panel's heading and the speaker's words (content/strings/quests.py).
+        Require("Q.Title_" + std::to_string(Int(r, 0)), 0, src);
+        Require("Q.Story_" + std::to_string(Int(r, 0)), 1, src);  // {0}: the goal
         const int low = code % 100;
         std::string target;
         int k = code - low;
