@@ -58,6 +58,17 @@ void PlateSystem::Awake() {
             toggleStates_[i] = view::ImageOf(t, "state");
         }
     }
+    // The auto grill has one target for all its plates, so its switches are one
+    // group: turning one on turns the others off (and shows them off), and all off
+    // is allowed. Otherwise two could show "on" while the plates follow only the
+    // last, and switching either off would stop the auto grill under the other.
+    if (bottom && autoToggles_[0] && !autoToggles_[0]->group) {
+        auto* group = bottom->GetComponent<engine::ToggleGroup>();
+        if (!group) group = bottom->AddComponent<engine::ToggleGroup>();
+        group->allowSwitchOff = true;
+        for (auto* t : autoToggles_)
+            if (t) t->SetGroup(group);
+    }
 }
 
 void PlateSystem::OnDestroy() { world()->slots.Unbind(this); }
