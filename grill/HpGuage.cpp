@@ -1,5 +1,6 @@
 #include "grill/HpGuage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/GameplayTables.h"
@@ -59,7 +60,13 @@ void HpGuageView::FindViews() {
 }
 
 void HpGuageView::Show(float hp, float maxHp, bool setMax) {
-    if (heartText) heartText->SetText(HpGuage::HeartText(hp));
+    // The last tick takes the hearts below zero as the shift ends; what stays on
+    // screen behind the results is an empty meter reading 0, never a negative.
+    hp = std::max(hp, 0.f);
+    if (heartText) {
+        std::string shown = HpGuage::HeartText(hp);
+        heartText->SetText(shown.empty() ? "0" : shown);
+    }
     if (slider) {
         if (setMax) slider->maxValue = maxHp;
         slider->SetValue(hp, false);

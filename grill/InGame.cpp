@@ -223,6 +223,10 @@ void InGame::PlayTime_Check() {
     } else {
         view::SetText(playTimeText_, text);
         view::SetText(stopwatchText_, text);
+        // Bonus seconds can lift the clock out of its last ten seconds, and a new
+        // shift starts with a full clock: the warning goes and the clock stays put.
+        view::SetActive(stopwatch_, false);
+        if (playTimeText_) playTimeText_->node()->SetActive(true);
     }
 }
 
