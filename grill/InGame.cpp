@@ -344,9 +344,9 @@ void InGame::SetEndGame() {
     isEndGame = true;
     // Read before anything is reset: the hearts first, as the loss a player must
     // learn from; a shift ended with both left is the player closing it.
-    const auto reason = hearts.curHp <= 0  ? SalesEndPopup::EndReason::Hearts
-                        : play_Time <= 0   ? SalesEndPopup::EndReason::Clock
-                                           : SalesEndPopup::EndReason::Closed;
+    const auto reason = hearts.curHp <= 0 ? SalesEndPopup::EndReason::Hearts
+                        : play_Time <= 0  ? SalesEndPopup::EndReason::Clock
+                                          : SalesEndPopup::EndReason::Closed;
     auto& my = Info::My::Singleton();
     if (my.firstPlay == 0) my.FirstPlay(1);
     if (fireRoutine_) StopRoutine(fireRoutine_);

@@ -26,11 +26,11 @@ std::optional<std::string> ReadText(const engine::Node& node);
 bool TakesInput(const engine::Node& node);
 
 struct NodeInfo {
-    std::string kind;                 // Kind()
-    std::optional<std::string> text;  // OwnText()
-    bool interactable = false;        // TakesInput()
-    std::optional<bool> on;           // a toggle: whether it is on
-    std::optional<float> value;       // a slider's value, or how full a filled image is (0..1)
+    std::string kind;                   // Kind()
+    std::optional<std::string> text;    // OwnText()
+    bool interactable = false;          // TakesInput()
+    std::optional<bool> on;             // a toggle: whether it is on
+    std::optional<float> value;         // a slider's value, or how full a filled image is (0..1)
     std::optional<std::string> sprite;  // the name of the picture an image shows
 };
 NodeInfo Inspect(const engine::Node& node);

@@ -186,8 +186,8 @@ TEST_F(Plates, AutoSwitchesAreOneGroupAndShowWhatThePlatesDo) {
         const char* tap;
         int on;  // the one switch on afterwards, -1 for none
     };
-    const Step steps[] = {{"autoMedium", 1}, {"autoRare", 0}, {"autoRare", -1}, {"autoWellDone", 2},
-                          {"autoMedium", 1}, {"autoMedium", -1}};
+    const Step steps[] = {{"autoMedium", 1},   {"autoRare", 0},   {"autoRare", -1},
+                          {"autoWellDone", 2}, {"autoMedium", 1}, {"autoMedium", -1}};
     for (const auto& step : steps) {
         SCOPED_TRACE(std::string("tap ") + step.tap);
         ASSERT_TRUE(h.Tap(std::string("Canvas/SafeArea/bottom/") + step.tap));
