@@ -58,11 +58,14 @@ protected:
     std::array<int, 3> Owned() {
         return {game().now_Scraper_Count, game().now_BreakTime_Count, game().now_FullSteak_Count};
     }
-    std::array<int, 3> Saved() { return {save().scraper_Count, save().breakTime_Count, save().fullSteak_Count}; }
+    std::array<int, 3> Saved() {
+        return {save().scraper_Count, save().breakTime_Count, save().fullSteak_Count};
+    }
     std::array<int, 3> Stored() {
         auto r = h.StoredSaveRecord();
         if (r.is_null()) return {-1, -1, -1};
-        return {r["scraper_Count"].get<int>(), r["breakTime_Count"].get<int>(), r["fullSteak_Count"].get<int>()};
+        return {r["scraper_Count"].get<int>(), r["breakTime_Count"].get<int>(),
+                r["fullSteak_Count"].get<int>()};
     }
     std::array<int, 3> Totals() {
         return {game().total_Scraper_Count, game().total_BreakTime_Count, game().total_FullSteak_Count};
@@ -115,9 +118,9 @@ TEST_F(Items, TappingABurntPlateScrapesItWithTheAllotmentFirst) {
 TEST_F(Items, EachRefusalSaysWhyAndChangesNothing) {
     struct Case {
         const char* what;
-        int item;      // the button pressed; 3 is a tap on a burnt plate
-        bool ready;    // a burnt plate, a waiting guest or room in a store
-        int owned;     // each item, with no allotment
+        int item;    // the button pressed; 3 is a tap on a burnt plate
+        bool ready;  // a burnt plate, a waiting guest or room in a store
+        int owned;   // each item, with no allotment
         const char* key;
     };
     // Where both hold, the missing occasion is said before the missing item.
