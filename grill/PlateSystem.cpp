@@ -236,7 +236,11 @@ void PlateSystem::UpdateAutoToggle() {
 }
 
 void PlateSystem::OnClickAutoToggle(bool isOn, int index) {
-    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    // A switch turned off because another one went on makes no click of its own.
+    bool anotherOn = false;
+    for (int i = 0; i < 3; ++i)
+        if (i != index && autoToggles_[i] && autoToggles_[i]->isOn()) anotherOn = true;
+    if (isOn || !anotherOn) SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
     SetAutoProcess(isOn ? static_cast<AutoState>(index + 1) : AutoState::None);
     if (auto* s = toggleStates_[index]) {
         s->SetSprite(toggleStateSprite_[isOn ? 0 : 1]);
