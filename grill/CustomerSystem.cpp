@@ -274,7 +274,11 @@ void CustomerSystem::Satisfied(Customer& customer) {
                             customer.repueUpPoint * static_cast<float>(boxes.RunningValue(5)) / 100.f
                       : g->GetFinalReputationPoint(customer.repueUpPoint);
     int money = g->GetFinalMoney(customer, g->currentMeatPrice, buffs.buff_BonusMoney_Percent);
-    if (customer.type != 8) {
+    // The guest of type 8 brings no hearts, and its reward must not show a gain it
+    // does not give.
+    if (customer.type == 8) {
+        point = 0;
+    } else {
         hearts.curHp += point;
         hearts.Update_HpGuage(true, point);
     }

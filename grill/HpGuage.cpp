@@ -1,5 +1,6 @@
 #include "grill/HpGuage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/AD_Shop_System.h"
@@ -87,8 +88,14 @@ void HpGuageView::Update() {
 }
 
 void HpGuageView::Show(float hp, float maxHp, bool setMax) {
+    // The last tick takes the hearts below zero as the shift ends; what stays on
+    // screen behind the results is an empty meter reading 0, never a negative.
+    hp = std::max(hp, 0.f);
     SetLow(hp > 0 && maxHp > 0 && hp <= kLowShare * maxHp);
-    if (heartText) heartText->SetText(HpGuage::HeartText(hp));
+    if (heartText) {
+        std::string shown = HpGuage::HeartText(hp);
+        heartText->SetText(shown.empty() ? "0" : shown);
+    }
     if (slider) {
         if (setMax) slider->maxValue = maxHp;
         slider->SetValue(hp, false);

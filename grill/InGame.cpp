@@ -16,6 +16,7 @@
 #include "grill/PauseMenuPopup.h"
 #include "grill/PlateSystem.h"
 #include "grill/ReadyOrEnd.h"
+#include "grill/SalesEndPopup.h"
 #include "grill/ShiftLinks.h"
 #include "grill/ShiftMoney.h"
 #include "platform/engine/Log.h"
@@ -223,6 +224,10 @@ void InGame::PlayTime_Check() {
     } else {
         view::SetText(playTimeText_, text);
         view::SetText(stopwatchText_, text);
+        // Bonus seconds can lift the clock out of its last ten seconds, and a new
+        // shift starts with a full clock: the warning goes and the clock stays put.
+        view::SetActive(stopwatch_, false);
+        if (playTimeText_) playTimeText_->node()->SetActive(true);
     }
 }
 
@@ -337,6 +342,11 @@ void InGame::UpdateSaveMeatCount(const std::array<int, 3>& count) {
 void InGame::SetEndGame() {
     if (isEndGame) return;
     isEndGame = true;
+    // Read before anything is reset: the hearts first, as the loss a player must
+    // learn from; a shift ended with both left is the player closing it.
+    const auto reason = hearts.curHp <= 0 ? SalesEndPopup::EndReason::Hearts
+                        : play_Time <= 0  ? SalesEndPopup::EndReason::Clock
+                                          : SalesEndPopup::EndReason::Closed;
     auto& my = Info::My::Singleton();
     if (my.firstPlay == 0) my.FirstPlay(1);
     if (fireRoutine_) StopRoutine(fireRoutine_);
@@ -395,6 +405,7 @@ void InGame::SetEndGame() {
     // straight back to the lobby with the shift settled.
     UIParameter showResults;
     for (int v : results) showResults.push_back(v);
+    showResults.push_back(static_cast<int>(reason));
     std::function<void()> done = [this, showResults] {
         if (!UIManager::Singleton().Open(kSalesEndPopup, showResults)) FinishShift();
     };

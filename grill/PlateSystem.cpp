@@ -58,6 +58,17 @@ void PlateSystem::Awake() {
             toggleStates_[i] = view::ImageOf(t, "state");
         }
     }
+    // The auto grill has one target for all its plates, so its switches are one
+    // group: turning one on turns the others off (and shows them off), and all off
+    // is allowed. Otherwise two could show "on" while the plates follow only the
+    // last, and switching either off would stop the auto grill under the other.
+    if (bottom && autoToggles_[0] && !autoToggles_[0]->group) {
+        auto* group = bottom->GetComponent<engine::ToggleGroup>();
+        if (!group) group = bottom->AddComponent<engine::ToggleGroup>();
+        group->allowSwitchOff = true;
+        for (auto* t : autoToggles_)
+            if (t) t->SetGroup(group);
+    }
 }
 
 void PlateSystem::OnDestroy() { world()->slots.Unbind(this); }
@@ -231,7 +242,11 @@ void PlateSystem::UpdateAutoToggle() {
 }
 
 void PlateSystem::OnClickAutoToggle(bool isOn, int index) {
-    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    // A switch turned off because another one went on makes no click of its own.
+    bool anotherOn = false;
+    for (int i = 0; i < 3; ++i)
+        if (i != index && autoToggles_[i] && autoToggles_[i]->isOn()) anotherOn = true;
+    if (isOn || !anotherOn) SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
     SetAutoProcess(isOn ? static_cast<AutoState>(index + 1) : AutoState::None);
     if (auto* s = toggleStates_[index]) {
         s->SetSprite(toggleStateSprite_[isOn ? 0 : 1]);

@@ -35,6 +35,7 @@ void SalesEndPopup::Awake() {
     angryCount_Text = view::TextOf(n, rows + "angryCount/value");
     useMeat_Text = view::TextOf(n, rows + "useMeat/value");
     bonus_Meat_Text = view::TextOf(n, rows + "bonus_Meat/value");
+    reason_Text = view::TextOf(n, "board/reason");
     view::OnClick(n, "board/restart_Button", [this] { OnClickRestart(); });
     view::OnClick(n, "board/lobby_Button", [this] { OnClick_ReturnLobby(); });
 }
@@ -53,6 +54,8 @@ void SalesEndPopup::Open(const UIParameter& uiParameter) {
     useMeat = IntAt(uiParameter, 6);
     bonus_Meat = IntAt(uiParameter, 7);
     angryCount = spawnCount - safeCount;
+    int reason = IntAt(uiParameter, 8);
+    endReason = reason >= 1 && reason <= 3 ? static_cast<EndReason>(reason) : EndReason::None;
 
     auto& quest = QuestLink::Singleton();
     auto& my = Info::My::Singleton();
@@ -66,6 +69,20 @@ void SalesEndPopup::Open(const UIParameter& uiParameter) {
     if (quest.nQuestLevel == kReviewQuestLevel) ReviewLink::Open();
 }
 
+const char* SalesEndPopup::ReasonKey(EndReason reason) {
+    switch (reason) {
+        case EndReason::Hearts:
+            return "ui_Result_End_Hearts";
+        case EndReason::Clock:
+            return "ui_Result_End_Clock";
+        case EndReason::Closed:
+            return "ui_Result_End_Closed";
+        case EndReason::None:
+            break;
+    }
+    return nullptr;
+}
+
 std::string SalesEndPopup::ValueText(int value, const std::string& unitKey) {
     // Zero is written as "0", as every amount of the game is; an empty number in
     // front of its unit would read as a missing value.
@@ -73,6 +90,9 @@ std::string SalesEndPopup::ValueText(int value, const std::string& unitKey) {
 }
 
 void SalesEndPopup::Refresh() {
+    const char* key = ReasonKey(endReason);
+    view::SetText(reason_Text, key ? Localization::getString(key) : "");
+    if (reason_Text) reason_Text->node()->SetActive(key != nullptr);
     view::SetText(revenueGold_Text, ValueText(revenueGold, "unit_Text_money"));
     view::SetText(highGold_Text, ValueText(highGold, "unit_Text_money"));
     view::SetText(bonus_Money_Text, ValueText(bonus_Money, "unit_Text_money"));

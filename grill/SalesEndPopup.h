@@ -16,6 +16,13 @@ class SalesEndPopup : public UIBase {
 public:
     ZINDORRA_POPUP(SalesEndPopup)
 
+    // Why the shift ended, said in one line under the title; passed after the eight
+    // values (none: no line).
+    enum class EndReason { None = 0, Hearts = 1, Clock = 2, Closed = 3 };
+    EndReason endReason = EndReason::None;
+    engine::Text* reason_Text = nullptr;
+    static const char* ReasonKey(EndReason reason);
+
     int revenueGold = 0, highGold = 0, bonus_Money = 0, ruby = 0;
     int spawnCount = 0, safeCount = 0, angryCount = 0, useMeat = 0, bonus_Meat = 0;
     engine::Text *revenueGold_Text = nullptr, *highGold_Text = nullptr, *bonus_Money_Text = nullptr,

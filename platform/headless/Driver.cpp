@@ -181,6 +181,17 @@ Json Driver::Step(const In& req) {
     return a;
 }
 
+namespace {
+// What a widget shows beyond its text: a toggle's state, a slider's or a fill's
+// value, the picture an image shows.
+void AddLooks(Json& e, const NodeInfo& info) {
+    if (info.on) e["on"] = *info.on;
+    // Three decimals: a float's tail of digits says nothing a bot can use.
+    if (info.value) e["value"] = std::round(static_cast<double>(*info.value) * 1000) / 1000;
+    if (info.sprite) e["sprite"] = *info.sprite;
+}
+}  // namespace
+
 Json Driver::List() {
     std::vector<engine::Node*> nodes;
     CollectActive(game_.world().sceneRoot(), nodes);
@@ -188,9 +199,10 @@ Json Driver::List() {
     Json list = Json::array();
     for (engine::Node* n : nodes) {
         NodeInfo info = Inspect(*n);
-        Json e{{"path", n->Path()}, {"name", n->name()}, {"kind", info.kind}};
+        Json e{{"path", PathOf(*n)}, {"name", n->name()}, {"kind", info.kind}};
         if (info.text) e["text"] = *info.text;
         e["interactable"] = info.interactable;
+        AddLooks(e, info);
         list.push_back(std::move(e));
     }
     Json a = Ok();
@@ -208,7 +220,7 @@ Json Driver::FindCmd(const In& req) {
     game_.world().Layout(false);  // the rectangle of this frame, also for a node made since the last step
     NodeInfo info = Inspect(*n);
     Json a = Ok();
-    a["path"] = n->Path();
+    a["path"] = PathOf(*n);
     a["kind"] = info.kind;
     a["active"] = n->activeInHierarchy();
     a["text"] = info.text ? Json(*info.text) : Json(nullptr);
@@ -217,6 +229,7 @@ Json Driver::FindCmd(const In& req) {
     engine::Vec2 c = n->CanvasCenter();
     a["center"] = Json::array({c.x, c.y});
     a["children"] = n->childCount();
+    AddLooks(a, info);
     return a;
 }
 
@@ -240,7 +253,7 @@ Json Driver::TapCmd(const In& req) {
         engine::Vec2 p{(*at)[0].get<float>(), (*at)[1].get<float>()};
         game_.world().Layout(false);
         engine::Node* target = game_.world().HitTest(p);
-        std::string targetPath = target ? target->Path() : "";
+        std::string targetPath = target ? PathOf(*target) : "";
         game_.TapAt(p);
         Json a = Ok();
         a["hit"] = target != nullptr;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/engine/Log.h"
+#include "platform/headless/Inspect.h"
 
 namespace headless {
 
@@ -90,7 +91,9 @@ void HeadlessGame::StepSeconds(double seconds) {
 
 engine::Node* HeadlessGame::Find(const std::string& path) {
     if (path.empty()) return nullptr;
-    return world_->Find(path);
+    // The same reading of a path as the driver's list writes it (Inspect.h).
+    if (auto* n = Resolve(world_->sceneRoot(), path)) return n;
+    return Resolve(world_->persistentRoot(), path);
 }
 
 TapResult HeadlessGame::Tap(const std::string& path) { return TapNode(Find(path)); }
@@ -108,7 +111,7 @@ TapResult HeadlessGame::TapNode(engine::Node* node) {
             r.hit = true;
             break;
         }
-    r.target = target ? target->Path() : "";
+    r.target = target ? PathOf(*target) : "";
     TapAt(node->CanvasCenter());
     return r;
 }

@@ -47,7 +47,86 @@ NodeInfo Inspect(const engine::Node& node) {
     info.kind = k.name;
     info.text = OwnText(node);
     info.interactable = TakesInput(node);
+    if (auto* t = node.GetComponent<engine::Toggle>()) info.on = t->isOn();
+    if (auto* s = node.GetComponent<engine::Slider>()) {
+        info.value = s->value();
+    } else if (auto* img = node.GetComponent<engine::Image>();
+               img && img->type == engine::Image::Type::Filled) {
+        info.value = img->fillAmount;
+    }
+    if (auto* img = node.GetComponent<engine::Image>(); img && img->sprite) {
+        const std::string& p = img->sprite->path;
+        info.sprite = p.substr(p.find_last_of('/') + 1);
+    }
     return info;
+}
+
+namespace {
+bool Live(const engine::Node& n) { return !n.destroyed(); }
+
+// Which of its namesakes the node is (1-based) and how many there are.
+std::pair<int, int> NamesakeRank(const engine::Node& node) {
+    const engine::Node* parent = node.parent();
+    if (!parent) return {1, 1};
+    int rank = 0, count = 0;
+    for (auto& c : parent->children()) {
+        if (!Live(*c) || c->name() != node.name()) continue;
+        ++count;
+        if (c.get() == &node) rank = count;
+    }
+    return {rank, count};
+}
+
+// "guest#2" -> ("guest", 2); anything else -> (the part, 0).
+std::pair<std::string_view, int> SplitRank(std::string_view part) {
+    auto hash = part.rfind('#');
+    if (hash == std::string_view::npos || hash + 1 == part.size()) return {part, 0};
+    int k = 0;
+    for (size_t i = hash + 1; i < part.size(); ++i) {
+        char ch = part[i];
+        if (ch < '0' || ch > '9' || k > 100000) return {part, 0};
+        k = k * 10 + (ch - '0');
+    }
+    if (k == 0) return {part, 0};
+    return {part.substr(0, hash), k};
+}
+
+engine::Node* Child(engine::Node& parent, std::string_view part) {
+    engine::Node* first = nullptr;
+    // A name that really holds "#k" is taken as it stands.
+    for (auto& c : parent.children()) {
+        if (!Live(*c) || c->name() != part) continue;
+        if (c->activeSelf()) return c.get();
+        if (!first) first = c.get();
+    }
+    if (first) return first;
+    auto [name, k] = SplitRank(part);
+    if (k == 0) return nullptr;
+    int seen = 0;
+    for (auto& c : parent.children())
+        if (Live(*c) && c->name() == name && ++seen == k) return c.get();
+    return nullptr;
+}
+}  // namespace
+
+std::string PathOf(const engine::Node& node) {
+    // The world's two roots are not part of paths.
+    if (!node.parent()) return "";
+    std::string up = PathOf(*node.parent());
+    std::string part = node.name();
+    if (auto [rank, count] = NamesakeRank(node); count > 1) part += "#" + std::to_string(rank);
+    return up.empty() ? part : up + "/" + part;
+}
+
+engine::Node* Resolve(engine::Node& root, std::string_view path) {
+    engine::Node* cur = &root;
+    while (cur) {
+        auto slash = path.find('/');
+        cur = Child(*cur, path.substr(0, slash));
+        if (slash == std::string_view::npos) break;
+        path = path.substr(slash + 1);
+    }
+    return cur;
 }
 
 void CollectActive(engine::Node& root, std::vector<engine::Node*>& out) {

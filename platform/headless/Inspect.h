@@ -5,6 +5,7 @@
 // see the same thing.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Node.h"
@@ -25,11 +26,23 @@ std::optional<std::string> ReadText(const engine::Node& node);
 bool TakesInput(const engine::Node& node);
 
 struct NodeInfo {
-    std::string kind;                 // Kind()
-    std::optional<std::string> text;  // OwnText()
-    bool interactable = false;        // TakesInput()
+    std::string kind;                   // Kind()
+    std::optional<std::string> text;    // OwnText()
+    bool interactable = false;          // TakesInput()
+    std::optional<bool> on;             // a toggle: whether it is on
+    std::optional<float> value;         // a slider's value, or how full a filled image is (0..1)
+    std::optional<std::string> sprite;  // the name of the picture an image shows
 };
 NodeInfo Inspect(const engine::Node& node);
+
+// Paths a bot can rely on. Sibling names are not unique (a seat that has held two
+// guest types holds two "guest" children), so where siblings share a name each of
+// them is written "name#k", k counting those namesakes from 1 in child order, hidden
+// ones included. PathOf() writes that form; Resolve() reads it, and reads a plain
+// shared name as the first namesake that is shown (the first one when none is), so
+// a hand-written path reaches what the player sees rather than a hidden namesake.
+std::string PathOf(const engine::Node& node);
+engine::Node* Resolve(engine::Node& root, std::string_view path);
 
 // Every node shown, in tree order: scene root first, then the persistent root.
 void CollectActive(engine::Node& root, std::vector<engine::Node*>& out);

@@ -141,3 +141,115 @@ TEST(DriverWidgets, OneRuleSaysWhatANodeIsAndWhetherItTakesInput) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DriverWidgets, ReportsWhatWidgetsShowBesideTheirText) {
+    headless::GameOptions g;
+    g.firstScene = "Looks";
+    g.setup = [&](engine::World& w) {
+        w.RegisterScene("Looks", [&](engine::World& world, engine::Node& root) {
+            engine::Node* t = Place(&root, "auto", {0, 0, 100, 100});
+            t->AddComponent<engine::Image>();
+            t->AddComponent<engine::Toggle>()->InitIsOn(true);
+            engine::Node* s = Place(&root, "volume", {0, 200, 300, 40});
+            auto* slider = s->AddComponent<engine::Slider>();
+            slider->InitValue(0.25f);
+            engine::Node* f = Place(&root, "patience", {0, 300, 300, 40});
+            auto* fill = f->AddComponent<engine::Image>();
+            fill->type = engine::Image::Type::Filled;
+            fill->fillAmount = 0.4f;
+            engine::Node* m = Place(&root, "meat", {0, 400, 100, 100});
+            auto sprite = std::make_shared<engine::Sprite>();
+            sprite->path = "Texture/Game/meat/meat_medium";
+            m->AddComponent<engine::Image>()->SetSprite(sprite);
+            (void)world;
+        });
+    };
+    headless::HeadlessGame game(std::move(g));
+    game.Boot();
+    headless::Driver driver(game);
+
+    Json list = driver.Handle(R"({"cmd":"list"})");
+    auto listed = [&](const std::string& path) {
+        for (auto& n : list["nodes"])
+            if (n["path"] == path) return n;
+        return Json();
+    };
+    struct Case {
+        const char* path;
+        const char* field;
+        Json value;
+    };
+    const Case cases[] = {
+        {"auto", "on", true},
+        {"volume", "value", 0.25},
+        {"patience", "value", 0.4},
+        {"meat", "sprite", "meat_medium"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(listed(c.path)[c.field], c.value);
+        EXPECT_EQ(driver.Handle(Json{{"cmd", "find"}, {"path", c.path}}.dump())[c.field], c.value);
+    }
+    EXPECT_FALSE(listed("volume").contains("on"));
+    EXPECT_FALSE(listed("auto").contains("value")) << "a plain image is no fill";
+
+    // The toggle's state follows a tap.
+    EXPECT_EQ(driver.Handle(R"({"cmd":"tap","path":"auto"})")["hit"], true);
+    EXPECT_EQ(driver.Handle(R"({"cmd":"find","path":"auto"})")["on"], false);
+}
+
+TEST(DriverWidgets, NamesakesHaveOnePathEachAndThePlainNameIsTheOneShown) {
+    // A seat that has held two guest types: the first guest is hidden, the second shown.
+    headless::GameOptions g;
+    g.firstScene = "Seat";
+    int taps[3] = {0, 0, 0};
+    g.setup = [&](engine::World& w) {
+        w.RegisterScene("Seat", [&](engine::World&, engine::Node& root) {
+            engine::Node* seat = Place(&root, "seat", {0, 0, 720, 400});
+            for (int i = 0; i < 3; ++i) {
+                engine::Node* guest = Place(seat, "guest", {100.f + 200.f * i, 100, 150, 150});
+                guest->AddComponent<engine::Image>();
+                guest->AddComponent<engine::Button>()->onClick.AddListener([&taps, i] { ++taps[i]; });
+                Place(guest, "name", {0, 0, 150, 40})->AddComponent<engine::Text>()->text =
+                    "guest " + std::to_string(i);
+                guest->SetActive(i != 0);
+            }
+        });
+    };
+    headless::HeadlessGame game(std::move(g));
+    game.Boot();
+    headless::Driver driver(game);
+
+    std::vector<std::string> paths;
+    const Json list = driver.Handle(R"({"cmd":"list"})");
+    for (auto& n : list["nodes"])
+        if (n["name"] == "guest") paths.push_back(n["path"]);
+    ASSERT_EQ(paths, (std::vector<std::string>{"seat/guest#2", "seat/guest#3"}));
+
+    for (int i : {1, 2}) {
+        SCOPED_TRACE(paths[i - 1]);
+        Json found = driver.Handle(Json{{"cmd", "find"}, {"path", paths[i - 1]}}.dump());
+        EXPECT_EQ(found["path"], paths[i - 1]);
+        EXPECT_EQ(found["active"], true);
+        EXPECT_EQ(driver.Handle(Json{{"cmd", "text"}, {"path", paths[i - 1]}}.dump())["text"],
+                  "guest " + std::to_string(i));
+        Json tap = driver.Handle(Json{{"cmd", "tap"}, {"path", paths[i - 1]}}.dump());
+        EXPECT_EQ(tap["hit"], true) << tap.dump();
+        EXPECT_EQ(taps[i], 1);
+    }
+    // The plain name reaches the first namesake shown; the hidden one only by its number.
+    EXPECT_EQ(driver.Handle(R"({"cmd":"tap","path":"seat/guest"})")["hit"], true);
+    EXPECT_EQ(taps[1], 2);
+    EXPECT_EQ(taps[0], 0);
+    Json hidden = driver.Handle(R"({"cmd":"find","path":"seat/guest#1"})");
+    EXPECT_EQ(hidden["active"], false);
+    EXPECT_EQ(hidden["path"], "seat/guest#1");
+    EXPECT_EQ(driver.Handle(R"({"cmd":"find","path":"seat/guest#4"})")["ok"], false);
+    // A tap at a point names what it found by the same scheme.
+    Json center = driver.Handle(R"({"cmd":"find","path":"seat/guest#2"})")["center"];
+    EXPECT_EQ(driver.Handle(Json{{"cmd", "tap"}, {"at", center}}.dump())["target"], "seat/guest#2");
+}
+
+}  // namespace

@@ -184,7 +184,8 @@ TEST_F(Counter, HeartsGainedAndTheTyrannosaurusGivesNone) {
         float gain;
         std::string icon;
     };
-    for (const Case& c : {Case{1, false, 2.5f, "+3"}, Case{1, true, 3.f, "+3"}, Case{8, false, 0.f, "+3"}}) {
+    for (const Case& c : {Case{1, false, 2.5f, "+3"}, Case{1, true, 3.f, "+3"}, Case{8, false, 0.f, ""},
+                          Case{8, true, 0.f, ""}}) {
         SCOPED_TRACE(c.type);
         Begin({std::to_string(c.type) + ",1,-1,0,20,1,1,1,0,0,0,2.5,8,0"});
         AD_Shop_System::Singleton().ad_Box_Buff_On[5] = c.box5;
@@ -196,6 +197,7 @@ TEST_F(Counter, HeartsGainedAndTheTyrannosaurusGivesNone) {
         g.OnClickCustomer();
         EXPECT_FLOAT_EQ(hearts().curHp, 50 + c.gain);
         EXPECT_EQ(Flying(UIReward::Repute), c.icon);
+        Seconds(1);  // landed: the next case reads its own reward
     }
 }
 

@@ -83,6 +83,40 @@ TEST_F(Loop, ClockPastZeroEndsTheShiftReadingZero) {
     }
 }
 
+TEST_F(Loop, SecondsBackAboveTenAndANewShiftPutTheStopwatchAway) {
+    Restart();
+    Quiet();
+    Seconds(0.2);
+    engine::Node* stopwatch = h.Find("Canvas/SafeArea/top/clock/stopwatch");
+    engine::Node* clock = h.Find("Canvas/SafeArea/top/clock/playTime");
+    auto last = [&] {
+        game().play_Time = 9.5f;
+        h.StepFrames(4);  // past a blink-off moment: 9.5 - 4/60 s is 1.43 modulo 2
+        ASSERT_TRUE(stopwatch->activeSelf());
+        ASSERT_TRUE(clock->activeSelf());
+    };
+    last();
+    // A guest's bonus seconds lift the clock out of its last ten, in a frame where
+    // the plain clock would blink off.
+    game().play_Time = 9.1f;
+    h.StepFrames(1);
+    ASSERT_FALSE(clock->activeSelf());
+    game().play_Time += 5;
+    h.StepFrames(1);
+    EXPECT_FALSE(stopwatch->activeSelf());
+    EXPECT_TRUE(clock->activeSelf());
+    EXPECT_EQ(Clock().find("<color"), std::string::npos);
+
+    // The shift ends on the clock with the stopwatch up; "Again" starts without it.
+    last();
+    game().play_Time = 0;
+    h.StepFrames(1);
+    ASSERT_TRUE(Closing());
+    Restart();
+    EXPECT_FALSE(stopwatch->activeSelf());
+    EXPECT_TRUE(clock->activeSelf());
+}
+
 TEST_F(Loop, LowHeartsCountDownWhileTheClockAloneShowsNothing) {
     Restart();
     Quiet();
@@ -178,6 +212,16 @@ TEST_F(Loop, HeartMaximumAndText) {
     };
     for (Case c : {Case{0.5f, ".5"}, Case{0, ""}, Case{12.34f, "12.3"}})
         EXPECT_EQ(HpGuage::HeartText(c.hp), c.text);
+}
+
+TEST_F(Loop, HeartsRunOutReadingZeroBehindTheResults) {
+    Restart();
+    guests().spawnTime = 1e9f;
+    hearts().curHp = 2;  // the first tick takes 3: one below zero
+    ASSERT_TRUE(h.StepUntil([&] { return Closing(); }, 5));
+    EXPECT_LT(hearts().curHp, 0);
+    EXPECT_EQ(h.Text("Canvas/SafeArea/hearts/heartText"), "0");
+    EXPECT_GE(hearts().view->slider->value(), 0);
 }
 
 TEST_F(Loop, HeartSignShowsItsDigits) {

@@ -163,6 +163,42 @@ TEST_F(Plates, AutoGrillTargets) {
     EXPECT_EQ(rack().saveMeatCount[0], 1);
 }
 
+TEST_F(Plates, AutoSwitchesAreOneGroupAndShowWhatThePlatesDo) {
+    save().autoGrill_Level = 1;
+    Restart();
+    customersAway();
+    const char* const names[] = {"autoRare", "autoMedium", "autoWellDone"};
+    // What each switch shows (its state mark) against what plate 0 does.
+    auto check = [&](int on) {
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(names[i]);
+            engine::Node* mark = h.Find(std::string("Canvas/SafeArea/bottom/") + names[i] + "/state");
+            ASSERT_NE(mark, nullptr);
+            auto* img = mark->GetComponent<engine::Image>();
+            ASSERT_TRUE(img && img->sprite);
+            EXPECT_EQ(rack().autoToggle(i)->isOn(), i == on);
+            EXPECT_EQ(img->sprite->path.ends_with("toggle_on"), i == on) << img->sprite->path;
+        }
+        EXPECT_EQ(plate(0).autoState, on < 0 ? AutoState::None : static_cast<AutoState>(on + 1));
+    };
+    check(2);  // well done, switched on at the start
+    struct Step {
+        const char* tap;
+        int on;  // the one switch on afterwards, -1 for none
+    };
+    const Step steps[] = {{"autoMedium", 1},   {"autoRare", 0},   {"autoRare", -1},
+                          {"autoWellDone", 2}, {"autoMedium", 1}, {"autoMedium", -1}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string("tap ") + step.tap);
+        ASSERT_TRUE(h.Tap(std::string("Canvas/SafeArea/bottom/") + step.tap));
+        check(step.on);
+    }
+    // Another shift in the same scene starts with well done alone again.
+    rack().autoToggle(0)->SetIsOn(true);
+    Restart();
+    check(2);
+}
+
 TEST_F(Plates, AutoWellDoneWithAFullStoreBurnsQuietly) {
     save().autoGrill_Level = 1;
     Restart();

@@ -140,6 +140,53 @@ TEST_F(Screens, StopSalesSettlesExactlyAsATimeOut) {
     EXPECT_EQ(stopped.results[0], "4,321 " + Localization::getString("unit_Text_money"));
 }
 
+TEST_F(Screens, ResultsShowTheShiftsRowsAndSayWhyItEnded) {
+    struct Case {
+        const char* how;
+        SalesEndPopup::EndReason reason;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"hearts", SalesEndPopup::EndReason::Hearts, "ui_Result_End_Hearts"},
+        {"clock", SalesEndPopup::EndReason::Clock, "ui_Result_End_Clock"},
+        {"stop sales", SalesEndPopup::EndReason::Closed, "ui_Result_End_Closed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Restart();
+        Quiet();
+        save().save_Money = 0;
+        TempleLink::Singleton().total_Coin_Bonus = 10;
+        game().money = 12345;
+        guests().spawnCount = 8;
+        guests().satisfiedCount = 5;
+        if (c.reason == SalesEndPopup::EndReason::Hearts) hearts().curHp = 0;
+        if (c.reason == SalesEndPopup::EndReason::Clock) game().play_Time = 0.01f;
+        if (c.reason == SalesEndPopup::EndReason::Closed) {
+            game().OnClickPauseMenu();
+            h.StepFrames(1);
+            ASSERT_TRUE(Tap<PauseMenuPopup>("board/stopSales_Button"));
+        }
+        ASSERT_TRUE(h.StepUntil([&] { return Showing<SalesEndPopup>(); }, 6));
+        auto* r = ui().FindUI<SalesEndPopup>();
+        EXPECT_EQ(r->endReason, c.reason);
+        auto unit = [](const char* key) { return " " + Localization::getString(key); };
+        // The takings before the temple's bonus; the save record gets them after it.
+        EXPECT_EQ(r->revenueGold_Text->text, "12,345" + unit("unit_Text_money"));
+        EXPECT_EQ(save().save_Money, 12345 + 1234);
+        EXPECT_EQ(r->spawnCount_Text->text, "8" + unit("unit_Text_man"));
+        EXPECT_EQ(r->safeCount_Text->text, "5" + unit("unit_Text_man"));
+        EXPECT_EQ(r->angryCount_Text->text, "3" + unit("unit_Text_man"));
+        EXPECT_EQ(h.Text(r->node()->Path() + "/board/reason"), Localization::getString(c.key));
+        ui().ReleaseAllUIResources();
+        h.world().time.timeScale = 1;
+    }
+    // Opened without a reason (as from an older caller) the line is not shown.
+    Restart();
+    ui().Open<SalesEndPopup>({1, 2, 3, 4, 5, 6, 7, 8});
+    EXPECT_FALSE(ui().FindUI<SalesEndPopup>()->reason_Text->node()->activeSelf());
+}
+
 TEST_F(Screens, ResumeGoesBackToTheGrillWithTheClockRunning) {
     // The resume button and the back key both close the pause menu.
     for (bool byBackKey : {false, true}) {
