@@ -349,6 +349,7 @@ void InGame::SetEndGame() {
     for (auto* bar : roundTimeBar_) bar->node()->SetActive(false);
     if (IsRunning(messageRoutine_)) StopRoutine(messageRoutine_);
     if (IsRunning(guestRoutine_)) StopRoutine(guestRoutine_);
+    guestQueue_.clear();
     view::SetActive(messageGroup_, false);
     view::SetActive(guestGroup_, false);
     feverBonus = 1;
@@ -477,27 +478,35 @@ engine::Routine InGame::Banner(engine::Node* group, float time) {
 
 engine::Routine InGame::GuestBanner(engine::Node* group, float time) {
     // What guests bring or take: a red flash that settles, then whitens as it fades.
+    // Banners that came while one was showing follow it one by one, each its full
+    // course: a gift and the bonus meat of the same sale both get read.
     engine::Text* text = group ? view::TextOf(group, "text") : nullptr;
-    engine::Color c{255, 0, 0, 1};
-    auto apply = [&] {
-        if (text) text->color = Drawable(c);
-    };
-    apply();
-    view::SetActive(group, true);
-    float t = 0;
-    while (t < time) {
-        c = Toward(c, {1, 0, 0, 1}, std::clamp(t / time, 0.f, 1.f));
+    for (;;) {
+        engine::Color c{255, 0, 0, 1};
+        auto apply = [&] {
+            if (text) text->color = Drawable(c);
+        };
         apply();
-        co_await engine::WaitFrame{};
-        t += Dt();
-    }
-    co_await engine::WaitSeconds{1.f};
-    t = 0;
-    while (t < 0.3f) {
-        c = Toward(c, {255, 255, 255, 0}, std::clamp(5 * t, 0.f, 1.f));
-        apply();
-        co_await engine::WaitFrame{};
-        t += Dt();
+        view::SetActive(group, true);
+        float t = 0;
+        while (t < time) {
+            c = Toward(c, {1, 0, 0, 1}, std::clamp(t / time, 0.f, 1.f));
+            apply();
+            co_await engine::WaitFrame{};
+            t += Dt();
+        }
+        co_await engine::WaitSeconds{1.f};
+        t = 0;
+        while (t < 0.3f) {
+            c = Toward(c, {255, 255, 255, 0}, std::clamp(5 * t, 0.f, 1.f));
+            apply();
+            co_await engine::WaitFrame{};
+            t += Dt();
+        }
+        if (guestQueue_.empty()) break;
+        view::SetText(guestText_, guestQueue_.front().first);
+        time = guestQueue_.front().second;
+        guestQueue_.pop_front();
     }
     view::SetActive(group, false);
 }
@@ -509,7 +518,14 @@ void InGame::OpenIngameMessage(const std::string& message, float time) {
 }
 
 void InGame::OpenGuestMessage(const std::string& message, float time) {
-    if (IsRunning(guestRoutine_)) StopRoutine(guestRoutine_);
+    if (IsRunning(guestRoutine_)) {
+        // A backlog that long would show news of sales long gone: the oldest waiting
+        // one gives way.
+        if (guestQueue_.size() >= kGuestQueueMax) guestQueue_.pop_front();
+        guestQueue_.emplace_back(message, time);
+        return;
+    }
+    guestQueue_.clear();
     view::SetText(guestText_, message);
     guestRoutine_ = StartRoutine(GuestBanner(guestGroup_, time));
 }

@@ -4,7 +4,9 @@
 // popup is open, books sales and settles the shift into the save record. Its state is
 // the ShiftContext its parts share; it answers their ShiftEvents.
 #include <array>
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "grill/ShiftContext.h"
@@ -88,4 +90,7 @@ private:
     std::array<engine::Text*, 3> itemCountText_{};
     engine::Node *messageGroup_ = nullptr, *guestGroup_ = nullptr;
     engine::Text *messageText_ = nullptr, *guestText_ = nullptr;
+    // Guest banners waiting for the one on screen: text and fade-in time.
+    static constexpr size_t kGuestQueueMax = 4;
+    std::deque<std::pair<std::string, float>> guestQueue_;
 };

@@ -310,20 +310,37 @@ TEST_F(Screens, RewardDigitsAndSigns) {
     EXPECT_EQ(r->DigitsShown(UIReward::Repute), "+2");
 }
 
-TEST_F(Screens, BannersFadeAndANewOneReplacesTheOld) {
+TEST_F(Screens, GuestBannersWaitTheirTurnAndEachRunsItsCourse) {
     Restart();
     Quiet();
     auto* guest = h.Find("Canvas/guestMessage");
     auto* text = h.Find("Canvas/guestMessage/text")->GetComponent<engine::Text>();
-    game().OpenGuestMessage("first", 0.5f);
+    // A sale brings the guest's gift, its bonus meat and its seconds in one frame.
+    game().OpenGuestMessage("gift", 0.5f);
+    game().OpenGuestMessage("meat", 0.5f);
+    game().OpenGuestMessage("seconds", 0.5f);
     h.StepSeconds(0.8);
     EXPECT_EQ(text->color.r, 1.f);  // full red, never past it
     EXPECT_EQ(text->color.g, 0.f);
-    game().OpenGuestMessage("second", 0.5f);
-    EXPECT_EQ(h.Text("Canvas/guestMessage/text"), "second");
-    h.StepSeconds(1.5);
-    EXPECT_TRUE(guest->activeSelf());  // the new one runs its whole course
-    h.StepSeconds(0.4);
+    EXPECT_EQ(h.Text("Canvas/guestMessage/text"), "gift");
+    h.StepSeconds(0.9);  // 1.7 s: still the first, fading
+    EXPECT_EQ(h.Text("Canvas/guestMessage/text"), "gift");
+    h.StepSeconds(0.2);
+    EXPECT_EQ(h.Text("Canvas/guestMessage/text"), "meat");
+    EXPECT_TRUE(guest->activeSelf());
+    h.StepSeconds(1.8);
+    EXPECT_EQ(h.Text("Canvas/guestMessage/text"), "seconds");
+    h.StepSeconds(1.7);
+    EXPECT_TRUE(guest->activeSelf());  // the last one runs its whole course too
+    h.StepSeconds(0.3);
+    EXPECT_FALSE(guest->activeSelf());
+    // A new shift forgets what was waiting from the last.
+    game().OpenGuestMessage("old", 0.5f);
+    game().OpenGuestMessage("stale", 0.5f);
+    Restart();
+    Quiet();
+    game().OpenGuestMessage("fresh", 0.5f);
+    h.StepSeconds(2.2);
     EXPECT_FALSE(guest->activeSelf());
 
     auto* banner = h.Find("Canvas/message");
