@@ -22,6 +22,7 @@
 #include "platform/engine/World.h"
 #include "presentation/Format.h"
 #include "presentation/Localization.h"
+#include "presentation/Localize.h"
 #include "presentation/SoundContainer.h"
 #include "presentation/ViewLinks.h"
 #include "profile/Chef_Save_Item.h"
@@ -85,6 +86,7 @@ void InGame::FindViews() {
     guestText_ = view::TextOf(n, "guestMessage/text");
     view::OnClick(n, "SafeArea/top/OnClickPauseMenu", [this] { OnClickPauseMenu(); });
     view::OnClick(n, "return_Button", [this] { OnClick_ReturnLobby(); });
+    if (engine::Node* label = view::Child(n, "return_Button/label")) returnLabel_ = label->GetComponent<Localize>();
 
     // The hearts box shows the shift's hearts; a scene without one plays without them shown.
     if (engine::Node* box = view::Child(n, "SafeArea/hearts")) {
@@ -144,6 +146,7 @@ void InGame::Reset() {
 
     if (playTimeText_) playTimeText_->node()->SetActive(true);
     isEndGame = false;
+    SetReturnLabel();
     wait_time = 0;
     now_Playtime = 0;
     auto& save = Info::Chef_Save_Item::Singleton();
@@ -334,9 +337,16 @@ void InGame::UpdateSaveMeatCount(const std::array<int, 3>& count) {
     }
 }
 
+void InGame::SetReturnLabel() {
+    // The top-right button opens the pause menu while the shift runs and leads to the
+    // lobby once it is over; its label says which.
+    if (returnLabel_) returnLabel_->Set(isEndGame ? "ui_Lobby" : "ui_Menu_Button");
+}
+
 void InGame::SetEndGame() {
     if (isEndGame) return;
     isEndGame = true;
+    SetReturnLabel();
     auto& my = Info::My::Singleton();
     if (my.firstPlay == 0) my.FirstPlay(1);
     if (fireRoutine_) StopRoutine(fireRoutine_);

@@ -14,6 +14,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Widgets.h"
 
+class Localize;
+
 class InGame : public engine::Behaviour, public ShiftContext, public ShiftEvents {
 public:
     // The shift of the current world, or null outside a shift.
@@ -72,6 +74,7 @@ private:
     void FindViews();
     void ShowFever(bool on);
     void FinishShift();
+    void SetReturnLabel();
 
     uint64_t heartTimer_ = 0;
     engine::RoutineHandle fireRoutine_, warningRoutine_, messageRoutine_, guestRoutine_, heartRoutine_;
@@ -90,6 +93,7 @@ private:
     std::array<engine::Text*, 3> itemCountText_{};
     engine::Node *messageGroup_ = nullptr, *guestGroup_ = nullptr;
     engine::Text *messageText_ = nullptr, *guestText_ = nullptr;
+    Localize* returnLabel_ = nullptr;
     // Guest banners waiting for the one on screen: text and fade-in time.
     static constexpr size_t kGuestQueueMax = 4;
     std::deque<std::pair<std::string, float>> guestQueue_;
