@@ -86,7 +86,8 @@ void InGame::FindViews() {
     guestText_ = view::TextOf(n, "guestMessage/text");
     view::OnClick(n, "SafeArea/top/OnClickPauseMenu", [this] { OnClickPauseMenu(); });
     view::OnClick(n, "return_Button", [this] { OnClick_ReturnLobby(); });
-    if (engine::Node* label = view::Child(n, "return_Button/label")) returnLabel_ = label->GetComponent<Localize>();
+    if (engine::Node* label = view::Child(n, "return_Button/label"))
+        returnLabel_ = label->GetComponent<Localize>();
 
     // The hearts box shows the shift's hearts; a scene without one plays without them shown.
     if (engine::Node* box = view::Child(n, "SafeArea/hearts")) {
@@ -111,6 +112,10 @@ void InGame::Initialize() {
     isInitialize = false;
     isEndGame = false;
     leaving_ = false;
+    // News of the last shift is not shown in the next.
+    if (IsRunning(guestRoutine_)) StopRoutine(guestRoutine_);
+    guestQueue_.clear();
+    view::SetActive(guestGroup_, false);
     Reset();
     if (heartTimer_) CancelInvoke(heartTimer_);
     heartTimer_ = InvokeRepeating([this] { HpGuagePerTimer(); }, 3.f, hearts.minusHp_CheckTime);
