@@ -414,6 +414,7 @@ TEST_F(Screens, BannersCoverNeitherStoresNorPlatesNorOrders) {
     h.StepSeconds(3);  // guests in every seat, their orders showing
     game().OpenIngameMessage("no", 0.5f);
     game().OpenGuestMessage("gift", 0.5f);
+    game().play_Time = 5.5f;  // the large stopwatch of the last seconds shows too
     h.StepSeconds(0.6);
     const float width = h.world().canvasSize().x, height = h.world().canvasSize().y;
     std::vector<std::pair<std::string, engine::Node*>> matter;
@@ -427,7 +428,8 @@ TEST_F(Screens, BannersCoverNeitherStoresNorPlatesNorOrders) {
     for (OrderInfo* o : orders)
         if (o->node()->activeInHierarchy()) matter.emplace_back("order", o->node()), ++shown;
     ASSERT_GT(shown, 0);
-    for (const char* path : {"Canvas/message", "Canvas/guestMessage"}) {
+    for (const char* path :
+         {"Canvas/message", "Canvas/guestMessage", "Canvas/SafeArea/top/clock/stopwatch"}) {
         engine::Node* banner = h.Find(path);
         ASSERT_TRUE(banner && banner->activeInHierarchy()) << path;
         engine::Rect b = OnCanvas(banner);
