@@ -76,12 +76,12 @@ void SalesEndPopup::Refresh() {
     view::SetText(revenueGold_Text, ValueText(revenueGold, "unit_Text_money"));
     view::SetText(highGold_Text, ValueText(highGold, "unit_Text_money"));
     view::SetText(bonus_Money_Text, ValueText(bonus_Money, "unit_Text_money"));
-    view::SetText(ruby_Text, ValueText(ruby, "unit_Text_ruby"));
-    // Counts read as the row's label says what they count: no "1 guests". Languages
+    // Counts read as the row's label says what they count: no "1 guests" or "1 rubies". Languages
     // that write a counter after a number ("8人") put it in the format.
     auto count = [](int value, const char* key) {
         return Localization::getStringFormat(key, Format::ThousandsOrZero(value));
     };
+    view::SetText(ruby_Text, count(ruby, "ui_Result_RubyCount"));
     view::SetText(spawnCount_Text, count(spawnCount, "ui_Result_GuestCount"));
     view::SetText(safeCount_Text, count(safeCount, "ui_Result_GuestCount"));
     view::SetText(angryCount_Text, count(angryCount, "ui_Result_GuestCount"));

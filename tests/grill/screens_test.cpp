@@ -207,8 +207,7 @@ TEST_F(Screens, ResultsValuesUnitsAndFlags) {
     for (const Case& c :
          {Case{r->revenueGold_Text, "12,345" + unit("unit_Text_money")},
           Case{r->highGold_Text, "980" + unit("unit_Text_money")},
-          Case{r->bonus_Money_Text, "0" + unit("unit_Text_money")},
-          Case{r->ruby_Text, "12" + unit("unit_Text_ruby")},
+          Case{r->bonus_Money_Text, "0" + unit("unit_Text_money")}, Case{r->ruby_Text, "12"},
           // Counts stand alone: their row says what they count.
           Case{r->spawnCount_Text, "8"}, Case{r->safeCount_Text, "5"}, Case{r->angryCount_Text, "3"},
           Case{r->useMeat_Text, "1,234,567"}, Case{r->bonus_Meat_Text, "3"}})
