@@ -15,7 +15,9 @@
 
 #include "app/UIManager.h"
 #include "grill/InGame.h"
+#include "grill/SalesEndPopup.h"
 #include "platform/engine/Drawing.h"
+#include "platform/headless/HeadlessGame.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/TextMeasure.h"
 #include "support/GameHarness.h"
@@ -59,7 +61,7 @@ public:
     explicit LabelCheck(sdlbackend::TextMeasurer& m) : measure_(m) {}
 
     // Measures every shown text of the world as it stands.
-    void Look(zt::GameHarness& h, const std::string& where, const std::string& language) {
+    void Look(headless::HeadlessGame& h, const std::string& where, const std::string& language) {
         auto& w = h.world();
         looked_.insert(where);
         for (engine::Vec2 window : kWindows) {
@@ -132,7 +134,7 @@ void LookAtPopups(zt::GameHarness& h, LabelCheck& check, const std::string& scen
         auto* popup = UIManager::Singleton().Open(name);
         if (!popup) continue;  // a part of a screen, not a popup: seen where it is used
         h.StepSeconds(0.5);    // opened, its opening animation done
-        check.Look(h, scene + " + " + name, l.name);
+        check.Look(h.game(), scene + " + " + name, l.name);
         UIManager::Singleton().AllCloseUI();
         h.StepFrames(2);
     }
@@ -146,18 +148,21 @@ void LookAtBusyShift(zt::GameHarness& h, LabelCheck& check, const Language& l) {
             zt::ShiftBot::Act();
             h.StepFrames(6);
         }
-        if (second % 3 == 2) check.Look(h, "InGame, busy shift", l.name);
+        if (second % 3 == 2) check.Look(h.game(), "InGame, busy shift", l.name);
     }
     InGame* game = InGame::Singleton();
     ASSERT_NE(game, nullptr);
     game->OnClickPauseMenu();
     h.StepSeconds(0.5);
-    check.Look(h, "InGame, pause menu", l.name);
+    check.Look(h.game(), "InGame, pause menu", l.name);
     UIManager::Singleton().AllCloseUI();
+    h.world().time.timeScale = 1;  // the menu's pause is lifted as its Resume does
     h.StepSeconds(0.5);
     game->play_Time = 0.1f;
     h.StepSeconds(6);  // the closing sign, then the results
-    check.Look(h, "InGame, results", l.name);
+    auto* results = UIManager::Singleton().FindUI<SalesEndPopup>();
+    ASSERT_TRUE(results && results->shown()) << "the shift did not reach its results";
+    check.Look(h.game(), "InGame, results", l.name);
 }
 
 std::string Report(const std::vector<Overflow>& found) {
@@ -171,6 +176,52 @@ std::string Report(const std::vector<Overflow>& found) {
     return out.str();
 }
 
+// The check itself, on a screen of known labels: it finds exactly the ones that do not fit.
+TEST(LabelsFit, TheCheckFindsWhatDoesNotFit) {
+    sdlbackend::TextMeasurer measurer;
+    ASSERT_TRUE(measurer.ok());
+    struct Label {
+        const char* name;
+        std::string text;
+        engine::Rect box;
+        bool wrap, active = true;
+        float alpha = 1;
+    };
+    const Label labels[] = {
+        {"fits", "Start", {10, 10, 300, 100}, false},
+        {"wide", "A label much longer than its box", {10, 120, 200, 60}, false},
+        {"tall", "Words that wrap onto more lines than the box can hold", {10, 200, 200, 40}, true},
+        {"cut", "Datenschutzerklärungsbestimmungen", {10, 260, 150, 200}, true},
+        {"kana", "ジンドラのグリルへようこそ", {10, 480, 220, 120}, true},
+        {"faded", "A label much longer than its box", {10, 620, 200, 60}, false, true, 0},
+        {"hidden", "A label much longer than its box", {10, 700, 200, 60}, false, false},
+    };
+    headless::GameOptions o;
+    o.firstScene = "Labels";
+    o.setup = [&](engine::World& w) {
+        w.RegisterScene("Labels", [&](engine::World&, engine::Node& root) {
+            for (const Label& l : labels) {
+                engine::Node* n = root.AddChild(l.name);
+                n->rect.anchorMin = n->rect.anchorMax = n->rect.pivot = {0, 0};
+                n->rect.anchoredPosition = {l.box.x, l.box.y};
+                n->rect.sizeDelta = {l.box.w, l.box.h};
+                auto* t = n->AddComponent<engine::Text>();
+                t->text = l.text;
+                t->wrap = l.wrap;
+                t->color.a = l.alpha;
+                n->SetActive(l.active);
+            }
+        });
+    };
+    headless::HeadlessGame game(std::move(o));
+    game.Boot();
+    LabelCheck check(measurer);
+    check.Look(game, "labels", "English");
+    std::set<std::string> found;
+    for (const auto& f : check.found()) found.insert(f.path);
+    EXPECT_EQ(found, (std::set<std::string>{"wide", "tall", "cut", "faded"})) << Report(check.found());
+}
+
 TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
     sdlbackend::TextMeasurer measurer;
     ASSERT_TRUE(measurer.ok()) << "no face to measure with (the CJK font package is missing)";
@@ -182,7 +233,7 @@ TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
             zt::GameHarness h(At(l, scene));
             h.StepSeconds(scene == "InGame" ? 0.5 : 1.5);
             if (h.world().sceneName() != scene) continue;  // a scene that moves on by itself
-            check.Look(h, scene, l.name);
+            check.Look(h.game(), scene, l.name);
             LookAtPopups(h, check, scene, l);
             if (scene == "InGame") {
                 h.StepSeconds(4);  // past the opening sign
