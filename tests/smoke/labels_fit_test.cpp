@@ -136,6 +136,7 @@ void LookAtPopups(zt::GameHarness& h, LabelCheck& check, const std::string& scen
         h.StepSeconds(0.5);    // opened, its opening animation done
         check.Look(h.game(), scene + " + " + name, l.name);
         UIManager::Singleton().AllCloseUI();
+        h.world().time.timeScale = 1;  // closed all at once, a pausing popup leaves the game stopped
         h.StepFrames(2);
     }
 }
@@ -239,12 +240,20 @@ TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
                 h.StepSeconds(4);  // past the opening sign
                 LookAtBusyShift(h, check, l);
             }
+            // A first start shows the terms over the title; behind them waits its prompt.
+            if (engine::Node* agree = h.Find("Canvas/term/board/checkAll");
+                agree && agree->activeInHierarchy()) {
+                h.TryTap("Canvas/term/board/checkAll");
+                h.StepSeconds(1.2);
+                check.Look(h.game(), h.world().sceneName() + ", terms accepted", l.name);
+            }
         }
     }
     std::string screens;
     for (const auto& l : check.looked()) screens += "  " + l + "\n";
     // The walk must reach the shift, its pause menu and its results, or it checks little.
-    for (const char* must : {"InGame, busy shift", "InGame, pause menu", "InGame, results", "Title"})
+    for (const char* must :
+         {"InGame, busy shift", "InGame, pause menu", "InGame, results", "Title", "Title, terms accepted"})
         EXPECT_TRUE(check.looked().count(must)) << must << " was not reached; screens seen:\n" << screens;
     EXPECT_TRUE(check.found().empty()) << check.found().size() << " texts do not fit their boxes:\n"
                                        << Report(check.found());
