@@ -32,6 +32,7 @@ protected:
         hearts().maxHp = hearts().curHp = 1e6f;
     }
     UIManager& ui() { return UIManager::Singleton(); }
+    void BannersClearOfWhatMatters();
     template <class T>
     bool Showing() {
         auto* p = ui().FindUI<T>();
@@ -407,6 +408,15 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 }
 
 TEST_F(Screens, BannersCoverNeitherStoresNorPlatesNorOrders) {
+    // The smallest grill and the largest, whose nine plates reach furthest down.
+    for (int grill : {0, 5}) {
+        SCOPED_TRACE(grill);
+        save().grill_Level = grill;
+        BannersClearOfWhatMatters();
+    }
+}
+
+void Screens::BannersClearOfWhatMatters() {
     Restart();
     Quiet();
     guests().spawnTime = 0;
@@ -427,6 +437,7 @@ TEST_F(Screens, BannersCoverNeitherStoresNorPlatesNorOrders) {
     for (OrderInfo* o : orders)
         if (o->node()->activeInHierarchy()) matter.emplace_back("order", o->node()), ++shown;
     ASSERT_GT(shown, 0);
+    ASSERT_EQ(static_cast<int>(matter.size()) - shown - 3, PlateSystem::PlatesInUse());
     for (const char* path :
          {"Canvas/message", "Canvas/guestMessage", "Canvas/SafeArea/top/clock/stopwatch"}) {
         engine::Node* banner = h.Find(path);

@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "app/UIManager.h"
+#include "grill/HpGuage.h"
 #include "grill/InGame.h"
 #include "grill/SalesEndPopup.h"
 #include "platform/engine/Drawing.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/TextMeasure.h"
+#include "presentation/Localization.h"
 #include "support/GameHarness.h"
 #include "support/ShiftBot.h"
 
@@ -166,6 +168,34 @@ void LookAtBusyShift(zt::GameHarness& h, LabelCheck& check, const Language& l) {
     check.Look(h.game(), "InGame, results", l.name);
 }
 
+// The shift's two banners with every text they carry: refusals, and what guests bring
+// or take (numbers of two digits, the longest a shift shows).
+void LookAtBanners(zt::GameHarness& h, LabelCheck& check, const Language& l) {
+    InGame* game = InGame::Singleton();
+    ASSERT_NE(game, nullptr);
+    auto show = [&](bool guest, const std::string& text) {
+        // The shift is kept going while the banners take their turns.
+        game->play_Time = std::max(game->play_Time, 120.f);
+        game->hearts.curHp = game->hearts.maxHp;
+        if (guest)
+            game->OpenGuestMessage(text, 0.5f);
+        else
+            game->OpenIngameMessage(text, 0.5f);
+        h.StepSeconds(0.6);
+        check.Look(h.game(), "InGame, banner", l.name);
+        h.StepSeconds(2);  // gone, so the next one shows at once
+    };
+    for (const char* key : {"InGame7", "InGame8", "InGame9", "InGame10", "InGame11", "InGame12", "InGame14",
+                            "InGame18", "InGame19"})
+        show(false, Localization::getString(key));
+    for (const char* key : {"GuestMessage1", "GuestMessage3", "GuestMessage4", "GuestMessage5",
+                            "GuestMessage6", "GuestMessage7", "GuestMessage8", "GuestMessage9"})
+        show(true, Localization::getStringFormat(key, 12));
+    show(true, Localization::getStringFormat("GuestMessage2", "1.8"));
+    for (const char* guest : {"Guest_Begger", "Guest_Twins", "Guest_Beauty"})
+        show(true, Localization::getStringFormat("GuestMessage10", Localization::getString(guest)));
+}
+
 std::string Report(const std::vector<Overflow>& found) {
     std::ostringstream out;
     out.precision(0);
@@ -238,6 +268,7 @@ TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
             LookAtPopups(h, check, scene, l);
             if (scene == "InGame") {
                 h.StepSeconds(4);  // past the opening sign
+                LookAtBanners(h, check, l);
                 LookAtBusyShift(h, check, l);
             }
             // A first start shows the terms over the title; behind them waits its prompt.
@@ -252,8 +283,8 @@ TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
     std::string screens;
     for (const auto& l : check.looked()) screens += "  " + l + "\n";
     // The walk must reach the shift, its pause menu and its results, or it checks little.
-    for (const char* must :
-         {"InGame, busy shift", "InGame, pause menu", "InGame, results", "Title", "Title, terms accepted"})
+    for (const char* must : {"InGame, banner", "InGame, busy shift", "InGame, pause menu", "InGame, results",
+                             "Title", "Title, terms accepted"})
         EXPECT_TRUE(check.looked().count(must)) << must << " was not reached; screens seen:\n" << screens;
     EXPECT_TRUE(check.found().empty()) << check.found().size() << " texts do not fit their boxes:\n"
                                        << Report(check.found());
