@@ -448,6 +448,33 @@ void Screens::BannersClearOfWhatMatters() {
     }
 }
 
+TEST_F(Screens, NoGuestsOrderReachesTheGuestBanner) {
+    // Every guest figure (one of a kind seated at a time): the tallest carries its order highest.
+    for (int type = 1; type <= 16; ++type) {
+        SCOPED_TRACE(type);
+        Guests({std::to_string(type) + ",1,-1,0,60,1,1,1,0,0,0,14,8,0"});
+        Restart();
+        Quiet();
+        guests().spawnTime = 0;
+        ASSERT_TRUE(h.StepUntil([&] { return guests().CustomerCount() > 0; }, 5));
+        h.StepSeconds(0.5);  // seated, orders out
+        game().OpenGuestMessage("gift", 0.5f);
+        h.StepFrames(2);
+        const engine::Rect banner = OnCanvas(h.Find("Canvas/guestMessage"));
+        std::vector<OrderInfo*> orders;
+        h.world().sceneRoot().GetComponentsInChildren<OrderInfo>(orders);
+        int shown = 0;
+        for (OrderInfo* o : orders)
+            if (o->node()->activeInHierarchy()) {
+                ++shown;
+                EXPECT_FALSE(Overlap(banner, OnCanvas(o->node())))
+                    << "the order of " << o->node()->parent()->Path() << " is under the banner";
+            }
+        EXPECT_EQ(shown, 1);
+        game().SetEndGame();
+    }
+}
+
 TEST_F(Screens, ToastShowsOverThePopupBelowAndGoesByItself) {
     Restart();
     Quiet();
