@@ -42,6 +42,9 @@ public:
     std::string strQuest_Target;
     std::string strQuest_Now_Count = "0";
     std::string strQuest_Goal_Count = "0";
+    // The same two amounts without their unit, where the mission beside them names it.
+    std::string strQuest_Now_Amount = "0";
+    std::string strQuest_Goal_Amount = "0";
 
     // ---- the quest itself ----
     virtual void Initialize() {}

@@ -9,6 +9,9 @@
 #include <string>
 
 #include "BenchGame.h"
+#include "BusyShift.h"
+#include "app/UIManager.h"
+#include "grill/InGame.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/sdl/SdlBackend.h"
@@ -62,14 +65,35 @@ int main(int argc, char** argv) {
     g.StepSeconds(0.5);
     if (!g.Tap("Canvas/TabBar/tab_2").hit) return 1;
     g.StepSeconds(1.5);
-    Info::Chef_Save_Item::Singleton().play_Time = 1000000;
+    Info::Chef_Save_Item::Singleton().play_Time = 3000;  // long enough for every picture
     if (!g.Tap("Canvas/start_Button").hit) return 1;
     g.StepSeconds(1.5);
     shot("shift-opening");
     g.StepSeconds(8);
     if (g.world().sceneName() != "InGame") return 1;
     shot("shift");
-    std::printf("%s{terms,title,lobby,lobby-<page>,buy-meat,options,shift-opening,shift}.png\n",
-                stem.c_str());
+    // A cook keeps every plate and seat busy for a while: banners, bundles and orders
+    // as a player sees them in the thick of it.
+    for (int f = 0; f < 8 * 60; f += 6) {
+        benchgame::KeepBusy(g);
+        g.StepFrames(6);
+    }
+    shot("shift-busy");
+    engine::World::SetCurrent(&g.world());
+    InGame* shift = InGame::Singleton();
+    if (!shift) return 1;
+    shift->OnClickPauseMenu();
+    g.StepSeconds(0.5);
+    shot("pause");
+    UIManager::Singleton().AllCloseUI();
+    g.world().time.timeScale = 1;
+    g.StepSeconds(0.5);
+    shift->play_Time = 0.1f;
+    g.StepSeconds(6);
+    shot("results");
+    std::printf(
+        "%s{terms,title,lobby,lobby-<page>,buy-meat,options,shift-opening,shift,shift-busy,pause,results}."
+        "png\n",
+        stem.c_str());
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "platform/engine/World.h"
 #include "presentation/Format.h"
 #include "presentation/Localization.h"
+#include "presentation/Localize.h"
 #include "presentation/SoundContainer.h"
 #include "presentation/ViewLinks.h"
 #include "profile/Chef_Save_Item.h"
@@ -86,6 +87,8 @@ void InGame::FindViews() {
     guestText_ = view::TextOf(n, "guestMessage/text");
     view::OnClick(n, "SafeArea/top/OnClickPauseMenu", [this] { OnClickPauseMenu(); });
     view::OnClick(n, "return_Button", [this] { OnClick_ReturnLobby(); });
+    if (engine::Node* label = view::Child(n, "return_Button/label"))
+        returnLabel_ = label->GetComponent<Localize>();
 
     // The hearts box shows the shift's hearts; a scene without one plays without them shown.
     if (engine::Node* box = view::Child(n, "SafeArea/hearts")) {
@@ -110,6 +113,10 @@ void InGame::Initialize() {
     isInitialize = false;
     isEndGame = false;
     leaving_ = false;
+    // News of the last shift is not shown in the next.
+    if (IsRunning(guestRoutine_)) StopRoutine(guestRoutine_);
+    guestQueue_.clear();
+    view::SetActive(guestGroup_, false);
     Reset();
     if (heartTimer_) CancelInvoke(heartTimer_);
     heartTimer_ = InvokeRepeating([this] { HpGuagePerTimer(); }, 3.f, hearts.minusHp_CheckTime);
@@ -145,6 +152,7 @@ void InGame::Reset() {
 
     if (playTimeText_) playTimeText_->node()->SetActive(true);
     isEndGame = false;
+    SetReturnLabel();
     wait_time = 0;
     now_Playtime = 0;
     auto& save = Info::Chef_Save_Item::Singleton();
@@ -204,7 +212,9 @@ void InGame::Quest_Text_Update() {
     view::SetActive(questClearGroup_, false);
     quest.Set_Quest_Text();
     view::SetText(questTitle_, quest.strQuest_Mission);
-    view::SetText(questCount_, quest.strQuest_Now_Count + " / " + quest.strQuest_Goal_Count);
+    // The mission text beside it names the unit; the counter keeps to the numbers so
+    // that large goals fit ("1,000,000 coins / 1,000,000 coins" would not).
+    view::SetText(questCount_, quest.strQuest_Now_Amount + " / " + quest.strQuest_Goal_Amount);
 }
 
 void InGame::PlayTime_Check() {
@@ -339,6 +349,12 @@ void InGame::UpdateSaveMeatCount(const std::array<int, 3>& count) {
     }
 }
 
+void InGame::SetReturnLabel() {
+    // The top-right button opens the pause menu while the shift runs and leads to the
+    // lobby once it is over; its label says which.
+    if (returnLabel_) returnLabel_->Set(isEndGame ? "ui_Lobby" : "ui_Menu_Button");
+}
+
 void InGame::SetEndGame() {
     if (isEndGame) return;
     isEndGame = true;
@@ -347,6 +363,7 @@ void InGame::SetEndGame() {
     const auto reason = hearts.curHp <= 0 ? SalesEndPopup::EndReason::Hearts
                         : play_Time <= 0  ? SalesEndPopup::EndReason::Clock
                                           : SalesEndPopup::EndReason::Closed;
+    SetReturnLabel();
     auto& my = Info::My::Singleton();
     if (my.firstPlay == 0) my.FirstPlay(1);
     if (fireRoutine_) StopRoutine(fireRoutine_);
@@ -359,6 +376,7 @@ void InGame::SetEndGame() {
     for (auto* bar : roundTimeBar_) bar->node()->SetActive(false);
     if (IsRunning(messageRoutine_)) StopRoutine(messageRoutine_);
     if (IsRunning(guestRoutine_)) StopRoutine(guestRoutine_);
+    guestQueue_.clear();
     view::SetActive(messageGroup_, false);
     view::SetActive(guestGroup_, false);
     feverBonus = 1;
@@ -489,27 +507,35 @@ engine::Routine InGame::Banner(engine::Node* group, float time) {
 
 engine::Routine InGame::GuestBanner(engine::Node* group, float time) {
     // What guests bring or take: a red flash that settles, then whitens as it fades.
+    // Banners that came while one was showing follow it one by one, each its full
+    // course: a gift and the bonus meat of the same sale both get read.
     engine::Text* text = group ? view::TextOf(group, "text") : nullptr;
-    engine::Color c{255, 0, 0, 1};
-    auto apply = [&] {
-        if (text) text->color = Drawable(c);
-    };
-    apply();
-    view::SetActive(group, true);
-    float t = 0;
-    while (t < time) {
-        c = Toward(c, {1, 0, 0, 1}, std::clamp(t / time, 0.f, 1.f));
+    for (;;) {
+        engine::Color c{255, 0, 0, 1};
+        auto apply = [&] {
+            if (text) text->color = Drawable(c);
+        };
         apply();
-        co_await engine::WaitFrame{};
-        t += Dt();
-    }
-    co_await engine::WaitSeconds{1.f};
-    t = 0;
-    while (t < 0.3f) {
-        c = Toward(c, {255, 255, 255, 0}, std::clamp(5 * t, 0.f, 1.f));
-        apply();
-        co_await engine::WaitFrame{};
-        t += Dt();
+        view::SetActive(group, true);
+        float t = 0;
+        while (t < time) {
+            c = Toward(c, {1, 0, 0, 1}, std::clamp(t / time, 0.f, 1.f));
+            apply();
+            co_await engine::WaitFrame{};
+            t += Dt();
+        }
+        co_await engine::WaitSeconds{1.f};
+        t = 0;
+        while (t < 0.3f) {
+            c = Toward(c, {255, 255, 255, 0}, std::clamp(5 * t, 0.f, 1.f));
+            apply();
+            co_await engine::WaitFrame{};
+            t += Dt();
+        }
+        if (guestQueue_.empty()) break;
+        view::SetText(guestText_, guestQueue_.front().first);
+        time = guestQueue_.front().second;
+        guestQueue_.pop_front();
     }
     view::SetActive(group, false);
 }
@@ -521,7 +547,14 @@ void InGame::OpenIngameMessage(const std::string& message, float time) {
 }
 
 void InGame::OpenGuestMessage(const std::string& message, float time) {
-    if (IsRunning(guestRoutine_)) StopRoutine(guestRoutine_);
+    if (IsRunning(guestRoutine_)) {
+        // A backlog that long would show news of sales long gone: the oldest waiting
+        // one gives way.
+        if (guestQueue_.size() >= kGuestQueueMax) guestQueue_.pop_front();
+        guestQueue_.emplace_back(message, time);
+        return;
+    }
+    guestQueue_.clear();
     view::SetText(guestText_, message);
     guestRoutine_ = StartRoutine(GuestBanner(guestGroup_, time));
 }

@@ -4,13 +4,17 @@
 // popup is open, books sales and settles the shift into the save record. Its state is
 // the ShiftContext its parts share; it answers their ShiftEvents.
 #include <array>
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "grill/ShiftContext.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Widgets.h"
+
+class Localize;
 
 class InGame : public engine::Behaviour, public ShiftContext, public ShiftEvents {
 public:
@@ -70,6 +74,7 @@ private:
     void FindViews();
     void ShowFever(bool on);
     void FinishShift();
+    void SetReturnLabel();
 
     uint64_t heartTimer_ = 0;
     engine::RoutineHandle fireRoutine_, warningRoutine_, messageRoutine_, guestRoutine_, heartRoutine_;
@@ -88,4 +93,8 @@ private:
     std::array<engine::Text*, 3> itemCountText_{};
     engine::Node *messageGroup_ = nullptr, *guestGroup_ = nullptr;
     engine::Text *messageText_ = nullptr, *guestText_ = nullptr;
+    Localize* returnLabel_ = nullptr;
+    // Guest banners waiting for the one on screen: text and fade-in time.
+    static constexpr size_t kGuestQueueMax = 4;
+    std::deque<std::pair<std::string, float>> guestQueue_;
 };

@@ -96,12 +96,17 @@ void SalesEndPopup::Refresh() {
     view::SetText(revenueGold_Text, ValueText(revenueGold, "unit_Text_money"));
     view::SetText(highGold_Text, ValueText(highGold, "unit_Text_money"));
     view::SetText(bonus_Money_Text, ValueText(bonus_Money, "unit_Text_money"));
-    view::SetText(ruby_Text, ValueText(ruby, "unit_Text_ruby"));
-    view::SetText(spawnCount_Text, ValueText(spawnCount, "unit_Text_man"));
-    view::SetText(safeCount_Text, ValueText(safeCount, "unit_Text_man"));
-    view::SetText(angryCount_Text, ValueText(angryCount, "unit_Text_man"));
-    view::SetText(useMeat_Text, ValueText(useMeat, "unit_Text_item"));
-    view::SetText(bonus_Meat_Text, ValueText(bonus_Meat, "unit_Text_item"));
+    // Counts read as the row's label says what they count: no "1 guests" or "1 rubies". Languages
+    // that write a counter after a number ("8人") put it in the format.
+    auto count = [](int value, const char* key) {
+        return Localization::getStringFormat(key, Format::ThousandsOrZero(value));
+    };
+    view::SetText(ruby_Text, count(ruby, "ui_Result_RubyCount"));
+    view::SetText(spawnCount_Text, count(spawnCount, "ui_Result_GuestCount"));
+    view::SetText(safeCount_Text, count(safeCount, "ui_Result_GuestCount"));
+    view::SetText(angryCount_Text, count(angryCount, "ui_Result_GuestCount"));
+    view::SetText(useMeat_Text, count(useMeat, "ui_Result_MeatCount"));
+    view::SetText(bonus_Meat_Text, count(bonus_Meat, "ui_Result_MeatCount"));
 }
 
 void SalesEndPopup::OnClickRestart() {

@@ -101,8 +101,17 @@ void UIReward::Initialize(engine::Node* spawn, engine::Node* targetNode, int poi
         return at && parent ? at->CanvasCenter() - parent->CanvasCenter() : node()->rect.anchoredPosition;
     };
     node()->rect.anchorMin = node()->rect.anchorMax = {0.5f, 0.5f};
-    const engine::Vec2 from = local(spawn);
-    const engine::Vec2 to = targetNode ? local(targetNode) : engine::Vec2{from.x, from.y - kRise};
+    // The bundle is wider than a seat: over the outer seats it is kept inside the
+    // screen, or the icons of the leftmost guest are cut at the edge.
+    auto inside = [&](engine::Vec2 p) {
+        const engine::Vec2 centre = parent ? parent->CanvasCenter() : engine::Vec2{};
+        const float half = node()->rect.sizeDelta.x / 2;
+        const float left = half - centre.x, right = world()->canvasSize().x - half - centre.x;
+        if (left <= right) p.x = std::clamp(p.x, left, right);
+        return p;
+    };
+    const engine::Vec2 from = inside(local(spawn));
+    const engine::Vec2 to = targetNode ? inside(local(targetNode)) : engine::Vec2{from.x, from.y - kRise};
     node()->rect.anchoredPosition = from;
 
     ShowPart(Money, money > 0 ? money : 0, false);

@@ -121,13 +121,17 @@ void QuestSystem::Set_Quest_Text() {
     if (code == 1300) {
         strQuest_Type = Localization::getStringFormat("Q.Type_1300", strQuest_Target);
         const bool built = TempleLevel(nQuest_Goal_Count) > 0;
-        strQuest_Now_Count = WithUnit(built ? "1" : "0", 1300);
-        strQuest_Goal_Count = WithUnit("1", 1300);
+        strQuest_Now_Amount = built ? "1" : "0";
+        strQuest_Goal_Amount = "1";
+        strQuest_Now_Count = WithUnit(strQuest_Now_Amount, 1300);
+        strQuest_Goal_Count = WithUnit(strQuest_Goal_Amount, 1300);
         strQuest_Mission = strQuest_Type;
         return;
     }
     if (code == 1400 || code == 1500) {
         strQuest_Type = "Q.Type_" + std::to_string(code);
+        strQuest_Now_Amount = now;
+        strQuest_Goal_Amount = goal;
         strQuest_Now_Count = WithUnit(now, code);
         strQuest_Goal_Count = WithUnit(goal, code);
         strQuest_Mission = Localization::getStringFormat(strQuest_Type, strQuest_Goal_Count);
@@ -136,6 +140,8 @@ void QuestSystem::Set_Quest_Text() {
     const int key = TextKey(code);
     if (code >= 1301 && code <= 1398) now = std::to_string(TempleLevel(code % 1300 - 1));
     strQuest_Type = "Q.Type_" + std::to_string(key);
+    strQuest_Now_Amount = now;
+    strQuest_Goal_Amount = goal;
     strQuest_Now_Count = WithUnit(now, key);
     strQuest_Goal_Count = WithUnit(goal, key);
     strQuest_Mission = Localization::getStringFormat(strQuest_Type, strQuest_Target, strQuest_Goal_Count);

@@ -13,6 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/sdl/SdlCommon.h"
 #include "platform/sdl/TextLayout.h"
+#include "platform/sdl/TextMeasure.h"
 
 namespace sdlbackend {
 
@@ -670,14 +671,9 @@ void Painter::DrawText(const engine::DrawCommand& c) {
     Mapping map = MapOf(c, view_);
     engine::Vec2 sf = map.m.ScaleFactors();
     if (sf.x <= 0 || sf.y <= 0) return;
-    int px = std::clamp(static_cast<int>(std::lround(c.fontSize * sf.y)), 1, 512);
-    // The face comes in whole pixel sizes, so the text is drawn a little larger or
-    // smaller than the design asks (23 px for 30 at 0.75). Break lines in that same
-    // proportion, or a label that fits at one window size wraps at another.
-    float rounding = c.fontSize > 0 ? px / (c.fontSize * sf.y) : 1.f;
-    // Glyph advances are rounded to whole pixels too, more so at small sizes: an eighth
-    // of an em of slack keeps a label that just fits the design on one line.
-    int wrapPx = static_cast<int>(std::floor(c.local.w * sf.x * rounding + 0.5f)) + px / 8;
+    // Size and line width as the label check measures them (TextMeasure).
+    const TextPixels pixels = PixelsOf(c, sf);
+    const int px = pixels.px;
     int outlinePx = 0;
     if (c.outline.a > 0) outlinePx = std::max(1, static_cast<int>(std::lround(px * 0.07f)));
     // Texts fade by their colour's alpha (a blinking prompt): the texture keeps the
@@ -686,7 +682,7 @@ void Painter::DrawText(const engine::DrawCommand& c) {
     float spanAlpha = 0;
     for (const auto& s : c.spans) spanAlpha = std::max(spanAlpha, s.color.a);
     if (spanAlpha <= 0) return;
-    TextTex* t = TextTexture(c, px, c.wrap ? std::max(wrapPx, 1) : 0, outlinePx, spanAlpha);
+    TextTex* t = TextTexture(c, px, pixels.wrapPx, outlinePx, spanAlpha);
     if (!t || !t->tex) return;
     // The glyph block in local units, placed in the rectangle by the alignment; the
     // outline margin hangs outside it.

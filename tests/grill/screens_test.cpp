@@ -1,10 +1,14 @@
 // The screens around the grill: the opening and closing signs, the pause menu, the
 // results, the message banners and the reward bundles.
+#include <algorithm>
+#include <cmath>
+
 #include "ShiftFixture.h"
 #include "app/GameManager.h"
 #include "app/InputManager.h"
 #include "app/UIManager.h"
 #include "grill/InstanceMessage.h"
+#include "grill/OrderInfo.h"
 #include "grill/PauseMenuPopup.h"
 #include "grill/ReadyOrEnd.h"
 #include "grill/SalesEndPopup.h"
@@ -28,6 +32,7 @@ protected:
         hearts().maxHp = hearts().curHp = 1e6f;
     }
     UIManager& ui() { return UIManager::Singleton(); }
+    void BannersClearOfWhatMatters();
     template <class T>
     bool Showing() {
         auto* p = ui().FindUI<T>();
@@ -174,9 +179,10 @@ TEST_F(Screens, ResultsShowTheShiftsRowsAndSayWhyItEnded) {
         // The takings before the temple's bonus; the save record gets them after it.
         EXPECT_EQ(r->revenueGold_Text->text, "12,345" + unit("unit_Text_money"));
         EXPECT_EQ(save().save_Money, 12345 + 1234);
-        EXPECT_EQ(r->spawnCount_Text->text, "8" + unit("unit_Text_man"));
-        EXPECT_EQ(r->safeCount_Text->text, "5" + unit("unit_Text_man"));
-        EXPECT_EQ(r->angryCount_Text->text, "3" + unit("unit_Text_man"));
+        auto guests = [](int n) { return Localization::getStringFormat("ui_Result_GuestCount", n); };
+        EXPECT_EQ(r->spawnCount_Text->text, guests(8));
+        EXPECT_EQ(r->safeCount_Text->text, guests(5));
+        EXPECT_EQ(r->angryCount_Text->text, guests(3));
         EXPECT_EQ(h.Text(r->node()->Path() + "/board/reason"), Localization::getString(c.key));
         ui().ReleaseAllUIResources();
         h.world().time.timeScale = 1;
@@ -247,15 +253,13 @@ TEST_F(Screens, ResultsValuesUnitsAndFlags) {
         engine::Text* text;
         std::string shown;
     };
-    for (const Case& c : {Case{r->revenueGold_Text, "12,345" + unit("unit_Text_money")},
-                          Case{r->highGold_Text, "980" + unit("unit_Text_money")},
-                          Case{r->bonus_Money_Text, "0" + unit("unit_Text_money")},
-                          Case{r->ruby_Text, "12" + unit("unit_Text_ruby")},
-                          Case{r->spawnCount_Text, "8" + unit("unit_Text_man")},
-                          Case{r->safeCount_Text, "5" + unit("unit_Text_man")},
-                          Case{r->angryCount_Text, "3" + unit("unit_Text_man")},
-                          Case{r->useMeat_Text, "1,234,567" + unit("unit_Text_item")},
-                          Case{r->bonus_Meat_Text, "3" + unit("unit_Text_item")}})
+    for (const Case& c :
+         {Case{r->revenueGold_Text, "12,345" + unit("unit_Text_money")},
+          Case{r->highGold_Text, "980" + unit("unit_Text_money")},
+          Case{r->bonus_Money_Text, "0" + unit("unit_Text_money")}, Case{r->ruby_Text, "12"},
+          // Counts stand alone: their row says what they count.
+          Case{r->spawnCount_Text, "8"}, Case{r->safeCount_Text, "5"}, Case{r->angryCount_Text, "3"},
+          Case{r->useMeat_Text, "1,234,567"}, Case{r->bonus_Meat_Text, "3"}})
         EXPECT_EQ(c.text->text, c.shown);
     EXPECT_FALSE(my.isFirstPlay());
     EXPECT_EQ(my.firstPlay, 100);
@@ -337,6 +341,25 @@ TEST_F(Screens, RewardBundlesTwoAndSixInTheAir) {
     }
 }
 
+TEST_F(Screens, RewardBundlesStayInsideTheScreenOverEverySeat) {
+    Restart();
+    Quiet();
+    auto& pool = UIRewardPool::Singleton();
+    const float width = h.world().canvasSize().x;
+    for (int seat = 0; seat < 4; ++seat) {
+        pool.InitReward(seat, 123456, 4, 7, 9, 10, false, nullptr);
+        UIReward* r = pool.rewardList[0];
+        for (int frame = 0; frame < 40; frame += 4) {  // its whole flight
+            h.world().EnsureLayout();
+            const float x = r->node()->CanvasCenter().x, half = r->node()->rect.sizeDelta.x / 2;
+            EXPECT_GE(x - half, -0.5f) << "seat " << seat << ", frame " << frame;
+            EXPECT_LE(x + half, width + 0.5f) << "seat " << seat << ", frame " << frame;
+            h.StepFrames(4);
+        }
+        h.StepSeconds(1);
+    }
+}
+
 TEST_F(Screens, RewardDigitsAndSigns) {
     Restart();
     Quiet();
@@ -357,20 +380,39 @@ TEST_F(Screens, RewardDigitsAndSigns) {
     EXPECT_EQ(r->DigitsShown(UIReward::Repute), "+2");
 }
 
-TEST_F(Screens, BannersFadeAndANewOneReplacesTheOld) {
+TEST_F(Screens, GuestBannersWaitTheirTurnAndEachRunsItsCourse) {
     Restart();
     Quiet();
     auto* guest = h.Find("Canvas/guestMessage");
     auto* text = h.Find("Canvas/guestMessage/text")->GetComponent<engine::Text>();
-    game().OpenGuestMessage("first", 0.5f);
+    // A sale brings the guest's gift, its bonus meat and its seconds in one frame.
+    game().OpenGuestMessage("gift", 0.5f);
+    game().OpenGuestMessage("meat", 0.5f);
+    game().OpenGuestMessage("seconds", 0.5f);
     h.StepSeconds(0.8);
     EXPECT_EQ(text->color.r, 1.f);  // full red, never past it
     EXPECT_EQ(text->color.g, 0.f);
-    game().OpenGuestMessage("second", 0.5f);
-    EXPECT_EQ(h.Text("Canvas/guestMessage/text"), "second");
-    h.StepSeconds(1.5);
-    EXPECT_TRUE(guest->activeSelf());  // the new one runs its whole course
-    h.StepSeconds(0.4);
+    EXPECT_EQ(h.Text("Canvas/guestMessage/text"), "gift");
+    h.StepSeconds(0.9);  // 1.7 s: still the first, fading
+    EXPECT_EQ(h.Text("Canvas/guestMessage/text"), "gift");
+    h.StepSeconds(0.2);
+    EXPECT_EQ(h.Text("Canvas/guestMessage/text"), "meat");
+    EXPECT_TRUE(guest->activeSelf());
+    h.StepSeconds(1.8);
+    EXPECT_EQ(h.Text("Canvas/guestMessage/text"), "seconds");
+    h.StepSeconds(1.7);
+    EXPECT_TRUE(guest->activeSelf());  // the last one runs its whole course too
+    h.StepSeconds(0.3);
+    EXPECT_FALSE(guest->activeSelf());
+    // The end of a shift drops what was waiting: the next shift's first news shows at once.
+    game().OpenGuestMessage("old", 0.5f);
+    game().OpenGuestMessage("stale", 0.5f);
+    game().SetEndGame();
+    Restart();
+    Quiet();
+    game().OpenGuestMessage("fresh", 0.5f);
+    EXPECT_EQ(h.Text("Canvas/guestMessage/text"), "fresh");
+    h.StepSeconds(2.2);
     EXPECT_FALSE(guest->activeSelf());
 
     auto* banner = h.Find("Canvas/message");
@@ -380,6 +422,105 @@ TEST_F(Screens, BannersFadeAndANewOneReplacesTheOld) {
     EXPECT_EQ(h.Find("Canvas/message/text")->GetComponent<engine::Text>()->color, engine::Color::White());
     h.StepSeconds(0.6);
     EXPECT_FALSE(banner->activeSelf());
+}
+
+TEST_F(Screens, ShiftButtonsSayWhatTheyDo) {
+    Restart();
+    Quiet();
+    // The top-right button opens the pause menu during the shift, the lobby after it.
+    EXPECT_EQ(h.Text("Canvas/return_Button/label"), Localization::getString("ui_Menu_Button"));
+    ASSERT_TRUE(h.Tap("Canvas/return_Button"));
+    EXPECT_TRUE(Showing<PauseMenuPopup>());
+    ui().AllCloseUI();
+    game().SetEndGame();
+    EXPECT_EQ(h.Text("Canvas/return_Button/label"), Localization::getString("ui_Lobby"));
+    Restart();
+    EXPECT_EQ(h.Text("Canvas/return_Button/label"), Localization::getString("ui_Menu_Button"));
+
+    // Item counters: what the player owns and what this shift gives free, apart.
+    save().scraper_Count = 5;
+    game().init_ItemCount();
+    game().up_Scraper_Count = 1;
+    game().UpdateItemInfo();
+    EXPECT_EQ(h.Text("Canvas/SafeArea/bottom/scraper/count"), "5 owned\n+1 free");
+}
+
+// A node's rectangle on the canvas (axis-aligned nodes).
+engine::Rect OnCanvas(engine::Node* n) {
+    const engine::Affine& m = n->localToCanvas();
+    engine::Vec2 a = m.Apply({0, 0}), b = m.Apply(n->localSize());
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+TEST_F(Screens, BannersCoverNeitherStoresNorPlatesNorOrders) {
+    // The smallest grill and the largest, whose nine plates reach furthest down.
+    for (int grill : {0, 5}) {
+        SCOPED_TRACE(grill);
+        save().grill_Level = grill;
+        BannersClearOfWhatMatters();
+    }
+}
+
+void Screens::BannersClearOfWhatMatters() {
+    Restart();
+    Quiet();
+    guests().spawnTime = 0;
+    h.StepSeconds(3);  // guests in every seat, their orders showing
+    game().OpenIngameMessage("no", 0.5f);
+    game().OpenGuestMessage("gift", 0.5f);
+    game().play_Time = 5.5f;  // the large stopwatch of the last seconds shows too
+    h.StepSeconds(0.6);
+    const float width = h.world().canvasSize().x, height = h.world().canvasSize().y;
+    std::vector<std::pair<std::string, engine::Node*>> matter;
+    for (const char* s : {"rare", "medium", "wellDone"})
+        matter.emplace_back(s, h.Find(std::string("Canvas/SafeArea/stores/") + s));
+    for (PlateItem* p : rack().plateItemList)
+        if (p->node()->activeInHierarchy()) matter.emplace_back("plate " + p->node()->name(), p->node());
+    std::vector<OrderInfo*> orders;
+    h.world().sceneRoot().GetComponentsInChildren<OrderInfo>(orders);
+    int shown = 0;
+    for (OrderInfo* o : orders)
+        if (o->node()->activeInHierarchy()) matter.emplace_back("order", o->node()), ++shown;
+    ASSERT_GT(shown, 0);
+    ASSERT_EQ(static_cast<int>(matter.size()) - shown - 3, PlateSystem::PlatesInUse());
+    for (const char* path :
+         {"Canvas/message", "Canvas/guestMessage", "Canvas/SafeArea/top/clock/stopwatch"}) {
+        engine::Node* banner = h.Find(path);
+        ASSERT_TRUE(banner && banner->activeInHierarchy()) << path;
+        engine::Rect b = OnCanvas(banner);
+        EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= width && b.y + b.h <= height) << path;
+        for (auto& [what, n] : matter) EXPECT_FALSE(Overlap(b, OnCanvas(n))) << path << " covers " << what;
+    }
+}
+
+TEST_F(Screens, NoGuestsOrderReachesTheGuestBanner) {
+    // Every guest figure (one of a kind seated at a time): the tallest carries its order highest.
+    for (int type = 1; type <= 16; ++type) {
+        SCOPED_TRACE(type);
+        Guests({std::to_string(type) + ",1,-1,0,60,1,1,1,0,0,0,14,8,0"});
+        Restart();
+        Quiet();
+        guests().spawnTime = 0;
+        ASSERT_TRUE(h.StepUntil([&] { return guests().CustomerCount() > 0; }, 5));
+        h.StepSeconds(0.5);  // seated, orders out
+        game().OpenGuestMessage("gift", 0.5f);
+        h.StepFrames(2);
+        const engine::Rect banner = OnCanvas(h.Find("Canvas/guestMessage"));
+        std::vector<OrderInfo*> orders;
+        h.world().sceneRoot().GetComponentsInChildren<OrderInfo>(orders);
+        int shown = 0;
+        for (OrderInfo* o : orders)
+            if (o->node()->activeInHierarchy()) {
+                ++shown;
+                EXPECT_FALSE(Overlap(banner, OnCanvas(o->node())))
+                    << "the order of " << o->node()->parent()->Path() << " is under the banner";
+            }
+        EXPECT_EQ(shown, 1);
+        game().SetEndGame();
+    }
 }
 
 TEST_F(Screens, ToastShowsOverThePopupBelowAndGoesByItself) {

@@ -80,6 +80,15 @@ inline std::optional<std::pair<long long, long long>> Fraction(const std::string
     return std::make_pair(*a, *b);
 }
 
+// "5 owned\n+1 free" as two numbers, one a line.
+inline std::optional<std::pair<long long, long long>> TwoLines(const std::string& text) {
+    auto nl = text.find('\n');
+    if (nl == std::string::npos) return std::nullopt;
+    auto a = Digits(text.substr(0, nl)), b = Digits(text.substr(nl + 1));
+    if (!a || !b) return std::nullopt;
+    return std::make_pair(*a, *b);
+}
+
 inline const engine::Text* TextAt(engine::Node* root, const std::string& path) {
     engine::Node* n = root ? root->Find(path) : nullptr;
     return n ? n->GetComponent<engine::Text>() : nullptr;
@@ -558,11 +567,11 @@ private:
         const int up[] = {g.up_Scraper_Count, g.up_BreakTime_Count, g.up_FullSteak_Count};
         for (int i = 0; i < 3; ++i)
             if (const auto* t = TextAt(root, std::string("SafeArea/bottom/") + kItems[i] + "/count")) {
-                auto f = Fraction(t->text);
+                auto f = TwoLines(t->text);
                 Expect(f && f->first == owned[i] && f->second == up[i], "shown",
                        std::string("the ") + kItems[i] + " count reads \"" + t->text +
-                           "\" while the shift has " + std::to_string(owned[i]) + "/" +
-                           std::to_string(up[i]));
+                           "\" while the shift has " + std::to_string(owned[i]) + " owned and " +
+                           std::to_string(up[i]) + " free");
             }
     }
 

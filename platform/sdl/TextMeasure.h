@@ -1,0 +1,47 @@
+#pragma once
+// How big a text comes out on screen, without drawing it: the same face, pixel size,
+// line width and line breaking the painter uses. The label check of the test suite
+// measures every text of every screen with it.
+#include <SDL_ttf.h>
+
+#include "platform/engine/Render.h"
+
+namespace sdlbackend {
+
+// The whole-pixel face size and the line width (pixels) a text command is set at
+// when its node is drawn `scale` output pixels per local unit. wrapPx is 0 for a
+// text that does not wrap.
+struct TextPixels {
+    int px = 1;
+    int wrapPx = 0;
+};
+TextPixels PixelsOf(const engine::DrawCommand& c, engine::Vec2 scale);
+
+// The glyph block of a text, in output pixels.
+struct TextExtent {
+    TextPixels pixels;
+    int width = 0;
+    // The lines and the height their glyphs need: a line skip between lines and one
+    // em for the last, since the face's full height holds accent room no text uses.
+    int lines = 0;
+    int height = 0;
+    bool wordCut = false;  // a word wider than the line was cut in two
+};
+
+class TextMeasurer {
+public:
+    TextMeasurer();
+    ~TextMeasurer();
+    TextMeasurer(const TextMeasurer&) = delete;
+    TextMeasurer& operator=(const TextMeasurer&) = delete;
+    // False when no face could be opened (then every extent is empty).
+    bool ok() const { return faces_[0] != nullptr; }
+    TextExtent Measure(const engine::DrawCommand& c, engine::Vec2 scale);
+
+private:
+    TTF_Font* Face(int px, bool bold);
+    TTF_Font* faces_[2] = {nullptr, nullptr};
+    int sizes_[2] = {-1, -1};
+};
+
+}  // namespace sdlbackend

@@ -1,0 +1,293 @@
+// Every label's text fits its box, in every language and at both window sizes the
+// game is made for. The screens are found, not listed: every scene template, every
+// popup template opened over each scene, a shift played busy until its results. Text
+// is measured with the face and pixel sizes the window draws with.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/UIManager.h"
+#include "grill/HpGuage.h"
+#include "grill/InGame.h"
+#include "grill/SalesEndPopup.h"
+#include "platform/engine/Drawing.h"
+#include "platform/headless/HeadlessGame.h"
+#include "platform/sdl/Painter.h"
+#include "platform/sdl/TextMeasure.h"
+#include "presentation/Localization.h"
+#include "support/GameHarness.h"
+#include "support/ShiftBot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Language {
+    const char* locale;
+    const char* name;
+};
+const Language kLanguages[] = {{"en_US.UTF-8", "English"},
+                               {"ja_JP.UTF-8", "Japanese"},
+                               {"ko_KR.UTF-8", "Korean"},
+                               {"zh_TW.UTF-8", "Chinese (traditional)"},
+                               {"zh_CN.UTF-8", "Chinese (simplified)"},
+                               {"id_ID.UTF-8", "Indonesian"},
+                               {"de_DE.UTF-8", "German"},
+                               {"es_ES.UTF-8", "Spanish"}};
+const engine::Vec2 kWindows[] = {{540, 960}, {1080, 1920}};
+
+struct Overflow {
+    std::string where, path, language, text;
+    engine::Vec2 box, need, window;
+    bool cut = false;
+};
+
+std::vector<std::string> TemplateNames(const std::string& folder) {
+    std::vector<std::string> out;
+    fs::path dir = fs::path(ZINDORRA_SOURCE_RESOURCES) / folder;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class LabelCheck {
+public:
+    explicit LabelCheck(sdlbackend::TextMeasurer& m) : measure_(m) {}
+
+    // Measures every shown text of the world as it stands.
+    void Look(headless::HeadlessGame& h, const std::string& where, const std::string& language) {
+        auto& w = h.world();
+        looked_.insert(where);
+        for (engine::Vec2 window : kWindows) {
+            w.screenSize = window;
+            h.StepFrames(1);  // the canvas scaler and the layout follow the window
+            w.Layout(false);
+            sdlbackend::View view =
+                sdlbackend::FitCanvas(w.canvasSize(), static_cast<int>(window.x), static_cast<int>(window.y));
+            for (engine::Node* root : {&w.sceneRoot(), &w.persistentRoot()}) {
+                std::vector<engine::Text*> texts;
+                root->GetComponentsInChildren<engine::Text>(texts);
+                for (engine::Text* t : texts) Measure(*t, view, window, where, language);
+            }
+        }
+    }
+
+    const std::vector<Overflow>& found() const { return found_; }
+    const std::set<std::string>& looked() const { return looked_; }
+
+private:
+    void Measure(engine::Text& t, const sdlbackend::View& view, engine::Vec2 window, const std::string& where,
+                 const std::string& language) {
+        if (!t.enabled() || !t.node()->activeInHierarchy() || t.text.empty()) return;
+        // A text faded out for now is read when it fades in: measure it as shown.
+        engine::Color keep = t.color;
+        t.color.a = 1;
+        engine::DrawList list;
+        engine::DrawContext ctx{&list, {}, false, 1};
+        t.Populate(ctx);
+        t.color = keep;
+        if (list.empty()) return;
+        const engine::DrawCommand& c = list.back();
+        engine::Vec2 sf = c.toCanvas.ScaleFactors();
+        if (sf.x <= 1e-4f || sf.y <= 1e-4f) return;  // scaled to nothing: not on screen
+        engine::Vec2 px{sf.x * view.scale, sf.y * view.scale};
+        sdlbackend::TextExtent e = measure_.Measure(c, px);
+        if (e.lines == 0) return;
+        // The painter allows an eighth of an em for advances rounded to whole pixels.
+        float slack = static_cast<float>(e.pixels.px / 8);
+        bool wide = !c.wrap && e.width > c.local.w * px.x + slack;
+        bool tall = e.height > c.local.h * px.y + slack;
+        if (!wide && !tall && !e.wordCut) return;
+        std::string key = t.node()->Path() + "|" + language + "|" + t.text;
+        if (!seen_.insert(key).second) return;
+        found_.push_back({where,
+                          t.node()->Path(),
+                          language,
+                          t.text,
+                          {c.local.w, c.local.h},
+                          {e.width / px.x, e.height / px.y},
+                          window,
+                          e.wordCut});
+    }
+
+    sdlbackend::TextMeasurer& measure_;
+    std::vector<Overflow> found_;
+    std::set<std::string> seen_, looked_;
+};
+
+zt::HarnessOptions At(const Language& l, const std::string& scene) {
+    zt::HarnessOptions o;
+    o.locale = l.locale;
+    o.firstScene = scene;
+    return o;
+}
+
+// Every popup template opened on its own over the scene, then closed again.
+void LookAtPopups(zt::GameHarness& h, LabelCheck& check, const std::string& scene, const Language& l) {
+    for (const auto& name : TemplateNames("Prefabs/UI")) {
+        auto* popup = UIManager::Singleton().Open(name);
+        if (!popup) continue;  // a part of a screen, not a popup: seen where it is used
+        h.StepSeconds(0.5);    // opened, its opening animation done
+        check.Look(h.game(), scene + " + " + name, l.name);
+        UIManager::Singleton().AllCloseUI();
+        h.world().time.timeScale = 1;  // closed all at once, a pausing popup leaves the game stopped
+        h.StepFrames(2);
+    }
+}
+
+// A shift played by a cook who keeps every plate and seat busy, looked at every second
+// of its first half minute, then brought to its end and its results.
+void LookAtBusyShift(zt::GameHarness& h, LabelCheck& check, const Language& l) {
+    for (int second = 0; second < 30; ++second) {
+        for (int f = 0; f < 60; f += 6) {
+            zt::ShiftBot::Act();
+            h.StepFrames(6);
+        }
+        if (second % 3 == 2) check.Look(h.game(), "InGame, busy shift", l.name);
+    }
+    InGame* game = InGame::Singleton();
+    ASSERT_NE(game, nullptr);
+    game->OnClickPauseMenu();
+    h.StepSeconds(0.5);
+    check.Look(h.game(), "InGame, pause menu", l.name);
+    UIManager::Singleton().AllCloseUI();
+    h.world().time.timeScale = 1;  // the menu's pause is lifted as its Resume does
+    h.StepSeconds(0.5);
+    game->play_Time = 0.1f;
+    h.StepSeconds(6);  // the closing sign, then the results
+    auto* results = UIManager::Singleton().FindUI<SalesEndPopup>();
+    ASSERT_TRUE(results && results->shown()) << "the shift did not reach its results";
+    check.Look(h.game(), "InGame, results", l.name);
+}
+
+// The shift's two banners with every text they carry: refusals, and what guests bring
+// or take (numbers of two digits, the longest a shift shows).
+void LookAtBanners(zt::GameHarness& h, LabelCheck& check, const Language& l) {
+    InGame* game = InGame::Singleton();
+    ASSERT_NE(game, nullptr);
+    auto show = [&](bool guest, const std::string& text) {
+        // The shift is kept going while the banners take their turns.
+        game->play_Time = std::max(game->play_Time, 120.f);
+        game->hearts.curHp = game->hearts.maxHp;
+        if (guest)
+            game->OpenGuestMessage(text, 0.5f);
+        else
+            game->OpenIngameMessage(text, 0.5f);
+        h.StepSeconds(0.6);
+        check.Look(h.game(), "InGame, banner", l.name);
+        h.StepSeconds(2);  // gone, so the next one shows at once
+    };
+    for (const char* key : {"InGame7", "InGame8", "InGame9", "InGame10", "InGame11", "InGame12", "InGame14",
+                            "InGame18", "InGame19"})
+        show(false, Localization::getString(key));
+    for (const char* key : {"GuestMessage1", "GuestMessage3", "GuestMessage4", "GuestMessage5",
+                            "GuestMessage6", "GuestMessage7", "GuestMessage8", "GuestMessage9"})
+        show(true, Localization::getStringFormat(key, 12));
+    show(true, Localization::getStringFormat("GuestMessage2", "1.8"));
+    for (const char* guest : {"Guest_Begger", "Guest_Twins", "Guest_Beauty"})
+        show(true, Localization::getStringFormat("GuestMessage10", Localization::getString(guest)));
+}
+
+std::string Report(const std::vector<Overflow>& found) {
+    std::ostringstream out;
+    out.precision(0);
+    out << std::fixed;
+    for (const auto& o : found)
+        out << o.language << "  " << o.path << "  (" << o.where << ", " << o.window.x << "x" << o.window.y
+            << ")\n    \"" << o.text << "\"  box " << o.box.x << "x" << o.box.y << ", text " << o.need.x
+            << "x" << o.need.y << (o.cut ? ", a word is cut" : "") << "\n";
+    return out.str();
+}
+
+// The check itself, on a screen of known labels: it finds exactly the ones that do not fit.
+TEST(LabelsFit, TheCheckFindsWhatDoesNotFit) {
+    sdlbackend::TextMeasurer measurer;
+    ASSERT_TRUE(measurer.ok());
+    struct Label {
+        const char* name;
+        std::string text;
+        engine::Rect box;
+        bool wrap, active = true;
+        float alpha = 1;
+    };
+    const Label labels[] = {
+        {"fits", "Start", {10, 10, 300, 100}, false},
+        {"wide", "A label much longer than its box", {10, 120, 200, 60}, false},
+        {"tall", "Words that wrap onto more lines than the box can hold", {10, 200, 200, 40}, true},
+        {"cut", "Datenschutzerklärungsbestimmungen", {10, 260, 150, 200}, true},
+        {"kana", "ジンドラのグリルへようこそ", {10, 480, 220, 120}, true},
+        {"faded", "A label much longer than its box", {10, 620, 200, 60}, false, true, 0},
+        {"hidden", "A label much longer than its box", {10, 700, 200, 60}, false, false},
+    };
+    headless::GameOptions o;
+    o.firstScene = "Labels";
+    o.setup = [&](engine::World& w) {
+        w.RegisterScene("Labels", [&](engine::World&, engine::Node& root) {
+            for (const Label& l : labels) {
+                engine::Node* n = root.AddChild(l.name);
+                n->rect.anchorMin = n->rect.anchorMax = n->rect.pivot = {0, 0};
+                n->rect.anchoredPosition = {l.box.x, l.box.y};
+                n->rect.sizeDelta = {l.box.w, l.box.h};
+                auto* t = n->AddComponent<engine::Text>();
+                t->text = l.text;
+                t->wrap = l.wrap;
+                t->color.a = l.alpha;
+                n->SetActive(l.active);
+            }
+        });
+    };
+    headless::HeadlessGame game(std::move(o));
+    game.Boot();
+    LabelCheck check(measurer);
+    check.Look(game, "labels", "English");
+    std::set<std::string> found;
+    for (const auto& f : check.found()) found.insert(f.path);
+    EXPECT_EQ(found, (std::set<std::string>{"wide", "tall", "cut", "faded"})) << Report(check.found());
+}
+
+TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
+    sdlbackend::TextMeasurer measurer;
+    ASSERT_TRUE(measurer.ok()) << "no face to measure with (the CJK font package is missing)";
+    LabelCheck check(measurer);
+    const auto scenes = TemplateNames("Scenes");
+    ASSERT_FALSE(scenes.empty());
+    for (const auto& l : kLanguages) {
+        for (const auto& scene : scenes) {
+            zt::GameHarness h(At(l, scene));
+            h.StepSeconds(scene == "InGame" ? 0.5 : 1.5);
+            if (h.world().sceneName() != scene) continue;  // a scene that moves on by itself
+            check.Look(h.game(), scene, l.name);
+            LookAtPopups(h, check, scene, l);
+            if (scene == "InGame") {
+                h.StepSeconds(4);  // past the opening sign
+                LookAtBanners(h, check, l);
+                LookAtBusyShift(h, check, l);
+            }
+            // A first start shows the terms over the title; behind them waits its prompt.
+            if (engine::Node* agree = h.Find("Canvas/term/board/checkAll");
+                agree && agree->activeInHierarchy()) {
+                h.TryTap("Canvas/term/board/checkAll");
+                h.StepSeconds(1.2);
+                check.Look(h.game(), h.world().sceneName() + ", terms accepted", l.name);
+            }
+        }
+    }
+    std::string screens;
+    for (const auto& l : check.looked()) screens += "  " + l + "\n";
+    // The walk must reach the shift, its pause menu and its results, or it checks little.
+    for (const char* must : {"InGame, banner", "InGame, busy shift", "InGame, pause menu", "InGame, results",
+                             "Title", "Title, terms accepted"})
+        EXPECT_TRUE(check.looked().count(must)) << must << " was not reached; screens seen:\n" << screens;
+    EXPECT_TRUE(check.found().empty()) << check.found().size() << " texts do not fit their boxes:\n"
+                                       << Report(check.found());
+}
+
+}  // namespace
