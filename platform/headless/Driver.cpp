@@ -191,6 +191,7 @@ Json Driver::List() {
         Json e{{"path", n->Path()}, {"name", n->name()}, {"kind", info.kind}};
         if (info.text) e["text"] = *info.text;
         e["interactable"] = info.interactable;
+        if (!info.sprite.empty()) e["sprite"] = info.sprite;
         list.push_back(std::move(e));
     }
     Json a = Ok();
@@ -213,6 +214,7 @@ Json Driver::FindCmd(const In& req) {
     a["active"] = n->activeInHierarchy();
     a["text"] = info.text ? Json(*info.text) : Json(nullptr);
     a["interactable"] = info.interactable;
+    if (!info.sprite.empty()) a["sprite"] = info.sprite;
     a["rect"] = RectJson(n->layoutRect());
     engine::Vec2 c = n->CanvasCenter();
     a["center"] = Json::array({c.x, c.y});

@@ -47,6 +47,8 @@ NodeInfo Inspect(const engine::Node& node) {
     info.kind = k.name;
     info.text = OwnText(node);
     info.interactable = TakesInput(node);
+    if (auto* img = node.GetComponent<engine::Image>())
+        if (img->sprite) info.sprite = img->sprite->path;
     return info;
 }
 

@@ -28,6 +28,9 @@ struct NodeInfo {
     std::string kind;                 // Kind()
     std::optional<std::string> text;  // OwnText()
     bool interactable = false;        // TakesInput()
+    // The sprite an image shows (its resource path), as the eye tells an order's
+    // doneness or a piece's side; empty for anything else or an image without one.
+    std::string sprite;
 };
 NodeInfo Inspect(const engine::Node& node);
 
