@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct NewPlayerResult {
     std::string end;          // "clock" or "hearts"
     double shiftSeconds = 0;  // game seconds from the first action in the shift to the results
     int actions = 0;
+    std::set<std::string> hints;  // the hint lines the shift showed
     std::string error;
 };
 
@@ -75,6 +77,8 @@ public:
                 if (start < 0) start = lastTime;
                 if (auto h = s.text.find("Canvas/SafeArea/hearts/heartText"); h != s.text.end())
                     lastHearts_ = Number(h->second);
+                if (auto h = s.text.find("Canvas/ShiftHints/line/text"); h != s.text.end())
+                    r.hints.insert(h->second);
                 if (!idle_ && Play(s)) ++r.actions;
                 if (std::getenv("ZINDORRA_NEWPLAYER_TRACE"))
                     std::fprintf(stderr, "%6.1f hearts %d %s | %s\n", lastTime, lastHearts_, seen_.c_str(),

@@ -15,9 +15,10 @@ zt::NewPlayerResult Play(uint64_t seed, bool idle) {
 }
 
 void Report(const zt::NewPlayerResult& r) {
-    std::printf("seed %llu: served %d of %d, angry %d, laid %d, hearts %d, end %s after %.1f s, %d taps\n",
-                static_cast<unsigned long long>(r.seed), r.served, r.arrived, r.angry, r.laid, r.hearts,
-                r.end.c_str(), r.shiftSeconds, r.actions);
+    std::printf(
+        "seed %llu: served %d of %d, angry %d, laid %d, hearts %d, end %s after %.1f s, %d taps, %zu hints\n",
+        static_cast<unsigned long long>(r.seed), r.served, r.arrived, r.angry, r.laid, r.hearts,
+        r.end.c_str(), r.shiftSeconds, r.actions, r.hints.size());
 }
 
 TEST(NewPlayer, WinsTheFirstShiftOnTheClock) {
@@ -30,6 +31,8 @@ TEST(NewPlayer, WinsTheFirstShiftOnTheClock) {
         EXPECT_EQ(r.end, "clock");
         EXPECT_GT(r.hearts, 0);
         EXPECT_GE(r.served, 6);
+        // A first shift: the hints were on the screen the whole way.
+        EXPECT_GE(r.hints.size(), 3u);
     }
 }
 
@@ -40,6 +43,7 @@ TEST(NewPlayer, IdlePlayerLosesToTheHearts) {
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.end, "hearts");
     EXPECT_EQ(r.served, 0);
+    EXPECT_FALSE(r.hints.empty());
     // The hearts run out well before the clock: in a quarter of a minute or so.
     EXPECT_LT(r.shiftSeconds, 30);
 }
