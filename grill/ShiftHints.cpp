@@ -183,12 +183,7 @@ void ShiftHints::Show(int hint, engine::Node* target, float dt) {
         tr.sizeDelta.x = hint == Hearts ? -92.f : -48.f;
     }
     const engine::Rect r = target->layoutRect();
-    heartsBottom_ = 0;
-    if (InGame* game = world()->slots.Find<InGame>())
-        if (engine::Node* bar = view::Child(game->node(), "SafeArea/hearts")) {
-            engine::Rect b = bar->layoutRect();
-            heartsBottom_ = b.y + b.h;
-        }
+
     // The hearts note points at nothing: the bar is just above it and the heart in the
     // line shows what it is about.
     if (hint == Hearts) {
@@ -203,44 +198,75 @@ void ShiftHints::Show(int hint, engine::Node* target, float dt) {
 void ShiftHints::PlaceHand(const engine::Rect& t, float dt) {
     if (!hand_) return;
     bob_ += dt;
-    const engine::Vec2 size = hand_->rect.sizeDelta;
+    const engine::Vec2 size = hand_->rect.sizeDelta;  // pointing down
     // A nudge toward the target and back, which never reaches it.
     const float nudge = 8 * (0.5f + 0.5f * std::sin(bob_ * 7));
-    const engine::Rect mine = node()->layoutRect();
-    const float x = t.x + t.w / 2;
-    // Above the target, pointing down, and under the hearts bar: smaller where the room
-    // is short (an order bubble under the bar); below it, pointing up, where even that
-    // does not fit.
-    float ceiling = kTopBar;
-    if (heartsBottom_ > 0 && heartsBottom_ <= t.y) ceiling = std::max(ceiling, heartsBottom_);
-    const float room = t.y - kGap - 8 - ceiling;
-    const float scale = std::clamp(room / size.y, 0.f, 1.f);
-    float y, h;
-    if (scale >= 0.6f) {
-        hand_->rect.rotation = 0;
-        h = size.y * scale;
-        y = t.y - kGap - h / 2 - nudge * scale;
-    } else {
-        hand_->rect.rotation = 180;
-        h = size.y;
-        y = t.y + t.h + kGap + h / 2 + nudge;
+    std::vector<engine::Rect> busy;
+    if (InGame* game = world()->slots.Find<InGame>()) Busy(*game, busy, true);
+    busy.push_back({0, 0, 720, kTopBar});
+    busy.push_back({0, kBottom, 720, 1280 - kBottom});
+    // Where the hand may go, best first: beside the target pointing at it, above it
+    // pointing down (smaller under the hearts bar), below it pointing up.
+    struct Place {
+        float rotation, scale;
+    };
+    static const Place kPlaces[] = {{90, 1}, {-90, 1}, {0, 1}, {0, 0.8f}, {0, 0.6f}, {180, 1}};
+    float best = std::numeric_limits<float>::max();
+    engine::Rect bestRect{};
+    Place chosen = kPlaces[0];
+    for (const Place& p : kPlaces) {
+        const bool side = p.rotation == 90 || p.rotation == -90;
+        const float w = (side ? size.y : size.x) * p.scale, h = (side ? size.x : size.y) * p.scale;
+        engine::Rect r{};
+        if (p.rotation == 90) r = {t.x - kGap - w, t.y + (t.h - h) / 2, w, h};  // on the left, pointing right
+        if (p.rotation == -90) r = {t.x + t.w + kGap, t.y + (t.h - h) / 2, w, h};
+        if (p.rotation == 0) r = {t.x + (t.w - w) / 2, t.y - kGap - h, w, h};
+        if (p.rotation == 180) r = {t.x + (t.w - w) / 2, t.y + t.h + kGap, w, h};
+        float cost = 0;
+        if (r.x < 0 || r.y < 0 || r.x + r.w > 720 || r.y + r.h > 1280) cost += 1e9f;
+        for (const auto& b : busy)
+            if (!(b == t)) cost += Overlap(r, b);
+        if (cost < best) {
+            best = cost;
+            bestRect = r;
+            chosen = p;
+        }
+        if (cost == 0) break;
     }
-    const float k = h / size.y;
-    hand_->rect.localScale = {k, k};
+    // The nudge moves away from the target and back.
+    engine::Vec2 away{0, 0};
+    if (chosen.rotation == 90) away = {-1, 0};
+    if (chosen.rotation == -90) away = {1, 0};
+    if (chosen.rotation == 0) away = {0, -1};
+    if (chosen.rotation == 180) away = {0, 1};
+    const engine::Rect mine = node()->layoutRect();
+    const engine::Vec2 c = bestRect.Center() + away * (nudge * chosen.scale);
+    hand_->rect.rotation = chosen.rotation;
+    hand_->rect.localScale = {chosen.scale, chosen.scale};
     hand_->rect.anchorMin = hand_->rect.anchorMax = {0, 0};
     hand_->rect.pivot = {0.5f, 0.5f};
-    hand_->rect.anchoredPosition = {x - mine.x, y - mine.y};
-    handRect_ = {x - size.x * k / 2, y - h / 2, size.x * k, h};
+    hand_->rect.anchoredPosition = {c.x - mine.x, c.y - mine.y};
+    handRect_ = {bestRect.x + away.x * nudge * chosen.scale, bestRect.y + away.y * nudge * chosen.scale,
+                 bestRect.w, bestRect.h};
 }
 
-void ShiftHints::Busy(InGame& game, std::vector<engine::Rect>& out) const {
+void ShiftHints::Busy(InGame& game, std::vector<engine::Rect>& out, bool marks) const {
     if (engine::Node* stores = view::Child(game.node(), "SafeArea/stores"))
         out.push_back(stores->layoutRect());
     if (engine::Node* hearts = view::Child(game.node(), "SafeArea/hearts"))
         out.push_back(hearts->layoutRect());
     if (game.plateSystem)
         for (PlateItem* p : game.plateSystem->plateItemList)
-            if (p && p->node()->activeInHierarchy()) out.push_back(p->node()->layoutRect());
+            if (p && p->node()->activeInHierarchy()) {
+                out.push_back(p->node()->layoutRect());
+                // The arrows over an empty plate say "here" too; the hand keeps off them.
+                if (engine::Node* arrows = marks ? view::Child(p->node(), "firstHint") : nullptr)
+                    if (arrows->activeInHierarchy()) out.push_back(arrows->layoutRect());
+            }
+    // The shift's banners: a refusal or a guest's news is read over the line, not under it.
+    for (const char* banner : {"message", "guestMessage"})
+        if (engine::Node* b = view::Child(game.node(), banner); b && b->activeInHierarchy())
+            out.push_back(b->layoutRect());
     if (game.customerSystem)
         for (Customer* c : game.customerSystem->SpawnList())
             if (c && c->isSpawn && c->orderInfo && c->orderInfo->node()->activeInHierarchy())
@@ -252,7 +278,7 @@ void ShiftHints::PlaceLine(const engine::Rect& target) {
     InGame* game = world()->slots.Find<InGame>();
     const engine::Vec2 size = line_->rect.sizeDelta;
     std::vector<engine::Rect> busy;
-    if (game) Busy(*game, busy);
+    if (game) Busy(*game, busy, false);
     const engine::Rect handRect = hand_ && hand_->activeSelf() ? handRect_ : engine::Rect{};
     // The row of least cover: what it points at never, the hand hardly, the busy
     // parts of the screen as little as can be; nearest its usual place on a tie.

@@ -44,8 +44,9 @@ private:
     void Hide();
     void PlaceHand(const engine::Rect& target, float dt);
     void PlaceLine(const engine::Rect& target);
-    // Rectangles the line must stay off: stores, plates, bubbles of seated guests.
-    void Busy(InGame& game, std::vector<engine::Rect>& out) const;
+    // Rectangles to stay off: stores, hearts, plates, bubbles of seated guests (and,
+    // with `marks`, the arrows over empty plates).
+    void Busy(InGame& game, std::vector<engine::Rect>& out, bool marks) const;
 
     engine::Node *hand_ = nullptr, *line_ = nullptr, *heartIcon_ = nullptr;
     engine::Text* text_ = nullptr;
@@ -53,7 +54,6 @@ private:
     engine::Node* target_ = nullptr;
     float bob_ = 0;
     engine::Rect handRect_{};  // where the hand was put this frame
-    float heartsBottom_ = 0;   // the hearts bar's lower edge on the canvas
     float heartsNote_ = 0;     // seconds the hearts note has shown
     bool heartLost_ = false;   // a heart went this shift
     // Last frame's shift, to tell what the player did since.

@@ -3,6 +3,7 @@
 // they stay away, after a restart of the game too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "grill/ShiftFixture.h"
@@ -14,6 +15,18 @@ namespace {
 bool Overlaps(const engine::Rect& a, const engine::Rect& b) {
     engine::Rect i = a.Intersect(b);
     return i.w > 0.5f && i.h > 0.5f;
+}
+
+// The box a node is drawn in on the canvas, after its scale and rotation.
+engine::Rect Drawn(const engine::Node& n) {
+    const engine::Affine& m = n.localToCanvas();
+    const engine::Vec2 sz = n.localSize();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (engine::Vec2 c : {engine::Vec2{0, 0}, engine::Vec2{sz.x, 0}, engine::Vec2{0, sz.y}, sz}) {
+        engine::Vec2 p = m.Apply(c);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 // The hint node of the running shift.
@@ -69,7 +82,7 @@ TEST(ShiftHints, TeachEachStepOnceWithoutCoveringItsTarget) {
                 EXPECT_FALSE(Overlaps(hints->line()->layoutRect(), target));
                 if (shown != ShiftHints::Hearts) {
                     ASSERT_TRUE(hints->hand()->activeInHierarchy());
-                    EXPECT_FALSE(Overlaps(hints->hand()->layoutRect(), target));
+                    EXPECT_FALSE(Overlaps(Drawn(*hints->hand()), target));
                 }
             }
             last = shown;

@@ -30,6 +30,7 @@ struct NewPlayerResult {
     int hearts = 0;           // the last heart number shown before the results
     std::string end;          // "clock" or "hearts"
     double shiftSeconds = 0;  // game seconds from the first action in the shift to the results
+    double clockLeft = 0;     // what the shift clock read at the end
     int actions = 0;
     std::set<std::string> hints;  // the hint lines the shift showed
     std::string error;
@@ -67,6 +68,11 @@ public:
                 if (auto h = s.text.find("Canvas/SafeArea/hearts/heartText"); h != s.text.end())
                     lastHearts_ = Number(h->second);
                 r.hearts = lastHearts_;
+                if (size_t c = clock.find_first_of("0123456789"); c != std::string::npos) {
+                    std::string digits = clock.substr(c, 5);
+                    std::replace(digits.begin(), digits.end(), ':', '.');
+                    r.clockLeft = std::atof(digits.c_str());
+                }
                 r.end = clock.find("00:00") != std::string::npos ? "clock"
                         : lastHearts_ <= 0                       ? "hearts"
                                                                  : "stopped";

@@ -16,9 +16,10 @@ zt::NewPlayerResult Play(uint64_t seed, bool idle) {
 
 void Report(const zt::NewPlayerResult& r) {
     std::printf(
-        "seed %llu: served %d of %d, angry %d, laid %d, hearts %d, end %s after %.1f s, %d taps, %zu hints\n",
+        "seed %llu: served %d of %d, angry %d, laid %d, hearts %d, end %s after %.1f s (clock at %.2f), %d "
+        "taps, %zu hints\n",
         static_cast<unsigned long long>(r.seed), r.served, r.arrived, r.angry, r.laid, r.hearts,
-        r.end.c_str(), r.shiftSeconds, r.actions, r.hints.size());
+        r.end.c_str(), r.shiftSeconds, r.clockLeft, r.actions, r.hints.size());
 }
 
 TEST(NewPlayer, WinsTheFirstShiftOnTheClock) {
@@ -57,10 +58,15 @@ TEST(NewPlayer, DISABLED_TenSeeds) {
         Report(r);
         wins += r.finished && r.end == "clock";
     }
-    auto idle = Play(1, true);
-    Report(idle);
-    std::printf("won on the clock: %d of 10\n", wins);
+    int idleLost = 0;
+    for (uint64_t seed = 1; seed <= 10; ++seed) {
+        auto idle = Play(seed, true);
+        Report(idle);
+        idleLost += idle.finished && idle.end == "hearts";
+    }
+    std::printf("won on the clock: %d of 10; idle lost to the hearts: %d of 10\n", wins, idleLost);
     EXPECT_GE(wins, 9);
+    EXPECT_EQ(idleLost, 10);
 }
 
 }  // namespace
