@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     const std::string out = argv[1];
     std::filesystem::create_directories(out);
     engine::Log::SetStderr(false);
-    auto options = benchgame::Options(sdlbackend::MakeOffscreenRenderer(std::atoi(argv[2]), std::atoi(argv[3])));
+    auto options =
+        benchgame::Options(sdlbackend::MakeOffscreenRenderer(std::atoi(argv[2]), std::atoi(argv[3])));
     options.locale = argv[4];
     headless::HeadlessGame g(std::move(options));
     g.Boot();
