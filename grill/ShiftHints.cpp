@@ -180,7 +180,7 @@ void ShiftHints::Show(int hint, engine::Node* target, float dt) {
     if (text_) {
         auto& tr = text_->node()->rect;
         tr.anchoredPosition.x = hint == Hearts ? 22.f : 0.f;
-        tr.sizeDelta.x = hint == Hearts ? -92.f : -48.f;
+        tr.sizeDelta.x = hint == Hearts ? -92.f : -64.f;
     }
     const engine::Rect r = target->layoutRect();
 
