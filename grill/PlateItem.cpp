@@ -8,6 +8,7 @@
 #include "data/GlobalDefine.h"
 #include "grill/PlateSystem.h"
 #include "grill/ShiftContext.h"
+#include "grill/ShiftHints.h"
 #include "grill/ShiftLinks.h"
 #include "platform/engine/World.h"
 #include "presentation/Localization.h"
@@ -122,7 +123,9 @@ void PlateItem::Initialize(int idx, engine::Node* spawnTr, const std::array<engi
         plate_->SetSprite(GameManager::Singleton().GetFirePlateTexture(kitchen ? kitchen->item_Icon : 0));
     aniNameArray = {"RareAni", "MedinumAni", "CumplateCook"};
     CleanUpPlate(false);
-    ShowFirstHint(Info::My::Singleton().isFirst);
+    // The arrows over empty plates stay away once the player has laid meat in any shift.
+    auto& my = Info::My::Singleton();
+    ShowFirstHint(my.isFirst && !my.ShiftHintLearnt(ShiftHints::Lay));
     node()->SetActive(true);
 }
 

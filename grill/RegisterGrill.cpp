@@ -11,6 +11,7 @@
 #include "grill/PlateSystem.h"
 #include "grill/ReadyOrEnd.h"
 #include "grill/SalesEndPopup.h"
+#include "grill/ShiftHints.h"
 #include "grill/UIRewardPool.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
@@ -21,7 +22,7 @@ namespace {
 void RegisterComponents() {
     engine::RegisterComponents<InGame, PlateSystem, PlateItem, CustomerSystem, Customer, OrderInfo,
                                UIRewardPool, UIReward, ReadyOrEnd, SalesEndPopup, PauseMenuPopup,
-                               InstanceMessage>();
+                               InstanceMessage, ShiftHints>();
 }
 }  // namespace
 

@@ -39,6 +39,7 @@ void My::Init() {
     questStep = PlayerPrefs::GetInt("questStep");
     turorial_Save_Level = PlayerPrefs::GetInt("turorial_Save_Level");
     firstPlay = PlayerPrefs::GetInt("firstPlay");
+    shiftHints = PlayerPrefs::GetInt("shiftHints");
     csi = PlayerPrefs::GetString("csi");
 
     auto& r = Record();
@@ -72,6 +73,12 @@ void My::Set_Lang_Option() { engine::PlayerPrefs::SetInt("lang_Option", lang_Opt
 void My::isFirstPlay(bool v) {
     isFirst = v;
     engine::PlayerPrefs::SetInt("isFirst", 1);
+}
+
+void My::LearnShiftHint(int bit) {
+    if (ShiftHintLearnt(bit)) return;
+    shiftHints |= bit;
+    engine::PlayerPrefs::SetInt("shiftHints", shiftHints);
 }
 
 bool My::StoreSave(const std::string& text) {

@@ -95,6 +95,11 @@ public:
     void Set_Lang_Option();
     bool isFirstPlay() const { return isFirst; }
     void isFirstPlay(bool v);
+    // The shift's hints the player has learnt, one bit each (grill/ShiftHints.h), kept
+    // under "shiftHints": a hint learnt once never shows again, after a restart too.
+    int shiftHints = 0;
+    bool ShiftHintLearnt(int bit) const { return (shiftHints & bit) == bit; }
+    void LearnShiftHint(int bit);
 
     // The save record's stored text, written under "csi" in one commit (every few
     // saves with a backup row of it). Used by Chef_Save_Item::Save_Start; false when

@@ -1,0 +1,301 @@
+#include "grill/ShiftHints.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/UIManager.h"
+#include "grill/Customer.h"
+#include "grill/CustomerSystem.h"
+#include "grill/InGame.h"
+#include "grill/NewBuffSystem.h"
+#include "grill/OrderInfo.h"
+#include "grill/PlateItem.h"
+#include "grill/PlateSystem.h"
+#include "platform/engine/World.h"
+#include "presentation/Localization.h"
+#include "presentation/ViewLinks.h"
+#include "profile/My.h"
+
+using Define::MeatState;
+
+namespace {
+constexpr float kCanvasW = 720;
+constexpr float kGap = 6;        // between the hand's tip and what it points at
+constexpr float kTopBar = 104;   // the clock, money and pause button
+constexpr float kBottom = 1140;  // the item buttons and auto switches
+constexpr float kLineY = 430;    // where the line sits when the screen allows it there
+
+bool Cooked(MeatState s) {
+    return s == MeatState::Rare || s == MeatState::Medium || s == MeatState::WellDone;
+}
+
+float Overlap(const engine::Rect& a, const engine::Rect& b) {
+    engine::Rect i = a.Intersect(b);
+    return i.w * i.h;
+}
+
+const char* KeyOf(int hint) {
+    switch (hint) {
+        case ShiftHints::Lay:
+            return "hint_Lay";
+        case ShiftHints::Turn:
+            return "hint_Turn";
+        case ShiftHints::TakeOff:
+            return "hint_TakeOff";
+        case ShiftHints::Serve:
+            return "hint_Serve";
+        case ShiftHints::Hearts:
+            return "hint_Hearts";
+    }
+    return "";
+}
+}  // namespace
+
+void ShiftHints::Awake() {
+    engine::Node* n = node();
+    hand_ = view::Child(n, "hand");
+    line_ = view::Child(n, "line");
+    heartIcon_ = view::Child(n, "line/heart");
+    text_ = view::TextOf(n, "line/text");
+    Hide();
+}
+
+void ShiftHints::Hide() {
+    view::SetActive(hand_, false);
+    view::SetActive(line_, false);
+    shown_ = 0;
+    target_ = nullptr;
+}
+
+void ShiftHints::LateUpdate() {
+    InGame* game = world()->slots.Find<InGame>();
+    auto& my = Info::My::Singleton();
+    if (!game || my.ShiftHintLearnt(kAll)) return Hide();
+    Learn(*game);
+    // Only over a running grill: not behind the start, the pause menu or the results.
+    if (!game->isInitialize || game->isEndGame || !UIManager::isZeroStack()) return Hide();
+    Choose(*game);
+}
+
+void ShiftHints::Learn(InGame& game) {
+    auto& my = Info::My::Singleton();
+    PlateSystem* rack = game.plateSystem;
+    CustomerSystem* guests = game.customerSystem;
+    const int laid = rack ? rack->useMeatCount : 0;
+    const int served = guests ? guests->satisfiedCount : 0;
+    const float hearts = game.hearts.curHp;
+    // A restarted shift counts from nothing again: take it as it stands.
+    const bool fresh =
+        laid < laid_ || served < served_ || !rack || plates_.size() != rack->plateItemList.size();
+    if (!fresh) {
+        if (laid > laid_) my.LearnShiftHint(Lay);
+        if (served > served_) my.LearnShiftHint(Serve);
+        if (hearts < hearts_ && game.isInitialize && !game.isEndGame) heartLost_ = true;
+        for (size_t i = 0; i < plates_.size(); ++i) {
+            PlateItem* p = rack->plateItemList[i];
+            if (!p) continue;
+            const Seen& was = plates_[i];
+            if (was.isAuto || p->isAuto) continue;  // the auto grill did it, not the player
+            bool turned = (was.state == MeatState::Rare && p->state == MeatState::Medium) ||
+                          (was.state == MeatState::Medium && p->state == MeatState::WellDone);
+            if (turned) my.LearnShiftHint(Turn);
+            if (Cooked(was.state) && p->state == MeatState::None && p->flying()) my.LearnShiftHint(TakeOff);
+        }
+    }
+    laid_ = laid;
+    served_ = served;
+    hearts_ = hearts;
+    plates_.clear();
+    if (rack)
+        for (PlateItem* p : rack->plateItemList) plates_.push_back(p ? Seen{p->state, p->isAuto} : Seen{});
+}
+
+void ShiftHints::Choose(InGame& game) {
+    auto& my = Info::My::Singleton();
+    const float dt = world()->time.deltaTime;
+    // The hearts note first, once: the hearts are what ends a first shift.
+    if (heartLost_ && !my.ShiftHintLearnt(Hearts)) {
+        heartsNote_ += dt;
+        if (heartsNote_ < kHeartsNoteSeconds) {
+            engine::Node* bar = view::Child(game.node(), "SafeArea/hearts");
+            return Show(Hearts, bar, dt);
+        }
+        my.LearnShiftHint(Hearts);
+    }
+    PlateSystem* rack = game.plateSystem;
+    CustomerSystem* guests = game.customerSystem;
+    if (!rack) return Hide();
+    auto usable = [](PlateItem* p) { return p && p->node()->activeInHierarchy() && !p->isLock; };
+
+    // Serve: a seated guest whose order the store holds.
+    std::array<int, 3> waiting{};
+    if (guests)
+        for (Customer* c : guests->SpawnList()) {
+            if (!c || !c->isSpawn || !c->node()->activeInHierarchy()) continue;
+            int type = c->buffCode == NewBuffSystem::kContrary ? (c->orderType + 1) % 3 : c->orderType;
+            if (type < 0 || type > 2) continue;
+            int count = NewBuffSystem::Singleton().Buff_Order_Count(*c);
+            if (rack->saveMeatCount[type] >= count) {
+                if (!my.ShiftHintLearnt(Serve) && c->orderInfo) return Show(Serve, c->orderInfo->node(), dt);
+            } else {
+                waiting[type] += count;
+            }
+        }
+    // Turn: a side showing its mark.
+    if (!my.ShiftHintLearnt(Turn))
+        for (PlateItem* p : rack->plateItemList)
+            if (usable(p) && !p->isAuto && p->isRipe && p->noticeShown() &&
+                (p->state == MeatState::Rare || p->state == MeatState::Medium))
+                return Show(Turn, p->node(), dt);
+    // Take off: a well-done piece (its mark says so), or a side a waiting guest lacks.
+    if (!my.ShiftHintLearnt(TakeOff)) {
+        for (PlateItem* p : rack->plateItemList)
+            if (usable(p) && !p->isAuto && p->state == MeatState::WellDone)
+                return Show(TakeOff, p->node(), dt);
+        for (PlateItem* p : rack->plateItemList)
+            if (usable(p) && !p->isAuto && !p->isRipe && Cooked(p->state)) {
+                int d = static_cast<int>(p->state) - 2;
+                if (waiting[d] > rack->saveMeatCount[d]) return Show(TakeOff, p->node(), dt);
+            }
+    }
+    // Lay: an empty plate while raw meat is left.
+    if (!my.ShiftHintLearnt(Lay) && game.RemainMeatCount() > 0)
+        for (PlateItem* p : rack->plateItemList)
+            if (usable(p) && p->state == MeatState::None && !p->flying()) return Show(Lay, p->node(), dt);
+    Hide();
+}
+
+void ShiftHints::Show(int hint, engine::Node* target, float dt) {
+    if (!target) return Hide();
+    if (hint != shown_) {
+        bob_ = 0;
+        view::SetText(text_, Localization::getString(KeyOf(hint)));
+    }
+    shown_ = hint;
+    target_ = target;
+    view::SetActive(line_, true);
+    view::SetActive(heartIcon_, hint == Hearts);
+    // The text keeps clear of the heart when it shows and is centred when it does not.
+    if (text_) {
+        auto& tr = text_->node()->rect;
+        tr.anchoredPosition.x = hint == Hearts ? 22.f : 0.f;
+        tr.sizeDelta.x = hint == Hearts ? -92.f : -64.f;
+    }
+    const engine::Rect r = target->layoutRect();
+
+    // The hearts note points at nothing: the bar is just above it and the heart in the
+    // line shows what it is about.
+    if (hint == Hearts) {
+        view::SetActive(hand_, false);
+    } else {
+        view::SetActive(hand_, true);
+        PlaceHand(r, dt);
+    }
+    PlaceLine(r);
+}
+
+void ShiftHints::PlaceHand(const engine::Rect& t, float dt) {
+    if (!hand_) return;
+    bob_ += dt;
+    const engine::Vec2 size = hand_->rect.sizeDelta;  // pointing down
+    // A nudge toward the target and back, which never reaches it.
+    const float nudge = 8 * (0.5f + 0.5f * std::sin(bob_ * 7));
+    std::vector<engine::Rect> busy;
+    if (InGame* game = world()->slots.Find<InGame>()) Busy(*game, busy, true);
+    busy.push_back({0, 0, 720, kTopBar});
+    busy.push_back({0, kBottom, 720, 1280 - kBottom});
+    // Where the hand may go, best first: beside the target pointing at it, above it
+    // pointing down (smaller under the hearts bar), below it pointing up.
+    struct Place {
+        float rotation, scale;
+    };
+    static const Place kPlaces[] = {{90, 1}, {-90, 1}, {0, 1}, {0, 0.8f}, {0, 0.6f}, {180, 1}};
+    float best = std::numeric_limits<float>::max();
+    engine::Rect bestRect{};
+    Place chosen = kPlaces[0];
+    for (const Place& p : kPlaces) {
+        const bool side = p.rotation == 90 || p.rotation == -90;
+        const float w = (side ? size.y : size.x) * p.scale, h = (side ? size.x : size.y) * p.scale;
+        engine::Rect r{};
+        if (p.rotation == 90) r = {t.x - kGap - w, t.y + (t.h - h) / 2, w, h};  // on the left, pointing right
+        if (p.rotation == -90) r = {t.x + t.w + kGap, t.y + (t.h - h) / 2, w, h};
+        if (p.rotation == 0) r = {t.x + (t.w - w) / 2, t.y - kGap - h, w, h};
+        if (p.rotation == 180) r = {t.x + (t.w - w) / 2, t.y + t.h + kGap, w, h};
+        float cost = 0;
+        if (r.x < 0 || r.y < 0 || r.x + r.w > 720 || r.y + r.h > 1280) cost += 1e9f;
+        for (const auto& b : busy)
+            if (!(b == t)) cost += Overlap(r, b);
+        if (cost < best) {
+            best = cost;
+            bestRect = r;
+            chosen = p;
+        }
+        if (cost == 0) break;
+    }
+    // The nudge moves away from the target and back.
+    engine::Vec2 away{0, 0};
+    if (chosen.rotation == 90) away = {-1, 0};
+    if (chosen.rotation == -90) away = {1, 0};
+    if (chosen.rotation == 0) away = {0, -1};
+    if (chosen.rotation == 180) away = {0, 1};
+    const engine::Rect mine = node()->layoutRect();
+    const engine::Vec2 c = bestRect.Center() + away * (nudge * chosen.scale);
+    hand_->rect.rotation = chosen.rotation;
+    hand_->rect.localScale = {chosen.scale, chosen.scale};
+    hand_->rect.anchorMin = hand_->rect.anchorMax = {0, 0};
+    hand_->rect.pivot = {0.5f, 0.5f};
+    hand_->rect.anchoredPosition = {c.x - mine.x, c.y - mine.y};
+    handRect_ = {bestRect.x + away.x * nudge * chosen.scale, bestRect.y + away.y * nudge * chosen.scale,
+                 bestRect.w, bestRect.h};
+}
+
+void ShiftHints::Busy(InGame& game, std::vector<engine::Rect>& out, bool marks) const {
+    if (engine::Node* stores = view::Child(game.node(), "SafeArea/stores"))
+        out.push_back(stores->layoutRect());
+    if (engine::Node* hearts = view::Child(game.node(), "SafeArea/hearts"))
+        out.push_back(hearts->layoutRect());
+    if (game.plateSystem)
+        for (PlateItem* p : game.plateSystem->plateItemList)
+            if (p && p->node()->activeInHierarchy()) {
+                out.push_back(p->node()->layoutRect());
+                // The arrows over an empty plate say "here" too; the hand keeps off them.
+                if (engine::Node* arrows = marks ? view::Child(p->node(), "firstHint") : nullptr)
+                    if (arrows->activeInHierarchy()) out.push_back(arrows->layoutRect());
+            }
+    // The shift's banners: a refusal or a guest's news is read over the line, not under it.
+    for (const char* banner : {"message", "guestMessage"})
+        if (engine::Node* b = view::Child(game.node(), banner); b && b->activeInHierarchy())
+            out.push_back(b->layoutRect());
+    if (game.customerSystem)
+        for (Customer* c : game.customerSystem->SpawnList())
+            if (c && c->isSpawn && c->orderInfo && c->orderInfo->node()->activeInHierarchy())
+                out.push_back(c->orderInfo->node()->layoutRect());
+}
+
+void ShiftHints::PlaceLine(const engine::Rect& target) {
+    if (!line_) return;
+    InGame* game = world()->slots.Find<InGame>();
+    const engine::Vec2 size = line_->rect.sizeDelta;
+    std::vector<engine::Rect> busy;
+    if (game) Busy(*game, busy, false);
+    const engine::Rect handRect = hand_ && hand_->activeSelf() ? handRect_ : engine::Rect{};
+    // The row of least cover: what it points at never, the hand hardly, the busy
+    // parts of the screen as little as can be; nearest its usual place on a tie.
+    float bestY = kLineY, best = std::numeric_limits<float>::max();
+    const float x = (kCanvasW - size.x) / 2;
+    for (float y = kTopBar; y + size.y <= kBottom; y += 4) {
+        engine::Rect r{x, y, size.x, size.y};
+        float cost = Overlap(r, target) * 1000 + Overlap(r, handRect) * 10;
+        for (const auto& b : busy) cost += Overlap(r, b);
+        cost += std::fabs(y - kLineY) * 0.01f;
+        if (cost < best) {
+            best = cost;
+            bestY = y;
+        }
+    }
+    const engine::Rect mine = node()->layoutRect();
+    line_->rect.anchorMin = line_->rect.anchorMax = {0, 0};
+    line_->rect.pivot = {0, 0};
+    line_->rect.anchoredPosition = {x - mine.x, bestY - mine.y};
+}
