@@ -5,6 +5,7 @@
 
 #include "app/AD_Shop_System.h"
 #include "app/GameManager.h"
+#include "app/QuestLink.h"
 #include "data/GameplayTables.h"
 #include "data/ProgressionTables.h"
 #include "platform/engine/Log.h"
@@ -34,10 +35,15 @@ int AddClamped(int a, long long b) {
 void Click() { SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch); }
 
 // What the shop reports to quest, mission and achievement tracking: a box or a left
-// lane counts as one free reward; rubies and coins count as earned.
-void ReportFreeReward() {}
-void ReportPassRubies(int) {}
-void ReportPassMoney(int) {}
+// lane counts as one free reward; rubies and coins from the pass count as earned.
+void ReportFreeReward() {
+    auto& quest = QuestLink::Singleton();
+    quest.Check_Mission(1, 8, 2);
+    quest.Check_Quest_AD();
+    quest.Check_Achieve(0, 1);
+}
+void ReportPassRubies(int rubies) { QuestLink::Singleton().Check_Quest_Get_Ruby(rubies, 0); }
+void ReportPassMoney(int money) { QuestLink::Singleton().Check_Mission(money, 8, 1); }
 
 const engine::Color kRewardTextReached{88 / 255.f, 82 / 255.f, 73 / 255.f, 1};
 

@@ -115,6 +115,7 @@ TEST_F(LobbyBot, TheDailyPassStartsOverExactlyADayAfterTheLastReset) {
     Set("passDaily", Json::array({2, 1, 40}));
     Set("daily_Pass_Time", 3);
     Set("daily_Pass_CoinBonus", 5);
+    Set("pass_Time", 4);  // collected from the quest pass: kept for good
 
     // A second short of a day: the shop page keeps today's pass.
     Ask(R"({"cmd":"advance","seconds":86399})");
@@ -131,6 +132,7 @@ TEST_F(LobbyBot, TheDailyPassStartsOverExactlyADayAfterTheLastReset) {
     EXPECT_EQ(s["passDaily"], Json::array({0, 0, 0}));
     EXPECT_EQ(s["daily_Pass_Time"], 0);
     EXPECT_EQ(s["daily_Pass_CoinBonus"], 0);
+    EXPECT_EQ(s["pass_Time"], 4);
     EXPECT_EQ(s["today_Time"], "2027-01-02T00:00:00Z");
 
     // Played into the next day, the pass is not reset again the same day.

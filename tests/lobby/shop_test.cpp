@@ -54,6 +54,8 @@ struct ShopTest : ::testing::Test {
 TEST_F(ShopTest, ABoxRunsForAnHourFromTheTapAndCannotBeTakenTwice) {
     const int scrapers = record().scraper_Count, breaks = record().breakTime_Count,
               steaks = record().fullSteak_Count;
+    const int achieved = record().save_achieve_Now_Count[0];
+    const int mission = Info::My::Singleton().Get_Mission_Count(0, 2);
     ASSERT_TRUE(Shown(Box(4, "take")));
     ASSERT_TRUE(h.Tap(Box(4, "")));
     h.StepFrames(2);
@@ -61,6 +63,9 @@ TEST_F(ShopTest, ABoxRunsForAnHourFromTheTapAndCannotBeTakenTwice) {
     EXPECT_EQ(record().breakTime_Count, breaks + 2);
     EXPECT_EQ(record().fullSteak_Count, steaks + 2);
     EXPECT_EQ(h.SaveRecord()["adBox_Buff_Time"][4], "2027-01-01T01:00:00Z");
+    // It counts as one free reward: achievement 0 and mission 2 of the first row.
+    EXPECT_EQ(record().save_achieve_Now_Count[0], achieved + 1);
+    EXPECT_EQ(Info::My::Singleton().Get_Mission_Count(0, 2), mission + 1);
     EXPECT_FALSE(Shown(Box(4, "take")));
     EXPECT_EQ(h.Text(Box(4, "running/time")), "~ 01:00");
 
