@@ -216,3 +216,59 @@ TEST_F(LobbyBot, AutomaticPurchaseAtTheShiftStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shop through the driver: a buff box switched on shows in the next shift and is
+// free again once its hour is over; the pass pays its rows.
+TEST_F(LobbyBot, ABuffBoxReachesTheShiftAndIsFreeAgainAfterItsHourAndThePassPays) {
+    const std::string shop = "Canvas/PageView/content/page_0/ShopPage/";
+    const std::string hearts = "Canvas/SafeArea/hearts/heartSlider";
+    ToLobby();
+    Set("play_Time", 6);
+    auto startingHearts = [&] {
+        Tap("Canvas/start_Button");
+        EXPECT_EQ(Step(1), "InGame");
+        const double v = Ask(R"({"cmd":"find","path":")" + hearts + R"("})").value("value", -1.0);
+        Step(15);
+        Tap("SalesEndPopup/board/lobby_Button");
+        EXPECT_EQ(Step(2), "Lobby");
+        return v;
+    };
+    const double plain = startingHearts();
+
+    Tap("Canvas/TabBar/tab_0");
+    Step(1.5);
+    Tap(shop + "buff_View/grid/box_0");  // twenty more hearts
+    Step(0.2);
+    EXPECT_EQ(Save()["adBox_Buff_Time"][0], "2027-01-01T01:00:00Z");
+    EXPECT_EQ(Text(shop + "buff_View/grid/box_0/running/time"), "~ 01:00");
+    EXPECT_DOUBLE_EQ(startingHearts(), plain + 20);
+
+    // Past the hour the box can be taken again, and the shift is back to plain.
+    Ask(R"({"cmd":"advance","seconds":3601})");
+    Tap("Canvas/TabBar/tab_2");
+    Step(1.5);
+    Tap("Canvas/TabBar/tab_0");
+    Step(1.5);
+    EXPECT_TRUE(Ask(R"({"cmd":"find","path":")" + shop + R"(buff_View/grid/box_0/take"})")["active"].get<bool>());
+    EXPECT_DOUBLE_EQ(startingHearts(), plain);
+
+    // The shifts' takings are the daily pass's points; claim the first row's lanes.
+    Tap("Canvas/TabBar/tab_0");
+    Step(1.5);
+    Set("passDaily", Json::array({0, 0, 900}));
+    Tap(shop + "tabs/pass_Tab");
+    Step(0.2);
+    const Json before = Save();
+    Tap(shop + "pass_View/rows/row_0/left");
+    Tap(shop + "pass_View/rows/row_0/right");
+    Step(0.2);
+    const Json after = Save();
+    EXPECT_EQ(after["passDaily"], Json::array({1, 1, 900}));
+    EXPECT_EQ(after["save_Money"].get<int>(), before["save_Money"].get<int>() + 1000);  // 500, doubled
+    EXPECT_EQ(after["meat_SaveCount"].get<int>(), before["meat_SaveCount"].get<int>() + 50);
+    Ask(R"({"cmd":"quit"})");
+}
+
+}  // namespace
