@@ -53,6 +53,19 @@ int main(int argc, char** argv) {
         g.StepSeconds(1.5);
         shot((std::string("lobby-") + kPages[i]).c_str());
     }
+    // The shop's second tab: both pass tracks, some points reached.
+    Info::Chef_Save_Item::Singleton().passDaily = {1, 0, 2500};
+    Info::Chef_Save_Item::Singleton().quest_Current_Level = 12;
+    const std::string shop = "Canvas/PageView/content/page_0/ShopPage/";
+    if (!g.Tap("Canvas/TabBar/tab_0").hit) return 1;
+    g.StepSeconds(1.5);
+    if (!g.Tap(shop + "tabs/pass_Tab").hit) return 1;
+    g.StepSeconds(0.3);
+    shot("lobby-pass-daily");
+    if (!g.Tap(shop + "pass_View/tracks/quest").hit) return 1;
+    g.StepSeconds(0.3);
+    shot("lobby-pass-quest");
+    if (!g.Tap(shop + "tabs/buff_Tab").hit) return 1;
     if (!g.Tap("Canvas/meat_Button").hit) return 1;
     g.StepSeconds(0.5);
     shot("buy-meat");
@@ -92,7 +105,7 @@ int main(int argc, char** argv) {
     g.StepSeconds(6);
     shot("results");
     std::printf(
-        "%s{terms,title,lobby,lobby-<page>,buy-meat,options,shift-opening,shift,shift-busy,pause,results}."
+        "%s{terms,title,lobby,lobby-<page>,lobby-pass-daily,lobby-pass-quest,buy-meat,options,shift-opening,shift,shift-busy,pause,results}."
         "png\n",
         stem.c_str());
     return 0;
