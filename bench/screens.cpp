@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
     g.StepSeconds(6);
     shot("results");
     std::printf(
-        "%s{terms,title,lobby,lobby-<page>,lobby-pass-daily,lobby-pass-quest,buy-meat,options,shift-opening,shift,shift-busy,pause,results}."
+        "%s{terms,title,lobby,lobby-<page>,lobby-pass-daily,lobby-pass-quest,buy-meat,options,shift-opening,"
+        "shift,shift-busy,pause,results}."
         "png\n",
         stem.c_str());
     return 0;

@@ -63,6 +63,7 @@ void InGame::FindViews() {
     playTimeText_ = view::TextOf(n, "SafeArea/top/clock/playTime");
     stopwatch_ = view::Child(n, "SafeArea/top/clock/stopwatch");
     stopwatchText_ = view::TextOf(n, "SafeArea/top/clock/stopwatch/stopwatchText");
+    questLine_ = view::Child(n, "SafeArea/quest");
     questCountGroup_ = view::Child(n, "SafeArea/quest/questCount");
     questClearGroup_ = view::Child(n, "SafeArea/quest/questClear");
     questTitle_ = view::TextOf(n, "SafeArea/quest/questCount/questTitle");
@@ -117,6 +118,7 @@ void InGame::Initialize() {
     if (IsRunning(guestRoutine_)) StopRoutine(guestRoutine_);
     guestQueue_.clear();
     view::SetActive(guestGroup_, false);
+    view::SetActive(questLine_, true);
     Reset();
     if (heartTimer_) CancelInvoke(heartTimer_);
     heartTimer_ = InvokeRepeating([this] { HpGuagePerTimer(); }, 3.f, hearts.minusHp_CheckTime);
@@ -379,6 +381,7 @@ void InGame::SetEndGame() {
     guestQueue_.clear();
     view::SetActive(messageGroup_, false);
     view::SetActive(guestGroup_, false);
+    view::SetActive(questLine_, true);
     feverBonus = 1;
     now_Playtime = 0;
     feverTime = 0;
@@ -517,6 +520,8 @@ engine::Routine InGame::GuestBanner(engine::Node* group, float time) {
         };
         apply();
         view::SetActive(group, true);
+        // The banner takes the quest line's place while it shows.
+        view::SetActive(questLine_, false);
         float t = 0;
         while (t < time) {
             c = Toward(c, {1, 0, 0, 1}, std::clamp(t / time, 0.f, 1.f));
@@ -538,6 +543,7 @@ engine::Routine InGame::GuestBanner(engine::Node* group, float time) {
         guestQueue_.pop_front();
     }
     view::SetActive(group, false);
+    view::SetActive(questLine_, true);
 }
 
 void InGame::OpenIngameMessage(const std::string& message, float time) {

@@ -83,7 +83,8 @@ private:
     // Views.
     engine::Text *meatCountText_ = nullptr, *moneyText_ = nullptr, *playTimeText_ = nullptr,
                  *stopwatchText_ = nullptr, *questTitle_ = nullptr, *questCount_ = nullptr;
-    engine::Node *stopwatch_ = nullptr, *questCountGroup_ = nullptr, *questClearGroup_ = nullptr;
+    engine::Node *stopwatch_ = nullptr, *questCountGroup_ = nullptr, *questClearGroup_ = nullptr,
+                 *questLine_ = nullptr;
     engine::Image *meatGrade_ = nullptr, *fireImage_ = nullptr, *warningImage_ = nullptr;
     std::vector<engine::Image*> roundTimeBar_;
     engine::Node *feverBox_ = nullptr, *feverEffect_ = nullptr;

@@ -251,7 +251,8 @@ TEST_F(LobbyBot, ABuffBoxReachesTheShiftAndIsFreeAgainAfterItsHourAndThePassPays
     Step(1.5);
     Tap("Canvas/TabBar/tab_0");
     Step(1.5);
-    EXPECT_TRUE(Ask(R"({"cmd":"find","path":")" + shop + R"(buff_View/grid/box_0/take"})")["active"].get<bool>());
+    EXPECT_TRUE(
+        Ask(R"({"cmd":"find","path":")" + shop + R"(buff_View/grid/box_0/take"})")["active"].get<bool>());
     EXPECT_DOUBLE_EQ(startingHearts(), plain);
 
     // The shifts' takings are the daily pass's points; claim the first row's lanes.
