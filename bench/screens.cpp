@@ -9,7 +9,11 @@
 #include <string>
 
 #include "BenchGame.h"
+#include "app/Brindlewick.h"
+#include "app/GameManager.h"
+#include "app/StoreReviewManager.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/World.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/sdl/SdlBackend.h"
 #include "profile/Chef_Save_Item.h"
@@ -43,6 +47,12 @@ int main(int argc, char** argv) {
     g.StepSeconds(2);
     if (g.world().sceneName() != "Lobby") return 1;
     shot("lobby");
+    // The one review invitation, as it comes up over a screen.
+    StoreReviewManager::Open();
+    g.StepSeconds(0.5);
+    shot("review");
+    if (!g.Tap("StoreReview_Popup/board/close_Button").hit) return 1;
+    g.StepSeconds(0.5);
     Info::Chef_Save_Item::Singleton().play_Time = 1000000;
     if (!g.Tap("Canvas/start_Button").hit) return 1;
     g.StepSeconds(1.5);
@@ -50,6 +60,20 @@ int main(int argc, char** argv) {
     g.StepSeconds(8);
     if (g.world().sceneName() != "InGame") return 1;
     shot("shift");
-    std::printf("%s{terms,title,lobby,shift-opening,shift}.png\n", stem.c_str());
+    {
+        // A later start: the maker's other games between the intro and the title.
+        auto again = benchgame::Options(sdlbackend::MakeOffscreenRenderer(w, h));
+        again.locale = argv[4];
+        auto prefs = std::make_shared<engine::MemoryPrefsStore>();
+        prefs->SetInt(Brindlewick::kShownKey, 0);
+        prefs->SetInt("lang_Option", GameManager::LanguageFromLocale(argv[4]));  // chosen at the first start
+        again.prefs = prefs;
+        headless::HeadlessGame g2(std::move(again));
+        g2.Boot();
+        g2.StepSeconds(5);
+        if (g2.world().sceneName() != Brindlewick::kSceneName) return 1;
+        if (!g2.world().renderer()->SaveScreenshot(stem + "more-games.png")) return 1;
+    }
+    std::printf("%s{terms,title,lobby,review,shift-opening,shift,more-games}.png\n", stem.c_str());
     return 0;
 }

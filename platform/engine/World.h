@@ -34,6 +34,7 @@ struct WorldServices {
     std::shared_ptr<IAudioDevice> audio;
     std::shared_ptr<IPlatform> platform;
     std::shared_ptr<IRenderer> renderer;  // may be null: nothing is drawn
+    std::shared_ptr<INotifier> notifier;  // null: no notification service
 };
 
 class World {
@@ -58,6 +59,7 @@ public:
     ISaveArchive& archive() { return *services_.archive; }
     IAudioDevice& audio() { return *services_.audio; }
     IPlatform& platform() { return *services_.platform; }
+    INotifier& notifier() { return *services_.notifier; }
     IRenderer* renderer() { return services_.renderer.get(); }
     void SetRenderer(std::shared_ptr<IRenderer> r) { services_.renderer = std::move(r); }
     WorldServices& services() { return services_; }
@@ -127,7 +129,13 @@ public:
     Vec2 screenSize{720, 1280};
     Vec2 canvasSize() const { return canvasSize_; }
     void SetCanvasSize(Vec2 s) { canvasSize_ = s; }
+    // Whether something moved in the last frame (a motion component raises it from its
+    // update); a window that sees it clear may sleep until the next event or timer.
     bool IsAnimating() const { return animatingHint_; }
+    void RaiseAnimating() { animatingHint_ = true; }
+    // Called by a window that is minimised and steps no frames, a few times a second:
+    // for what must happen exactly while nobody looks (the daily reminder).
+    std::function<void(World&)> whileHidden;
 
     // Topmost raycast-target node under a canvas point, or null.
     Node* HitTest(Vec2 p);
