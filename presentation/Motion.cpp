@@ -146,7 +146,9 @@ void UVAnimation::Advance(float dt) {
         if (*o > 1) *o -= 1;
         if (*o < -1) *o += 1;
     }
-    const engine::Vec2 screen = world() ? world()->screenSize : engine::Vec2{1, 1};
+    // The canvas's shape, which is the screen's on a phone; in a window that letterboxes
+    // the portrait canvas, the window's shape would stretch the pattern.
+    const engine::Vec2 screen = world() ? world()->canvasSize() : engine::Vec2{1, 1};
     height = ratio && screen.x > 0 ? width * screen.y / screen.x : 1;
     if (image) image->uvRect = engine::Rect{offset.x, offset.y, width, height};
 }

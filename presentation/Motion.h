@@ -87,7 +87,7 @@ public:
 class UVAnimation : public engine::Behaviour {
 public:
     float width = 1;
-    bool ratio = true;  // height follows the screen's shape, so the texture keeps its aspect
+    bool ratio = true;  // height follows the canvas's shape, so the texture keeps its aspect
     engine::Vec2 speed{};
     engine::RawImage* image = nullptr;
     float height = 1;

@@ -83,7 +83,7 @@ TEST_F(Motion, GridCellsGrowWithTheGridsRectangle) {
 }
 
 TEST_F(Motion, ScrollingTextureWrapsAndTheHintFollowsMovement) {
-    w.screenSize = {1000, 2000};
+    w.SetCanvasSize({1000, 2000});
     engine::Node* n = Make("Background");
     auto* raw = n->AddComponent<engine::RawImage>();
     auto* uv = n->AddComponent<UVAnimation>();
@@ -93,7 +93,7 @@ TEST_F(Motion, ScrollingTextureWrapsAndTheHintFollowsMovement) {
     for (int i = 0; i < 4; ++i) uv->Advance(0.5f);
     EXPECT_NEAR(uv->offset.x, 0.2f, 1e-5f);
     EXPECT_NEAR(raw->uvRect.x, 0.2f, 1e-5f);
-    EXPECT_FLOAT_EQ(raw->uvRect.h, 1.f);  // 0.5 wide on a 1:2 screen
+    EXPECT_FLOAT_EQ(raw->uvRect.h, 1.f);  // 0.5 wide on a 1:2 canvas
     uv->speed = {-0.6f, 0};
     for (int i = 0; i < 4; ++i) uv->Advance(0.5f);
     EXPECT_NEAR(uv->offset.x, -1.f, 1e-5f);  // -1 itself stays
