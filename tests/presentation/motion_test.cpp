@@ -6,6 +6,7 @@
 
 #include "platform/engine/Widgets.h"
 #include "platform/engine/World.h"
+#include "support/GameHarness.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -252,6 +253,25 @@ TEST_F(Motion, ImageToggleSwitchesItsTwoLists) {
     toggle->SetIsOn(false);
     EXPECT_FALSE(on->enabled());
     EXPECT_TRUE(off->enabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The title fades in and then stands still: nothing keeps the window awake.
+TEST(MotionInScenes, TitleFadesInThenLetsTheWindowSleep) {
+    zt::HarnessOptions o;
+    o.firstScene = "Title";
+    zt::GameHarness h(o);
+    h.StepFrames(2);
+    EXPECT_TRUE(h.world().IsAnimating());
+    engine::Node* fade = h.Find("Canvas/fadeIn");
+    ASSERT_TRUE(fade);
+    h.StepSeconds(0.6);
+    EXPECT_FALSE(fade->activeSelf());
+    h.StepFrames(1);
+    EXPECT_FALSE(h.world().IsAnimating());
 }
 
 }  // namespace
