@@ -12,6 +12,8 @@
 #include "app/GameManager.h"
 #include "app/StoreReviewManager.h"
 #include "app/UIManager.h"
+#include "grill/SalesEndPopup.h"
+#include "grill/ShiftLinks.h"
 #include "platform/services/DesktopNotifier.h"
 #include "platform/services/StartupServices.h"
 
@@ -168,6 +170,30 @@ TEST(ReviewPrompt, ClosesWithItsButtonOrTheBackKey) {
         EXPECT_FALSE(Active(h, "StoreReview_Popup")) << (back ? "back key" : "close button");
         EXPECT_TRUE(h.platform().openedUrls().empty());
     }
+}
+
+// The shift's results ask for it at the fifth quest level: over the results, which
+// stay open beneath it; the next results at that level only log.
+TEST(ReviewPrompt, ComesOverTheResultsOnceAtTheFifthQuest) {
+    zt::HarnessOptions o;
+    o.firstScene = "InGame";
+    zt::GameHarness h(o);
+    h.StepFrames(2);
+    QuestLink::Singleton().nQuestLevel = 5;
+    auto& ui = UIManager::Singleton();
+    auto* results = ui.Open<SalesEndPopup>({100, 100, 0, 0, 1, 1, 1, 0});
+    ASSERT_NE(results, nullptr);
+    h.StepFrames(1);
+    ASSERT_TRUE(Active(h, "StoreReview_Popup"));
+    EXPECT_TRUE(results->shown());
+    ASSERT_TRUE(h.Tap("StoreReview_Popup/board/close_Button"));
+    h.StepFrames(1);
+    EXPECT_FALSE(Active(h, "StoreReview_Popup"));
+    EXPECT_TRUE(results->shown()) << "closing the invitation leaves the results";
+    ui.ReleaseAllUIResources();
+    ASSERT_TRUE(ui.Open<SalesEndPopup>({100, 100, 0, 0, 1, 1, 1, 0}));
+    h.StepFrames(1);
+    EXPECT_FALSE(Active(h, "StoreReview_Popup"));
 }
 
 }  // namespace
