@@ -1,5 +1,6 @@
 #include "app/CI_Scene.h"
 
+#include "app/Brindlewick.h"
 #include "app/GameManager.h"
 #include "platform/engine/World.h"
 #include "presentation/ViewLinks.h"
@@ -19,5 +20,8 @@ engine::Routine CI_Scene::Splash() {
 void CI_Scene::LoadTitleScene() {
     if (leaving_) return;
     leaving_ = true;
-    GameManager::LoadScene("Title");
+    // The maker's other games come between the intro and the title, from the second
+    // start on; skipped, they cost no frame.
+    const bool panel = world()->HasScene(Brindlewick::kSceneName) && Brindlewick::ShouldShow();
+    GameManager::LoadScene(panel ? Brindlewick::kSceneName : "Title");
 }

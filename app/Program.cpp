@@ -24,6 +24,7 @@
 #include "platform/engine/Log.h"
 #include "platform/headless/Driver.h"
 #include "platform/headless/HeadlessGame.h"
+#include "platform/services/DesktopNotifier.h"
 #include "platform/store/PrefsStore.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
@@ -439,6 +440,8 @@ int RunWindow(const ProgramOptions& o, const ProgramPaths& paths, const ProgramH
     s.archive = prefs;
     s.audio = hooks.makeAudio ? hooks.makeAudio() : nullptr;
     s.platform = hooks.makePlatform ? hooks.makePlatform() : nullptr;
+    // The player's desktop: its notification service, when the session has one.
+    s.notifier = std::make_shared<services::DBusNotifier>();
     engine::World world(std::move(s));
     engine::World::SetCurrent(&world);
     world.random.Seed(static_cast<uint64_t>(engine::SystemClock().UtcNowSeconds()));

@@ -1,17 +1,20 @@
 #include "app/RegisterApp.h"
 
 #include "app/AdManager.h"
+#include "app/Brindlewick.h"
 #include "app/CI_Scene.h"
 #include "app/End_Popup.h"
 #include "app/GameManager.h"
 #include "app/InputManager.h"
 #include "app/SaveNotice.h"
+#include "app/StoreReviewManager.h"
 #include "app/Terms.h"
 #include "app/Title.h"
 #include "app/TopUI.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
+#include "presentation/Motion.h"
 
 namespace app {
 
@@ -22,6 +25,11 @@ void RegisterComponents() {
     // file nothing else refers to would be left out of the program with its
     // registration.
     engine::RegisterComponents<CI_Scene, Title, Terms, TopUI, End_Popup, SaveNotice, AdManager>();
+    engine::RegisterComponents<StoreReview_Popup, Brindlewick, MoreGame>();
+    // The motion and layout helpers the scenes put on their nodes.
+    engine::RegisterComponents<DynamicUIResolution, DynamicGridLand, DynamicGridPotrait, UVAnimation,
+                               DropAnimation, FadeAnimation, RotateAnimation, ScaleAnimation, TweenAnimation,
+                               ScrollScript, VorrelToggle, EmptyGraphic>();
 }
 
 void SceneFromTemplate(engine::World& w, const std::string& name) {
@@ -39,7 +47,8 @@ void SceneFromTemplate(engine::World& w, const std::string& name) {
 void RegisterApp(engine::World& world) {
     static const bool registered = (RegisterComponents(), true);
     (void)registered;
-    for (const char* scene : {"Intro", "Title", "Lobby", "InGame"}) SceneFromTemplate(world, scene);
+    for (const char* scene : {"Intro", Brindlewick::kSceneName, "Title", "Lobby", "InGame"})
+        SceneFromTemplate(world, scene);
     // The managers that outlive scenes exist from the start, so the back key and the
     // play-time counter work whichever scene a run (or the driver) begins with.
     engine::World* previous = engine::World::CurrentOrNull();

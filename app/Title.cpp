@@ -67,7 +67,7 @@ engine::Routine Title::StartupChain() {
     co_await engine::WaitRoutine{
         StartRoutine(LocalPushManager::RequestAndroidNotificationPermission(gm.notify))};
     if (gm.notify) {
-        engine::Log::Info("===> 로컬 알림 설정");
+        engine::Log::Info("===> setting the local notification");
         LocalPushManager::CancelAllNotifications();
         auto& clock = world()->clock();
         int64_t fire = LocalPushManager::NextReminderUtc(clock.UtcNowSeconds(), clock.LocalOffsetSeconds());

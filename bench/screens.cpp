@@ -10,9 +10,13 @@
 
 #include "BenchGame.h"
 #include "BusyShift.h"
+#include "app/Brindlewick.h"
+#include "app/GameManager.h"
+#include "app/StoreReviewManager.h"
 #include "app/UIManager.h"
 #include "grill/InGame.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/World.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/sdl/SdlBackend.h"
 #include "profile/Chef_Save_Item.h"
@@ -46,6 +50,12 @@ int main(int argc, char** argv) {
     g.StepSeconds(2);
     if (g.world().sceneName() != "Lobby") return 1;
     shot("lobby");
+    // The one review invitation, as it comes up over a screen.
+    StoreReviewManager::Open();
+    g.StepSeconds(0.5);
+    shot("review");
+    if (!g.Tap("StoreReview_Popup/board/close_Button").hit) return 1;
+    g.StepSeconds(0.5);
     // Every page of the lobby, then its two popups.
     static const char* kPages[] = {"shop", "upgrade", "quest", "temple", "achieve"};
     for (int i = 0; i < 5; ++i) {
@@ -104,10 +114,23 @@ int main(int argc, char** argv) {
     shift->play_Time = 0.1f;
     g.StepSeconds(6);
     shot("results");
+    {
+        // A later start: the maker's other games between the intro and the title.
+        auto again = benchgame::Options(sdlbackend::MakeOffscreenRenderer(w, h));
+        again.locale = argv[4];
+        auto prefs = std::make_shared<engine::MemoryPrefsStore>();
+        prefs->SetInt(Brindlewick::kShownKey, 0);
+        prefs->SetInt("lang_Option", GameManager::LanguageFromLocale(argv[4]));  // chosen at the first start
+        again.prefs = prefs;
+        headless::HeadlessGame g2(std::move(again));
+        g2.Boot();
+        g2.StepSeconds(5);
+        if (g2.world().sceneName() != Brindlewick::kSceneName) return 1;
+        if (!g2.world().renderer()->SaveScreenshot(stem + "more-games.png")) return 1;
+    }
     std::printf(
-        "%s{terms,title,lobby,lobby-<page>,lobby-pass-daily,lobby-pass-quest,buy-meat,options,shift-opening,"
-        "shift,shift-busy,pause,results}."
-        "png\n",
+        "%s{terms,title,lobby,review,lobby-<page>,lobby-pass-daily,lobby-pass-quest,buy-meat,options,shift-"
+        "opening,shift,shift-busy,pause,results,more-games}.png\n",
         stem.c_str());
     return 0;
 }

@@ -1,9 +1,11 @@
 #include "grill/ShiftLinks.h"
 
+#include "app/StoreReviewManager.h"
 #include "platform/engine/World.h"
 #include "profile/Chef_Save_Item.h"
 
 TempleLink& TempleLink::Singleton() { return engine::World::Current().Singleton<TempleLink>(); }
+void ReviewLink::Open() { StoreReviewManager::Open(); }
 
 void TempleLink::Initialize() {
     const auto& save = Info::Chef_Save_Item::Singleton();

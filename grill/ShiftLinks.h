@@ -18,8 +18,8 @@ public:
     void Initialize();
 };
 
-// The store's review prompt, asked for once the player has come far enough.
+// The invitation to rate the game, asked for once the player has come far enough.
 class ReviewLink {
 public:
-    static void Open() {}
+    static void Open();
 };

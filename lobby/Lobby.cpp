@@ -245,7 +245,7 @@ engine::Routine Lobby::LobbyMessage(std::string message, engine::Node* box, engi
     while (t < 0.8f) {
         c = Toward(c, engine::Color::White(), 0.5f);
         text->color = Clamped(c);
-        world()->RaiseAnimatingHint();
+        world()->RaiseAnimating();
         co_await engine::WaitFrame{};
         t += world()->time.deltaTime;
     }
@@ -254,7 +254,7 @@ engine::Routine Lobby::LobbyMessage(std::string message, engine::Node* box, engi
     while (t < 0.2f) {
         c = Toward(c, engine::Color{255, 255, 255, 0}, 0.1f);
         text->color = Clamped(c);
-        world()->RaiseAnimatingHint();
+        world()->RaiseAnimating();
         co_await engine::WaitFrame{};
         t += world()->time.deltaTime;
     }

@@ -136,7 +136,7 @@ void NestedScrollManager::Update() {
         }
     }
     Place();
-    if (moving_) world()->RaiseAnimatingHint();
+    if (moving_) world()->RaiseAnimating();
 }
 
 void NestedScrollManager::Place() {

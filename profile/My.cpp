@@ -70,6 +70,8 @@ void My::Set_Turorial_Save_Level() {
 void My::Set_Sound_Option() { engine::PlayerPrefs::SetInt("sound_Option", sound_Option); }
 void My::Set_Effect_Option() { engine::PlayerPrefs::SetInt("effect_Option", effect_Option); }
 void My::Set_Lang_Option() { engine::PlayerPrefs::SetInt("lang_Option", lang_Option); }
+int My::MoreGames_Option() const { return engine::PlayerPrefs::GetInt("moreGames_Option"); }
+void My::MoreGames_Option(int v) { engine::PlayerPrefs::SetInt("moreGames_Option", v); }
 void My::isFirstPlay(bool v) {
     isFirst = v;
     engine::PlayerPrefs::SetInt("isFirst", 1);

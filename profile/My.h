@@ -93,6 +93,10 @@ public:
         Set_Lang_Option();
     }
     void Set_Lang_Option();
+    // The panel of the maker's other games before the title: 0 shown, 1 turned off for
+    // good. Read from the store when asked: the panel comes before the profile loads.
+    int MoreGames_Option() const;
+    void MoreGames_Option(int v);
     bool isFirstPlay() const { return isFirst; }
     void isFirstPlay(bool v);
     // The shift's hints the player has learnt, one bit each (grill/ShiftHints.h), kept

@@ -8,6 +8,7 @@ PACKAGES=(
   libfontconfig-dev fonts-noto-cjk
   libssl-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libdbus-1-dev dbus-daemon
   xvfb xauth xdotool sox clang libclang-rt-dev clang-format clang-tidy python3 valgrind
 )
 missing=()

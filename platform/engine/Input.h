@@ -68,7 +68,13 @@ public:
     void PressBack() { backQueued_ = true; }
     // The window lost the keyboard focus (the player switched away). Queued like the
     // back key, so the game answers it inside a frame, where it may open popups.
-    void LoseFocus() { focusLostQueued_ = true; }
+    void LoseFocus() {
+        focusLostQueued_ = true;
+        hasFocus_ = false;
+    }
+    void GainFocus() { hasFocus_ = true; }
+    // Whether the window has the keyboard focus (a world without a window has it).
+    bool hasFocus() const { return hasFocus_; }
 
     // True in the frame in which the back key went down.
     bool GetBackKeyDown() const { return backDown_; }
@@ -101,6 +107,7 @@ private:
     bool backDown_ = false;
     bool focusLostQueued_ = false;
     bool focusLost_ = false;
+    bool hasFocus_ = true;
 };
 
 }  // namespace engine

@@ -189,6 +189,38 @@ private:
     bool quit_ = false;
 };
 
+// ---------------------------------------------------------------------------
+// Desktop notifications: the session's notification service when there is one. The
+// game only ever shows its daily reminder through it.
+class INotifier {
+public:
+    virtual ~INotifier() = default;
+    // Whether a notification service is there to take notifications.
+    virtual bool Available() = 0;
+    // Hands one notification to the service; false when it could not.
+    virtual bool Show(const std::string& title, const std::string& body) = 0;
+};
+
+// The twin: no service unless a test says there is one; keeps what was shown.
+class MemoryNotifier : public INotifier {
+public:
+    explicit MemoryNotifier(bool available = false) : available_(available) {}
+    bool Available() override { return available_; }
+    bool Show(const std::string& title, const std::string& body) override {
+        if (!available_) return false;
+        shown.push_back({title, body});
+        return true;
+    }
+    void SetAvailable(bool on) { available_ = on; }
+    struct Shown {
+        std::string title, body;
+    };
+    std::vector<Shown> shown;
+
+private:
+    bool available_;
+};
+
 // The system locale from LANGUAGE, LC_ALL, LC_MESSAGES, LANG in that order.
 std::string LocaleFromEnvironment();
 

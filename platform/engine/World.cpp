@@ -50,6 +50,7 @@ World::World(WorldServices s) : services_(std::move(s)) {
     if (!services_.archive) services_.archive = std::make_shared<MemorySaveArchive>(services_.prefs);
     if (!services_.audio) services_.audio = std::make_shared<SilentAudio>();
     if (!services_.platform) services_.platform = std::make_shared<NullPlatform>();
+    if (!services_.notifier) services_.notifier = std::make_shared<MemoryNotifier>();
     sceneRoot_ = std::make_unique<Node>("", this);
     persistentRoot_ = std::make_unique<Node>("", this);
     // Scenes without a builder of their own come from "Scenes/<name>" templates.
@@ -297,13 +298,14 @@ void World::Step(float unscaledDt) {
     World* prev = g_current;
     g_current = this;
     inFrame_ = true;
-    animatingRaised_ = false;
     time.unscaledDeltaTime = unscaledDt;
     float clamped = std::min(unscaledDt, time.maximumDeltaTime);
     time.deltaTime = clamped * time.timeScale;
     time.time += time.deltaTime;
     time.unscaledTime += unscaledDt;
 
+    // Raised again by whatever still moves in this frame.
+    animatingHint_ = false;
     input.BeginFrame();
     ProcessInput();
     RunTimers();
@@ -577,7 +579,6 @@ void World::Layout(bool draw) {
     inLayout_ = true;
     if (draw) drawList_.clear();
     hitList_.clear();
-    animatingHint_ = false;
     DrawContext ctx{&drawList_, Rect{0, 0, canvasSize_.x, canvasSize_.y}, false, 1};
     for (Node* root : {sceneRoot_.get(), persistentRoot_.get()}) {
         root->SetLayout(Rect{0, 0, canvasSize_.x, canvasSize_.y}, canvasSize_, Affine{});

@@ -34,6 +34,7 @@ struct WorldServices {
     std::shared_ptr<IAudioDevice> audio;
     std::shared_ptr<IPlatform> platform;
     std::shared_ptr<IRenderer> renderer;  // may be null: nothing is drawn
+    std::shared_ptr<INotifier> notifier;  // null: no notification service
 };
 
 class World {
@@ -58,6 +59,7 @@ public:
     ISaveArchive& archive() { return *services_.archive; }
     IAudioDevice& audio() { return *services_.audio; }
     IPlatform& platform() { return *services_.platform; }
+    INotifier& notifier() { return *services_.notifier; }
     IRenderer* renderer() { return services_.renderer.get(); }
     void SetRenderer(std::shared_ptr<IRenderer> r) { services_.renderer = std::move(r); }
     WorldServices& services() { return services_; }
@@ -129,11 +131,13 @@ public:
     Vec2 screenSize{720, 1280};
     Vec2 canvasSize() const { return canvasSize_; }
     void SetCanvasSize(Vec2 s) { canvasSize_ = s; }
-    // Whether the picture is moving on its own (a glide, a fade): the window keeps
-    // drawing instead of sleeping until the player does something. A behaviour raises
-    // it in the frames it moves; it falls again at the start of the next frame.
-    bool IsAnimating() const { return animatingHint_ || animatingRaised_; }
-    void RaiseAnimatingHint() { animatingRaised_ = true; }
+    // Whether something moved in the last frame (a motion component raises it from its
+    // update); a window that sees it clear may sleep until the next event or timer.
+    bool IsAnimating() const { return animatingHint_; }
+    void RaiseAnimating() { animatingHint_ = true; }
+    // Called by a window that is minimised and steps no frames, a few times a second:
+    // for what must happen exactly while nobody looks (the daily reminder).
+    std::function<void(World&)> whileHidden;
 
     // Topmost raycast-target node under a canvas point, or null.
     Node* HitTest(Vec2 p);
@@ -225,7 +229,6 @@ private:
     bool inLayout_ = false;
     Vec2 canvasSize_{720, 1280};
     bool animatingHint_ = false;
-    bool animatingRaised_ = false;
     bool inFrame_ = false;
 };
 

@@ -42,6 +42,7 @@ HeadlessGame::HeadlessGame(GameOptions options) : options_(std::move(options)) {
     services.audio = options_.audio ? options_.audio : std::make_shared<engine::SilentAudio>();
     services.platform = platform_;
     services.renderer = options_.renderer;
+    services.notifier = options_.notifier;
 
     world_ = std::make_unique<engine::World>(std::move(services));
     MakeCurrent();

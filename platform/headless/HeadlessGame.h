@@ -35,7 +35,8 @@ struct GameOptions {
     std::shared_ptr<engine::ISaveArchive> archive;  // null = the in-memory twin over `prefs`
     std::shared_ptr<engine::IAudioDevice> audio;
     std::shared_ptr<engine::IRenderer> renderer;
-    std::vector<std::string> resourceRoots;  // searched in this order
+    std::shared_ptr<engine::INotifier> notifier;  // null = no notification service
+    std::vector<std::string> resourceRoots;       // searched in this order
     // Registers the game's scenes and components in the fresh world.
     std::function<void(engine::World&)> setup;
     // The scene Boot() loads; "" = "Intro" when the game has it, else "Title".

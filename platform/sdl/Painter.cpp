@@ -368,10 +368,45 @@ Painter::SpriteTex* Painter::SpriteTexture(const engine::Sprite& sprite, float p
     return &(sprites_[key] = st);
 }
 
+namespace {
+// Splits [from, from + length] of a texture axis at whole numbers: each piece is the
+// part of the picture it shows (within 0..1) and the share of the drawn length it takes.
+struct UvPiece {
+    float t0, t1;  // texture fractions within one copy of the picture
+    float f0, f1;  // fractions of the drawn rectangle
+};
+std::vector<UvPiece> WrapAxis(float from, float length) {
+    std::vector<UvPiece> out;
+    const float to = from + length;
+    for (float a = from; a < to - 1e-6f && out.size() < 16;) {
+        const float cell = std::floor(a);
+        const float b = std::min(to, cell + 1);
+        out.push_back({a - cell, b - cell, (a - from) / length, (b - from) / length});
+        a = b;
+    }
+    return out;
+}
+}  // namespace
+
 void Painter::DrawSprite(const engine::DrawCommand& c) {
     if (!c.sprite || c.color.a <= 0) return;
     if (c.fill != engine::DrawCommand::FillNone && c.fillAmount <= 0) return;
     if (c.local.w == 0 || c.local.h == 0) return;
+    // A texture rectangle past the picture's edges repeats the picture, as a scrolling
+    // background moves it: drawn as the pieces of the copies it covers.
+    const engine::Rect& u = c.uv;
+    if (c.fill == engine::DrawCommand::FillNone && u.w > 0 && u.h > 0 && u.w <= 12 && u.h <= 12 &&
+        (u.x < 0 || u.y < 0 || u.x + u.w > 1 + 1e-6f || u.y + u.h > 1 + 1e-6f)) {
+        for (const UvPiece& px : WrapAxis(u.x, u.w))
+            for (const UvPiece& py : WrapAxis(u.y, u.h)) {
+                engine::DrawCommand piece = c;
+                piece.uv = engine::Rect{px.t0, py.t0, px.t1 - px.t0, py.t1 - py.t0};
+                piece.local = engine::Rect{c.local.x + px.f0 * c.local.w, c.local.y + py.f0 * c.local.h,
+                                           (px.f1 - px.f0) * c.local.w, (py.f1 - py.f0) * c.local.h};
+                DrawSprite(piece);
+            }
+        return;
+    }
     Mapping map = MapOf(c, view_);
     engine::Vec2 sf = map.m.ScaleFactors();
     engine::Vec2 native = c.sprite->nativeSize;

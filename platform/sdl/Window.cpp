@@ -412,6 +412,9 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         world.input.LoseFocus();
                         break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        world.input.GainFocus();
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         if (!(SDL_GetWindowFlags(window) &
                               (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED))) {
@@ -482,6 +485,8 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
             // The game clock stands still while nobody can see it.
             if (SDL_WaitEventTimeout(&e, 250)) handle(e);
             while (SDL_PollEvent(&e)) handle(e);
+            // The daily reminder is for exactly this player: one who put the game away.
+            if (world.whileHidden) world.whileHidden(world);
             last = Clock::now();
             nextFrame = last;
             continue;

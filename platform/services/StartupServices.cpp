@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 
@@ -15,6 +16,21 @@ struct Schedule {
 
 Schedule& CurrentSchedule() { return engine::World::Current().Singleton<Schedule>(); }
 
+constexpr int64_t kDay = 86400;
+
+// Lives under the persistent root while a reminder is scheduled.
+class ReminderDelivery : public engine::Behaviour {
+public:
+    void Update() override { LocalPushManager::DeliverDue(*world()); }
+};
+
+void EnsureDelivery(engine::World& w) {
+    engine::Node& root = w.persistentRoot();
+    if (root.Find("LocalNotifications")) return;
+    root.AddChild("LocalNotifications")->AddComponent<ReminderDelivery>();
+    w.whileHidden = [](engine::World& world) { LocalPushManager::DeliverDue(world); };
+}
+
 struct ConsentState {
     std::function<void()> callback;
 };
@@ -22,14 +38,20 @@ struct ConsentState {
 }  // namespace
 
 engine::Routine InAppUpdateManager::CheckForUpdate() {
-    engine::Log::Info("===> no update service on this platform: nothing to update");
+    // No store to ask and nothing is ever downloaded: the answer is always "no update".
+    engine::Log::Info("There is no update");
     co_return;
 }
 
 engine::Routine LocalPushManager::RequestAndroidNotificationPermission(int& notify) {
-    // Nothing to ask: the flag keeps the value the run started with.
-    engine::Log::Info(std::string("===> notification permission not available; notify = ") +
-                      std::to_string(notify));
+    constexpr const char* kName = "desktop notifications";
+    if (engine::World::Current().notifier().Available()) {
+        notify = 1;
+        engine::Log::Info(std::string("Permission Granted: ") + kName);
+    } else {
+        notify = 0;
+        engine::Log::Info(std::string("Permission Denied: ") + kName + " (no notification service)");
+    }
     co_return;
 }
 
@@ -37,6 +59,20 @@ void LocalPushManager::SetLocalNotification(const std::string& title, const std:
                                             int64_t targetUtc) {
     CancelAllNotifications();
     CurrentSchedule().reminders.push_back(Reminder{title, explain, targetUtc});
+    EnsureDelivery(engine::World::Current());
+}
+
+void LocalPushManager::DeliverDue(engine::World& w) {
+    auto* schedule = w.FindSingleton<Schedule>();
+    if (!schedule || schedule->reminders.empty()) return;
+    const int64_t now = w.clock().UtcNowSeconds();
+    for (auto& r : schedule->reminders) {
+        if (now < r.firstUtc) continue;
+        if (!w.input.hasFocus()) w.notifier().Show(r.title, r.text);
+        // Daily: the next one is the same time tomorrow (a clock moved by days skips
+        // the days between rather than showing them all at once).
+        r.firstUtc += (now - r.firstUtc) / kDay * kDay + kDay;
+    }
 }
 
 void LocalPushManager::CancelAllNotifications() { CurrentSchedule().reminders.clear(); }
@@ -60,12 +96,12 @@ std::string LocalPushManager::GetCountryCode() {
 }
 
 int64_t LocalPushManager::NextReminderUtc(int64_t utcNow, int localOffsetSeconds) {
-    constexpr int64_t kDay = 86400;
     constexpr int64_t kAt = 19 * 3600 + 30 * 60;
     int64_t local = utcNow + localOffsetSeconds;
     int64_t dayStart = local - ((local % kDay) + kDay) % kDay;
     int64_t fire = dayStart + kAt;
     if (local > fire) fire += kDay;
+
     return fire - localOffsetSeconds;
 }
 
@@ -79,6 +115,8 @@ std::function<void()>& UmpManager::callback() {
 
 void UmpManager::Init(std::function<void()> cb) {
     callback() = std::move(cb);
+    // The game shows no advertising and shares nothing with anyone: nothing to consent to.
+    engine::Log::Info("consent: no advertising and nothing shared; nothing needs consent");
     engine::Log::Info("Scene Ump end");
     // Copied out first: the callback may start something that sets a new one.
     auto run = callback();

@@ -1,17 +1,23 @@
 #pragma once
 // The platform links the title screen runs before the terms: the update check, the
-// notification permission, the daily reminder and the consent step. On the desktop
-// none of these services exists yet, so every link ends at once and reports what a
-// phone without the service would: no update, notifications not granted, no consent
-// form. The title's chain therefore always reaches the terms. Each link keeps the
-// shape the phone version needs (a routine to wait on, a completion callback), so the
-// real prompts can move in behind the same calls.
+// notification permission, the daily reminder and the consent step, in their desktop
+// form. There is no store to update from, so the check ends at once; notifications go
+// to the desktop's notification service when the session has one (never a dialog);
+// the daily reminder is shown only while the game runs without the focus, since a
+// desktop game has no scheduler once it is closed; and with no advertising nothing
+// needs consent. No link waits on anything, so the title's chain always reaches the
+// terms. Each keeps the shape a phone build needs (a routine to wait on, a completion
+// callback), so a real prompt can move in behind the same call.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Routine.h"
+
+namespace engine {
+class World;
+}
 
 namespace services {
 
@@ -26,9 +32,10 @@ class LocalPushManager {
 public:
     static constexpr const char* FCM_CHANNEL_ID = "fcm_notification_channel";
 
-    // A routine the caller waits on. `notify` is the game's flag, set to 1 only when
-    // the player allows notifications; the desktop build has no permission prompt, so
-    // it is left as it is (0 in every run).
+    // A routine the caller waits on. `notify` is the game's flag: 1 when notifications
+    // can be shown (the desktop's notification service is there), 0 otherwise. The
+    // desktop asks no permission: a player who does not want them turns them off in
+    // the desktop's settings.
     static engine::Routine RequestAndroidNotificationPermission(int& notify);
 
     // One repeating daily reminder, replacing any earlier one.
@@ -48,9 +55,13 @@ public:
     // yet, else tomorrow's), as UTC seconds.
     static int64_t NextReminderUtc(int64_t utcNow, int localOffsetSeconds);
 
-    // What is scheduled in the current world (none on a fresh start). The desktop has
-    // no notification centre; the schedule is kept so the chain's decision is visible.
+    // What is scheduled in the current world (none on a fresh start).
     static const std::vector<Reminder>& Scheduled();
+    // Shows every reminder that is due, if the window does not have the focus (a
+    // player in the game needs no reminder to play), and moves it on to its next day.
+    // Called each frame by the delivery node the schedule makes, and by a window that
+    // is minimised and steps no frames (World::whileHidden).
+    static void DeliverDue(engine::World& world);
 };
 
 class UmpManager {

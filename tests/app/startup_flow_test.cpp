@@ -228,19 +228,18 @@ TEST(StartupFlow, UnusableGameDataStopsOnTheTitleWithTheReason) {
 TEST(StartupFlow, DailyReminderFollowsThePermissionAndTheRegion) {
     struct Case {
         const char* locale;
-        int notify;
+        bool service;          // the desktop has a notification service
         const char* textPart;  // "" = nothing scheduled
     };
-    for (Case c :
-         {Case{"ko_KR.UTF-8", 1, "공룡"}, Case{"en_US.UTF-8", 1, "DINOSAURS"}, Case{"en_US.UTF-8", 0, ""}}) {
-        SCOPED_TRACE(std::string(c.locale) + " notify " + std::to_string(c.notify));
+    for (Case c : {Case{"ko_KR.UTF-8", true, "공룡"}, Case{"en_US.UTF-8", true, "DINOSAURS"},
+                   Case{"en_US.UTF-8", false, ""}}) {
+        SCOPED_TRACE(std::string(c.locale) + (c.service ? " with" : " without") + " a notification service");
         zt::TempDir dir;
         zt::HarnessOptions o = Start(dir.path(), kFirstStart + 19 * 3600, c.locale);
-        o.boot = false;
+        o.notifier = std::make_shared<engine::MemoryNotifier>(c.service);
         zt::GameHarness h(o);
-        h.Boot();
-        GameManager::Singleton().notify = c.notify;
         ToTitle(h);
+        EXPECT_EQ(GameManager::Singleton().notify, c.service ? 1 : 0);
         auto& scheduled = services::LocalPushManager::Scheduled();
         if (!*c.textPart) {
             EXPECT_TRUE(scheduled.empty());

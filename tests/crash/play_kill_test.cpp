@@ -284,6 +284,9 @@ TEST_P(CrashInClockCheck, KilledWhileTheClockCheckStartsOverTheProgressStays) {
         EXPECT_EQ(r.meat_Level, 7) << when;
     };
     expectProgress("after the first session");
+    // Every later start would show the maker's other games before the title; this
+    // player has turned that panel off, so each start goes straight to the clock check.
+    ASSERT_TRUE(store::OpenPrefsStore(data)->SetInt("moreGames_Option", 1));
 
     const int rounds = ShareOf(Rounds("ZINDORRA_CLOCK_CRASH_ROUNDS", 40, 10), shard, kClockShards);
     int kills = 0, markerLeftAtZero = 0;

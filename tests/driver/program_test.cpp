@@ -259,12 +259,21 @@ TEST(Program, DriverSessionOverPipes) {
     EXPECT_EQ(end.exitCode, 0) << end.err;
     EXPECT_TRUE(end.out.empty()) << "nothing but answers on standard output: " << end.out;
 
-    // The written field was stored: the next start of the game loads it.
-    o.stdinText = "{\"cmd\":\"step\",\"seconds\":4}\n{\"cmd\":\"save.get\",\"field\":\"save_Money\"}\n";
+    // The written field was stored: the next start of the game loads it. From this
+    // second start on, the maker's other games come between the intro and the title.
+    o.stdinText =
+        "{\"cmd\":\"step\",\"seconds\":4}\n{\"cmd\":\"tap\",\"path\":\"Canvas/BUTTON_START\"}\n"
+        "{\"cmd\":\"step\",\"seconds\":1}\n{\"cmd\":\"save.get\",\"field\":\"save_Money\"}\n";
     auto again = zt::RunProcess({"--driver", "--data-dir", dir.File("data")}, o);
     ASSERT_EQ(again.exitCode, 0) << again.err;
-    auto secondLine = again.out.substr(again.out.find('\n') + 1);
-    EXPECT_EQ(Json::parse(secondLine, nullptr, false)["value"], 777) << again.out;
+    std::vector<Json> lines;
+    for (size_t at = 0, nl; (nl = again.out.find('\n', at)) != std::string::npos; at = nl + 1)
+        lines.push_back(Json::parse(again.out.substr(at, nl - at), nullptr, false));
+    ASSERT_EQ(lines.size(), 4u) << again.out;
+    EXPECT_EQ(lines[0]["scene"], "MoreGames") << again.out;
+    EXPECT_EQ(lines[1]["hit"], true) << again.out;
+    EXPECT_EQ(lines[2]["scene"], "Title") << again.out;
+    EXPECT_EQ(lines[3]["value"], 777) << again.out;
 }
 
 TEST(Program, CoarseStepRunsTheDriverInLongerFrames) {

@@ -55,7 +55,12 @@ protected:
     }
 
     void ToLobby() {
-        ASSERT_EQ(Step(4), "Title");
+        std::string scene = Step(4);
+        if (scene == "MoreGames") {  // a later start shows the maker's other games first
+            Tap("Canvas/BUTTON_START");
+            scene = Step(2);
+        }
+        ASSERT_EQ(scene, "Title");
         Tap("Canvas/term/board/checkAll");
         Step(1);
         Tap("Canvas/start_Button");

@@ -68,12 +68,17 @@ GameHarness::GameHarness(HarnessOptions o) {
     g.seed = o.seed;
     g.locale = o.locale;
     g.firstScene = o.firstScene;
+    g.notifier = o.notifier;
     for (auto it = o.extraResourceRoots.rbegin(); it != o.extraResourceRoots.rend(); ++it)
         g.resourceRoots.insert(g.resourceRoots.begin(), *it);
     if (o.diskPrefs) {
         auto prefs = store::OpenPrefsStore(dataDir_);
         g.prefs = prefs;
         g.archive = prefs;
+    }
+    if (!o.moreGames) {
+        if (!g.prefs) g.prefs = std::make_shared<engine::MemoryPrefsStore>();
+        if (!g.prefs->GetInt("moreGames_Option")) g.prefs->SetInt("moreGames_Option", 1);
     }
     game_ = std::make_unique<headless::HeadlessGame>(std::move(g));
     if (o.boot) game_->Boot();

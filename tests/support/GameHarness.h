@@ -40,6 +40,11 @@ struct HarnessOptions {
     bool diskPrefs = true;                        // the player's real store in the temporary folder
     std::string dataDir;                          // "" = a fresh temporary folder; else this one (kept)
     std::vector<std::string> extraResourceRoots;  // searched before the game's own
+    std::shared_ptr<engine::INotifier> notifier;  // null = no notification service
+    // The panel of the maker's other games before the title from the second start on.
+    // Off (as a player who turned it off) unless a test is about it, so that a test
+    // starting the game again reaches the title as it always did.
+    bool moreGames = false;
 };
 
 class GameHarness {
