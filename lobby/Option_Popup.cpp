@@ -23,6 +23,10 @@ void Option_Popup::Awake() {
     view::OnClick(b, "music/off_Button", [this] { OnClick_Music(1); });
     view::OnClick(b, "effect/on_Button", [this] { OnClick_Effect(0); });
     view::OnClick(b, "effect/off_Button", [this] { OnClick_Effect(1); });
+    moreGames_Option = {view::Child(b, "moreGames/on_Button/mark"),
+                        view::Child(b, "moreGames/off_Button/mark")};
+    view::OnClick(b, "moreGames/on_Button", [this] { OnClick_MoreGames(0); });
+    view::OnClick(b, "moreGames/off_Button", [this] { OnClick_MoreGames(1); });
     if (engine::Node* langs = view::Child(b, "languages")) {
         for (auto& child : langs->children()) {
             const int code = LangCodeOf(child->name());
@@ -52,6 +56,9 @@ void Option_Popup::UpdateOption() {
     view::SetActive(music_Option[1], now_Music);
     view::SetActive(effect_Option[0], !now_Effect);
     view::SetActive(effect_Option[1], now_Effect);
+    const bool moreGamesOff = my.MoreGames_Option() != 0;
+    view::SetActive(moreGames_Option[0], !moreGamesOff);
+    view::SetActive(moreGames_Option[1], moreGamesOff);
     for (size_t i = 0; i < langMarks_.size(); ++i)
         view::SetActive(langMarks_[i], static_cast<int>(i) == now_Lang);
     view::SetText(versionText, Localization::getString("ui_Version") + " " + my.version);
@@ -84,6 +91,17 @@ void Option_Popup::OnClick_Effect(int index) {
     now_Effect = off;
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
     Info::My::Singleton().Effect_Option(off ? 1 : 0);
+    UpdateOption();
+}
+
+// The maker's other games before the title: off for good once switched off here
+// (the panel reads the setting before the profile loads, so it is stored at once).
+void Option_Popup::OnClick_MoreGames(int index) {
+    auto& my = Info::My::Singleton();
+    const int off = index == 1 ? 1 : 0;
+    if (my.MoreGames_Option() == off) return;
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    my.MoreGames_Option(off);
     UpdateOption();
 }
 

@@ -29,6 +29,7 @@ public:
     void UpdateOption();
     void OnClick_Music(int index);
     void OnClick_Effect(int index);
+    void OnClick_MoreGames(int index);
     void OnClick_lang(int index);
     void Onclick_FaceBook();
     // The language code a button's name stands for; -1 when it names none.
@@ -36,6 +37,7 @@ public:
 
 private:
     std::array<engine::Node*, 2> music_Option{};
+    std::array<engine::Node*, 2> moreGames_Option{};
     std::array<engine::Node*, 2> effect_Option{};
     std::array<engine::Node*, 8> langMarks_{};
     engine::Text* versionText = nullptr;

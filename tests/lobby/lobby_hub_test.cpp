@@ -279,6 +279,18 @@ TEST_F(Options, MusicOffTwiceStopsItOnceAndStoresOnce) {
     EXPECT_EQ(Shown<Option_Popup>(), nullptr) << "Escape closes the options";
 }
 
+TEST_F(Options, TheOtherGamesPanelIsSwitchedOnAndOffForGood) {
+    h.world().prefs().SetInt("moreGames_Option", 0);
+    Open();
+    EXPECT_TRUE(h.Find("Option_Popup/board/moreGames/on_Button/mark")->activeSelf());
+    ASSERT_TRUE(h.Tap("Option_Popup/board/moreGames/off_Button"));
+    EXPECT_EQ(h.PrefInt("moreGames_Option"), 1);
+    EXPECT_TRUE(h.Find("Option_Popup/board/moreGames/off_Button/mark")->activeSelf());
+    EXPECT_FALSE(h.Find("Option_Popup/board/moreGames/on_Button/mark")->activeSelf());
+    ASSERT_TRUE(h.Tap("Option_Popup/board/moreGames/on_Button"));
+    EXPECT_EQ(h.PrefInt("moreGames_Option"), 0);
+}
+
 // Played from the first start, as a player reaches the options.
 TEST(OptionsLanguage, TheActiveLanguageChangesNothingAnotherRestartsAtTheTitle) {
     zt::GameHarness h;
