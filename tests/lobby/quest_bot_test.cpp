@@ -1,6 +1,6 @@
 // A bot plays the real program through the driver as a new player: the story, the
-// lobby, a shift, back to the lobby, and the first quest's reward, reading the save
-// record and the settings at each step.
+// lobby, a shift, back to the lobby, meat bought, another shift, and the first
+// quest's reward, reading the save record and the settings at each step.
 #include <gtest/gtest.h>
 
 #include "support/ChildProcess.h"
@@ -65,6 +65,24 @@ TEST(QuestBot, StoryLobbyShiftLobbyAndTheFirstReward) {
     ASSERT_EQ(step(2)["scene"], "Lobby");
     EXPECT_EQ(save("quest_Current_Count"), 3);
 
+    // Meat for the next shift: the most the money buys, and the purchase is saved.
+    const int money = save("save_Money").get<int>(), stock = save("meat_SaveCount").get<int>();
+    tap("Canvas/meat_Button");
+    tap("BuyMeatPopup/board/max_Button");
+    tap("BuyMeatPopup/board/buy_Button");
+    ask({{"cmd", "back"}});
+    step(0.2);
+    EXPECT_GT(save("meat_SaveCount").get<int>(), stock);
+    EXPECT_LT(save("save_Money").get<int>(), money);
+
+    // A second shift, then the reward the first one earned.
+    ask({{"cmd", "save.set"}, {"field", "play_Time"}, {"value", 6}});
+    tap("Canvas/start_Button");
+    ASSERT_EQ(step(2)["scene"], "InGame");
+    step(16);
+    tap("SalesEndPopup/board/lobby_Button");
+    ASSERT_EQ(step(2)["scene"], "Lobby");
+    EXPECT_EQ(save("quest_Current_Count"), 3);
     const int meat = save("meat_SaveCount").get<int>();
     tap(page + "quest_Main_Box/reward_Button");
     EXPECT_EQ(save("quest_Current_Level"), 2);
