@@ -1,12 +1,14 @@
 #include "lobby/RegisterLobby.h"
 
 #include "lobby/ShopPage.h"
+#include "lobby/UpgradePage.h"
 #include "platform/engine/Templates.h"
 
 namespace lobby {
 
 void RegisterLobby(engine::World&) {
-    static const bool registered = (engine::RegisterComponents<ShopPage, Shop_Buff_Box, PassItem>(), true);
+    static const bool registered =
+        (engine::RegisterComponents<ShopPage, Shop_Buff_Box, PassItem, UpgradePage>(), true);
     (void)registered;
 }
 
