@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/Mail.h"
 #include "app/UIManager.h"
 #include "platform/engine/World.h"
 #include "presentation/Format.h"
@@ -17,6 +18,7 @@ void TopUI::Awake() {
     view::OnClick(node(), "back_Button", [this] { OnClickBack(); });
     view::OnClick(node(), "post_Button", [this] { OnClickPost(); });
     view::OnClick(node(), "option_Button", [this] { OnClickOption(); });
+    mailDot = view::Child(node(), "post_Button/dot");
     UIManager::Singleton().inActiveUITitle = [this] { InActiveUITitle(); };
     Refresh();
 }
@@ -31,6 +33,7 @@ void TopUI::Refresh() {
     view::SetText(levelText, std::to_string(Info::My::Singleton().Quest_Current_Level()));
     view::SetText(rubyText, Format::N0(record.save_Ruby));
     view::SetText(coinText, Format::N0(record.save_Money));
+    view::SetActive(mailDot, mail::AnyReady());
 }
 
 void TopUI::OnClickBack() { UIManager::Singleton().Close(); }
