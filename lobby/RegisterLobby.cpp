@@ -1,5 +1,6 @@
 #include "lobby/RegisterLobby.h"
 
+#include "lobby/AchievePage.h"
 #include "lobby/Mail_Popup.h"
 #include "lobby/ShopPage.h"
 #include "lobby/UpgradePage.h"
@@ -9,7 +10,7 @@ namespace lobby {
 
 void RegisterLobby(engine::World&) {
     static const bool registered =
-        (engine::RegisterComponents<ShopPage, Shop_Buff_Box, PassItem, UpgradePage, Mail_Popup>(), true);
+        (engine::RegisterComponents<ShopPage, Shop_Buff_Box, PassItem, UpgradePage, Mail_Popup, AchievePage>(), true);
     (void)registered;
 }
 
