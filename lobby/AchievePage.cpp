@@ -66,7 +66,9 @@ void AchievePage::Set_Box(int i) {
     const int counter = achievements::Counter(i);
     const float goal = i == achievements::kPlayTime ? static_cast<float>(achievements::kPlayTimeSeconds)
                                                     : static_cast<float>(a.goal);
-    if (b.bar) b.bar->fillAmount = std::clamp(static_cast<float>(counter) / goal, 0.f, 1.f);
+    // The bar's fill reaches across as far as the counter has come.
+    if (b.bar)
+        b.bar->node()->SetAnchors({0, 0}, {std::clamp(static_cast<float>(counter) / goal, 0.f, 1.f), 1});
     if (b.button) b.button->SetSprite(ready ? "Texture/UI/btn_green_small" : "Texture/UI/btn_disabled_small");
     view::SetText(b.buttonText,
                   Localization::getString(ready ? "Achiev_Reward_button_2" : "Achiev_Reward_button_1"));
