@@ -9,8 +9,9 @@
 namespace lobby {
 
 void RegisterLobby(engine::World&) {
-    static const bool registered =
-        (engine::RegisterComponents<ShopPage, Shop_Buff_Box, PassItem, UpgradePage, Mail_Popup, AchievePage>(), true);
+    static const bool registered = (engine::RegisterComponents<ShopPage, Shop_Buff_Box, PassItem, UpgradePage,
+                                                               Mail_Popup, AchievePage>(),
+                                    true);
     (void)registered;
 }
 
