@@ -73,6 +73,14 @@ public:
     virtual void Check_Quest_Upgrade_Item(int /*item_Type*/) {}
     virtual void Check_Quest_Achieve() {}
     virtual void Check_Mission(int /*reward*/, int /*item_Type*/, int /*mission_Index*/) {}
+    // A reward granted at the tap (a buff box, a mail, a pass row's left lane, the
+    // play-time achievement) counts once toward the free-reward quest, mission and
+    // achievement.
+    void Check_Free_Reward() {
+        Check_Mission(1, 8, 2);
+        Check_Quest_AD();
+        Check_Achieve(0, 1);
+    }
     virtual void Check_Achieve(int /*index*/, int /*value*/) {}
 
     // Run when a temple level clears the quest, so a lobby on screen redraws its quest

@@ -20,8 +20,6 @@ void TopUI::Awake() {
     view::OnClick(node(), "option_Button", [this] { OnClickOption(); });
     view::OnClick(node(), "coin/plus_Button", [this] { OnClickPlus(); });
     view::OnClick(node(), "ruby/plus_Button", [this] { OnClickPlus(); });
-    // No mailbox yet: a button that opened nothing would be a dead end.
-    view::SetActive(view::Child(node(), "post_Button"), false);
     UIManager::Singleton().inActiveUITitle = [this] { InActiveUITitle(); };
     Refresh();
 }

@@ -1,15 +1,16 @@
 #pragma once
 // The lobby's top bar: money, rubies (with the player's thousands separators) and
+// The lobby's top bar: money, rubies (with the player's thousands separators) and
 // the quest number, refreshed every frame; back, mail and option buttons, and the
-// "+" of each amount, which leads to the shop. The mail button stays hidden until
-// the game has a mailbox to open.
+// "+" of each amount, which leads to the shop. The lobby lights the mail button's dot.
 #include <functional>
 
 #include "platform/engine/Component.h"
 
 namespace engine {
 class Text;
-}
+class Node;
+}  // namespace engine
 class UIBase;
 
 class TopUI : public engine::Behaviour {

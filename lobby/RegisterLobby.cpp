@@ -1,14 +1,17 @@
 #include "lobby/RegisterLobby.h"
 
+#include "lobby/AchievePage.h"
 #include "lobby/BuyMeatPopup.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyInfoPage.h"
 #include "lobby/LobbyPageFrame.h"
+#include "lobby/Mail_Popup.h"
 #include "lobby/NestedScrollManager.h"
 #include "lobby/Option_Popup.h"
 #include "lobby/QuestPage.h"
 #include "lobby/QuestSystem.h"
 #include "lobby/ShopPage.h"
+#include "lobby/UpgradePage.h"
 #include "platform/engine/Templates.h"
 
 namespace lobby {
@@ -16,7 +19,8 @@ namespace lobby {
 namespace {
 void RegisterComponents() {
     engine::RegisterComponents<Lobby, NestedScrollManager, LobbyPageFrame, LobbyInfoPage, QuestPage,
-                               BuyMeatPopup, Option_Popup, ShopPage, Shop_Buff_Box, PassItem>();
+                               BuyMeatPopup, Option_Popup, ShopPage, Shop_Buff_Box, PassItem, UpgradePage,
+                               Mail_Popup, AchievePage>();
 }
 }  // namespace
 

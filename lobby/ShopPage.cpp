@@ -36,12 +36,7 @@ void Click() { SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTo
 
 // What the shop reports to quest, mission and achievement tracking: a box or a left
 // lane counts as one free reward; rubies and coins from the pass count as earned.
-void ReportFreeReward() {
-    auto& quest = QuestLink::Singleton();
-    quest.Check_Mission(1, 8, 2);
-    quest.Check_Quest_AD();
-    quest.Check_Achieve(0, 1);
-}
+void ReportFreeReward() { QuestLink::Singleton().Check_Free_Reward(); }
 void ReportPassRubies(int rubies) { QuestLink::Singleton().Check_Quest_Get_Ruby(rubies, 0); }
 void ReportPassMoney(int money) { QuestLink::Singleton().Check_Mission(money, 8, 1); }
 

@@ -49,8 +49,7 @@ TEST_F(LobbyHub, OpensOnTheQuestPageWithEveryPageBuilt) {
     for (int i = 0; i < Lobby::kPages; ++i) EXPECT_NE(lobby().page(i), nullptr) << "page " << i;
     // A new player meets the story first, on the quest page.
     EXPECT_TRUE(h.Find("Canvas/PageView/content/page_2/QuestPage/tutorial_Box")->activeInHierarchy());
-    // No mailbox yet: its button is not shown rather than doing nothing.
-    EXPECT_FALSE(h.Find("Canvas/TopUI/post_Button")->activeSelf());
+    EXPECT_TRUE(h.Find("Canvas/TopUI/post_Button")->activeSelf());
 }
 
 // Where a drag that lets go on its own ends, from the page it started on.

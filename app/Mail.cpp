@@ -1,0 +1,100 @@
+#include "app/Mail.h"
+
+#include <climits>
+
+#include "app/QuestLink.h"
+#include "platform/engine/Services.h"
+#include "platform/engine/World.h"
+#include "presentation/Localization.h"
+#include "profile/Chef_Save_Item.h"
+#include "profile/My.h"
+
+namespace mail {
+
+namespace {
+
+constexpr int kWaits[kSlots] = {30, 60, 120, 360, 10};
+
+int Add(int a, int b) {
+    return static_cast<int>(std::min<long long>(INT_MAX, static_cast<long long>(a) + b));
+}
+
+// ---- what a claim reports to quest, mission and achievement tracking ----
+void ReportRewardClaimed() { QuestLink::Singleton().Check_Free_Reward(); }
+void ReportRubies(int rubies) { QuestLink::Singleton().Check_Quest_Get_Ruby(rubies, 0); }
+void ReportCoins(int coins) { QuestLink::Singleton().Check_Mission(coins, 8, 1); }
+
+std::string Pay(int slot, engine::Random& random) {
+    auto& r = Info::Chef_Save_Item::Singleton();
+    switch (slot) {
+        case 0:
+        case 4: {
+            const int rubies = slot == 0 ? 400 : 200;
+            r.save_Ruby = Add(r.save_Ruby, rubies);
+            ReportRubies(rubies);
+            return Localization::getStringFormat("Mail_Message_4", rubies);
+        }
+        case 1:
+            r.scraper_Count = Add(r.scraper_Count, 2);
+            r.breakTime_Count = Add(r.breakTime_Count, 2);
+            r.fullSteak_Count = Add(r.fullSteak_Count, 2);
+            r.save_Ruby = Add(r.save_Ruby, 400);
+            ReportRubies(400);
+            return Localization::getStringFormat("Mail_Message_5", 400);
+        case 2:
+            r.meat_SaveCount = Add(r.meat_SaveCount, 400);
+            r.save_Ruby = Add(r.save_Ruby, 400);
+            ReportRubies(400);
+            r.save_Money = Add(r.save_Money, 4000);
+            ReportCoins(4000);
+            return Localization::getStringFormat("Mail_Message_6", 400, 4000);
+        case 3:
+            switch (MysteryKind(random.Range(0, 7))) {
+                case 0:
+                    r.meat_SaveCount = Add(r.meat_SaveCount, 2000);
+                    return Localization::getStringFormat("Mail_Message_1", "2,000");
+                case 1:
+                    r.save_Money = Add(r.save_Money, 10000);
+                    ReportCoins(10000);
+                    return Localization::getStringFormat("Mail_Message_2", "10,000");
+                default:
+                    r.save_Ruby = Add(r.save_Ruby, 4000);
+                    ReportRubies(4000);
+                    return Localization::getStringFormat("Mail_Message_3", "4,000");
+            }
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+int WaitMinutes(int slot) { return slot >= 0 && slot < kSlots ? kWaits[slot] : 0; }
+
+bool IsReady(int slot) {
+    if (slot < 0 || slot >= kSlots) return false;
+    const Info::DateTime now = engine::World::Current().clock().UtcNowSeconds();
+    const Info::DateTime since = now - Info::My::Singleton().Get_Mail_Time(slot);
+    // Strictly more than the wait; whole seconds, so 10 minutes and 1 second is ready.
+    return since > static_cast<Info::DateTime>(kWaits[slot]) * 60;
+}
+
+bool AnyReady() {
+    for (int s = 0; s < kSlots; ++s)
+        if (IsReady(s)) return true;
+    return false;
+}
+
+int MysteryKind(int r) { return r < 4 ? 0 : r < 6 ? 1 : 2; }
+
+std::string Claim(int slot, engine::Random& random) {
+    if (!IsReady(slot)) return "";
+    // The claim time first, so a gift can never be taken twice however the pay ends.
+    Info::My::Singleton().Set_Mail_Time(slot, engine::World::Current().clock().UtcNowSeconds());
+    std::string message = Pay(slot, random);
+    ReportRewardClaimed();
+    Info::Chef_Save_Item::Singleton().Save_Start();
+    return message;
+}
+
+}  // namespace mail

@@ -1,0 +1,189 @@
+// The upgrade page: what each box asks and gives, every refusal leaving the record
+// untouched, the mission items, and an upgrade reaching the next shift.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "grill/InGame.h"
+#include "grill/PlateItem.h"
+#include "grill/PlateSystem.h"
+#include "lobby/UpgradePage.h"
+#include "lobby/Upgrades.h"
+#include "platform/engine/Templates.h"
+#include "profile/Chef_Save_Item.h"
+#include "profile/My.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+constexpr const char* kPage = "Canvas/UpgradePage";
+
+struct UpgradeTest : ::testing::Test {
+    zt::GameHarness h;
+    UpgradePage* page = nullptr;
+    Info::Chef_Save_Item& record() { return Info::Chef_Save_Item::Singleton(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Title"; }, 5));
+        h.StepFrames(2);
+        ASSERT_TRUE(h.Tap("Canvas/term/board/checkAll"));
+        h.StepSeconds(1);
+        ASSERT_TRUE(h.Tap("Canvas/start_Button"));
+        ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Lobby"; }, 3));
+        h.StepFrames(2);
+        engine::Node* canvas = h.Find("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        engine::Node* n = h.Find(kPage);
+        if (!n) n = engine::Templates::Instantiate("Prefabs/Lobby/UpgradePage", canvas);
+        ASSERT_NE(n, nullptr);
+        page = n->GetComponent<UpgradePage>();
+        ASSERT_NE(page, nullptr);
+        h.StepFrames(2);
+    }
+    static std::string Box(int k, const std::string& part) {
+        return std::string(kPage) + "/boxes/box_" + std::to_string(k) + (part.empty() ? "" : "/" + part);
+    }
+    bool Shown(const std::string& path) {
+        engine::Node* n = h.Find(path);
+        return n && n->activeInHierarchy();
+    }
+    void Tab(int t) {
+        ASSERT_TRUE(h.Tap(std::string(kPage) + "/tabs/tab_" + std::to_string(t)));
+        h.StepFrames(1);
+    }
+};
+
+TEST_F(UpgradeTest, EveryRefusalSaysWhyAndChargesNothing) {
+    struct Case {
+        const char* what;
+        int tab, box;
+        void (*setup)(Info::Chef_Save_Item&);
+        const char* message;
+    } cases[] = {
+        {"grill at the top", 0, 1, [](Info::Chef_Save_Item& r) { r.grill_Level = 5; }, "Upgrade_End"},
+        {"a coin short", 0, 1, [](Info::Chef_Save_Item& r) { r.save_Money = 4999; }, "Upgrade_Fail_1"},
+        {"a ruby short", 1, 0, [](Info::Chef_Save_Item& r) { r.save_Ruby = 39; }, "Upgrade_Fail_2"},
+        {"missions open", 2, 0, [](Info::Chef_Save_Item&) {}, "Upgrade_Fail_3"},
+        // Trays level 3 needs kitchen 1: rubies are plenty, the kitchen is not.
+        {"kitchen too low", 1, 1,
+         [](Info::Chef_Save_Item& r) {
+             r.storage_Level = 2;
+             r.kitchen_Level = 0;
+             r.save_Ruby = 100000;
+         },
+         "Upgrade_Fail_4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setup(record());
+        Tab(c.tab);
+        const std::string before = record().ToJson();
+        ASSERT_TRUE(h.Tap(Box(c.box, "button")));
+        h.StepFrames(1);
+        EXPECT_EQ(page->lastMessage, c.message);
+        EXPECT_TRUE(Shown(std::string(kPage) + "/message"));
+        EXPECT_FALSE(Shown(std::string(kPage) + "/confirm"));
+        EXPECT_EQ(record().ToJson(), before);
+        EXPECT_EQ(page->select_Item_NO[static_cast<size_t>(c.tab)], c.box);
+        // The same rules hold when the purchase itself is asked for.
+        EXPECT_EQ(upgrades::Buy(UpgradePage::ItemOf(c.tab, c.box)), c.message);
+        EXPECT_EQ(record().ToJson(), before);
+        record() = Info::Chef_Save_Item{};
+    }
+}
+
+TEST_F(UpgradeTest, TheTopLevelShowsMaxInsteadOfAPrice) {
+    record().grill_Level = 5;
+    page->Refresh();
+    EXPECT_EQ(h.Text(Box(1, "button/cost")), "MAX");
+    EXPECT_EQ(h.Text(Box(1, "next")), "MAX");
+    EXPECT_EQ(h.Text(Box(1, "stat")), "9 pcs");
+}
+
+TEST_F(UpgradeTest, ExactCoinsBuyTheGrillLeavingZeroAndTheNextShiftHasTheExtraPlate) {
+    record().save_Money = 5000;  // grill level 1 costs 5,000
+    page->Refresh();
+    EXPECT_EQ(h.Text(Box(1, "stat")), "4 pcs \xE2\x86\x92 5 pcs");
+    EXPECT_EQ(h.Text(Box(1, "button/cost")), "5,000");
+    ASSERT_TRUE(h.Tap(Box(1, "button")));
+    ASSERT_TRUE(Shown(std::string(kPage) + "/confirm"));
+    EXPECT_EQ(h.Text(std::string(kPage) + "/confirm/board/upgrade_Button/cost"), "5,000");
+    ASSERT_TRUE(h.Tap(std::string(kPage) + "/confirm/board/upgrade_Button"));
+    EXPECT_EQ(page->lastPopupMessage, "Upgrade_Sucess");
+    EXPECT_EQ(record().save_Money, 0);
+    EXPECT_EQ(record().grill_Level, 1);
+    EXPECT_EQ(h.StoredSaveRecord()["grill_Level"], 1);
+    EXPECT_EQ(h.StoredSaveRecord()["save_Money"], 0);
+    // Spent coins count for the auto grill's first mission; the upgrade for the full
+    // steak's second.
+    EXPECT_EQ(Info::My::Singleton().Get_Mission_Count(0, 0), 5000);
+    EXPECT_EQ(Info::My::Singleton().Get_Mission_Count(1, 1), 1);
+    // The panel stays open on the next level, which the player cannot pay now.
+    EXPECT_TRUE(Shown(std::string(kPage) + "/confirm"));
+    EXPECT_EQ(h.Text(std::string(kPage) + "/confirm/board/upgrade_Button/cost"), "20,000");
+    ASSERT_TRUE(h.Tap(std::string(kPage) + "/confirm/board/upgrade_Button"));
+    EXPECT_EQ(page->lastPopupMessage, "Upgrade_Fail_1");
+    EXPECT_EQ(record().grill_Level, 1);
+    ASSERT_TRUE(h.Tap(std::string(kPage) + "/confirm/board/close_Button"));
+    EXPECT_FALSE(Shown(std::string(kPage) + "/confirm"));
+
+    ASSERT_TRUE(h.Tap("Canvas/start_Button"));
+    ASSERT_TRUE(h.StepUntil([&] { return InGame::Singleton() != nullptr; }, 5));
+    h.StepSeconds(1);
+    EXPECT_EQ(PlateSystem::PlatesInUse(), 5);
+}
+
+TEST_F(UpgradeTest, RubyUpgradesReachTheShift) {
+    record().save_Ruby = 100000;
+    const int cost = upgrades::OfferFor(4).cost + upgrades::OfferFor(6).cost;
+    const int heartsBefore = upgrades::OfferFor(6).stat1, heartsAfter = upgrades::OfferFor(6).nextStat1;
+    ASSERT_LT(heartsBefore, heartsAfter);
+    Tab(1);
+    for (int box : {0, 2}) {  // kitchen, heart
+        ASSERT_TRUE(h.Tap(Box(box, "button")));
+        ASSERT_TRUE(h.Tap(std::string(kPage) + "/confirm/board/upgrade_Button"));
+        EXPECT_EQ(page->lastPopupMessage, "Upgrade_Sucess");
+        ASSERT_TRUE(h.Tap(std::string(kPage) + "/confirm/board/close_Button"));
+    }
+    EXPECT_EQ(record().kitchen_Level, 1);
+    EXPECT_EQ(record().heart_Level, 1);
+    EXPECT_EQ(record().save_Ruby, 100000 - cost);
+    EXPECT_EQ(Info::My::Singleton().Get_Mission_Count(1, 0), cost);
+
+    ASSERT_TRUE(h.Tap("Canvas/start_Button"));
+    ASSERT_TRUE(h.StepUntil([&] { return InGame::Singleton() != nullptr; }, 5));
+    h.StepSeconds(1);
+    EXPECT_FLOAT_EQ(InGame::Singleton()->hearts.maxHp, static_cast<float>(50 + heartsAfter));
+    EXPECT_LT(PlateItem::KitchenFactor(), 1.f);
+}
+
+TEST_F(UpgradeTest, TheFullSteakUpgradeUsesUpItsMissionsAndCountsItself) {
+    auto& my = Info::My::Singleton();
+    // Level 1's missions: 50 rubies spent, 2 upgrades, 1 full steak.
+    my.Set_Mission_Count(1, 0, 50);
+    my.Set_Mission_Count(1, 1, 2);
+    my.Set_Mission_Count(1, 2, 1);
+    Tab(2);
+    EXPECT_FALSE(Shown(Box(3, "")));
+    ASSERT_TRUE(h.Tap(Box(1, "")));
+    EXPECT_EQ(h.Text(std::string(kPage) + "/missions/mission_0/count"), "50 / 50");
+    EXPECT_TRUE(Shown(std::string(kPage) + "/missions/mission_2/clear"));
+    const int money = record().save_Money, rubies = record().save_Ruby;
+    ASSERT_TRUE(h.Tap(Box(1, "button")));
+    ASSERT_TRUE(h.Tap(std::string(kPage) + "/confirm/board/upgrade_Button"));
+    EXPECT_EQ(page->lastPopupMessage, "Upgrade_Sucess");
+    EXPECT_EQ(record().fullSteak_Level, 1);
+    EXPECT_EQ(record().save_Money, money);
+    EXPECT_EQ(record().save_Ruby, rubies);
+    EXPECT_EQ(my.Get_Mission_Count(1, 0), 0);
+    EXPECT_EQ(my.Get_Mission_Count(1, 1), 1);
+    EXPECT_EQ(my.Get_Mission_Count(1, 2), 0);
+    EXPECT_EQ(h.StoredSaveRecord()["mission_Count"][4], 1);
+    // The mission area follows the selected mission item, now on level 2's goals.
+    EXPECT_EQ(h.Text(std::string(kPage) + "/missions/mission_1/count"), "1 / 2");
+    ASSERT_TRUE(h.Tap(std::string(kPage) + "/confirm/board/close_Button"));
+    ASSERT_TRUE(h.Tap(Box(2, "")));
+    EXPECT_NE(h.Text(std::string(kPage) + "/missions/mission_0/title").find("Oil"), std::string::npos);
+}
+
+}  // namespace
