@@ -89,8 +89,9 @@ private:
     bool readOnly_ = false;
 };
 
-// The resource roots in search order: the extra one, the build's generated and
-// source resources, then <program folder>/resources. Folders that do not exist are left out.
+// The resource roots in search order: the extra one (--resources), the roots a build
+// tree lists beside its program (resource-roots.txt), <prefix>/share/zindorra of an
+// installed program, then <program folder>/resources. Folders that do not exist are left out.
 std::vector<std::string> ResourceRoots(const std::string& extra);
 
 }  // namespace app

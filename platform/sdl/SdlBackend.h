@@ -65,4 +65,8 @@ private:
 // False when no face could be found at all.
 bool FontCovers(const std::string& utf8);
 
+// Draws the icon picture `svgFile` as a size x size PNG at `pngFile` (the build's
+// icon theme sizes). False when it cannot be read or written.
+bool RenderIcon(const std::string& svgFile, int size, const std::string& pngFile);
+
 }  // namespace sdlbackend

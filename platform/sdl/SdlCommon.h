@@ -22,6 +22,9 @@ struct FaceInfo {
 };
 const FaceInfo& TextFace();
 
+// The icon picture drawn at size x size, or null (logged). The caller frees it.
+SDL_Surface* LoadIconSurface(const std::string& svgFile, int size);
+
 // Starts SDL_ttf once; false when it cannot.
 bool InitTtf();
 
