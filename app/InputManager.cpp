@@ -50,6 +50,14 @@ void InputManager::OnBackKey() {
 }
 
 void InputManager::Update() {
-    if (world()->input.GetBackKeyDown()) OnBackKey();
-    if (world()->input.GetFocusLost() && focusLostAction) focusLostAction();
+    auto& in = world()->input;
+    if (in.GetBackKeyDown()) OnBackKey();
+    if (in.GetFocusLost()) {
+        // Effects stop and music murmurs while the player is elsewhere; the setting
+        // "MusicInBackground" = 1 keeps the music as it is.
+        const bool keepMusic = world()->prefs().GetInt(kMusicInBackgroundKey).value_or(0) == 1;
+        world()->audio().SetBackground(true, keepMusic);
+        if (focusLostAction) focusLostAction();
+    }
+    if (in.GetFocusGained()) world()->audio().SetBackground(false, false);
 }

@@ -145,6 +145,7 @@ ProgramPaths ResolvePaths(const std::string& dataDirFlag, const GetEnv& getenv) 
     p.dataDir = dataDirFlag.empty() ? xdg("XDG_DATA_HOME", ".local/share") : dataDirFlag;
     p.logDir = xdg("XDG_STATE_HOME", ".local/state");
     p.logFile = p.logDir + "/zindorra.log";
+    p.configDir = dataDirFlag.empty() ? xdg("XDG_CONFIG_HOME", ".config") : dataDirFlag;
     return p;
 }
 
@@ -524,8 +525,10 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
     std::string lockError;
     if (!lock.Acquire(paths.dataDir, lockError)) {
         err << "zindorra: " << lockError << "\n";
+        if (!o.headless && hooks.showError) hooks.showError("Zindorra", lockError);
         return 1;
     }
+    if (!o.headless && paths.configDir != paths.dataDir) fs::create_directories(paths.configDir, ec);
 
     LogFile log;
     std::string logError;

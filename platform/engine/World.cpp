@@ -304,6 +304,7 @@ void World::Step(float unscaledDt) {
     time.unscaledTime += unscaledDt;
 
     input.BeginFrame();
+    focus.BeginFrame();
     ProcessInput();
     RunTimers();
 
@@ -327,6 +328,8 @@ void World::Step(float unscaledDt) {
 
     for (auto* b : list)
         if (b->started && live(b)) b->LateUpdate();
+    // Keys no behaviour took move the focus or press what has it.
+    focus.Navigate(*this);
 
     if (services_.renderer) {
         Layout();
@@ -358,6 +361,7 @@ void World::ProcessInput() {
     for (auto& e : events) {
         switch (e.kind) {
             case RawPointerEvent::Down: {
+                input.SetLastDevice(InputDevice::Pointer);
                 input.held_ = true;
                 input.position_ = e.position;
                 cur = PointerEventData{};
@@ -584,6 +588,7 @@ void World::Layout(bool draw) {
     }
     inLayout_ = false;
     layoutValid_ = true;
+    if (draw) focus.Draw(*this, drawList_);
     drawListValid_ = draw;  // a draw list from before would not match the placements
 }
 

@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/engine/Focus.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Render.h"
@@ -51,6 +52,8 @@ public:
     // --- services -------------------------------------------------------------
     Time time;
     Input input;
+    // Keyboard and pad play in menus: the focus over what may be pressed (Focus.h).
+    Focus focus;
     Random random;
     Resources resources;
     IClock& clock() { return *services_.clock; }

@@ -27,4 +27,9 @@ bool RenderIcon(const std::string& svgFile, int size, const std::string& pngFile
     return ok;
 }
 
+void ShowMessageBox(const std::string& title, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) != 0)
+        engine::Log::Warning(std::string("message box: ") + SDL_GetError());
+}
+
 }  // namespace sdlbackend
