@@ -333,6 +333,7 @@ void World::Step(float unscaledDt) {
 
     if (services_.renderer) {
         Layout();
+        services_.renderer->SetTextLanguage(textLanguage);
         services_.renderer->Draw(drawList_, canvasSize_);
     } else {
         // Nothing draws: the placements are worked out when something asks for one.

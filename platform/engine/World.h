@@ -129,6 +129,8 @@ public:
     // Canvas size in design pixels (the canvas scaler decides it from the screen).
     Vec2 screenSize{720, 1280};
     Vec2 canvasSize() const { return canvasSize_; }
+    // The language the texts are in, for the renderer's choice of face (IRenderer::SetTextLanguage).
+    std::string textLanguage;
     void SetCanvasSize(Vec2 s) { canvasSize_ = s; }
     bool IsAnimating() const { return animatingHint_; }
 

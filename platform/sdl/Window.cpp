@@ -143,6 +143,9 @@ public:
         SDL_RenderFlush(renderer_);
         drawn_ = true;
     }
+    void SetTextLanguage(const std::string& lang) override {
+        if (painter_) painter_->SetLanguage(lang);
+    }
     bool SaveScreenshot(const std::string& file) override {
         if (!painter_) {
             engine::Log::Error("screenshot: nothing can be drawn without SDL; " + file + " was not written");
@@ -192,6 +195,12 @@ public:
         SDL_FreeSurface(s);
         return ok;
     }
+    void SetTextLanguage(const std::string& lang) override {
+        if (lang == lang_) return;
+        lang_ = lang;
+        painter_.SetLanguage(lang);
+        dirty_ = true;  // the same list looks different in another face
+    }
     void Invalidate() { dirty_ = true; }
     bool TakePresent() {
         bool p = needsPresent_;
@@ -215,6 +224,7 @@ private:
     bool dirty_ = true;
     bool needsPresent_ = false;
     View view_;
+    std::string lang_;
 };
 
 bool g_keepAwake = false;
