@@ -199,7 +199,11 @@ void Focus::Draw(World& w, DrawList& list) {
         DrawCommand back;
         back.kind = DrawCommand::Solid;
         back.local = {-6, -6, 40, 40};
-        back.toCanvas = Affine::Translate({h.node->layoutRect().x, h.node->layoutRect().y});
+        // At the node's top-left corner, kept inside the canvas (a seat at the edge).
+        const Rect r = h.node->layoutRect();
+        const Vec2 canvas = w.canvasSize();
+        back.toCanvas = Affine::Translate({std::clamp(r.x, 6.f, std::max(6.f, canvas.x - 34)),
+                                           std::clamp(r.y, 6.f, std::max(6.f, canvas.y - 34))});
         back.color = {0.13f, 0.09f, 0.06f, 0.85f};
         list.push_back(back);
         DrawCommand t;

@@ -11,6 +11,7 @@
 #include "platform/engine/Graphic.h"
 #include "platform/engine/World.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/WindowSettings.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -142,6 +143,9 @@ TEST(WindowSmoke, ClicksKeysAndQuitReachTheGame) {
     EXPECT_TRUE(player->sawBack);
     // The window remembered its size for the next start.
     EXPECT_TRUE(std::filesystem::exists(dir / "window.cfg"));
+    auto saved = sdlbackend::LoadWindowSettings(dir.string());
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->hasPosition);       // and its place
     EXPECT_EQ(world.renderer(), nullptr);  // the window's renderer went with the window
     std::filesystem::remove_all(dir);
 }
