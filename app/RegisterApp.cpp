@@ -1,6 +1,7 @@
 #include "app/RegisterApp.h"
 
 #include "app/CI_Scene.h"
+#include "app/Controls_Popup.h"
 #include "app/End_Popup.h"
 #include "app/GameManager.h"
 #include "app/InputManager.h"
@@ -21,7 +22,7 @@ void RegisterComponents() {
     // Registered here rather than from each file: the game is a static library, and a
     // file nothing else refers to would be left out of the program with its
     // registration.
-    engine::RegisterComponents<CI_Scene, Title, Terms, TopUI, End_Popup, LobbyShell, SaveNotice>();
+    engine::RegisterComponents<CI_Scene, Title, Terms, TopUI, End_Popup, Controls_Popup, LobbyShell, SaveNotice>();
 }
 
 void SceneFromTemplate(engine::World& w, const std::string& name) {

@@ -143,6 +143,24 @@ TEST_F(ShiftKeysTest, ItemAutoAndPauseKeysActOnlyWhileTheShiftRuns) {
     EXPECT_NE(Shown<PauseMenuPopup>(), nullptr);
 }
 
+TEST_F(ShiftKeysTest, F1ShowsTheKeysWithTheShiftStandingStill) {
+    h.StepFrames(2);
+    ASSERT_TRUE(h.StepUntil([&] { return UIManager::isZeroStack(); }, 3));
+    const float clock = game().play_Time;
+    Press(h, Key::F1);
+    auto* keys = UIManager::Singleton().FindUI("Controls_Popup");
+    ASSERT_NE(keys, nullptr);
+    ASSERT_TRUE(keys->shown());
+    EXPECT_NE(h.Text(keys->node()->Path() + "/board/body").find("Q W E R"), std::string::npos);
+    h.StepSeconds(1);
+    EXPECT_FLOAT_EQ(game().play_Time, clock);
+    // Its one button has the focus: Enter closes it and the shift goes on.
+    Press(h, Key::Enter);
+    EXPECT_FALSE(keys->shown());
+    h.StepSeconds(1);
+    EXPECT_LT(game().play_Time, clock);
+}
+
 TEST(MenuFocus, ArrowsMoveToTheNeighbourAndTheQuitQuestionAcceptsEnter) {
     zt::GameHarness h;
     ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Title"; }, 5));

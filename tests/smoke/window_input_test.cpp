@@ -89,6 +89,9 @@ public:
             return;
         }
         engine::Node* target = g.target(w);
+        // Another window taking the focus (tests run side by side) pauses the shift:
+        // the player resumes it as anyone would.
+        if (engine::Node* resume = Shown(w, "PauseMenuPopup", "board/resume_Button")) target = resume;
         if (!target) return;
         engine::Node* focused = w.focus.Current(w);
         wait = 4;
@@ -97,7 +100,7 @@ public:
                 Button(SDL_CONTROLLER_BUTTON_A);
             else
                 Key(SDLK_RETURN);
-            ++at;
+            if (target == g.target(w)) ++at;
             wait = 20;
             return;
         }
@@ -168,6 +171,9 @@ std::string PlayInTheWindow(bool pad) {
         }
     };
     world.persistentRoot().AddChild("quit")->AddComponent<Quit>()->p = player;
+    // Tests run side by side, each with a window: this one may lose the desktop's
+    // focus, and SDL drops a pad's events for a window without it unless told not to.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     sdlbackend::WindowOptions o;
     o.dataDir = dir.string();
     o.frames = 60 * 90;  // a bound: the run takes far less
