@@ -59,8 +59,7 @@ void ShiftKeys::Update() {
     auto& in = w.input;
     const bool hints = w.focus.visible(w);
 
-    if (in.TakeKeyDown(engine::Key::Space) | in.TakeKeyDown(engine::Key::P) |
-        in.TakeKeyDown(engine::Key::PadStart)) {
+    if (in.TakeAnyKeyDown(engine::Key::Space, engine::Key::P, engine::Key::PadStart)) {
         shift->OnClickPauseMenu();
         return;
     }

@@ -161,7 +161,7 @@ void Focus::Navigate(World& w) {
                                     {Key::Left, Key::PadLeft, -1, 0},
                                     {Key::Right, Key::PadRight, 1, 0}};
     for (const Dir& d : kDirs) {
-        if (in.TakeKeyDown(d.a) | in.TakeKeyDown(d.b)) {
+        if (in.TakeAnyKeyDown(d.a, d.b)) {
             // The first key after pointer play shows where the focus is, and moves it
             // only from then on.
             if (shownOnce_) Move(w, d.dx, d.dy);
@@ -176,7 +176,7 @@ void Focus::Navigate(World& w) {
         if (shownOnce_) Step(w, -1);
         shownOnce_ = true;
     }
-    if (in.TakeKeyDown(Key::Enter) | in.TakeKeyDown(Key::Space) | in.TakeKeyDown(Key::PadA)) {
+    if (in.TakeAnyKeyDown(Key::Enter, Key::Space, Key::PadA)) {
         shownOnce_ = true;
         Activate(w);
     }

@@ -111,6 +111,13 @@ public:
         taken_[static_cast<size_t>(k)] = true;
         return true;
     }
+    // Takes each of the keys; true when any of them went down (all are taken).
+    template <class... K>
+    bool TakeAnyKeyDown(K... keys) {
+        bool any = false;
+        ((any = TakeKeyDown(keys) || any), ...);
+        return any;
+    }
     InputDevice lastDevice() const { return lastDevice_; }
     void SetLastDevice(InputDevice d) { lastDevice_ = d; }
     bool pointerHeld() const { return held_; }
