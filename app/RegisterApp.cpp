@@ -22,7 +22,8 @@ void RegisterComponents() {
     // Registered here rather than from each file: the game is a static library, and a
     // file nothing else refers to would be left out of the program with its
     // registration.
-    engine::RegisterComponents<CI_Scene, Title, Terms, TopUI, End_Popup, Controls_Popup, LobbyShell, SaveNotice>();
+    engine::RegisterComponents<CI_Scene, Title, Terms, TopUI, End_Popup, Controls_Popup, LobbyShell,
+                               SaveNotice>();
 }
 
 void SceneFromTemplate(engine::World& w, const std::string& name) {
