@@ -49,6 +49,7 @@ public:
     SDL_Joystick* joystick = nullptr;
     int joystickIndex = -1;
     std::string failure;
+    int stickPushes = 0;
 
     void Key(SDL_Keycode k, Uint16 mod = 0) {
         SDL_Event e{};
@@ -70,6 +71,11 @@ public:
             SDL_JoystickSetVirtualButton(joystick, pendingRelease_, 0);
             SDL_JoystickUpdate();
             pendingRelease_ = -1;
+        }
+        if (stickHeld_) {
+            SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, 0);
+            SDL_JoystickUpdate();
+            stickHeld_ = false;
         }
         if (pad && !joystick) {
             // Plugged in while the game runs: the window opens it as it arrives.
@@ -114,6 +120,15 @@ public:
             std::abs(d.x) > std::abs(d.y)
                 ? (d.x > 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT)
                 : (d.y > 0 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_UP);
+        // Up and down with the left stick, a push and back to the middle: one step each.
+        if (b == SDL_CONTROLLER_BUTTON_DPAD_DOWN || b == SDL_CONTROLLER_BUTTON_DPAD_UP) {
+            SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY,
+                                       b == SDL_CONTROLLER_BUTTON_DPAD_DOWN ? 32767 : -32768);
+            SDL_JoystickUpdate();
+            stickHeld_ = true;
+            ++stickPushes;
+            return;
+        }
         Button(b);
     }
     void OnDestroy() override {
@@ -123,6 +138,7 @@ public:
 
 private:
     int pendingRelease_ = -1;
+    bool stickHeld_ = false;
 };
 
 std::vector<Goal> TitleToLobbyThroughAShift() {
@@ -180,6 +196,7 @@ std::string PlayInTheWindow(bool pad) {
     o.softwareRenderer = true;
     if (sdlbackend::RunWindowed(world, o) != 0) return "the window did not open";
     std::string verdict = player->failure;
+    if (verdict.empty() && pad && player->stickPushes == 0) verdict = "the stick was never used";
     if (verdict.empty() && player->at < player->goals.size())
         verdict = "stuck at \"" + player->goals[player->at].what + "\" after " +
                   std::to_string(player->frames) + " frames in scene " + world.sceneName();
