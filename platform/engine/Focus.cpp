@@ -51,8 +51,8 @@ Vec2 Centre(Node* n) { return n->CanvasCenter(); }
 
 bool IsFocusable(const Node& n) { return (LiveButton(n) || LiveToggle(n)) && CanvasGroupsAllow(n); }
 
-std::vector<Node*> Focus::Focusables(World& w) const {
-    w.Layout(false);
+std::vector<Node*> Focus::Focusables(World& w, bool layout) const {
+    if (layout) w.Layout(false);
     std::vector<Node*> out;
     // The persistent root's nodes (the popups' canvas) are drawn over the scene.
     Collect(w, w.sceneRoot(), out);
@@ -69,8 +69,8 @@ Node* WindowOf(Node* n) {
 }
 }  // namespace
 
-Node* Focus::Current(World& w) {
-    auto list = Focusables(w);
+Node* Focus::Current(World& w, bool layout) {
+    auto list = Focusables(w, layout);
     if (list.empty()) {
         focused_ = nullptr;
         return nullptr;
@@ -180,10 +180,7 @@ void Focus::Navigate(World& w) {
         shownOnce_ = true;
         Activate(w);
     }
-    if (in.lastDevice() == InputDevice::Pointer)
-        shownOnce_ = false;
-    else
-        Current(w);  // keeps the ring on what may take it (a popup that just opened)
+    if (in.lastDevice() == InputDevice::Pointer) shownOnce_ = false;
 }
 
 bool Focus::visible(const World& w) const { return w.input.lastDevice() != InputDevice::Pointer; }
@@ -217,6 +214,9 @@ void Focus::Draw(World& w, DrawList& list) {
         t.alignment = TextAnchor::MiddleCenter;
         list.push_back(t);
     }
+    // The ring goes to what may take the focus now (a popup that just opened), from
+    // the placements this layout has just made.
+    Current(w, false);
     if (focused_ && inTree(focused_) && IsFocusable(*focused_)) {
         const Rect r = focused_->layoutRect();
         constexpr float kW = 5;

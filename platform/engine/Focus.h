@@ -20,9 +20,11 @@ class Focus {
 public:
     // What may take the focus now, in the order of the tree (a popup's buttons in the
     // order its template lists them).
-    std::vector<Node*> Focusables(World& w) const;
+    // `layout`: lay the tree out first (false inside the world's own layout, which has
+    // just placed everything).
+    std::vector<Node*> Focusables(World& w, bool layout = true) const;
     // The node with the focus, when it may still take it (else null).
-    Node* Current(World& w);
+    Node* Current(World& w, bool layout = true);
     void Set(Node* n) { focused_ = n; }
     // Runs the frame's keys (those no behaviour took): moves, presses. Called by the world.
     void Navigate(World& w);
