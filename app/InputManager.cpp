@@ -50,6 +50,19 @@ void InputManager::OnBackKey() {
 }
 
 void InputManager::Update() {
-    if (world()->input.GetBackKeyDown()) OnBackKey();
-    if (world()->input.GetFocusLost() && focusLostAction) focusLostAction();
+    auto& in = world()->input;
+    if (in.GetBackKeyDown()) OnBackKey();
+    // F1 shows the keys from anywhere (once: a second F1 leaves it as it is).
+    if (in.TakeKeyDown(engine::Key::F1)) {
+        auto* open = UIManager::Singleton().FindUI("Controls_Popup");
+        if (!open || !open->shown()) UIManager::Singleton().Open("Controls_Popup");
+    }
+    if (in.GetFocusLost()) {
+        // Effects stop and music murmurs while the player is elsewhere; the setting
+        // "MusicInBackground" = 1 keeps the music as it is.
+        const bool keepMusic = world()->prefs().GetInt(kMusicInBackgroundKey).value_or(0) == 1;
+        world()->audio().SetBackground(true, keepMusic);
+        if (focusLostAction) focusLostAction();
+    }
+    if (in.GetFocusGained()) world()->audio().SetBackground(false, false);
 }

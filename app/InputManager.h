@@ -27,5 +27,7 @@ public:
     // What losing the window focus does; set by the scene code that cares (the shift
     // pauses itself). The app layer only routes the event and knows no scene.
     std::function<void()> focusLostAction;
+    // The setting (1 or 0) that keeps the music playing at its volume in the background.
+    static constexpr const char* kMusicInBackgroundKey = "MusicInBackground";
     void Update() override;
 };

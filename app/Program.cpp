@@ -146,6 +146,7 @@ ProgramPaths ResolvePaths(const std::string& dataDirFlag, const GetEnv& getenv) 
     p.dataDir = dataDirFlag.empty() ? xdg("XDG_DATA_HOME", ".local/share") : dataDirFlag;
     p.logDir = xdg("XDG_STATE_HOME", ".local/state");
     p.logFile = p.logDir + "/zindorra.log";
+    p.configDir = dataDirFlag.empty() ? xdg("XDG_CONFIG_HOME", ".config") : dataDirFlag;
     return p;
 }
 
@@ -244,14 +245,35 @@ bool DataFolderLock::Acquire(const std::string& dataDir, std::string& error) {
 // ---------------------------------------------------------------------------
 // Resource roots
 
+namespace {
+// The roots a build tree lists in resource-roots.txt, found in the program's folder or
+// up to two above it (the game sits at the top of its build, its tools deeper).
+std::vector<std::string> BuildTreeRoots(const fs::path& exeDir) {
+    std::vector<std::string> roots;
+    fs::path dir = exeDir;
+    for (int up = 0; up < 3 && !dir.empty(); ++up, dir = dir.parent_path()) {
+        std::ifstream in(dir / "resource-roots.txt");
+        if (!in) continue;
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) roots.push_back(line);
+        break;
+    }
+    return roots;
+}
+}  // namespace
+
 std::vector<std::string> ResourceRoots(const std::string& extra) {
     std::vector<std::string> candidates;
     if (!extra.empty()) candidates.push_back(extra);
-    candidates.push_back(build::kGeneratedResources);
-    candidates.push_back(build::kSourceResources);
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) candidates.push_back((exe.parent_path() / "resources").string());
+    if (!ec) {
+        const fs::path dir = exe.parent_path();
+        for (auto& r : BuildTreeRoots(dir)) candidates.push_back(r);
+        // Installed: <prefix>/bin/zindorra with its resources in <prefix>/share/zindorra.
+        candidates.push_back((dir.parent_path() / "share" / "zindorra").string());
+        candidates.push_back((dir / "resources").string());
+    }
     std::vector<std::string> roots;
     for (auto& c : candidates) {
         if (!fs::is_directory(c, ec)) continue;
@@ -506,8 +528,10 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
     std::string lockError;
     if (!lock.Acquire(paths.dataDir, lockError)) {
         err << "zindorra: " << lockError << "\n";
+        if (!o.headless && hooks.showError) hooks.showError("Zindorra", lockError);
         return 1;
     }
+    if (!o.headless && paths.configDir != paths.dataDir) fs::create_directories(paths.configDir, ec);
 
     LogFile log;
     std::string logError;
@@ -524,6 +548,11 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
     }
     engine::Log::Info(std::string("===> zindorra ") + build::kVersion + ", data folder " + paths.dataDir +
                       ", log " + paths.logFile);
+    {
+        std::string roots;
+        for (auto& r : ResourceRoots(o.resources)) roots += (roots.empty() ? "" : ", ") + r;
+        engine::Log::Info("resources: " + (roots.empty() ? std::string("none found") : roots));
+    }
     if (lock.readOnly())
         engine::Log::Warning("the data folder " + paths.dataDir +
                              " cannot be written: progress stays in memory");

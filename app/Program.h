@@ -43,6 +43,9 @@ struct ProgramPaths {
     std::string dataDir;  // $XDG_DATA_HOME/zindorra, else ~/.local/share/zindorra
     std::string logDir;   // $XDG_STATE_HOME/zindorra, else ~/.local/state/zindorra
     std::string logFile;  // <logDir>/zindorra.log
+    // $XDG_CONFIG_HOME/zindorra, else ~/.config/zindorra: the window's settings. With
+    // --data-dir they stay in that folder, so a folder given is a whole player of its own.
+    std::string configDir;
 };
 using GetEnv = std::function<const char*(const char*)>;
 ProgramPaths ResolvePaths(const std::string& dataDirFlag, const GetEnv& getenv);
@@ -58,6 +61,9 @@ struct ProgramHooks {
     std::function<std::shared_ptr<engine::IRenderer>(int w, int h)> makeOffscreenRenderer;
     std::function<std::shared_ptr<engine::IAudioDevice>()> makeAudio;
     std::function<std::shared_ptr<engine::IPlatform>()> makePlatform;
+    // Tells a player who started the game from the desktop (no terminal to read) why
+    // it does not start: a short message box. Not called for runs without a window.
+    std::function<void(const std::string& title, const std::string& text)> showError;
 };
 
 // The whole program. `in`/`out` carry the driver's lines; messages go to `err`.
@@ -89,8 +95,9 @@ private:
     bool readOnly_ = false;
 };
 
-// The resource roots in search order: the extra one, the build's generated and
-// source resources, then <program folder>/resources. Folders that do not exist are left out.
+// The resource roots in search order: the extra one (--resources), the roots a build
+// tree lists beside its program (resource-roots.txt), <prefix>/share/zindorra of an
+// installed program, then <program folder>/resources. Folders that do not exist are left out.
 std::vector<std::string> ResourceRoots(const std::string& extra);
 
 }  // namespace app

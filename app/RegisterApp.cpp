@@ -3,6 +3,7 @@
 #include "app/AdManager.h"
 #include "app/Brindlewick.h"
 #include "app/CI_Scene.h"
+#include "app/Controls_Popup.h"
 #include "app/End_Popup.h"
 #include "app/GameManager.h"
 #include "app/InputManager.h"
@@ -24,7 +25,8 @@ void RegisterComponents() {
     // Registered here rather than from each file: the game is a static library, and a
     // file nothing else refers to would be left out of the program with its
     // registration.
-    engine::RegisterComponents<CI_Scene, Title, Terms, TopUI, End_Popup, SaveNotice, AdManager>();
+    engine::RegisterComponents<CI_Scene, Title, Terms, TopUI, End_Popup, Controls_Popup, SaveNotice,
+                               AdManager>();
     engine::RegisterComponents<StoreReview_Popup, Brindlewick, MoreGame>();
     // The motion and layout helpers the scenes put on their nodes.
     engine::RegisterComponents<DynamicUIResolution, DynamicGridLand, DynamicGridPotrait, UVAnimation,

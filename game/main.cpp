@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
                            const app::ProgramPaths& paths) {
         sdlbackend::WindowOptions w;
         w.dataDir = paths.dataDir;
+        w.configDir = paths.configDir;
         w.frames = static_cast<int>(o.frames);
         w.screenshot = o.screenshot;
         return sdlbackend::RunWindowed(world, w);
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
     hooks.makeOffscreenRenderer = [](int w, int h) { return sdlbackend::MakeOffscreenRenderer(w, h); };
     hooks.makeAudio = [] { return sdlbackend::MakeAudioDevice(); };
     hooks.makePlatform = [] { return std::make_shared<sdlbackend::DesktopPlatform>(); };
+    hooks.showError = [](const std::string& title, const std::string& text) {
+        sdlbackend::ShowMessageBox(title, text);
+    };
     // The game reports its own failures as messages; an exception from a library
     // still must not end a start with an abort and no word of why.
     try {

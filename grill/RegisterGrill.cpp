@@ -12,6 +12,7 @@
 #include "grill/ReadyOrEnd.h"
 #include "grill/SalesEndPopup.h"
 #include "grill/ShiftHints.h"
+#include "grill/ShiftKeys.h"
 #include "grill/UIRewardPool.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
@@ -36,6 +37,8 @@ void RegisterGrill(engine::World& world) {
     engine::World::SetCurrent(&world);
     // A shift left running in a window in the background pauses itself.
     InputManager::Singleton().focusLostAction = [] { InGame::OnFocusLost(); };
+    // The shift's keys (plates, seats, items, auto switches, pause).
+    ShiftKeys::Install(world);
     engine::World::SetCurrent(previous);
 }
 

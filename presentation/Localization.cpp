@@ -86,6 +86,14 @@ std::string_view Localization::FileNameOf(int langOption) {
     return kFileNames[static_cast<size_t>(langOption)];
 }
 
+std::string Localization::TextLanguageOf(std::string_view fileName) {
+    if (fileName == "JP") return "ja";
+    if (fileName == "Korean") return "ko";
+    if (fileName == "Chinese_Simplified") return "zh-cn";
+    if (fileName == "Chinese_Traditional") return "zh-tw";
+    return "";
+}
+
 int Localization::ProfileLanguage() {
     // The profile writes "lang_Option" to the store the moment it changes, so the
     // store always holds the profile's current choice.
@@ -129,6 +137,8 @@ void Localization::LoadFromText(std::string_view name, std::string_view text) {
     ParseTable(text, fresh);
     languageDic = std::move(fresh);
     fileName = name;
+    // The renderer draws each of the CJK languages in its own face.
+    if (auto* w = engine::World::CurrentOrNull()) w->textLanguage = TextLanguageOf(name);
     triedEmpty_.clear();
     ++revision_;
 }

@@ -47,6 +47,9 @@ public:
     static constexpr int kLanguageCount = 8;
     // The file name of a code, or "" outside 0..7.
     static std::string_view FileNameOf(int langOption);
+    // The language tag the renderer picks its face by, for a table file name: "ja",
+    // "ko", "zh-cn", "zh-tw", or "" for the languages in Latin script.
+    static std::string TextLanguageOf(std::string_view fileName);
     // The code the profile currently holds (0 English when none is stored yet).
     static int ProfileLanguage();
 

@@ -38,6 +38,7 @@ LAYERS = {
     "tools/tablegen": ["data"],
     "tools/lockeys": ["presentation"],
     "tools/soundgen": [],
+    "tools/icongen": ["platform/sdl"],
 }
 
 # Outside libraries that only one place may name: SDL in its backend, SQLite in the

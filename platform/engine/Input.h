@@ -2,6 +2,7 @@
 // Pointer and key input. Backends queue raw events in canvas coordinates; the world
 // turns them into taps and drags on the topmost raycast target under the pointer
 // (the node drawn last), handed to the nearest node upwards that handles them.
+#include <array>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -56,6 +57,25 @@ public:
     virtual bool raycastTarget() const = 0;
 };
 
+// Keys the game reads, whatever sent them: the backend maps the keyboard's keys and
+// the gamepad's buttons onto these. Menus move their focus with the direction keys and
+// activate with Enter, Space or the pad's A; a scene binds the rest (the shift's plates).
+// clang-format off
+enum class Key : unsigned char {
+    None,
+    Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, Digit0,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Space, Enter, Tab, BackTab, Up, Down, Left, Right,
+    PadA, PadB, PadX, PadY, PadStart, PadUp, PadDown, PadLeft, PadRight,
+    Count
+};
+// clang-format on
+
+// What the player last played with: hints of keys and the focus ring are shown only
+// to a player who uses keys or a pad, and hidden again after a tap.
+enum class InputDevice { Pointer, Keyboard, Gamepad };
+
 struct RawPointerEvent {
     enum Kind { Down, Move, Up } kind;
     Vec2 position;
@@ -72,14 +92,42 @@ public:
         focusLostQueued_ = true;
         hasFocus_ = false;
     }
-    void GainFocus() { hasFocus_ = true; }
+    // The window got the focus back.
+    void GainFocus() {
+        focusGainedQueued_ = true;
+        hasFocus_ = true;
+    }
     // Whether the window has the keyboard focus (a world without a window has it).
     bool hasFocus() const { return hasFocus_; }
+    // A key or pad button went down (repeats of a held key are not sent).
+    void QueueKey(Key k, InputDevice from = InputDevice::Keyboard) { keyQueue_.push_back({k, from}); }
 
     // True in the frame in which the back key went down.
     bool GetBackKeyDown() const { return backDown_; }
     // True in the frame after the window lost the focus.
     bool GetFocusLost() const { return focusLost_; }
+    bool GetFocusGained() const { return focusGained_; }
+    // True in the frame in which the key went down and no one has taken it yet.
+    bool GetKeyDown(Key k) const {
+        return static_cast<size_t>(k) < down_.size() && down_[static_cast<size_t>(k)] &&
+               !taken_[static_cast<size_t>(k)];
+    }
+    // Takes this frame's press of `k` so nothing after the caller acts on it too (the
+    // shift's Space pauses; the menus' focus would otherwise press a button with it).
+    bool TakeKeyDown(Key k) {
+        if (!GetKeyDown(k)) return false;
+        taken_[static_cast<size_t>(k)] = true;
+        return true;
+    }
+    // Takes each of the keys; true when any of them went down (all are taken).
+    template <class... K>
+    bool TakeAnyKeyDown(K... keys) {
+        bool any = false;
+        ((any = TakeKeyDown(keys) || any), ...);
+        return any;
+    }
+    InputDevice lastDevice() const { return lastDevice_; }
+    void SetLastDevice(InputDevice d) { lastDevice_ = d; }
     bool pointerHeld() const { return held_; }
     Vec2 pointerPosition() const { return position_; }
     float dragThreshold = 10.f;  // canvas pixels a press travels before it becomes a drag
@@ -91,6 +139,15 @@ public:
         return q;
     }
     void BeginFrame() {
+        down_.fill(false);
+        taken_.fill(false);
+        for (auto& k : keyQueue_) {
+            down_[static_cast<size_t>(k.key)] = true;
+            lastDevice_ = k.from;
+        }
+        keyQueue_.clear();
+        focusGained_ = focusGainedQueued_;
+        focusGainedQueued_ = false;
         backDown_ = backQueued_;
         backQueued_ = false;
         focusLost_ = focusLostQueued_;
@@ -103,6 +160,16 @@ public:
 
 private:
     std::vector<RawPointerEvent> queue_;
+    struct QueuedKey {
+        Key key;
+        InputDevice from;
+    };
+    std::vector<QueuedKey> keyQueue_;
+    std::array<bool, static_cast<size_t>(Key::Count)> down_{};
+    std::array<bool, static_cast<size_t>(Key::Count)> taken_{};
+    InputDevice lastDevice_ = InputDevice::Pointer;
+    bool focusGainedQueued_ = false;
+    bool focusGained_ = false;
     bool backQueued_ = false;
     bool backDown_ = false;
     bool focusLostQueued_ = false;

@@ -63,6 +63,9 @@ public:
     virtual void Draw(const DrawList& list, Vec2 canvas) = 0;
     // Writes the last frame drawn as PNG. False (and a log line) when it cannot.
     virtual bool SaveScreenshot(const std::string& file) = 0;
+    // The language of the texts ("ja", "ko", "zh-cn", "zh-tw", or "" for the rest), so
+    // each is drawn in the face made for it. Called before every Draw; cheap when unchanged.
+    virtual void SetTextLanguage(const std::string& /*lang*/) {}
 };
 
 // Splits "<color=#rrggbb>…</color>" (and #rrggbbaa) into spans; other text stays as it is.

@@ -35,6 +35,9 @@ public:
     bool interactable = true;
     SelectableLook look;
     Image* targetImage = nullptr;  // the Image on the same node unless set
+    // Takes the keyboard focus when its window opens, before the buttons listed above
+    // it (a question's answer that Enter should give).
+    bool defaultFocus = false;
     UIEvent<> onClick;
 
     void SetInteractable(bool on);

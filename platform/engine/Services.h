@@ -131,6 +131,18 @@ public:
     // A scene change: lets go of the sound data no voice is playing, so the clips of
     // the scene left behind do not stay in memory; they are read again when played.
     virtual void ReleaseUnused() {}
+    // The window is in the background: effects go quiet and music is lowered (or plays
+    // on with `keepMusic`); false brings both back. Voices keep their time meanwhile.
+    virtual void SetBackground(bool background, bool keepMusic) {
+        background_ = background;
+        keepMusic_ = keepMusic;
+    }
+    bool background() const { return background_; }
+    bool keepsMusic() const { return keepMusic_; }
+
+private:
+    bool background_ = false;
+    bool keepMusic_ = false;
 };
 
 class SilentAudio : public IAudioDevice {

@@ -232,6 +232,7 @@ std::map<std::string, ComponentType> MakeBuiltins() {
         f.Sprite("pressedSprite", c.look.pressedSprite);
         f.Sprite("disabledSprite", c.look.disabledSprite);
         f.Bool("tint", c.look.tint);
+        f.Bool("defaultFocus", c.defaultFocus);
     });
     Builtin<Toggle>(m, "Toggle", [](Toggle& c, Fields& f) {
         bool on = c.isOn();

@@ -307,6 +307,7 @@ void World::Step(float unscaledDt) {
     // Raised again by whatever still moves in this frame.
     animatingHint_ = false;
     input.BeginFrame();
+    focus.BeginFrame();
     ProcessInput();
     RunTimers();
 
@@ -330,9 +331,12 @@ void World::Step(float unscaledDt) {
 
     for (auto* b : list)
         if (b->started && live(b)) b->LateUpdate();
+    // Keys no behaviour took move the focus or press what has it.
+    focus.Navigate(*this);
 
     if (services_.renderer) {
         Layout();
+        services_.renderer->SetTextLanguage(textLanguage);
         services_.renderer->Draw(drawList_, canvasSize_);
     } else {
         // Nothing draws: the placements are worked out when something asks for one.
@@ -361,6 +365,7 @@ void World::ProcessInput() {
     for (auto& e : events) {
         switch (e.kind) {
             case RawPointerEvent::Down: {
+                input.SetLastDevice(InputDevice::Pointer);
                 input.held_ = true;
                 input.position_ = e.position;
                 cur = PointerEventData{};
@@ -586,6 +591,7 @@ void World::Layout(bool draw) {
     }
     inLayout_ = false;
     layoutValid_ = true;
+    if (draw) focus.Draw(*this, drawList_);
     drawListValid_ = draw;  // a draw list from before would not match the placements
 }
 

@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/engine/Focus.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Render.h"
@@ -52,6 +53,8 @@ public:
     // --- services -------------------------------------------------------------
     Time time;
     Input input;
+    // Keyboard and pad play in menus: the focus over what may be pressed (Focus.h).
+    Focus focus;
     Random random;
     Resources resources;
     IClock& clock() { return *services_.clock; }
@@ -130,6 +133,8 @@ public:
     // Canvas size in design pixels (the canvas scaler decides it from the screen).
     Vec2 screenSize{720, 1280};
     Vec2 canvasSize() const { return canvasSize_; }
+    // The language the texts are in, for the renderer's choice of face (IRenderer::SetTextLanguage).
+    std::string textLanguage;
     void SetCanvasSize(Vec2 s) { canvasSize_ = s; }
     // Whether something moved in the last frame (a motion component raises it from its
     // update); a window that sees it clear may sleep until the next event or timer.

@@ -186,6 +186,11 @@ public:
     }
 
     void ReleaseUnused() override { s_->mixer.ReleaseUnused(); }
+    void SetBackground(bool background, bool keepMusic) override {
+        engine::IAudioDevice::SetBackground(background, keepMusic);
+        // In the background the music goes down to a murmur unless the player keeps it.
+        s_->mixer.SetGroupGains(background && !keepMusic ? 0.25f : 1.f, background ? 0.f : 1.f);
+    }
 
 private:
     // Runs the device exactly while some voice would be heard.

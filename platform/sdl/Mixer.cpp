@@ -23,8 +23,6 @@ uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16)
 uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 int16_t Sample16(const unsigned char* p) { return static_cast<int16_t>(Le16(p)); }
 
-int Gain(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * 4096)); }
-
 }  // namespace
 
 std::optional<WavInfo> ReadWavInfo(std::FILE* f, std::string* why) {
@@ -126,6 +124,14 @@ std::shared_ptr<const Mixer::Pcm> Mixer::LoadWhole(const std::string& file, std:
     return pcm;
 }
 
+int Mixer::Gain(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * 4096)); }
+
+void Mixer::SetGroupGains(float music, float effects) {
+    std::lock_guard<std::mutex> g(lock_);
+    musicGain_ = std::clamp(music, 0.f, 1.f);
+    effectsGain_ = std::clamp(effects, 0.f, 1.f);
+}
+
 int Mixer::Play(const std::string& file, float volume, bool loop) {
     Collect();
     Voice v;
@@ -209,7 +215,7 @@ bool Mixer::IsPlaying(int voice) {
 bool Mixer::Audible() {
     std::lock_guard<std::mutex> g(lock_);
     for (auto& v : voices_)
-        if (!v.done && !v.paused && Gain(v.volume) > 0) return true;
+        if (!v.done && !v.paused && GainOf(v) > 0) return true;
     return false;
 }
 
@@ -274,7 +280,7 @@ void Mixer::Mix(int16_t* out, int frames) {
         int32_t acc[kBlock] = {};
         for (auto& v : voices_) {
             if (v.done || v.paused) continue;
-            const int gain = Gain(v.volume);
+            const int gain = GainOf(v);
             if (gain == 0)
                 MoveOn(v, n);  // silent, but its time runs
             else if (v.pcm)

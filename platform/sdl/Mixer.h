@@ -59,6 +59,8 @@ public:
     void Stop(int voice);
     void Pause(int voice, bool paused);
     void SetVolume(int voice, float volume);
+    // Gains over every voice's own volume: music (the streamed clips) and the rest.
+    void SetGroupGains(float music, float effects);
     bool IsPlaying(int voice);
 
     // True while some voice would be heard: playing, not paused, volume above 0.
@@ -112,6 +114,9 @@ private:
     std::map<std::string, std::shared_ptr<const Pcm>> cache_;
     std::set<std::string> refused_;
     int next_ = 1;
+    float musicGain_ = 1, effectsGain_ = 1;
+    int GainOf(const Voice& v) const { return Gain(v.volume * (v.stream ? musicGain_ : effectsGain_)); }
+    static int Gain(float volume);
 };
 
 }  // namespace sdlbackend

@@ -169,6 +169,19 @@ Painter::~Painter() {
         if (f.font) TTF_CloseFont(f.font);
 }
 
+void Painter::SetLanguage(const std::string& lang) {
+    if (lang == lang_) return;
+    lang_ = lang;
+    for (auto& [k, t] : texts_)
+        if (t.tex) SDL_DestroyTexture(t.tex);
+    texts_.clear();
+    for (auto& f : faces_) {
+        if (f.font) TTF_CloseFont(f.font);
+        f = OpenFace{};
+    }
+    fontMissing_ = false;
+}
+
 size_t Painter::openFaces() const {
     size_t n = 0;
     for (const auto& f : faces_) n += f.font != nullptr;
@@ -569,7 +582,7 @@ TTF_Font* Painter::Font(int px, bool bold, int outline) {
     OpenFace& face = faces_[bold ? 1 : 0];
     if (!face.tried) {
         face.tried = true;
-        const FaceInfo& info = TextFace();
+        const FaceInfo& info = TextFace(lang_);
         if (!info.file.empty() && InitTtf()) {
             const std::string& file = bold ? info.boldFile : info.file;
             face.font = TTF_OpenFontIndex(file.c_str(), px, bold ? info.boldIndex : info.index);

@@ -49,6 +49,11 @@ public:
     long long textRenders() const { return textRenders_; }
     // Font faces open now: one per weight in use, whatever the sizes drawn.
     size_t openFaces() const;
+    // The language the texts are in ("ja", "ko", "zh-cn", "zh-tw"; "" for the others):
+    // Chinese, Japanese and Korean share characters that each writes in its own
+    // shapes, so each gets the face made for it. A change closes the faces and drops
+    // the texts drawn in the old one.
+    void SetLanguage(const std::string& lang);
 
 private:
     struct SpriteTex {
@@ -101,6 +106,7 @@ private:
     std::unordered_map<std::string, bool> failed_;  // files that would not load, said once
     SDL_Rect clip_{0, 0, 0, 0};
     bool fontMissing_ = false;
+    std::string lang_;
     long long textRenders_ = 0;
     std::string keyBuf_;
 };

@@ -17,8 +17,10 @@ namespace sdlbackend {
 
 struct WindowOptions {
     std::string title = "Zindorra";
-    // Folder where the window remembers its size and fullscreen state ("window.cfg").
-    // Empty: nothing is remembered.
+    // Folder where the window remembers its size, place and fullscreen state
+    // ("window.cfg"): configDir, or dataDir when that is not given (older versions kept
+    // it there, and it is still read there once). Both empty: nothing is remembered.
+    std::string configDir;
     std::string dataDir;
     // Run this many frames, then return (0: until the player quits).
     int frames = 0;
@@ -64,5 +66,14 @@ private:
 // its string table with it and falls back to English rather than draw empty boxes).
 // False when no face could be found at all.
 bool FontCovers(const std::string& utf8);
+
+// A short message box with an OK button, for what stops the game before its window
+// opens (another copy holds the data folder). Returns when the player closes it; with
+// no display it only logs.
+void ShowMessageBox(const std::string& title, const std::string& text);
+
+// Draws the icon picture `svgFile` as a size x size PNG at `pngFile` (the build's
+// icon theme sizes). False when it cannot be read or written.
+bool RenderIcon(const std::string& svgFile, int size, const std::string& pngFile);
 
 }  // namespace sdlbackend

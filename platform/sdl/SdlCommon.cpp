@@ -3,6 +3,9 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <map>
+#include <mutex>
+
 #include "platform/engine/Log.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/TextLayout.h"
@@ -24,8 +27,10 @@ bool InitVideo(bool headless) {
 void QuitVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
 namespace {
-bool Match(FcConfig* config, const char* pattern, std::string& file, int& index) {
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+// The face fontconfig picks for `pattern`, when it is made for `lang` (a pattern may
+// fall back to a face without it: DejaVu has no kana).
+bool Match(FcConfig* config, const std::string& pattern, const char* lang, std::string& file, int& index) {
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (!pat) return false;
     FcConfigSubstitute(config, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
@@ -35,11 +40,11 @@ bool Match(FcConfig* config, const char* pattern, std::string& file, int& index)
     if (found) {
         FcChar8* path = nullptr;
         int idx = 0;
-        FcBool hasJa = FcFalse;
+        FcBool hasLang = FcFalse;
         FcLangSet* langs = nullptr;
         if (FcPatternGetLangSet(found, FC_LANG, 0, &langs) == FcResultMatch && langs)
-            hasJa = FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
-        if (FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch && hasJa) {
+            hasLang = FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>(lang)) == FcLangEqual;
+        if (FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch && hasLang) {
             FcPatternGetInteger(found, FC_INDEX, 0, &idx);
             file = reinterpret_cast<const char*>(path);
             index = idx;
@@ -51,15 +56,29 @@ bool Match(FcConfig* config, const char* pattern, std::string& file, int& index)
     return ok;
 }
 
-FaceInfo FindFace() {
+// The Noto CJK family made for each language, asked for by name when the desktop's
+// own choice for the language is not one (its sans-serif may be another face).
+const char* NotoFamily(const std::string& lang) {
+    if (lang == "ko") return "Noto Sans CJK KR";
+    if (lang == "zh-cn") return "Noto Sans CJK SC";
+    if (lang == "zh-tw") return "Noto Sans CJK TC";
+    return "Noto Sans CJK JP";
+}
+
+FaceInfo FindFace(const std::string& lang) {
     FaceInfo f;
     if (!FcInit()) return f;
     FcConfig* config = FcConfigGetCurrent();
-    // One face for all eight languages: it must carry kana, hanzi and hangul.
-    if (!Match(config, "sans-serif:lang=ja", f.file, f.index) &&
-        !Match(config, "Noto Sans CJK JP", f.file, f.index))
+    // Every face must carry the language's own script; the default one serves the
+    // Latin languages and must carry kana, hanzi and hangul as well (names of guests
+    // and the language list show every script).
+    const std::string code = lang.empty() ? "ja" : lang;
+    const std::string family = NotoFamily(code);
+    if (!Match(config, family, code.c_str(), f.file, f.index) &&
+        !Match(config, "sans-serif:lang=" + code, code.c_str(), f.file, f.index))
         return f;
-    if (!Match(config, "sans-serif:lang=ja:weight=bold", f.boldFile, f.boldIndex)) {
+    if (!Match(config, family + ":weight=bold", code.c_str(), f.boldFile, f.boldIndex) &&
+        !Match(config, "sans-serif:lang=" + code + ":weight=bold", code.c_str(), f.boldFile, f.boldIndex)) {
         f.boldFile = f.file;
         f.boldIndex = f.index;
     }
@@ -67,18 +86,20 @@ FaceInfo FindFace() {
 }
 }  // namespace
 
-const FaceInfo& TextFace() {
-    static const FaceInfo face = [] {
-        FaceInfo f = FindFace();
-        if (f.file.empty())
-            engine::Log::Error(
-                "text: no font with Japanese, Chinese and Korean glyphs was found "
-                "(install fonts-noto-cjk); texts are not drawn");
-        else
-            engine::Log::Info("text: face " + f.file + " #" + std::to_string(f.index));
-        return f;
-    }();
-    return face;
+const FaceInfo& TextFace(const std::string& lang) {
+    static std::mutex mutex;
+    static std::map<std::string, FaceInfo> faces;
+    std::lock_guard<std::mutex> hold(mutex);
+    if (auto it = faces.find(lang); it != faces.end()) return it->second;
+    FaceInfo f = FindFace(lang);
+    if (f.file.empty())
+        engine::Log::Error("text: no font with " +
+                           std::string(lang.empty() ? "Japanese, Chinese and Korean" : lang) +
+                           " glyphs was found (install fonts-noto-cjk); texts are not drawn");
+    else
+        engine::Log::Info("text: face " + f.file + " #" + std::to_string(f.index) +
+                          (lang.empty() ? "" : " for " + lang));
+    return faces.emplace(lang, std::move(f)).first->second;
 }
 
 bool InitTtf() {

@@ -143,6 +143,9 @@ public:
         SDL_RenderFlush(renderer_);
         drawn_ = true;
     }
+    void SetTextLanguage(const std::string& lang) override {
+        if (painter_) painter_->SetLanguage(lang);
+    }
     bool SaveScreenshot(const std::string& file) override {
         if (!painter_) {
             engine::Log::Error("screenshot: nothing can be drawn without SDL; " + file + " was not written");
@@ -192,6 +195,12 @@ public:
         SDL_FreeSurface(s);
         return ok;
     }
+    void SetTextLanguage(const std::string& lang) override {
+        if (lang == lang_) return;
+        lang_ = lang;
+        painter_.SetLanguage(lang);
+        dirty_ = true;  // the same list looks different in another face
+    }
     void Invalidate() { dirty_ = true; }
     bool TakePresent() {
         bool p = needsPresent_;
@@ -215,6 +224,7 @@ private:
     bool dirty_ = true;
     bool needsPresent_ = false;
     View view_;
+    std::string lang_;
 };
 
 bool g_keepAwake = false;
@@ -263,6 +273,146 @@ int SoftwareDriverIndex() {
     }
     return -1;
 }
+
+// The keyboard's keys the game reads (the rest are its own: Escape, F11, Alt+Enter).
+engine::Key MapKey(SDL_Keycode k, Uint16 mod) {
+    using engine::Key;
+    if (k >= SDLK_1 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit1) + (k - SDLK_1));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (k - SDLK_KP_1));
+    if (k == SDLK_0 || k == SDLK_KP_0) return Key::Digit0;
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_F1 && k <= SDLK_F10) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_F12:
+            return Key::F12;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_TAB:
+            return (mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        default:
+            return Key::None;
+    }
+}
+
+engine::Key MapPadButton(Uint8 b) {
+    using engine::Key;
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return Key::PadA;
+        case SDL_CONTROLLER_BUTTON_B:
+            return Key::PadB;
+        case SDL_CONTROLLER_BUTTON_X:
+            return Key::PadX;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return Key::PadY;
+        case SDL_CONTROLLER_BUTTON_START:
+            return Key::PadStart;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return Key::PadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Key::PadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Key::PadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Key::PadRight;
+        default:
+            return Key::None;
+    }
+}
+
+// The pads plugged in, opened as they come and closed as they go. The left stick
+// acts as the d-pad: a push past the outer mark is one step, and it must come back
+// inside the inner mark before the next one, so a resting stick never drifts.
+// A remembered place is used only while the window's title bar would be on a screen
+// (a monitor unplugged since must not put the window where no one sees it).
+bool PositionOnADisplay(int x, int y, Size size) {
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b{};
+        if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+        const int cx = x + size.w / 2, top = y + 10;
+        if (cx >= b.x && cx < b.x + b.w && top >= b.y && top < b.y + b.h) return true;
+    }
+    return false;
+}
+
+class Pads {
+public:
+    Pads() {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            engine::Log::Warning(std::string("gamepad: SDL could not start its pads: ") + SDL_GetError());
+            return;
+        }
+        started_ = true;
+    }
+    ~Pads() {
+        for (auto& p : pads_) SDL_GameControllerClose(p.pad);
+        if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    void Added(int deviceIndex) {
+        if (!started_ || !SDL_IsGameController(deviceIndex)) return;
+        SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+        if (!c) return;
+        SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+        for (auto& p : pads_)
+            if (p.id == id) {
+                SDL_GameControllerClose(c);  // opened twice: SDL counts, one close is due
+                return;
+            }
+        const char* name = SDL_GameControllerName(c);
+        engine::Log::Info(std::string("gamepad: ") + (name ? name : "a pad") + " plugged in");
+        pads_.push_back({c, id});
+    }
+    void Removed(SDL_JoystickID id) {
+        for (size_t i = 0; i < pads_.size(); ++i)
+            if (pads_[i].id == id) {
+                SDL_GameControllerClose(pads_[i].pad);
+                pads_.erase(pads_.begin() + static_cast<long>(i));
+                engine::Log::Info("gamepad: a pad was unplugged");
+                return;
+            }
+    }
+    // The step a stick movement makes, or None.
+    engine::Key Axis(SDL_JoystickID id, Uint8 axis, Sint16 value) {
+        constexpr int kOuter = 20000, kInner = 9000;
+        Pad* p = Find(id);
+        if (!p || axis > SDL_CONTROLLER_AXIS_LEFTY) return engine::Key::None;
+        int& held = axis == SDL_CONTROLLER_AXIS_LEFTX ? p->heldX : p->heldY;
+        if (held != 0) {
+            if (std::abs(value) < kInner) held = 0;
+            return engine::Key::None;
+        }
+        if (std::abs(value) < kOuter) return engine::Key::None;
+        held = value > 0 ? 1 : -1;
+        if (axis == SDL_CONTROLLER_AXIS_LEFTX) return held > 0 ? engine::Key::PadRight : engine::Key::PadLeft;
+        return held > 0 ? engine::Key::PadDown : engine::Key::PadUp;
+    }
+
+private:
+    struct Pad {
+        SDL_GameController* pad;
+        SDL_JoystickID id;
+        int heldX = 0, heldY = 0;
+    };
+    Pad* Find(SDL_JoystickID id) {
+        for (auto& p : pads_)
+            if (p.id == id) return &p;
+        return nullptr;
+    }
+    std::vector<Pad> pads_;
+    bool started_ = false;
+};
 
 }  // namespace
 
@@ -314,23 +464,40 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
     WindowSettings settings;
     Size size = InitialWindowSize(usable.w, usable.h);
-    if (auto saved = LoadWindowSettings(o.dataDir)) {
+    // Settings of an older version were kept in the data folder: read there when the
+    // settings folder has none yet; they are written to the settings folder from now on.
+    const std::string& settingsDir = o.configDir.empty() ? o.dataDir : o.configDir;
+    auto saved = LoadWindowSettings(settingsDir);
+    if (!saved && settingsDir != o.dataDir) saved = LoadWindowSettings(o.dataDir);
+    if (saved) {
         settings = *saved;
         size = ClampWindowSize({saved->width, saved->height}, usable.w, usable.h);
     }
     settings.width = size.w;
     settings.height = size.h;
+    int posX = SDL_WINDOWPOS_CENTERED, posY = SDL_WINDOWPOS_CENTERED;
+    if (settings.hasPosition && PositionOnADisplay(settings.x, settings.y, size)) {
+        posX = settings.x;
+        posY = settings.y;
+    }
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          size.w, size.h, flags);
+    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), posX, posY, size.w, size.h, flags);
     if (!window) {
         engine::Log::Error(std::string("window: cannot open: ") + SDL_GetError());
         QuitVideo();
         return 1;
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
+    // The same picture as the desktop's icon theme shows for the game.
+    if (std::string icon = world.resources.FindFile("Icons/zindorra", {".svg"}); !icon.empty()) {
+        if (SDL_Surface* s = LoadIconSurface(icon, 128)) {
+            SDL_SetWindowIcon(window, s);
+            SDL_FreeSurface(s);
+        }
+    }
+    Pads pads;
     SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, 0);
     if (!sdlRenderer) {
@@ -386,11 +553,37 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
         float x = px * ow / std::max(ww, 1), y = py * oh / std::max(wh, 1);
         return engine::Vec2{(x - v.offsetX) / v.scale, (y - v.offsetY) / v.scale};
     };
+    // The size and place are written when they change (a moment after the last
+    // change, so a drag across the screen is one write), not only on a clean exit.
+    auto settingsChanged = Clock::time_point{};
+    auto saveSettings = [&] {
+        SaveWindowSettings(settingsDir, settings);
+        settingsChanged = Clock::time_point{};
+    };
+    auto noteWindowPlace = [&] {
+        if (SDL_GetWindowFlags(window) &
+            (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+            return;
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        SDL_GetWindowSize(window, &w, &h);
+        if (w <= 0 || h <= 0) return;
+        if (settings.hasPosition && settings.x == x && settings.y == y && settings.width == w &&
+            settings.height == h)
+            return;
+        settings.x = x;
+        settings.y = y;
+        settings.hasPosition = true;
+        settings.width = w;
+        settings.height = h;
+        settingsChanged = Clock::now();
+    };
     auto toggleFullscreen = [&] {
         bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (!full) noteWindowPlace();
         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         settings.fullscreen = !full;
-        SaveWindowSettings(o.dataDir, settings);
+        saveSettings();
         windowRenderer->Invalidate();
     };
     auto handle = [&](const SDL_Event& e) {
@@ -415,12 +608,11 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         world.input.GainFocus();
                         break;
+                    case SDL_WINDOWEVENT_MOVED:
+                        noteWindowPlace();
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        if (!(SDL_GetWindowFlags(window) &
-                              (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED))) {
-                            settings.width = e.window.data1;
-                            settings.height = e.window.data2;
-                        }
+                        noteWindowPlace();
                         windowRenderer->Invalidate();
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
@@ -430,14 +622,45 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
                         break;
                 }
                 break;
-            case SDL_KEYDOWN:
+            case SDL_KEYDOWN: {
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11 ||
-                    (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
+                    (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
                     toggleFullscreen();
-                else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                    break;
+                }
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                    world.input.SetLastDevice(engine::InputDevice::Keyboard);
                     world.input.PressBack();
+                    break;
+                }
+                // Shortcuts of the desktop (Ctrl+Q and the like) are not the game's keys.
+                if (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) break;
+                engine::Key k = MapKey(e.key.keysym.sym, e.key.keysym.mod);
+                if (k != engine::Key::None) world.input.QueueKey(k, engine::InputDevice::Keyboard);
                 break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                pads.Added(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                pads.Removed(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN: {
+                engine::Key k = MapPadButton(e.cbutton.button);
+                if (k == engine::Key::PadB) {
+                    world.input.SetLastDevice(engine::InputDevice::Gamepad);
+                    world.input.PressBack();
+                } else if (k != engine::Key::None) {
+                    world.input.QueueKey(k, engine::InputDevice::Gamepad);
+                }
+                break;
+            }
+            case SDL_CONTROLLERAXISMOTION: {
+                engine::Key k = pads.Axis(e.caxis.which, e.caxis.axis, e.caxis.value);
+                if (k != engine::Key::None) world.input.QueueKey(k, engine::InputDevice::Gamepad);
+                break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 // Touches come as finger events; their mouse echoes are dropped.
@@ -523,6 +746,9 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
             if (!shown) engine::Log::Info("window: first frame shown");
             shown = true;
         }
+        if (settingsChanged != Clock::time_point{} &&
+            Clock::now() - settingsChanged > std::chrono::milliseconds(500))
+            saveSettings();
         if (lastFrame) break;
 
         int rate = world.time.targetFrameRate > 0 ? world.time.targetFrameRate : 60;
@@ -544,15 +770,8 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
         if (nextFrame > t) std::this_thread::sleep_until(nextFrame);
     }
 
-    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) && w > 0) {
-            settings.width = w;
-            settings.height = h;
-        }
-    }
-    SaveWindowSettings(o.dataDir, settings);
+    noteWindowPlace();
+    saveSettings();
     world.SetRenderer(previousRenderer);
     windowRenderer.reset();
     SDL_DestroyRenderer(sdlRenderer);

@@ -26,6 +26,7 @@ std::optional<int> ToInt(const std::string& v) {
 
 std::optional<WindowSettings> ParseWindowSettings(const std::string& text) {
     WindowSettings s;
+    bool hasX = false, hasY = false;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
@@ -33,22 +34,32 @@ std::optional<WindowSettings> ParseWindowSettings(const std::string& text) {
         auto eq = line.find('=');
         if (eq == std::string::npos) continue;
         std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-        auto n = ToInt(value);
+        // A place left of or above the first screen is negative; sizes never are.
+        const bool place = key == "x" || key == "y";
+        const bool negative = place && value.size() > 1 && value[0] == '-';
+        auto n = ToInt(negative ? value.substr(1) : value);
         if (!n) continue;
+        if (negative) *n = -*n;
         if (key == "width")
             s.width = *n;
         else if (key == "height")
             s.height = *n;
         else if (key == "fullscreen")
             s.fullscreen = *n != 0;
+        else if (key == "x")
+            s.x = *n, hasX = true;
+        else if (key == "y")
+            s.y = *n, hasY = true;
     }
+    s.hasPosition = hasX && hasY;
     if (s.width < kMinW || s.height < kMinH) return std::nullopt;
     return s;
 }
 
 std::string FormatWindowSettings(const WindowSettings& s) {
     return "width=" + std::to_string(s.width) + "\nheight=" + std::to_string(s.height) +
-           "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\n";
+           "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\n" +
+           (s.hasPosition ? "x=" + std::to_string(s.x) + "\ny=" + std::to_string(s.y) + "\n" : "");
 }
 
 std::optional<WindowSettings> LoadWindowSettings(const std::string& dir) {

@@ -9,10 +9,13 @@ namespace sdlbackend {
 struct WindowSettings {
     int width = 0, height = 0;  // the windowed size in screen points; 0 = not known
     bool fullscreen = false;
+    // Where the windowed window's top-left corner was, in desktop points.
+    bool hasPosition = false;
+    int x = 0, y = 0;
 };
 
-// "width=540\nheight=960\nfullscreen=0\n". Unknown keys are skipped; nullopt when
-// the text holds no usable size (a damaged file starts from the defaults).
+// "width=540\nheight=960\nfullscreen=0\nx=100\ny=80\n" (x and y once known). Unknown keys are skipped;
+// nullopt when the text holds no usable size (a damaged file starts from the defaults).
 std::optional<WindowSettings> ParseWindowSettings(const std::string& text);
 std::string FormatWindowSettings(const WindowSettings& s);
 

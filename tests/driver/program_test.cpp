@@ -93,26 +93,31 @@ TEST(ProgramFlags, ParseAcceptsGoodFlagsAndExplainsBadOnes) {
 TEST(ProgramFlags, FoldersFollowTheDesktopRules) {
     struct Case {
         std::map<std::string, std::string> env;
-        std::string flag, data, log;
+        std::string flag, data, log, config;
     };
     const Case cases[] = {
         {{{"HOME", "/home/a"}},
          "",
          "/home/a/.local/share/zindorra",
-         "/home/a/.local/state/zindorra/zindorra.log"},
-        {{{"HOME", "/home/a"}, {"XDG_DATA_HOME", "/d"}, {"XDG_STATE_HOME", "/s"}},
+         "/home/a/.local/state/zindorra/zindorra.log",
+         "/home/a/.config/zindorra"},
+        {{{"HOME", "/home/a"}, {"XDG_DATA_HOME", "/d"}, {"XDG_STATE_HOME", "/s"}, {"XDG_CONFIG_HOME", "/c"}},
          "",
          "/d/zindorra",
-         "/s/zindorra/zindorra.log"},
+         "/s/zindorra/zindorra.log",
+         "/c/zindorra"},
         // A relative XDG folder is not valid and is ignored.
-        {{{"HOME", "/home/a"}, {"XDG_DATA_HOME", "rel"}},
+        {{{"HOME", "/home/a"}, {"XDG_DATA_HOME", "rel"}, {"XDG_CONFIG_HOME", "rel"}},
          "",
          "/home/a/.local/share/zindorra",
-         "/home/a/.local/state/zindorra/zindorra.log"},
-        {{{"HOME", "/home/a"}, {"XDG_DATA_HOME", "/d"}},
+         "/home/a/.local/state/zindorra/zindorra.log",
+         "/home/a/.config/zindorra"},
+        // A folder given on the command line holds the window's settings too.
+        {{{"HOME", "/home/a"}, {"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}},
          "/mine",
          "/mine",
-         "/home/a/.local/state/zindorra/zindorra.log"},
+         "/home/a/.local/state/zindorra/zindorra.log",
+         "/mine"},
     };
     for (const auto& c : cases) {
         auto p = app::ResolvePaths(c.flag, [&](const char* name) -> const char* {
@@ -121,6 +126,7 @@ TEST(ProgramFlags, FoldersFollowTheDesktopRules) {
         });
         EXPECT_EQ(p.dataDir, c.data);
         EXPECT_EQ(p.logFile, c.log);
+        EXPECT_EQ(p.configDir, c.config);
     }
 }
 

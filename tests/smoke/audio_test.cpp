@@ -147,6 +147,24 @@ TEST(Mixer, PausedVoicesWaitSilentOnesKeepTimeAndEndedOnesAreFreed) {
     EXPECT_GT(m.Play(a, 1.f, false), stopped);  // ids are never reused
 }
 
+// In the background: effects silent, music at a murmur (or kept), both back after.
+TEST(Mixer, GroupGainsLowerMusicAndEffectsApart) {
+    TempDir dir;
+    const std::string effect = dir.Write("effect.wav", Wav({}, {4000, 4000, 4000, 4000, 4000, 4000}));
+    const std::vector<int> flat(static_cast<size_t>(Mixer::kStreamBytes / 2) + 100, 8000);
+    const std::string music = dir.Write("music.wav", Wav({}, flat));
+    Mixer m;
+    ASSERT_GT(m.Play(effect, 1.f, true), 0);
+    ASSERT_GT(m.Play(music, 1.f, true), 0);
+    EXPECT_EQ(MixFrames(m, 2), (std::vector<int16_t>{12000, 12000}));
+    m.SetGroupGains(0.25f, 0.f);
+    EXPECT_EQ(MixFrames(m, 2), (std::vector<int16_t>{2000, 2000}));
+    m.SetGroupGains(0.f, 0.f);
+    EXPECT_FALSE(m.Audible());
+    m.SetGroupGains(1.f, 1.f);
+    EXPECT_EQ(MixFrames(m, 2), (std::vector<int16_t>{12000, 12000}));
+}
+
 TEST(Mixer, MusicIsReadFromItsFileAsItPlays) {
     TempDir dir;
     const int n = static_cast<int>(Mixer::kStreamBytes / 2) + 5000;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "platform/engine/Log.h"
 #include "platform/sdl/Painter.h"
@@ -284,6 +285,35 @@ TEST(TextFace, CoversTheGamesLanguagesAndSaysWhenNot) {
         EXPECT_TRUE(sdlbackend::FontCovers(covered)) << covered;
     // A private-use character has no glyph in any face: the game must hear "no".
     EXPECT_FALSE(sdlbackend::FontCovers("ok \xEE\x80\x80"));
+}
+
+// Chinese (both scripts), Japanese and Korean share characters drawn in different
+// shapes: each language gets the face made for it, regular and bold.
+TEST(TextFace, EachCjkLanguageHasItsOwnFace) {
+    ASSERT_TRUE(sdlbackend::InitTtf());
+    if (sdlbackend::TextFace().file.empty()) GTEST_SKIP() << "no CJK face installed";
+    struct Case {
+        const char* lang;
+        const char* family;
+    };
+    std::set<std::pair<std::string, int>> seen;
+    for (const Case& c : {Case{"ja", "JP"}, Case{"ko", "KR"}, Case{"zh-cn", "SC"}, Case{"zh-tw", "TC"}}) {
+        const auto& face = sdlbackend::TextFace(c.lang);
+        ASSERT_FALSE(face.file.empty()) << c.lang;
+        for (bool bold : {false, true}) {
+            TTF_Font* f = TTF_OpenFontIndex((bold ? face.boldFile : face.file).c_str(), 20,
+                                            bold ? face.boldIndex : face.index);
+            ASSERT_NE(f, nullptr) << c.lang;
+            const std::string family = TTF_FontFaceFamilyName(f) ? TTF_FontFaceFamilyName(f) : "";
+            TTF_CloseFont(f);
+            EXPECT_NE(family.find(std::string("CJK ") + c.family), std::string::npos)
+                << c.lang << (bold ? " bold" : "") << ": " << family;
+        }
+        seen.insert({face.file, face.index});
+    }
+    EXPECT_EQ(seen.size(), 4u);
+    // The Latin languages keep the face that carries every script.
+    EXPECT_EQ(sdlbackend::TextFace("").index, sdlbackend::TextFace("ja").index);
 }
 
 }  // namespace

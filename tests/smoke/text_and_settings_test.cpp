@@ -88,6 +88,19 @@ TEST(WindowSettings, ReadsWhatItWroteAndRefusesDamage) {
     EXPECT_EQ(back->width, 600);
     EXPECT_EQ(back->height, 1066);
     EXPECT_TRUE(back->fullscreen);
+    EXPECT_FALSE(back->hasPosition);
+    // The place, left of the first screen too; a file without one (older) has none.
+    s.hasPosition = true;
+    s.x = -1200;
+    s.y = 40;
+    back = sdlbackend::ParseWindowSettings(sdlbackend::FormatWindowSettings(s));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->hasPosition);
+    EXPECT_EQ(back->x, -1200);
+    EXPECT_EQ(back->y, 40);
+    auto half = sdlbackend::ParseWindowSettings("width=540\nheight=960\nx=5\n");
+    ASSERT_TRUE(half);
+    EXPECT_FALSE(half->hasPosition);
 
     struct Case {
         const char* text;

@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "platform/engine/Graphic.h"
 #include "platform/engine/World.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/WindowSettings.h"
+#include "support/ChildProcess.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -142,6 +145,9 @@ TEST(WindowSmoke, ClicksKeysAndQuitReachTheGame) {
     EXPECT_TRUE(player->sawBack);
     // The window remembered its size for the next start.
     EXPECT_TRUE(std::filesystem::exists(dir / "window.cfg"));
+    auto saved = sdlbackend::LoadWindowSettings(dir.string());
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->hasPosition);       // and its place
     EXPECT_EQ(world.renderer(), nullptr);  // the window's renderer went with the window
     std::filesystem::remove_all(dir);
 }
@@ -169,6 +175,47 @@ TEST(WindowSmoke, ScreenshotOfTheLastFrame) {
     SDL_FreeSurface(s);
     SDL_FreeSurface(png);
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A second copy started from the desktop has no terminal to write to: it says why in
+// a box of its own, and ends once the player closes it.
+TEST(WindowSmoke, ASecondCopyOnTheSameFolderSaysSoInABox) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    if (!std::filesystem::exists("/usr/bin/xdotool")) GTEST_SKIP() << "no xdotool";
+    zt::TempDir dir;
+    zt::ProcessOptions o;
+    o.env = {{"HOME", dir.path()}, {"XDG_STATE_HOME", dir.File("state")}, {"SDL_AUDIODRIVER", "dummy"}};
+    zt::ChildProcess first;
+    std::string error;
+    ASSERT_TRUE(first.Start(ZINDORRA_GAME_BINARY, {"--driver", "--data-dir", dir.File("data")}, o, error))
+        << error;
+    ASSERT_TRUE(first.Send("{\"cmd\":\"scene\"}\n"));
+    ASSERT_TRUE(first.ReadLine(30).has_value()) << first.err();
+
+    zt::ChildProcess second;
+    ASSERT_TRUE(second.Start(ZINDORRA_GAME_BINARY, {"--data-dir", dir.File("data")}, o, error)) << error;
+    zt::ProcessOptions tool;
+    tool.binary = "/usr/bin/xdotool";
+    tool.timeoutSeconds = 5;
+    std::string box;
+    for (int i = 0; i < 100 && box.empty(); ++i) {
+        box = zt::RunProcess({"search", "--pid", std::to_string(second.pid())}, tool).out;
+        if (box.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(box.empty()) << "no box came up: " << second.err();
+    box = box.substr(0, box.find('\n'));
+    EXPECT_EQ(zt::RunProcess({"getwindowname", box}, tool).out, "Zindorra\n");
+    // Enter closes it, as the OK button would.
+    zt::RunProcess({"key", "--window", box, "Return"}, tool);
+    auto r = second.Wait(10);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("already running"), std::string::npos) << r.err;
+    first.CloseStdin();
+    EXPECT_EQ(first.Wait(30).exitCode, 0);
 }
 
 }  // namespace
