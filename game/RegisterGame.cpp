@@ -3,6 +3,7 @@
 #include "app/RegisterApp.h"
 #include "grill/RegisterGrill.h"
 #include "lobby/RegisterLobby.h"
+#include "temple/RegisterTemple.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ void RegisterGame(engine::World& world) {
     app::RegisterApp(world);
     grill::RegisterGrill(world);
     lobby::RegisterLobby(world);
+    temple::RegisterTemple(world);
 }
 
 }  // namespace game

@@ -7,17 +7,7 @@
 #include <string>
 
 #include "app/QuestLink.h"
-
-// The temple's totals that a shift reads at its start and end. The pass track's
-// collected bonuses are part of them; the temple units add theirs once built.
-class TempleLink {
-public:
-    static TempleLink& Singleton();
-    int total_Time_Bonus = 0;
-    int total_Coin_Bonus = 0;
-    int total_Ruby_Bonus = 0;
-    void Initialize();
-};
+#include "app/TempleLink.h"
 
 // The store's review prompt, asked for once the player has come far enough.
 class ReviewLink {
