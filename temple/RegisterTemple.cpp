@@ -3,12 +3,13 @@
 #include "app/TempleLink.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
+#include "temple/TemplePage.h"
 #include "temple/Temple_Buff_System.h"
 
 namespace temple {
 
 namespace {
-void RegisterComponents() {}
+void RegisterComponents() { engine::RegisterComponents<TemplePage>(); }
 }  // namespace
 
 void RegisterTemple(engine::World& world) {
