@@ -46,8 +46,7 @@ int main(int argc, char** argv) {
     auto& save = Info::Chef_Save_Item::Singleton();
     // The temple's purse: the share of the takings the player gives the temple (the
     // rest buys meat and upgrades), all temple rewards, and rubies for the ruby units.
-    save.save_Money = 0;
-    save.save_Ruby = 0;
+    // It starts with what a new player holds (20,000 money, 1,000 rubies).
     int shift = 0;
     long long fromRewards = 0;
     using namespace temple;

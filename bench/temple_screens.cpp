@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     save.isTemple_Open = 0;
     save.save_Money = 2'000'000;
     save.save_Ruby = 50'000;
+    save.scraper_Count = 30;
     auto& my = Info::My::Singleton();
     const auto now = Info::UtcNow();
     my.Set_Temple_Reward_Time(0, now - 36 * 3600);

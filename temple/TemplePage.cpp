@@ -525,11 +525,13 @@ void TemplePage::DrawOffer() {
     view::SetActive(view::Child(offerView_, "boxes"), !shown);
     view::SetActive(view::Child(offerView_, "result_View"), shown);
     view::SetActive(view::Child(offerView_, "start_Button"), !shown);
+    view::SetActive(view::Child(offerView_, "range"), !shown);
+    view::SetActive(view::Child(offerView_, "unit_Icon"), !shown);
     if (shown) {
         SetSprite(view::ImageOf(offerView_, "result_View/icon"), gain);
         view::SetText(view::TextOf(offerView_, "result_View/count"), Num(offerResult));
         view::SetText(view::TextOf(offerView_, "result_View/range"),
-                      view::TextOf(offerView_, "range") ? view::TextOf(offerView_, "range")->text : "");
+                      Localization::getStringFormat("Offering_Min_Max_Text", Num(range.min), Num(range.max)));
     }
 }
 
