@@ -100,7 +100,7 @@ TEST_F(TemplePageTest, LevelScreenCountsDownAndTheReadyMarkStaysAfterClosing) {
     Stand(20);
     EXPECT_FALSE(Shown("angel"));
     EXPECT_EQ(h.Text(kBoard + "build_Button/caption"), L("Tem_Lv_Menu_Text"));
-    // Unit 3 (tab 0, slot 3): 120 rubies a level, 20 minutes + 30 a level.
+    // Unit 3 (tab 0, slot 3): 960 rubies a level, 20 minutes + 30 a level.
     save().temple_Unit_Level[3] = 3;
     save().isLvUp_Temple_Unit[3] = 1;
     Info::My::Singleton().Set_Temple_LvUp_Time(3, Info::UtcNow() - 61);
@@ -112,7 +112,7 @@ TEST_F(TemplePageTest, LevelScreenCountsDownAndTheReadyMarkStaysAfterClosing) {
     EXPECT_EQ(h.Text(box + "button/title"), L("Tem_Lv_Up_3"));
     EXPECT_EQ(h.Text(box + "button/cost"), "10,900");
     EXPECT_EQ(h.Text(box + "time"), L("Tem_Build_Time") + " 108.59" + L("Time_Minute"));
-    EXPECT_EQ(h.Text(kBoard + "lv_View/list/box_0/button/cost"), "52,000");  // level 1 x 52,000
+    EXPECT_EQ(h.Text(kBoard + "lv_View/list/box_0/button/cost"), "416,000");  // level 1 x 416,000
 
     h.clock().Advance(110 * 60 - 61);
     h.StepFrames(2);
@@ -126,7 +126,7 @@ TEST_F(TemplePageTest, LevelScreenCountsDownAndTheReadyMarkStaysAfterClosing) {
     ASSERT_TRUE(h.Tap(box + "button"));  // collect
     h.StepFrames(2);
     EXPECT_EQ(save().temple_Unit_Level[3], 4);
-    EXPECT_EQ(h.Text(box + "button/cost"), "480");
+    EXPECT_EQ(h.Text(box + "button/cost"), "3,840");
     EXPECT_EQ(h.Text(box + "time"), L("Tem_Build_Time") + " 140" + L("Time_Minute"));
 }
 
