@@ -23,8 +23,6 @@ namespace temple {
 namespace {
 constexpr float kMessageSeconds = 1.5f;
 constexpr int kAngelTips = 13;  // the guide speaks up to the thirteenth unit
-const char* const kRewardIcon[3] = {"Texture/Icon/icon_Sora", "Texture/Icon/MeatGrade_1",
-                                    "Texture/Icon/icon_Ruby"};
 const char* const kRewardUnitKey[3] = {"unit_Text_money", "unit_Text_meat", "unit_Text_ruby"};
 const char* const kBoxIcon[5] = {"", "Texture/Icon/MeatGrade_1", "Texture/Icon/upgrade_BurnCleaner",
                                  "Texture/Icon/upgrade_BreakTime", "Texture/Icon/upgrade_FoodDlift"};
