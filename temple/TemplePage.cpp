@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/GameManager.h"
+#include "app/InputManager.h"
 #include "data/ProgressionTables.h"
 #include "platform/engine/Drawing.h"
 #include "platform/engine/Node.h"
@@ -111,7 +112,37 @@ void TemplePage::Awake() {
     });
 }
 
-void TemplePage::OnDestroy() { StopRoutine(messageRoutine_); }
+void TemplePage::OnDestroy() {
+    StopRoutine(messageRoutine_);
+    ReleaseBackKey();
+}
+
+void TemplePage::HoldBackKey() {
+    if (escapeIndex_ >= 0) return;
+    auto& input = InputManager::Singleton();
+    escapeIndex_ = static_cast<int>(input.escapeStack.size());
+    input.AddEscapeAction([this] { OnBack(); });
+}
+
+void TemplePage::ReleaseBackKey() {
+    if (escapeIndex_ < 0) return;
+    // The scene change clears the stack; only take out what is still ours.
+    auto& stack = InputManager::Singleton().escapeStack;
+    if (static_cast<int>(stack.size()) > escapeIndex_) stack.erase(stack.begin() + escapeIndex_);
+    escapeIndex_ = -1;
+}
+
+void TemplePage::OnBack() {
+    if (offerView_ && offerView_->activeSelf() && offerResult >= 0) return;  // collect first
+    Play(SoundType::Vrl_Effect_BtnTouch);
+    if (confirm_ && confirm_->activeSelf() && !gaugeConfirm_) {
+        view::SetActive(confirm_, false);
+        confirmUnit_ = -1;
+        DrawLvView();
+        return;
+    }
+    CloseSubViews();
+}
 
 void TemplePage::Update() {
     // Timers run on the clock, so the page redraws every frame while it is shown.
@@ -249,6 +280,7 @@ void TemplePage::CloseSubViews() {
     confirmUnit_ = -1;
     gaugeConfirm_ = false;
     offerResult = -1;
+    ReleaseBackKey();
 }
 
 // ---------------------------------------------------------------- construction
@@ -259,6 +291,7 @@ void TemplePage::OnClick_Build_Button() {
         lvTab = std::clamp(lvTab, 0, 3);
         view::SetActive(lvView_, true);
         view::SetActive(confirm_, false);
+        HoldBackKey();
         DrawLvView();
         return;
     }
@@ -267,6 +300,7 @@ void TemplePage::OnClick_Build_Button() {
         return;
     }
     view::SetActive(buildView_, true);
+    HoldBackKey();
     DrawBuildView();
 }
 
@@ -313,6 +347,7 @@ void TemplePage::OnClick_Guage_Build() {
     // The finish-now confirmation is the level screen's one, shown over the page.
     gaugeConfirm_ = true;
     confirmUnit_ = -1;
+    HoldBackKey();
     view::SetActive(lvView_, true);
     view::SetActive(view::Child(lvView_, "list"), false);
     view::SetActive(confirm_, true);
@@ -481,6 +516,7 @@ void TemplePage::OnClick_Offering_Button() {
     offer = Offer{.tab = offer.tab};
     offerResult = -1;
     view::SetActive(offerView_, true);
+    HoldBackKey();
     DrawOffer();
 }
 

@@ -42,6 +42,8 @@ public:
     void OnClick_Start_Offering();
     void OnClick_Reward_Button();
     void CloseSubViews();
+    // The back key on an open screen of the page: cancels a question, else closes it.
+    void OnBack();
 
     // The last message shown (for tests and the driver).
     std::string lastMessage;
@@ -69,6 +71,10 @@ private:
     int confirmUnit_ = -1;
     bool confirmFinish_ = false;
     bool gaugeConfirm_ = false;
+    // Where our back-key action sits on the input manager's stack (-1: none).
+    int escapeIndex_ = -1;
+    void HoldBackKey();
+    void ReleaseBackKey();
 };
 
 }  // namespace temple

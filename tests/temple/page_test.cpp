@@ -54,6 +54,12 @@ TEST_F(TemplePageTest, FirstConstructionHintGaugePriceAndTheTabNotice) {
     h.StepFrames(1);
     ASSERT_TRUE(h.Tap(kBoard + "build_Button"));
     h.StepFrames(2);
+    h.Back();  // the back key closes the confirmation, nothing is paid
+    h.StepFrames(2);
+    EXPECT_FALSE(Shown("build_View"));
+    EXPECT_EQ(save().isTemple_Open, 0);
+    ASSERT_TRUE(h.Tap(kBoard + "build_Button"));
+    h.StepFrames(2);
     ASSERT_TRUE(h.Tap(kBoard + "build_View/ok_Button"));
     h.StepFrames(2);
     EXPECT_FALSE(Shown("build_Button/notice_Group"));  // gone once paid
@@ -113,6 +119,14 @@ TEST_F(TemplePageTest, LevelScreenCountsDownAndTheReadyMarkStaysAfterClosing) {
     EXPECT_EQ(h.Text(box + "button/cost"), "10,900");
     EXPECT_EQ(h.Text(box + "time"), L("Tem_Build_Time") + " 108.59" + L("Time_Minute"));
     EXPECT_EQ(h.Text(kBoard + "lv_View/list/box_0/button/cost"), "416,000");  // level 1 x 416,000
+
+    ASSERT_TRUE(h.Tap(box + "button"));  // the finish-now question
+    h.StepFrames(1);
+    EXPECT_TRUE(Shown("lv_View/confirm_View"));
+    h.Back();  // answers "no" and stays on the level screen
+    h.StepFrames(1);
+    EXPECT_FALSE(Shown("lv_View/confirm_View"));
+    EXPECT_TRUE(Shown("lv_View/list"));
 
     h.clock().Advance(110 * 60 - 61);
     h.StepFrames(2);
