@@ -5,6 +5,7 @@
 #include "lobby/QuestSystem.h"
 #include "lobby/RegisterLobby.h"
 #include "platform/engine/World.h"
+#include "temple/RegisterTemple.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void RegisterGame(engine::World& world) {
     // The shift, the lobby and the temple report progress through the link in app;
     // the lobby layer's tracker answers it.
     world.slots.Bind<QuestLink>(&world.slots.Own<lobby::QuestSystem>());
+    temple::RegisterTemple(world);
 }
 
 }  // namespace game

@@ -1,15 +1,5 @@
 #include "grill/ShiftLinks.h"
 
 #include "app/StoreReviewManager.h"
-#include "platform/engine/World.h"
-#include "profile/Chef_Save_Item.h"
 
-TempleLink& TempleLink::Singleton() { return engine::World::Current().Singleton<TempleLink>(); }
 void ReviewLink::Open() { StoreReviewManager::Open(); }
-
-void TempleLink::Initialize() {
-    const auto& save = Info::Chef_Save_Item::Singleton();
-    total_Time_Bonus = save.pass_Time + save.daily_Pass_Time;
-    total_Coin_Bonus = save.pass_Coin_Bonus + save.daily_Pass_CoinBonus;
-    total_Ruby_Bonus = save.pass_Ruby_Bonus + save.daily_Pass_RubyBonus;
-}

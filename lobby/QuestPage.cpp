@@ -2,6 +2,7 @@
 
 #include "app/GameManager.h"
 #include "app/QuestLink.h"
+#include "app/TempleLink.h"
 #include "lobby/QuestTutorial.h"
 #include "platform/engine/Drawing.h"
 #include "platform/engine/Node.h"
@@ -148,7 +149,12 @@ void QuestPage::Load_Quest_Pannel() {
     view::SetText(rewardCount_, AmountOrZero(q.nReward_Count));
     auto& save = Info::Chef_Save_Item::Singleton();
     // The temple's added seconds join this once its link is reachable from the lobby.
-    view::SetText(playTime_, Localization::getStringFormat("quest_PlayTime", save.play_Time));
+    // The shift's clock as it will start: the kitchen's time and the temple's and
+    // the passes' bonus seconds.
+    auto& temple = TempleLink::Singleton();
+    temple.Initialize();
+    view::SetText(playTime_,
+                  Localization::getStringFormat("quest_PlayTime", save.play_Time + temple.total_Time_Bonus));
     view::SetText(meatCount_,
                   Localization::getStringFormat("BuyMeatMessage3", AmountOrZero(save.meat_SaveCount)));
 }

@@ -1,0 +1,147 @@
+// The temple page as the player meets it in the lobby: the first-construction hint,
+// the gauge and its finish price, the tab's notice, rewards that are not ready yet,
+// and the level screen's slots with their live prices and times.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "presentation/Localization.h"
+#include "profile/Chef_Save_Item.h"
+#include "profile/My.h"
+#include "support/GameHarness.h"
+#include "temple/TemplePage.h"
+
+namespace {
+
+const std::string kBoard = "Canvas/PageView/content/page_3/TemplePage/board/";
+
+struct TemplePageTest : ::testing::Test {
+    zt::GameHarness h;
+    temple::TemplePage* page = nullptr;
+    Info::Chef_Save_Item& save() { return Info::Chef_Save_Item::Singleton(); }
+    void SetUp() override {
+        ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Title"; }, 5));
+        h.StepFrames(2);
+        ASSERT_TRUE(h.Tap("Canvas/term/board/checkAll"));
+        h.StepSeconds(1);
+        ASSERT_TRUE(h.Tap("Canvas/start_Button"));
+        ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Lobby"; }, 3));
+        h.StepFrames(2);
+        ASSERT_TRUE(h.Tap("Canvas/TabBar/tab_3"));
+        h.StepSeconds(1);
+        engine::Node* n = h.Find("Canvas/PageView/content/page_3/TemplePage");
+        ASSERT_NE(n, nullptr);
+        page = n->GetComponent<temple::TemplePage>();
+        ASSERT_NE(page, nullptr);
+    }
+    bool Shown(const std::string& path) {
+        engine::Node* n = h.Find(kBoard + path);
+        return n && n->activeInHierarchy();
+    }
+    std::string L(const char* key) { return Localization::getString(key); }
+    void Stand(int units) {
+        for (int i = 0; i < 20; ++i) save().temple_Unit_Level[static_cast<size_t>(i)] = i < units ? 1 : 0;
+        save().temple_Open_Step = units;
+        save().isTemple_Open = 0;
+        h.StepFrames(2);
+    }
+};
+
+TEST_F(TemplePageTest, FirstConstructionHintGaugePriceAndTheTabNotice) {
+    EXPECT_TRUE(Shown("build_Button/notice_Group"));
+    Stand(4);  // unit 4 takes 30 minutes
+    save().temple_Unit_Level[0] = 0;
+    h.StepFrames(1);
+    ASSERT_TRUE(h.Tap(kBoard + "build_Button"));
+    h.StepFrames(2);
+    h.Back();  // the back key closes the confirmation, nothing is paid
+    h.StepFrames(2);
+    EXPECT_FALSE(Shown("build_View"));
+    EXPECT_EQ(save().isTemple_Open, 0);
+    ASSERT_TRUE(h.Tap(kBoard + "build_Button"));
+    h.StepFrames(2);
+    ASSERT_TRUE(h.Tap(kBoard + "build_View/ok_Button"));
+    h.StepFrames(2);
+    EXPECT_FALSE(Shown("build_Button/notice_Group"));  // gone once paid
+    ASSERT_TRUE(h.Tap(kBoard + "build_Button"));
+    h.StepFrames(1);
+    EXPECT_EQ(page->lastMessage, L("Tem_Message_1"));
+    EXPECT_FALSE(Shown("build_View"));
+
+    h.clock().Advance(29 * 60 + 59);
+    h.StepFrames(2);
+    EXPECT_EQ(h.Text(kBoard + "Build_Guage/main_Button/ing"), "100");
+    EXPECT_FALSE(page->HasNotice());
+    h.clock().Advance(1);
+    h.StepFrames(2);
+    EXPECT_EQ(h.Text(kBoard + "Build_Guage/bar/time"), L("Menu_Complete"));
+    EXPECT_TRUE(Shown("Build_Guage/main_Button/clear"));
+    EXPECT_TRUE(page->HasNotice());
+    ASSERT_TRUE(h.Tap(kBoard + "Build_Guage/main_Button"));
+    h.StepFrames(2);
+    EXPECT_EQ(save().temple_Open_Step, 5);
+    EXPECT_EQ(page->lastMessage, L("msg_Build_Success"));
+}
+
+TEST_F(TemplePageTest, RewardsWaitForTheirFirstMinutesAndRaiseTheNoticeAboveAThousand) {
+    Stand(1);
+    auto& my = Info::My::Singleton();
+    my.Set_Temple_Reward_Time(0, Info::UtcNow() - 59);
+    h.StepFrames(2);
+    EXPECT_EQ(h.Text(kBoard + "reward_0/amount"), "0");
+    const int money = save().save_Money;
+    ASSERT_TRUE(h.Tap(kBoard + "reward_0"));
+    h.StepFrames(1);
+    EXPECT_EQ(page->lastMessage, L("Temple_NoReward_Message"));
+    EXPECT_EQ(save().save_Money, money);
+    EXPECT_FALSE(page->HasNotice());
+    my.Set_Temple_Reward_Time(0, Info::UtcNow() - 101 * 60);  // 10 a minute: 1,010
+    h.StepFrames(2);
+    EXPECT_EQ(h.Text(kBoard + "reward_0/amount"), "1,010");
+    EXPECT_TRUE(page->HasNotice());
+    EXPECT_FALSE(Shown("offering_Button"));  // needs unit 4
+}
+
+TEST_F(TemplePageTest, LevelScreenCountsDownAndTheReadyMarkStaysAfterClosing) {
+    Stand(20);
+    EXPECT_FALSE(Shown("angel"));
+    EXPECT_EQ(h.Text(kBoard + "build_Button/caption"), L("Tem_Lv_Menu_Text"));
+    // Unit 3 (tab 0, slot 3): 960 rubies a level, 20 minutes + 30 a level.
+    save().temple_Unit_Level[3] = 3;
+    save().isLvUp_Temple_Unit[3] = 1;
+    Info::My::Singleton().Set_Temple_LvUp_Time(3, Info::UtcNow() - 61);
+    ASSERT_TRUE(h.Tap(kBoard + "build_Button"));
+    h.StepFrames(2);
+    EXPECT_TRUE(Shown("lv_View"));
+    EXPECT_FALSE(Shown("build_View"));
+    const std::string box = kBoard + "lv_View/list/box_3/";
+    EXPECT_EQ(h.Text(box + "button/title"), L("Tem_Lv_Up_3"));
+    EXPECT_EQ(h.Text(box + "button/cost"), "10,900");
+    EXPECT_EQ(h.Text(box + "time"), L("Tem_Build_Time") + " 108.59" + L("Time_Minute"));
+    EXPECT_EQ(h.Text(kBoard + "lv_View/list/box_0/button/cost"), "416,000");  // level 1 x 416,000
+
+    ASSERT_TRUE(h.Tap(box + "button"));  // the finish-now question
+    h.StepFrames(1);
+    EXPECT_TRUE(Shown("lv_View/confirm_View"));
+    h.Back();  // answers "no" and stays on the level screen
+    h.StepFrames(1);
+    EXPECT_FALSE(Shown("lv_View/confirm_View"));
+    EXPECT_TRUE(Shown("lv_View/list"));
+
+    h.clock().Advance(110 * 60 - 61);
+    h.StepFrames(2);
+    EXPECT_EQ(h.Text(box + "button/title"), L("Tem_Lv_Up_2"));
+    EXPECT_EQ(h.Text(box + "button/cost"), "0");
+    ASSERT_TRUE(h.Tap(kBoard + "lv_View/close_Button"));
+    h.StepFrames(2);
+    EXPECT_TRUE(Shown("build_Button/Notice_Image"));
+    ASSERT_TRUE(h.Tap(kBoard + "build_Button"));
+    h.StepFrames(1);
+    ASSERT_TRUE(h.Tap(box + "button"));  // collect
+    h.StepFrames(2);
+    EXPECT_EQ(save().temple_Unit_Level[3], 4);
+    EXPECT_EQ(h.Text(box + "button/cost"), "3,840");
+    EXPECT_EQ(h.Text(box + "time"), L("Tem_Build_Time") + " 140" + L("Time_Minute"));
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The temple's figures: remaining times and finish prices on the UTC clock, the two
+// time texts, the offering's range and the reward amounts with their fill marks.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "temple/TempleRules.h"
+
+namespace {
+
+using namespace temple;
+constexpr DateTime T0 = 1798761600;  // 2027-01-01T00:00:00Z
+
+TEST(TempleTimers, RemainingMinutesAndFinishPriceOnTheClock) {
+    struct Case {
+        int minutes;
+        DateTime elapsed;
+        int left;
+        bool done;
+    } cases[] = {
+        {30, 29 * 60 + 59, 1, false},                          // a started minute is paid whole: 100 rubies
+        {30, 30 * 60, 0, true},                                // exactly on time: done, free
+        {90, 70 * 60 + 30, 20, false},                         // 2,000 rubies
+        {90, 90 * 60 + 1, 0, true},    {110, 61, 109, false},  // 10,900 rubies
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.minutes << " min after " << c.elapsed << " s");
+        EXPECT_EQ(RemainingMinutes(T0, c.minutes, T0 + c.elapsed), c.left);
+        EXPECT_EQ(TimerDone(T0, c.minutes, T0 + c.elapsed), c.done);
+        EXPECT_EQ(FinishPrice(T0, c.minutes, T0 + c.elapsed), c.left * 100);
+    }
+}
+
+TEST(TempleTimers, AClockMovedBackFinishesNothingEarly) {
+    // Started "tomorrow": more than the whole time is left, and it is never done.
+    EXPECT_GT(RemainingMinutes(T0 + 86400, 30, T0), 30);
+    EXPECT_FALSE(TimerDone(T0 + 86400, 30, T0));
+    EXPECT_FALSE(RewardReady(T0 + 3600, T0));
+    EXPECT_EQ(RewardAmount(30, T0 + 3600, T0), 0);
+}
+
+TEST(TempleTexts, GaugeShowsElapsedMinutesAndSeconds) {
+    EXPECT_EQ(GaugeTimeText(T0, 90, T0 + 70 * 60 + 30, "min"), "70.30 min / 90min");
+    EXPECT_EQ(GaugeTimeText(T0, 5, T0 + 7, "min"), "00.07 min / 5min");
+    EXPECT_EQ(GaugeTimeText(T0 + 100, 5, T0, "min"), "00.00 min / 5min");  // start in the future
+}
+
+TEST(TempleTexts, LevelTimeTextSwitchesAtThreeAndFourDigitMinutes) {
+    struct Case {
+        long long s;
+        const char* text;
+    } cases[] = {{599, "9.59"},     {600, "10.00"},  {5999, "99.59"},           {6000, "100.00"},
+                 {59999, "999.59"}, {60000, "1000"}, {108 * 60 + 59, "108.59"}, {0, "0.00"}};
+    for (const auto& c : cases) EXPECT_EQ(LevelTimeText(c.s), c.text) << c.s;
+}
+
+TEST(TempleOffering, RangeGrowsWithWhatIsOffered) {
+    struct Case {
+        Offer offer;
+        int meatPrice;
+        int min, max;
+    } cases[] = {
+        {{.tab = 0, .money = 10000}, 0, 50, 150},
+        {{.tab = 1, .ruby = 500}, 0, 25000, 75000},
+        {{.tab = 0, .scraper = 10}, 0, 0, 22},  // 1,500 / 100 = 15, x1.5 = 22.5 -> 22
+        {{.tab = 0, .meat = 1000}, 12, 0, 180},
+        {{.tab = 1, .breakTime = 10, .fullSteak = 10}, 0, 0, 6750},
+        {{.tab = 0}, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const OfferRange r = OfferingRange(c.offer, c.meatPrice);
+        EXPECT_EQ(r.min, c.min);
+        EXPECT_EQ(r.max, c.max);
+    }
+}
+
+TEST(TempleRewards, AmountCountsWholeMinutesAfterTheFirst) {
+    EXPECT_EQ(RewardAmount(30, T0, T0 + 10 * 60 + 59), 300);
+    EXPECT_EQ(RewardAmount(30, T0, T0 + 59), 0);
+    EXPECT_FALSE(RewardReady(T0, T0 + 119));  // one whole minute is not "more than one"
+    EXPECT_TRUE(RewardReady(T0, T0 + 120));
+    // Years away at a high rate: held at the largest count, never wrapped negative.
+    EXPECT_EQ(RewardAmount(5000, T0, T0 + 3LL * 365 * 86400), INT_MAX);
+    EXPECT_EQ(AddCount(INT_MAX - 5, 100), INT_MAX);
+}
+
+TEST(TempleRewards, FillMarksByAmount) {
+    struct Case {
+        int amount, marks;
+    } cases[] = {{-1, 0},   {0, 1},     {499, 1},   {500, 2},   {1999, 3},   {2000, 4},    {4999, 5},
+                 {5000, 6}, {24999, 7}, {25000, 8}, {74999, 9}, {75000, 10}, {100000, 10}, {100001, 11}};
+    for (const auto& c : cases) EXPECT_EQ(FillMarks(c.amount), c.marks) << c.amount;
+}
+
+}  // namespace
