@@ -63,33 +63,22 @@ int main(int argc, char** argv) {
     Info::My::Singleton().Set_Mission_Count(0, 0, 9000);
     Info::My::Singleton().Set_Mission_Count(0, 1, 5000);
 
-    engine::Node* canvas = g.world().Find("Canvas");
-    // Between the top bar and the start button, as the lobby's page frame sits.
-    auto frame = [](engine::Node* n) {
-        n->SetAnchors({0, 0}, {1, 1});
-        n->rect.pivot = {0.5f, 0};
-        n->SetAnchoredPosition({0, 116});
-        n->SetSize({0, -346});
-        n->SetSiblingIndex(0);
-    };
-    engine::Node* page = engine::Templates::Instantiate("Prefabs/Lobby/UpgradePage", canvas);
-    if (!page) return 1;
-    frame(page);
-    g.StepFrames(2);
+    // The lobby's own pages, reached by their tabs as a player reaches them.
+    const std::string up = "Canvas/PageView/content/page_1/UpgradePage/";
+    tap("Canvas/TabBar/tab_1");
+    g.StepSeconds(1.5);
     shot("upgrade-coins");
-    tap("Canvas/UpgradePage/tabs/tab_1");
+    tap(up + "tabs/tab_1");
     shot("upgrade-rubies");
-    tap("Canvas/UpgradePage/boxes/box_1/button");
+    tap(up + "boxes/box_1/button");
     shot("upgrade-confirm");
-    tap("Canvas/UpgradePage/confirm/board/upgrade_Button");
+    tap(up + "confirm/board/upgrade_Button");
     shot("upgrade-bought");
-    tap("Canvas/UpgradePage/confirm/board/close_Button");
-    tap("Canvas/UpgradePage/tabs/tab_2");
+    tap(up + "confirm/board/close_Button");
+    tap(up + "tabs/tab_2");
     shot("upgrade-missions");
-    tap("Canvas/UpgradePage/boxes/box_0/button");
+    tap(up + "boxes/box_0/button");
     shot("upgrade-refused");
-    page->Destroy();
-    g.StepFrames(2);
 
     tap("Canvas/TopUI/post_Button");
     shot("mail");
@@ -97,10 +86,8 @@ int main(int argc, char** argv) {
     shot("mail-claimed");
     tap("Mail_Popup/board/close_Button");
 
-    engine::Node* ach = engine::Templates::Instantiate("Prefabs/Lobby/AchievePage", canvas);
-    if (!ach) return 1;
-    frame(ach);
-    g.StepFrames(2);
+    tap("Canvas/TabBar/tab_4");
+    g.StepSeconds(1.5);
     shot("achievements");
     std::printf("%s*.png\n", stem.c_str());
     return 0;

@@ -58,9 +58,11 @@ void AchievePage::Set_Box(int i) {
     const std::string key = "Achiev_Text_" + std::to_string(i);
     view::SetText(b.text, Localization::getString(key));
     auto& gm = GameManager::Singleton();
+    // The icon says what the reward is: the pass's ruby, coin and meat pictures.
     if (b.rewardIcon)
-        b.rewardIcon->SetSprite(i <= 2 ? gm.Get_Mail_Icon(0, true)
-                                       : gm.Get_Shop_Buff_Icon(i == 3 ? 4 : 8, true));
+        b.rewardIcon->SetSprite(gm.Get_PassIcon(a.reward == achievements::Reward::Rubies  ? 0
+                                                : a.reward == achievements::Reward::Money ? 1
+                                                                                          : 2));
     view::SetText(b.rewardCount, Format::N0(a.amount));
     view::SetText(b.progress, achievements::ProgressText(i));
     const int counter = achievements::Counter(i);
