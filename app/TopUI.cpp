@@ -1,5 +1,6 @@
 #include "app/TopUI.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "app/InputManager.h"
@@ -15,6 +16,7 @@ void TopUI::Awake() {
     levelText = view::TextOf(node(), "levelText");
     rubyText = view::TextOf(node(), "rubyText");
     coinText = view::TextOf(node(), "coinText");
+    if (coinText) amountSize_ = coinText->fontSize;
     view::OnClick(node(), "back_Button", [this] { OnClickBack(); });
     view::OnClick(node(), "post_Button", [this] { OnClickPost(); });
     view::OnClick(node(), "option_Button", [this] { OnClickOption(); });
@@ -29,11 +31,27 @@ void TopUI::OnDestroy() {
         if (auto* m = w->FindSingleton<UIManager>()) m->inActiveUITitle = nullptr;
 }
 
+namespace {
+// A large amount gets a smaller font instead of running under its icon: digits of
+// the bar's bold face are about 0.6 of the font size wide, separators about 0.35.
+void SetAmount(engine::Text* t, const std::string& text, float designSize) {
+    if (!t) return;
+    float units = 0;
+    for (unsigned char c : text) units += (c >= '0' && c <= '9') ? 0.6f : 0.35f;
+    const float width = t->node()->layoutRect().w;
+    float size = designSize;
+    if (width > 0 && units > 0) size = std::min(designSize, width / units);
+    size = std::max(12.f, size);
+    if (t->fontSize != size) t->fontSize = size;
+    if (t->text != text) t->SetText(text);
+}
+}  // namespace
+
 void TopUI::Refresh() {
     auto& record = Info::Chef_Save_Item::Singleton();
     view::SetText(levelText, std::to_string(Info::My::Singleton().Quest_Current_Level()));
-    view::SetText(rubyText, Format::N0(record.save_Ruby));
-    view::SetText(coinText, Format::N0(record.save_Money));
+    SetAmount(rubyText, Format::N0(record.save_Ruby), amountSize_);
+    SetAmount(coinText, Format::N0(record.save_Money), amountSize_);
 }
 
 // The same as the back key: the newest popup closes, or with none open the game

@@ -33,4 +33,7 @@ public:
     void OnClickOption();
     void OnClickPlus();
     void InActiveUITitle() {}
+
+private:
+    float amountSize_ = 26;  // the amounts' font size as designed
 };

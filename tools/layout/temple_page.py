@@ -51,9 +51,10 @@ buildbtn=button("build_Button",(0,586),(380,62),"Texture/UI/btn_orange",children
     node("notice_Group",(180,-24),(36,36),[img("Texture/Lobby/red_dot")],anchor=(0.5,0.5),pivot=(0.5,0.5),active=False),
     node("Notice_Image",(-180,-24),(36,36),[img("Texture/Lobby/red_dot")],anchor=(0.5,0.5),pivot=(0.5,0.5),active=False)])
 bonus=node("buff_Group",(0,652),(660,34),None,[
-    node("time",(-220,0),(216,34),text("",20,BROWN,bold=True,wrap=False)),
-    node("coin",(0,0),(216,34),text("",20,BROWN,bold=True,wrap=False)),
-    node("ruby",(220,0),(216,34),text("",20,BROWN,bold=True,wrap=False))],active=False)
+    # Two lines where a language's words are long ("Bonus waktu shift : + 39 detik").
+    node("time",(-220,-8),(216,42),text("",17,BROWN,bold=True,wrap=True)),
+    node("coin",(0,-8),(216,42),text("",17,BROWN,bold=True,wrap=True)),
+    node("ruby",(220,-8),(216,42),text("",17,BROWN,bold=True,wrap=True))],active=False)
 rewards=[]
 icons=["Texture/Icon/icon_Sora","Texture/Icon/MeatGrade_1","Texture/Icon/icon_Ruby"]
 for k in range(3):
