@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "app/InputManager.h"
 #include "data/GameplayTables.h"
 #include "data/GlobalDefine.h"
+#include "lobby/Lobby.h"
 #include "platform/engine/Drawing.h"
 #include "platform/engine/Selectables.h"
 #include "presentation/Format.h"
@@ -145,6 +147,7 @@ void UpgradePage::Start() { Draw_Item_Info(); }
 void UpgradePage::OnDestroy() {
     StopRoutine(messageRoutine_);
     StopRoutine(popupRoutine_);
+    ReleaseBackKey();
 }
 
 void UpgradePage::Draw_Item_Info() {
@@ -246,6 +249,7 @@ void UpgradePage::OnClick_Upgrade_Item(int index) {
             sel_Item_Type = item;
             view::SetActive(confirm_, true);
             view::SetActive(popupMessageBox_, false);
+            HoldBackKey();
         }
     }
     Draw_Item_Info();
@@ -277,7 +281,29 @@ void UpgradePage::OnClick_Close() {
     Click();
     sel_Item_Type = -1;
     view::SetActive(confirm_, false);
-    Draw_Item_Info();
+    ReleaseBackKey();
+    // As when a popup closes over the lobby: the quest line, the notices and the
+    // other pages show what the purchases changed.
+    if (Lobby* lobby = Lobby::Singleton())
+        lobby->OnReturnLobby();
+    else
+        Draw_Item_Info();
+}
+
+// While the panel is open the back key closes it, as it closes a popup.
+void UpgradePage::HoldBackKey() {
+    if (escapeIndex_ >= 0) return;
+    auto& input = InputManager::Singleton();
+    escapeIndex_ = static_cast<int>(input.escapeStack.size());
+    input.AddEscapeAction([this] { OnClick_Close(); });
+}
+
+void UpgradePage::ReleaseBackKey() {
+    if (escapeIndex_ < 0) return;
+    // A scene change clears the stack; take out only what is still ours.
+    auto& stack = InputManager::Singleton().escapeStack;
+    if (static_cast<int>(stack.size()) > escapeIndex_) stack.erase(stack.begin() + escapeIndex_);
+    escapeIndex_ = -1;
 }
 
 void UpgradePage::ShowMessage(const std::string& key) {

@@ -47,6 +47,9 @@ public:
     std::string lastMessage, lastPopupMessage;
 
 private:
+    void HoldBackKey();
+    void ReleaseBackKey();
+    int escapeIndex_ = -1;  // our place on the back key's stack while the panel is open
     struct Box {
         engine::Node *node = nullptr, *selected = nullptr;
         engine::Image *icon = nullptr, *button = nullptr, *unit = nullptr;

@@ -124,8 +124,11 @@ TEST_F(UpgradeTest, ExactCoinsBuyTheGrillLeavingZeroAndTheNextShiftHasTheExtraPl
     ASSERT_TRUE(h.Tap(std::string(kPage) + "/confirm/board/upgrade_Button"));
     EXPECT_EQ(page->lastPopupMessage, "Upgrade_Fail_1");
     EXPECT_EQ(record().grill_Level, 1);
-    ASSERT_TRUE(h.Tap(std::string(kPage) + "/confirm/board/close_Button"));
+    // The back key closes the panel, as it closes a popup, and asks nothing.
+    h.Back();
+    h.StepFrames(2);
     EXPECT_FALSE(Shown(std::string(kPage) + "/confirm"));
+    EXPECT_FALSE(Shown("End_Popup"));
 
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return InGame::Singleton() != nullptr; }, 5));
