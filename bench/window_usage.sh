@@ -196,9 +196,14 @@ shift_hwm=$(hwm_kb "$CHILD")
 stop_child
 
 # --- a later start: the title as every player sees it after the first ---------------
+# A later start shows the maker's other games first; Escape leaves them for the title.
 : > "$LOG"
 "$GAME" >/dev/null 2>&1 &
 CHILD=$!
+wait_log "===> scene MoreGames" 20
+WID=$(xdotool search --sync --onlyvisible --name Zindorra | head -1)
+sleep 0.5
+xdotool key --window "$WID" Escape
 wait_log "===> scene Title" 20
 sleep 1
 read -r title_cpu title_main < <(idle_cpu "$CHILD")
