@@ -61,6 +61,8 @@ TEST(KeyboardPlay, TitleShiftResultsAndLobbyWithKeysOnly) {
     save.play_Time = 8;
     save.Save_Start();
 
+    // The lobby's first focus is its start button: Enter opens the shop at once.
+    EXPECT_EQ(Focused(h), h.Find("Canvas/start_Button"));
     ASSERT_TRUE(TabToAndEnter(h, "Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "InGame"; }, 2));
     h.StepFrames(1);  // the opening sign
