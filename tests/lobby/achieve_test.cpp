@@ -7,34 +7,17 @@
 #include "app/GameManager.h"
 #include "lobby/AchievePage.h"
 #include "lobby/Achievements.h"
-#include "platform/engine/Templates.h"
+#include "lobby/LobbyPageFixture.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
 #include "support/GameHarness.h"
 
 namespace {
 
-constexpr const char* kPage = "Canvas/AchievePage";
+constexpr const char* kPage = "Canvas/PageView/content/page_4/AchievePage";
 
-struct AchieveTest : ::testing::Test {
-    zt::GameHarness h;
-    AchievePage* page = nullptr;
-    Info::Chef_Save_Item& record() { return Info::Chef_Save_Item::Singleton(); }
-
-    void SetUp() override {
-        ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Title"; }, 5));
-        h.StepFrames(2);
-        ASSERT_TRUE(h.Tap("Canvas/term/board/checkAll"));
-        h.StepSeconds(1);
-        ASSERT_TRUE(h.Tap("Canvas/start_Button"));
-        ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Lobby"; }, 3));
-        h.StepFrames(2);
-        engine::Node* n = engine::Templates::Instantiate("Prefabs/Lobby/AchievePage", h.Find("Canvas"));
-        ASSERT_NE(n, nullptr);
-        page = n->GetComponent<AchievePage>();
-        ASSERT_NE(page, nullptr);
-        h.StepFrames(2);
-    }
+struct AchieveTest : lobbytest::PageTest<AchievePage> {
+    void SetUp() override { Enter(4, kPage); }
     static std::string Box(int i, const std::string& part) {
         return std::string(kPage) + "/achieve_View/box_" + std::to_string(i) + "/" + part;
     }

@@ -6,6 +6,7 @@
 
 #include "app/AD_Shop_System.h"
 #include "grill/InGame.h"
+#include "lobby/LobbyPageFixture.h"
 #include "lobby/ShopPage.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
@@ -15,34 +16,11 @@ namespace {
 
 constexpr const char* kPage = "Canvas/PageView/content/page_0/ShopPage";
 
-struct ShopTest : ::testing::Test {
-    zt::GameHarness h;
-    ShopPage* page = nullptr;
-    Info::Chef_Save_Item& record() { return Info::Chef_Save_Item::Singleton(); }
-
-    void SetUp() override {
-        ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Title"; }, 5));
-        h.StepFrames(2);
-        ASSERT_TRUE(h.Tap("Canvas/term/board/checkAll"));
-        h.StepSeconds(1);
-        ASSERT_TRUE(h.Tap("Canvas/start_Button"));
-        ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Lobby"; }, 3));
-        h.StepFrames(2);
-        ASSERT_TRUE(h.Tap("Canvas/TabBar/tab_0"));
-        h.StepSeconds(1);  // the pages glide there
-        engine::Node* n = h.Find(kPage);
-        ASSERT_NE(n, nullptr);
-        page = n->GetComponent<ShopPage>();
-        ASSERT_NE(page, nullptr);
-        h.StepFrames(2);
-    }
+struct ShopTest : lobbytest::PageTest<ShopPage> {
+    void SetUp() override { Enter(0, kPage); }
     std::string Box(int k, const std::string& part) {
         return std::string(kPage) + "/buff_View/grid/box_" + std::to_string(k) +
                (part.empty() ? "" : "/" + part);
-    }
-    bool Shown(const std::string& path) {
-        engine::Node* n = h.Find(path);
-        return n && n->activeInHierarchy();
     }
     std::string Row(int i, const std::string& part) {
         engine::Node* rows = h.Find(std::string(kPage) + "/pass_View/rows");

@@ -7,45 +7,21 @@
 #include "grill/InGame.h"
 #include "grill/PlateItem.h"
 #include "grill/PlateSystem.h"
+#include "lobby/LobbyPageFixture.h"
 #include "lobby/UpgradePage.h"
 #include "lobby/Upgrades.h"
-#include "platform/engine/Templates.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
 #include "support/GameHarness.h"
 
 namespace {
 
-constexpr const char* kPage = "Canvas/UpgradePage";
+constexpr const char* kPage = "Canvas/PageView/content/page_1/UpgradePage";
 
-struct UpgradeTest : ::testing::Test {
-    zt::GameHarness h;
-    UpgradePage* page = nullptr;
-    Info::Chef_Save_Item& record() { return Info::Chef_Save_Item::Singleton(); }
-
-    void SetUp() override {
-        ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Title"; }, 5));
-        h.StepFrames(2);
-        ASSERT_TRUE(h.Tap("Canvas/term/board/checkAll"));
-        h.StepSeconds(1);
-        ASSERT_TRUE(h.Tap("Canvas/start_Button"));
-        ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Lobby"; }, 3));
-        h.StepFrames(2);
-        engine::Node* canvas = h.Find("Canvas");
-        ASSERT_NE(canvas, nullptr);
-        engine::Node* n = h.Find(kPage);
-        if (!n) n = engine::Templates::Instantiate("Prefabs/Lobby/UpgradePage", canvas);
-        ASSERT_NE(n, nullptr);
-        page = n->GetComponent<UpgradePage>();
-        ASSERT_NE(page, nullptr);
-        h.StepFrames(2);
-    }
+struct UpgradeTest : lobbytest::PageTest<UpgradePage> {
+    void SetUp() override { Enter(1, kPage); }
     static std::string Box(int k, const std::string& part) {
         return std::string(kPage) + "/boxes/box_" + std::to_string(k) + (part.empty() ? "" : "/" + part);
-    }
-    bool Shown(const std::string& path) {
-        engine::Node* n = h.Find(path);
-        return n && n->activeInHierarchy();
     }
     void Tab(int t) {
         ASSERT_TRUE(h.Tap(std::string(kPage) + "/tabs/tab_" + std::to_string(t)));
