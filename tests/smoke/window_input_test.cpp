@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BuildConfig.h"
+#include "app/InputManager.h"
 #include "app/UIManager.h"
 #include "game/RegisterGame.h"
 #include "platform/engine/Component.h"
@@ -175,6 +176,10 @@ std::string PlayInTheWindow(bool pad) {
     world.resources.AddRoot(build::kGeneratedResources);
     world.resources.AddRoot(build::kSourceResources);
     game::RegisterGame(world);
+    // Window tests run side by side on one display, and the newest window takes the
+    // focus: a shift would pause each time this one loses it. Losing the focus has
+    // tests of its own; this run is about reaching every screen with keys or a pad.
+    InputManager::Singleton().focusLostAction = nullptr;
     world.LoadSceneNow(world.HasScene("Intro") ? "Intro" : "Title");
     auto* player = world.persistentRoot().AddChild("player")->AddComponent<Player>();
     player->pad = pad;
