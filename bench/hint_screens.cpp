@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "BenchGame.h"
+#include "ScreenTool.h"
 #include "app/UIManager.h"
 #include "grill/InGame.h"
 #include "grill/PlateItem.h"
@@ -22,22 +22,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_hint_screens OUT_DIR WIDTH HEIGHT LOCALE\n");
         return 2;
     }
-    const std::string out = argv[1];
-    std::filesystem::create_directories(out);
-    engine::Log::SetStderr(false);
-    auto options =
-        benchgame::Options(sdlbackend::MakeOffscreenRenderer(std::atoi(argv[2]), std::atoi(argv[3])));
-    options.locale = argv[4];
-    headless::HeadlessGame g(std::move(options));
-    g.Boot();
-    const std::string stem = out + "/" + argv[4] + "-" + argv[2] + "x" + argv[3] + "-hint-";
-    g.StepSeconds(5);
-    if (!g.Tap("Canvas/term/board/checkAll").hit) return 1;
-    g.StepSeconds(1.1);
-    if (!g.Tap("Canvas/start_Button").hit) return 1;
-    g.StepSeconds(2);
-    if (!g.Tap("Canvas/start_Button").hit) return 1;
-    g.StepSeconds(2);
+    benchgame::ScreenTool tool("bench_hint_screens", argv, "hint-");
+    auto& g = tool.game();
+    tool.ToLobby();
+    tool.Tap("Canvas/start_Button", 2);  // the shift, with its hints on
     engine::Node* node = g.Find("Canvas/ShiftHints");
     ShiftHints* hints = node ? node->GetComponent<ShiftHints>() : nullptr;
     if (!hints) return 1;
@@ -50,9 +38,9 @@ int main(int argc, char** argv) {
         if (shown && !shot.count(shown)) {
             g.StepFrames(40);
             std::string name = shown == ShiftHints::Hearts ? "hearts" : kNames[shown];
-            if (!g.world().renderer()->SaveScreenshot(stem + name + ".png")) return 1;
+            if (!g.world().renderer()->SaveScreenshot(tool.stem() + name + ".png")) return 1;
             shot.insert(shown);
-            std::printf("%s%s.png\n", stem.c_str(), name.c_str());
+            std::printf("%s%s.png\n", tool.stem().c_str(), name.c_str());
         }
         if (frame % 30) continue;
         shown = hints->shown();

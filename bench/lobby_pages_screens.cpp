@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "BenchGame.h"
+#include "ScreenTool.h"
 #include "app/UIManager.h"
 #include "lobby/AchievePage.h"
 #include "lobby/UpgradePage.h"
@@ -23,35 +23,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_lobby_pages OUT_DIR WIDTH HEIGHT LOCALE\n");
         return 2;
     }
-    const std::string out = argv[1];
-    const int w = std::atoi(argv[2]), h = std::atoi(argv[3]);
-    std::filesystem::create_directories(out);
-    engine::Log::SetStderr(false);
-    auto options = benchgame::Options(sdlbackend::MakeOffscreenRenderer(w, h));
-    options.locale = argv[4];
-    headless::HeadlessGame g(std::move(options));
-    g.Boot();
-    const std::string stem = out + "/" + argv[4] + "-" + argv[2] + "x" + argv[3] + "-";
+    benchgame::ScreenTool tool("bench_lobby_pages", argv);
+    auto& g = tool.game();
     auto shot = [&](const std::string& name) {
         g.StepFrames(2);
-        if (!g.world().renderer()->SaveScreenshot(stem + name + ".png")) {
-            std::fprintf(stderr, "bench_lobby_pages: could not write the %s\n", name.c_str());
-            std::exit(1);
-        }
+        tool.Shot(name);
     };
     auto tap = [&](const std::string& path) {
-        if (!g.Tap(path).hit) {
-            std::fprintf(stderr, "bench_lobby_pages: cannot tap %s\n", path.c_str());
-            std::exit(1);
-        }
+        tool.Tap(path, 0);
         g.StepFrames(2);
     };
-    g.StepSeconds(5);
-    tap("Canvas/term/board/checkAll");
-    g.StepSeconds(1.1);
-    tap("Canvas/start_Button");
-    g.StepSeconds(2);
-    if (g.world().sceneName() != "Lobby") return 1;
+    tool.ToLobby();
     engine::World::SetCurrent(&g.world());
     auto& r = Info::Chef_Save_Item::Singleton();
     // A player some way in: a few levels, some missions under way, one box at the top.
@@ -89,6 +71,6 @@ int main(int argc, char** argv) {
     tap("Canvas/TabBar/tab_4");
     g.StepSeconds(1.5);
     shot("achievements");
-    std::printf("%s*.png\n", stem.c_str());
+    std::printf("%s*.png\n", tool.stem().c_str());
     return 0;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchGame.h"
+#include "ScreenTool.h"
 #include "app/QuestLink.h"
 #include "lobby/QuestPage.h"
 #include "platform/engine/Log.h"
@@ -22,35 +22,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_quest_screens OUT_DIR WIDTH HEIGHT LOCALE [QUEST...]\n");
         return 2;
     }
-    const std::string out = argv[1];
-    const int w = std::atoi(argv[2]), h = std::atoi(argv[3]);
-    std::filesystem::create_directories(out);
-    engine::Log::SetStderr(false);
-    auto options = benchgame::Options(sdlbackend::MakeOffscreenRenderer(w, h));
-    options.locale = argv[4];
-    headless::HeadlessGame g(std::move(options));
-    g.Boot();
-    const std::string stem = out + "/" + argv[4] + "-" + argv[2] + "x" + argv[3] + "-";
-    auto shot = [&](const std::string& name) {
-        if (!g.world().renderer()->SaveScreenshot(stem + name + ".png")) {
-            std::fprintf(stderr, "bench_quest_screens: could not write the %s\n", name.c_str());
-            std::exit(1);
-        }
-    };
-    auto tap = [&](const std::string& path) {
-        if (!g.Tap(path).hit) {
-            std::fprintf(stderr, "bench_quest_screens: %s could not be tapped\n", path.c_str());
-            std::exit(1);
-        }
-        g.StepSeconds(0.2);
-    };
-    g.StepSeconds(5);
-    tap("Canvas/term/board/checkAll");
-    g.StepSeconds(1.1);
-    tap("Canvas/start_Button");
-    g.StepSeconds(2);
-    if (g.world().sceneName() != "Lobby") return 1;
-    const std::string story = "Canvas/QuestPage/tutorial_Box";
+    benchgame::ScreenTool tool("bench_quest_screens", argv);
+    auto& g = tool.game();
+    auto shot = [&](const std::string& name) { tool.Shot(name); };
+    auto tap = [&](const std::string& path) { tool.Tap(path, 0.2); };
+    tool.ToLobby();
+    // The lobby opens on the quest page.
+    const std::string panel = "Canvas/PageView/content/page_2/QuestPage/";
+    const std::string story = panel + "tutorial_Box";
     shot("story-1");
     for (int step = 2; step <= 9; ++step) {
         tap(story);
@@ -67,7 +46,7 @@ int main(int argc, char** argv) {
     page->Refresh();
     g.StepSeconds(0.2);
     shot("quest-clear");
-    tap("Canvas/QuestPage/quest_Main_Box/reward_Button");
+    tap(panel + "quest_Main_Box/reward_Button");
     shot("quest-reward");
     // Quest 413 (use any item) has the longest story of the chain; 60 builds at the
     // temple, 19 is a one-shift record.
@@ -80,6 +59,6 @@ int main(int argc, char** argv) {
         g.StepSeconds(2);
         shot("quest-" + std::to_string(level));
     }
-    std::printf("%s*.png\n", stem.c_str());
+    std::printf("%s*.png\n", tool.stem().c_str());
     return 0;
 }

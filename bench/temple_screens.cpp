@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "BenchGame.h"
+#include "ScreenTool.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/sdl/SdlBackend.h"
@@ -21,34 +21,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_temple_screens OUT_DIR WIDTH HEIGHT LOCALE\n");
         return 2;
     }
-    const std::string out = argv[1];
-    std::filesystem::create_directories(out);
-    engine::Log::SetStderr(false);
-    auto options =
-        benchgame::Options(sdlbackend::MakeOffscreenRenderer(std::atoi(argv[2]), std::atoi(argv[3])));
-    options.locale = argv[4];
-    headless::HeadlessGame g(std::move(options));
-    g.Boot();
-    const std::string stem = out + "/" + argv[4] + "-" + argv[2] + "x" + argv[3] + "-temple-";
-    auto shot = [&](const char* name) {
-        if (!g.world().renderer()->SaveScreenshot(stem + name + ".png")) {
-            std::fprintf(stderr, "bench_temple_screens: could not write the %s\n", name);
-            std::exit(1);
-        }
-    };
+    benchgame::ScreenTool tool("bench_temple_screens", argv, "temple-");
+    auto& g = tool.game();
+    auto shot = [&](const char* name) { tool.Shot(name); };
     const std::string board = "Canvas/PageView/content/page_3/TemplePage/board/";
-    auto tap = [&](const std::string& path, double seconds = 0.4) {
-        if (!g.Tap(board + path).hit) {
-            std::fprintf(stderr, "bench_temple_screens: could not tap %s\n", path.c_str());
-            std::exit(1);
-        }
-        g.StepSeconds(seconds);
-    };
-    g.StepSeconds(5);
-    if (!g.Tap("Canvas/term/board/checkAll").hit) return 1;
-    g.StepSeconds(1.1);
-    if (!g.Tap("Canvas/start_Button").hit) return 1;
-    g.StepSeconds(2);
+    auto tap = [&](const std::string& path, double seconds = 0.4) { tool.Tap(board + path, seconds); };
+    tool.ToLobby();
     if (!g.Tap("Canvas/TabBar/tab_3").hit) return 1;
     g.StepSeconds(1.5);
     shot("start");
@@ -98,6 +76,6 @@ int main(int argc, char** argv) {
     shot("level-confirm");
     std::printf(
         "%s{start,build,running,rewards,offering,offering-result,all-built,levels,level-confirm}.png\n",
-        stem.c_str());
+        tool.stem().c_str());
     return 0;
 }
