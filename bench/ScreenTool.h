@@ -29,7 +29,8 @@ public:
     const std::string& stem() const { return stem_; }
 
     void Shot(const std::string& name) {
-        if (!game_.world().renderer()->SaveScreenshot(stem_ + name + ".png")) Fail("could not write the " + name);
+        if (!game_.world().renderer()->SaveScreenshot(stem_ + name + ".png"))
+            Fail("could not write the " + name);
     }
     // Taps, then lets `seconds` of the game pass.
     void Tap(const std::string& path, double seconds) {
