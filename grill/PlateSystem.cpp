@@ -171,7 +171,13 @@ void PlateSystem::UpdateStep() {
             plateItemList[i]->UpdateStep();
             if (plateItemList[i]->sizzling()) ++cooking;
         }
-    sizzle_.Update(cooking, world()->time.deltaTime);
+    // While the game is paused (the pause menu) nothing cooks: the grill fades out on
+    // the real clock and swells back in when the shift goes on.
+    const auto& time = world()->time;
+    if (time.timeScale <= 0)
+        sizzle_.Update(0, time.unscaledDeltaTime);
+    else
+        sizzle_.Update(cooking, time.deltaTime);
 }
 
 void PlateSystem::SaveMeat(MeatState state) {

@@ -1,6 +1,8 @@
 #include "platform/sdl/TextLayout.h"
 
+#include <cstring>
 #include <deque>
+#include <string_view>
 
 namespace sdlbackend {
 
@@ -32,6 +34,23 @@ bool BreaksAnywhere(char32_t cp) {
 
 namespace {
 
+// Where East Asian text breaks between any two characters, some may not begin a line
+// (closing marks, small kana, the long-vowel mark) and some may not end one (opening
+// brackets): they stay with their neighbour.
+bool NoLineStart(char32_t cp) {
+    static constexpr std::u32string_view kMarks =
+        U"、。，．・：；？！ー）」』】〉》〕］｝〙〗〟’”ゝゞヽヾぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮ"
+        U"ヵヶ…‥々〻～";
+    return kMarks.find(cp) != std::u32string_view::npos;
+}
+bool NoLineEnd(char32_t cp) {
+    static constexpr std::u32string_view kMarks = U"（「『【〈《〔［｛〘〖〝‘“";
+    return kMarks.find(cp) != std::u32string_view::npos;
+}
+bool LatinCloser(char32_t cp) {
+    return cp != 0 && cp < 0x80 && std::strchr(".,!?:;)]}%", static_cast<char>(cp)) != nullptr;
+}
+
 struct Part {
     std::string text;
     engine::Color color;
@@ -51,7 +70,9 @@ void Append(Token& t, const std::string& bytes, const engine::Color& c) {
 
 std::vector<Token> Tokenize(const std::vector<engine::TextSpan>& spans) {
     std::vector<Token> out;
-    bool inWord = false;  // the last token is a word that may continue (also into the next span)
+    bool inWord = false;     // the last token is a word that may continue (also into the next span)
+    bool glued = false;      // the last token ends with an opening bracket: the next character joins it
+    bool eastAsian = false;  // the last token ends with a character that breaks anywhere
     for (const auto& span : spans) {
         size_t i = 0;
         while (i < span.text.size()) {
@@ -59,23 +80,28 @@ std::vector<Token> Tokenize(const std::vector<engine::TextSpan>& spans) {
             char32_t cp = NextCodePoint(span.text, i);
             std::string bytes = span.text.substr(start, i - start);
             if (cp == U'\r') continue;
+            const bool afterWord = !out.empty() && out.back().kind == Token::Word;
             if (cp == U'\n') {
                 out.push_back({Token::Newline, {}, 0});
-                inWord = false;
+                inWord = glued = eastAsian = false;
             } else if (cp == U' ' || cp == U'\t' || cp == U'\u3000') {
                 Token t{Token::Space, {}, 0};
                 Append(t, cp == U'\t' ? std::string(" ") : bytes, span.color);
                 out.push_back(std::move(t));
-                inWord = false;
+                inWord = glued = eastAsian = false;
             } else if (BreaksAnywhere(cp)) {
-                Token t{Token::Word, {}, 0};
-                Append(t, bytes, span.color);
-                out.push_back(std::move(t));
+                if (!(afterWord && (glued || NoLineStart(cp)))) out.push_back({Token::Word, {}, 0});
+                Append(out.back(), bytes, span.color);
                 inWord = false;
+                glued = NoLineEnd(cp);
+                eastAsian = true;
             } else {
-                if (!inWord) out.push_back({Token::Word, {}, 0});
+                // A full stop or "!" after East Asian text stays on its line too.
+                const bool joins = afterWord && (glued || (eastAsian && LatinCloser(cp)));
+                if (!inWord && !joins) out.push_back({Token::Word, {}, 0});
                 Append(out.back(), bytes, span.color);
                 inWord = true;
+                glued = eastAsian = false;
             }
         }
     }

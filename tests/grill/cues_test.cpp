@@ -78,6 +78,22 @@ TEST_F(Cues, FourCookingPlatesShareOneSizzleThatFollowsThem) {
     EXPECT_EQ(Played("Vrl_Effect_Meat_Sizzle"), 1);
 }
 
+TEST_F(Cues, APausedShiftFallsSilentAndSizzlesAgainOnResume) {
+    Lay(0);
+    Lay(1);
+    Seconds(1);
+    ASSERT_EQ(BusySizzles().size(), 1u);
+    h.world().time.timeScale = 0;  // what the pause menu does
+    h.StepFrames(60);
+    EXPECT_TRUE(BusySizzles().empty()) << "no sizzle behind the pause menu";
+    EXPECT_FALSE(plate(0).isBurn()) << "nothing cooked meanwhile";
+    h.world().time.timeScale = 1;
+    Seconds(1);
+    ASSERT_EQ(BusySizzles().size(), 1u);
+    EXPECT_FLOAT_EQ(BusySizzles()[0]->source->volume(),
+                    SoundContainer::Volume(SoundType::Vrl_Effect_Meat_Sizzle) * SizzleBed::Level(2));
+}
+
 TEST_F(Cues, TheEndOfTheShiftSilencesTheGrillAtOnce) {
     Lay(0);
     Seconds(0.5);

@@ -53,6 +53,11 @@ TEST(TextLayout, BreaksLikeAReaderExpects) {
         {"kana break between characters", "ジンドラのグリル", 30, {"ジンド", "ラのグ", "リル"}},
         {"hangul breaks between characters", "진도라 그릴", 30, {"진도라", "그릴"}},
         {"latin next to kana", "OK!準備", 40, {"OK!準", "備"}},
+        {"a full stop never begins a line", "ジンドラ。グリル", 40, {"ジンド", "ラ。グリ", "ル"}},
+        {"an opening bracket never ends one", "あいう「えお」", 40, {"あいう", "「えお」"}},
+        {"small kana and the long mark stay", "グリルーッ", 40, {"グリ", "ルーッ"}},
+        {"nor a latin mark after kana", "準備完了!", 40, {"準備完", "了!"}},
+        {"a line of closing marks is still cut", "。。。。。。", 30, {"。。。", "。。。"}},
     };
     for (const auto& c : cases) EXPECT_EQ(Lines(Plain(c.text), c.width), c.lines) << c.what;
 }
