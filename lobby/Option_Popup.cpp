@@ -2,6 +2,7 @@
 
 #include "BuildConfig.h"
 #include "app/GameManager.h"
+#include "app/InputManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "presentation/Localization.h"
@@ -27,6 +28,9 @@ void Option_Popup::Awake() {
                         view::Child(b, "moreGames/off_Button/mark")};
     view::OnClick(b, "moreGames/on_Button", [this] { OnClick_MoreGames(0); });
     view::OnClick(b, "moreGames/off_Button", [this] { OnClick_MoreGames(1); });
+    bgMusic_Option = {view::Child(b, "bgMusic/on_Button/mark"), view::Child(b, "bgMusic/off_Button/mark")};
+    view::OnClick(b, "bgMusic/on_Button", [this] { OnClick_BgMusic(0); });
+    view::OnClick(b, "bgMusic/off_Button", [this] { OnClick_BgMusic(1); });
     if (engine::Node* langs = view::Child(b, "languages")) {
         for (auto& child : langs->children()) {
             const int code = LangCodeOf(child->name());
@@ -59,6 +63,9 @@ void Option_Popup::UpdateOption() {
     const bool moreGamesOff = my.MoreGames_Option() != 0;
     view::SetActive(moreGames_Option[0], !moreGamesOff);
     view::SetActive(moreGames_Option[1], moreGamesOff);
+    const bool keepsMusic = world()->prefs().GetInt(InputManager::kMusicInBackgroundKey).value_or(0) == 1;
+    view::SetActive(bgMusic_Option[0], keepsMusic);
+    view::SetActive(bgMusic_Option[1], !keepsMusic);
     for (size_t i = 0; i < langMarks_.size(); ++i)
         view::SetActive(langMarks_[i], static_cast<int>(i) == now_Lang);
     view::SetText(versionText, Localization::getString("ui_Version") + " " + my.version);
@@ -102,6 +109,16 @@ void Option_Popup::OnClick_MoreGames(int index) {
     if (my.MoreGames_Option() == off) return;
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
     my.MoreGames_Option(off);
+    UpdateOption();
+}
+
+// Read when the window loses the focus, so it holds from the next time on.
+void Option_Popup::OnClick_BgMusic(int index) {
+    const int keep = index == 0 ? 1 : 0;
+    auto& prefs = world()->prefs();
+    if (prefs.GetInt(InputManager::kMusicInBackgroundKey).value_or(0) == keep) return;
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    prefs.SetInt(InputManager::kMusicInBackgroundKey, keep);
     UpdateOption();
 }
 

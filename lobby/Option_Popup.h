@@ -30,6 +30,8 @@ public:
     void OnClick_Music(int index);
     void OnClick_Effect(int index);
     void OnClick_MoreGames(int index);
+    // Whether the music goes on while the window is in the background (0 on, 1 off).
+    void OnClick_BgMusic(int index);
     void OnClick_lang(int index);
     void Onclick_FaceBook();
     // The language code a button's name stands for; -1 when it names none.
@@ -38,6 +40,7 @@ public:
 private:
     std::array<engine::Node*, 2> music_Option{};
     std::array<engine::Node*, 2> moreGames_Option{};
+    std::array<engine::Node*, 2> bgMusic_Option{};
     std::array<engine::Node*, 2> effect_Option{};
     std::array<engine::Node*, 8> langMarks_{};
     engine::Text* versionText = nullptr;

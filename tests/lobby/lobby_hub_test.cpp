@@ -290,6 +290,25 @@ TEST_F(Options, TheOtherGamesPanelIsSwitchedOnAndOffForGood) {
     EXPECT_EQ(h.PrefInt("moreGames_Option"), 0);
 }
 
+TEST_F(Options, MusicInTheBackgroundIsTheFocusLossChoice) {
+    Open();
+    EXPECT_TRUE(h.Find("Option_Popup/board/bgMusic/off_Button/mark")->activeSelf()) << "off at first";
+    EXPECT_FALSE(h.Find("Option_Popup/board/bgMusic/on_Button/mark")->activeSelf());
+    ASSERT_TRUE(h.Tap("Option_Popup/board/bgMusic/on_Button"));
+    EXPECT_EQ(h.PrefInt(InputManager::kMusicInBackgroundKey), 1);
+    EXPECT_TRUE(h.Find("Option_Popup/board/bgMusic/on_Button/mark")->activeSelf());
+    h.world().input.LoseFocus();
+    h.StepFrames(1);
+    EXPECT_TRUE(h.audio().keepsMusic()) << "the window in the background keeps its music";
+    h.world().input.GainFocus();
+    h.StepFrames(1);
+    ASSERT_TRUE(h.Tap("Option_Popup/board/bgMusic/off_Button"));
+    EXPECT_EQ(h.PrefInt(InputManager::kMusicInBackgroundKey), 0);
+    h.world().input.LoseFocus();
+    h.StepFrames(1);
+    EXPECT_FALSE(h.audio().keepsMusic());
+}
+
 // Played from the first start, as a player reaches the options.
 TEST(OptionsLanguage, TheActiveLanguageChangesNothingAnotherRestartsAtTheTitle) {
     zt::GameHarness h;
