@@ -128,12 +128,27 @@ Offer OfferFor(int itemType) {
             }
             o.nextStat1 = next ? next->item_Stat1 : o.stat1;
         };
+        // Some stats rise only every few levels: tell where the next rise is.
+        auto laterGain = [&](const auto& table) {
+            if (o.nextStat1 != o.stat1) return;
+            for (int l = o.level + 2; l <= o.maxLevel; ++l) {
+                const auto* row = table.GetData(itemType, l);
+                if (!row) return;
+                if (row->item_Stat1 != o.stat1) {
+                    o.gainLevel = l;
+                    o.gainStat = row->item_Stat1;
+                    return;
+                }
+            }
+        };
         if (itemType < kMissionBase) {
             const auto& t = Data::CoinRubyUpItem::Singleton();
             fill(t.GetData(itemType, o.level), t.GetData(itemType, o.level + 1));
+            laterGain(t);
         } else {
             const auto& t = Data::Mission_Item_Data::Singleton();
             fill(t.GetData(itemType, o.level), t.GetData(itemType, o.level + 1));
+            laterGain(t);
             o.missionsClear =
                 MissionDone(itemType, 0) && MissionDone(itemType, 1) && MissionDone(itemType, 2);
         }
@@ -219,6 +234,9 @@ std::string StatLine(const Offer& o) {
     const std::string unit = Localization::getString(UnitKey(o.itemType));
     auto num = [&](int v) { return Format::N0(v) + (unit.empty() ? "" : " " + unit); };
     if (o.atMax) return num(o.stat1);
+    if (o.nextStat1 == o.stat1 && o.gainLevel > 0)
+        return Localization::getStringFormat("ui_Upgrade_LaterGain", num(o.stat1), num(o.gainStat),
+                                             o.gainLevel);
     return num(o.stat1) + arrow + num(o.nextStat1);
 }
 

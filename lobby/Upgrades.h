@@ -29,6 +29,9 @@ struct Offer {
     // The stat at this level and at the next (the meat's buy and sell price as 1 and 2).
     int stat1 = 0, nextStat1 = 0;
     int stat2 = 0, nextStat2 = 0;
+    // When the next level leaves the stat as it is: the first level that raises it, and
+    // the stat there (0 when none does).
+    int gainLevel = 0, gainStat = 0;
     bool missionsClear = false;  // types 8..10: all three missions of this level done
 };
 

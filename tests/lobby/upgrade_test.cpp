@@ -76,6 +76,23 @@ TEST_F(UpgradeTest, TheTopLevelShowsMaxInsteadOfAPrice) {
     EXPECT_EQ(h.Text(Box(1, "stat")), "9 pcs");
 }
 
+// Scrapers rise only every few levels: a level that adds none says where the next comes.
+TEST_F(UpgradeTest, ALevelThatAddsNothingSaysWhereTheNextRiseIs) {
+    struct Case {
+        int level;
+        const char* stat;
+    } const cases[] = {
+        {0, "1 pcs now, 2 pcs from Lv 6"},
+        {5, "1 pcs \xE2\x86\x92 2 pcs"},
+        {6, "2 pcs now, 3 pcs from Lv 12"},
+    };
+    for (const auto& c : cases) {
+        record().scraper_Level = c.level;
+        page->Refresh();
+        EXPECT_EQ(h.Text(Box(2, "stat")), c.stat) << "level " << c.level;
+    }
+}
+
 TEST_F(UpgradeTest, ExactCoinsBuyTheGrillLeavingZeroAndTheNextShiftHasTheExtraPlate) {
     record().save_Money = 5000;  // grill level 1 costs 5,000
     page->Refresh();

@@ -47,7 +47,47 @@ struct Overflow {
     std::string where, path, language, text;
     engine::Vec2 box, need, window;
     bool cut = false;
+    std::string coveredBy;  // a button drawn over part of the text
 };
+
+engine::Rect Bounds(const engine::Affine& m, const engine::Rect& r) {
+    const engine::Vec2 corners[] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}};
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (engine::Vec2 c : corners) {
+        engine::Vec2 p = m.Apply(c);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Where a text's lines lie on the canvas: the measured ink placed in its box as aligned.
+engine::Rect InkOnCanvas(const engine::DrawCommand& c, float w, float h) {
+    const int a = static_cast<int>(c.alignment);  // rows Upper, Middle, Lower of Left, Center, Right
+    const float hx = static_cast<float>(a % 3) * 0.5f, vy = static_cast<float>(a / 3) * 0.5f;
+    return Bounds(c.toCanvas, {c.local.x + (c.local.w - w) * hx, c.local.y + (c.local.h - h) * vy, w, h});
+}
+
+// A button drawn after the text (so over it) that hides part of it. A text wholly
+// inside the button is the button's own label and reads on top of it.
+const engine::Node* CoveringButton(const engine::Node& text, const engine::Rect& ink) {
+    const engine::Node* parent = text.parent();
+    if (!parent) return nullptr;
+    bool after = false;
+    for (const auto& s : parent->children()) {
+        if (s.get() == &text) {
+            after = true;
+            continue;
+        }
+        if (!after || !s->activeInHierarchy() || !s->GetComponent<engine::Button>()) continue;
+        const engine::Rect b = Bounds(s->localToCanvas(), {0, 0, s->localSize().x, s->localSize().y});
+        const float w = std::min(ink.x + ink.w, b.x + b.w) - std::max(ink.x, b.x);
+        const float h = std::min(ink.y + ink.h, b.y + b.h) - std::max(ink.y, b.y);
+        const bool inside =
+            ink.x >= b.x && ink.y >= b.y && ink.x + ink.w <= b.x + b.w && ink.y + ink.h <= b.y + b.h;
+        if (w > 2 && h > 2 && !inside) return s.get();
+    }
+    return nullptr;
+}
 
 std::vector<std::string> TemplateNames(const std::string& folder) {
     std::vector<std::string> out;
@@ -105,7 +145,9 @@ private:
         float slack = static_cast<float>(e.pixels.px / 8);
         bool wide = !c.wrap && e.width > c.local.w * px.x + slack;
         bool tall = e.height > c.local.h * px.y + slack;
-        if (!wide && !tall && !e.wordCut) return;
+        const engine::Node* cover =
+            CoveringButton(*t.node(), InkOnCanvas(c, e.width / px.x, e.height / px.y));
+        if (!wide && !tall && !e.wordCut && !cover) return;
         std::string key = t.node()->Path() + "|" + language + "|" + t.text;
         if (!seen_.insert(key).second) return;
         found_.push_back({where,
@@ -115,7 +157,8 @@ private:
                           {c.local.w, c.local.h},
                           {e.width / px.x, e.height / px.y},
                           window,
-                          e.wordCut});
+                          e.wordCut,
+                          cover ? cover->Path() : ""});
     }
 
     sdlbackend::TextMeasurer& measure_;
@@ -203,7 +246,8 @@ std::string Report(const std::vector<Overflow>& found) {
     for (const auto& o : found)
         out << o.language << "  " << o.path << "  (" << o.where << ", " << o.window.x << "x" << o.window.y
             << ")\n    \"" << o.text << "\"  box " << o.box.x << "x" << o.box.y << ", text " << o.need.x
-            << "x" << o.need.y << (o.cut ? ", a word is cut" : "") << "\n";
+            << "x" << o.need.y << (o.cut ? ", a word is cut" : "")
+            << (o.coveredBy.empty() ? "" : ", partly under " + o.coveredBy) << "\n";
     return out.str();
 }
 
@@ -226,7 +270,11 @@ TEST(LabelsFit, TheCheckFindsWhatDoesNotFit) {
         {"kana", "ジンドラのグリルへようこそ", {10, 480, 220, 120}, true},
         {"faded", "A label much longer than its box", {10, 620, 200, 60}, false, true, 0},
         {"hidden", "A label much longer than its box", {10, 700, 200, 60}, false, false},
+        // A row label whose box reaches under the row's switch, and a text laid on a button.
+        {"covered", "Music in the background", {10, 780, 400, 60}, false},
+        {"onButton", "OK", {420, 880, 200, 60}, false},
     };
+    const engine::Rect buttons[] = {{300, 780, 130, 60}, {400, 870, 240, 80}};
     headless::GameOptions o;
     o.firstScene = "Labels";
     o.setup = [&](engine::World& w) {
@@ -242,6 +290,14 @@ TEST(LabelsFit, TheCheckFindsWhatDoesNotFit) {
                 t->color.a = l.alpha;
                 n->SetActive(l.active);
             }
+            int k = 0;
+            for (const engine::Rect& r : buttons) {
+                engine::Node* n = root.AddChild("button" + std::to_string(k++));
+                n->rect.anchorMin = n->rect.anchorMax = n->rect.pivot = {0, 0};
+                n->rect.anchoredPosition = {r.x, r.y};
+                n->rect.sizeDelta = {r.w, r.h};
+                n->AddComponent<engine::Button>();
+            }
         });
     };
     headless::HeadlessGame game(std::move(o));
@@ -250,7 +306,8 @@ TEST(LabelsFit, TheCheckFindsWhatDoesNotFit) {
     check.Look(game, "labels", "English");
     std::set<std::string> found;
     for (const auto& f : check.found()) found.insert(f.path);
-    EXPECT_EQ(found, (std::set<std::string>{"wide", "tall", "cut", "faded"})) << Report(check.found());
+    EXPECT_EQ(found, (std::set<std::string>{"wide", "tall", "cut", "faded", "covered"}))
+        << Report(check.found());
 }
 
 TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
