@@ -1,7 +1,8 @@
 // The economy run: plays N shifts (default 60) of the real headless game with the
 // test cook (tests/support/ShiftBot.h) and, in the lobby between shifts, keeps 300
-// pieces of meat in stock, claims the ready mails (a shift and its lobby visit count
-// as two minutes) and buys upgrades through the same purchase the upgrade page makes
+// pieces of meat in stock, claims a cleared quest's reward and the ready mails (a
+// shift and its lobby visit count as two minutes), uses the items a quest asks for,
+// and buys upgrades through the same purchase the upgrade page makes
 // (the policy is in Shop()). Prints one row per shift:
 //   zindorra_economy [shifts] [seed]
 // The table in docs/economy.md ("Upgrade pace") comes from this run.
@@ -13,6 +14,7 @@
 #include "BuildConfig.h"
 #include "app/GameManager.h"
 #include "app/Mail.h"
+#include "app/QuestLink.h"
 #include "data/GameplayTables.h"
 #include "game/RegisterGame.h"
 #include "grill/CustomerSystem.h"
@@ -94,11 +96,13 @@ int main(int argc, char** argv) {
     g.StepFrames(5);
 
     std::printf(
-        "| shift | takings | served | money after buying | rubies | meat | grill | scraper | break | kitchen "
+        "| shift | quest | takings | served | money after buying | rubies | meat | grill | scraper | break | "
+        "kitchen "
         "| "
         "trays | heart | interior | auto | full steak | oil | bought |\n");
-    std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
-    int totalMails = 0;
+    std::printf(
+        "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    int totalMails = 0, quests = 0;
     for (int s = 1; s <= shifts; ++s) {
         const int before = Record().save_Money;
         GameManager::ChangeScene("InGame");
@@ -107,7 +111,14 @@ int main(int argc, char** argv) {
             engine::World::SetCurrent(&g.world());
             InGame* game = InGame::Singleton();
             if (game && game->isEndGame) break;
-            if (f % 15 == 0) zt::ShiftBot::Act();
+            // A quest that asks for items used in a shift: the player uses them. For the
+            // scraper a piece must burn first, so the cook looks away for a while.
+            const auto& q = QuestLink::Singleton();
+            const bool itemQuest = !q.bQuest_Clear && q.nQuest_Type >= 400 && q.nQuest_Type <= 498;
+            const bool letBurn = itemQuest && q.nQuest_Type == 403 && f >= 600 && f < 600 + 60 * 12;
+            if (f % 15 == 0 && !letBurn) zt::ShiftBot::Act();
+            if (itemQuest && q.nQuest_Type != 403 && game && f % (60 * 10) == 60 * 5)
+                game->OnClickUseItem(q.nQuest_Type == 410 ? 2 : 1);
             if (auto* cs = CustomerSystem::Singleton()) served = cs->satisfiedCount;
             g.StepFrames(1);
         }
@@ -121,15 +132,18 @@ int main(int argc, char** argv) {
         for (int slot = 0; slot < mail::kSlots; ++slot)
             if (!mail::Claim(slot, g.world().random).empty()) ++mails;
         totalMails += mails;
+        // The quest page's reward button: one cleared quest a visit, as a player taps it.
+        auto& quest = QuestLink::Singleton();
+        if (quest.bQuest_Clear && quest.Quest_GetReward()) ++quests;
         const int bought = Shop();
         const auto& r = Record();
         std::printf(
-            "| %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d |\n", s,
-            takings, served, r.save_Money, r.save_Ruby, r.meat_Level, r.grill_Level, r.scraper_Level,
-            r.breakTime_Level, r.kitchen_Level, r.storage_Level, r.heart_Level, r.interior_Level,
-            r.autoGrill_Level, r.fullSteak_Level, r.oil_Level, bought);
+            "| %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d |\n",
+            s, quest.nQuestLevel, takings, served, r.save_Money, r.save_Ruby, r.meat_Level, r.grill_Level,
+            r.scraper_Level, r.breakTime_Level, r.kitchen_Level, r.storage_Level, r.heart_Level,
+            r.interior_Level, r.autoGrill_Level, r.fullSteak_Level, r.oil_Level, bought);
         std::fflush(stdout);
     }
-    std::printf("\nmails claimed: %d\n", totalMails);
+    std::printf("\nmails claimed: %d, quest rewards claimed: %d\n", totalMails, quests);
     return 0;
 }
