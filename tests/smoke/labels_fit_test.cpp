@@ -1,5 +1,6 @@
-// Every label's text fits its box, in every language and at both window sizes the
-// game is made for. The screens are found, not listed: every scene template, every
+// Every label's text fits its box and no button hides part of it, in every language
+// and at both window sizes the game is made for; and every button shown does
+// something when pressed. The screens are found, not listed: every scene template, every
 // popup template opened over each scene, a shift played busy until its results. Text
 // is measured with the face and pixel sizes the window draws with.
 #include <gtest/gtest.h>
@@ -116,12 +117,19 @@ public:
                 std::vector<engine::Text*> texts;
                 root->GetComponentsInChildren<engine::Text>(texts);
                 for (engine::Text* t : texts) Measure(*t, view, window, where, language);
+                std::vector<engine::Button*> buttons;
+                root->GetComponentsInChildren<engine::Button>(buttons);
+                for (engine::Button* b : buttons)
+                    if (b->enabled() && b->interactable && b->node()->activeInHierarchy() &&
+                        b->onClick.listenerCount() == 0)
+                        dead_.insert(b->node()->Path() + "  (" + where + ")");
             }
         }
     }
 
     const std::vector<Overflow>& found() const { return found_; }
     const std::set<std::string>& looked() const { return looked_; }
+    const std::set<std::string>& dead() const { return dead_; }
 
 private:
     void Measure(engine::Text& t, const sdlbackend::View& view, engine::Vec2 window, const std::string& where,
@@ -163,7 +171,7 @@ private:
 
     sdlbackend::TextMeasurer& measure_;
     std::vector<Overflow> found_;
-    std::set<std::string> seen_, looked_;
+    std::set<std::string> seen_, looked_, dead_;
 };
 
 zt::HarnessOptions At(const Language& l, const std::string& scene) {
@@ -345,6 +353,9 @@ TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
         EXPECT_TRUE(check.looked().count(must)) << must << " was not reached; screens seen:\n" << screens;
     EXPECT_TRUE(check.found().empty()) << check.found().size() << " texts do not fit their boxes:\n"
                                        << Report(check.found());
+    std::string dead;
+    for (const auto& d : check.dead()) dead += "  " + d + "\n";
+    EXPECT_TRUE(check.dead().empty()) << "buttons that do nothing when pressed:\n" << dead;
 }
 
 }  // namespace
