@@ -23,17 +23,6 @@
 
 namespace shifttest {
 
-// From the first start to the lobby as a new player: intro, title, the terms, the touch.
-inline void WalkToLobby(zt::GameHarness& h) {
-    ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Title"; }, 5));
-    h.StepFrames(2);
-    ASSERT_TRUE(h.Tap("Canvas/term/board/checkAll"));
-    h.StepSeconds(1);
-    ASSERT_TRUE(h.Tap("Canvas/start_Button"));
-    ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Lobby"; }, 3));
-    h.StepFrames(2);
-}
-
 inline zt::HarnessOptions InShift() {
     zt::HarnessOptions o;
     o.firstScene = "InGame";

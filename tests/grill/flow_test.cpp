@@ -26,7 +26,7 @@ bool Shown(zt::GameHarness& h, const std::string& path) {
 
 TEST(ShiftFlow, LobbyShiftServeTimeOutAndBack) {
     zt::GameHarness h;
-    shifttest::WalkToLobby(h);
+    zt::WalkToLobby(h);
     if (HasFatalFailure()) return;
 
     auto& save = Info::Chef_Save_Item::Singleton();

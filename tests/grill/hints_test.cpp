@@ -37,15 +37,8 @@ ShiftHints* Hints(zt::GameHarness& h) {
 
 // From the intro into a shift; the terms are asked on the first start only.
 void StartShift(zt::GameHarness& h) {
-    ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Title"; }, 5));
-    h.StepFrames(2);
-    if (engine::Node* terms = h.Find("Canvas/term/board/checkAll"); terms && terms->activeInHierarchy()) {
-        ASSERT_TRUE(h.Tap("Canvas/term/board/checkAll"));
-        h.StepSeconds(1);
-    }
-    ASSERT_TRUE(h.Tap("Canvas/start_Button"));
-    ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Lobby"; }, 3));
-    h.StepFrames(2);
+    zt::WalkToLobby(h, zt::Terms::IfAsked);
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return InGame::Singleton() && UIManager::isZeroStack(); }, 10));
 }

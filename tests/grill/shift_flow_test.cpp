@@ -23,7 +23,7 @@ T* Shown() {
 
 TEST(ShiftScreensFlow, TitleLobbyShiftPauseResultsRestartAndBackToTheLobby) {
     zt::GameHarness h;
-    shifttest::WalkToLobby(h);
+    zt::WalkToLobby(h);
     if (HasFatalFailure()) return;
 
     auto& save = Info::Chef_Save_Item::Singleton();

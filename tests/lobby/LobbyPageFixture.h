@@ -24,7 +24,7 @@ struct PageTest : ::testing::Test {
     // Walks in and shows lobby page `tab` (0 shop … 4 achievements), whose content
     // node is at `path`.
     void Enter(int tab, const std::string& path) {
-        shifttest::WalkToLobby(h);
+        zt::WalkToLobby(h);
         ASSERT_TRUE(h.Tap("Canvas/TabBar/tab_" + std::to_string(tab)));
         h.StepSeconds(1.5);  // the pages glide there
         engine::Node* n = h.Find(path);

@@ -312,17 +312,7 @@ TEST_F(Options, MusicInTheBackgroundIsTheFocusLossChoice) {
 // Played from the first start, as a player reaches the options.
 TEST(OptionsLanguage, TheActiveLanguageChangesNothingAnotherRestartsAtTheTitle) {
     zt::GameHarness h;
-    auto toLobby = [&] {
-        ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Title"; }, 5));
-        h.StepFrames(2);
-        if (h.Find("Canvas/term/board/checkAll") && h.Find("Canvas/term")->activeInHierarchy()) {
-            ASSERT_TRUE(h.Tap("Canvas/term/board/checkAll"));
-            h.StepSeconds(1);
-        }
-        ASSERT_TRUE(h.Tap("Canvas/start_Button"));
-        ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Lobby"; }, 3));
-        h.StepFrames(2);
-    };
+    auto toLobby = [&] { zt::WalkToLobby(h, zt::Terms::IfAsked); };
     toLobby();
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(h.Tap("Canvas/TopUI/option_Button"));

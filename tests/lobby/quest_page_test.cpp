@@ -27,17 +27,7 @@ protected:
     std::unique_ptr<zt::GameHarness> h = std::make_unique<zt::GameHarness>(options);
     Info::Chef_Save_Item& save() { return Info::Chef_Save_Item::Singleton(); }
 
-    void ToLobby() {
-        ASSERT_TRUE(h->StepUntil([&] { return h->world().sceneName() == "Title"; }, 5));
-        h->StepFrames(2);
-        if (auto* terms = h->Find("Canvas/term/board"); terms && terms->activeInHierarchy()) {
-            ASSERT_TRUE(h->Tap("Canvas/term/board/checkAll"));
-            h->StepSeconds(1);
-        }
-        ASSERT_TRUE(h->Tap("Canvas/start_Button"));
-        ASSERT_TRUE(h->StepUntil([&] { return h->world().sceneName() == "Lobby"; }, 3));
-        h->StepFrames(2);
-    }
+    void ToLobby() { zt::WalkToLobby(*h, zt::Terms::IfAsked); }
     bool Shown(const std::string& path) {
         auto* n = h->Find(kPage + path);
         return n && n->activeInHierarchy();

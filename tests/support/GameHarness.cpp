@@ -139,4 +139,17 @@ bool GameHarness::Logged(const std::string& part) const {
     return false;
 }
 
+void WalkToLobby(GameHarness& h, Terms terms) {
+    ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Title"; }, 5));
+    h.StepFrames(2);
+    engine::Node* board = h.Find("Canvas/term/board");
+    if (terms == Terms::Asked || (board && board->activeInHierarchy())) {
+        ASSERT_TRUE(h.Tap("Canvas/term/board/checkAll"));
+        h.StepSeconds(1);
+    }
+    ASSERT_TRUE(h.Tap("Canvas/start_Button"));
+    ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Lobby"; }, 3));
+    h.StepFrames(2);
+}
+
 }  // namespace zt

@@ -128,6 +128,12 @@ struct ProcessOptions {
     std::string binary;                      // "" = the game (ZINDORRA_GAME_BINARY)
 };
 
+// From a start into the lobby as a player: the title, the terms, the start button.
+// A first start asks the terms (`Terms::Asked`: their absence fails the test); a
+// later start on a kept folder may not (`Terms::IfAsked`).
+enum class Terms { Asked, IfAsked };
+void WalkToLobby(GameHarness& h, Terms terms = Terms::Asked);
+
 ProcessResult RunProcess(const std::vector<std::string>& args, const ProcessOptions& options = {});
 // The game binary with its own temporary home, so it never touches the player's folders.
 ProcessResult RunGame(const std::vector<std::string>& args, const ProcessOptions& options = {});

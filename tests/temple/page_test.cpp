@@ -20,13 +20,8 @@ struct TemplePageTest : ::testing::Test {
     temple::TemplePage* page = nullptr;
     Info::Chef_Save_Item& save() { return Info::Chef_Save_Item::Singleton(); }
     void SetUp() override {
-        ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Title"; }, 5));
-        h.StepFrames(2);
-        ASSERT_TRUE(h.Tap("Canvas/term/board/checkAll"));
-        h.StepSeconds(1);
-        ASSERT_TRUE(h.Tap("Canvas/start_Button"));
-        ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Lobby"; }, 3));
-        h.StepFrames(2);
+        zt::WalkToLobby(h);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(h.Tap("Canvas/TabBar/tab_3"));
         h.StepSeconds(1);
         engine::Node* n = h.Find("Canvas/PageView/content/page_3/TemplePage");
