@@ -101,7 +101,8 @@ bool GameManager::Init() {
         // clock is still earlier than it (the clock check's restart): the first run
         // below starts over with the record just loaded, so the progress stays.
     }
-    record.Save_Start();
+    record.MarkReady();
+    record.MarkChanged();
     my.IsSav_CSI(my.isSav_CSI + 1);
     my.Lang_Option(LanguageFromLocale(w.platform().SystemLocale()));
     Localization::Singleton().LoadLanguage();
@@ -139,7 +140,7 @@ void GameManager::FillMissingStartTimes() {
     if (changed) {
         engine::Log::Info(
             "===> the save record had no first-start or daily-reset time; this start fills them");
-        record.Save_Start();
+        record.MarkChanged();
     }
 }
 

@@ -93,7 +93,7 @@ std::string Claim(int slot, engine::Random& random) {
     Info::My::Singleton().Set_Mail_Time(slot, engine::World::Current().clock().UtcNowSeconds());
     std::string message = Pay(slot, random);
     ReportRewardClaimed();
-    Info::Chef_Save_Item::Singleton().Save_Start();
+    Info::Chef_Save_Item::Singleton().MarkChanged();
     return message;
 }
 

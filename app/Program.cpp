@@ -353,11 +353,18 @@ std::shared_ptr<store::SqlitePrefsStore> OpenPrefs(const std::string& dataDir, s
 
 headless::SaveAccess MakeSaveAccess() {
     headless::SaveAccess a;
-    a.get = [] {
-        return std::optional<nlohmann::ordered_json>(Info::Chef_Save_Item::Singleton().ToJsonValue());
+    // Before the title has read the stored record (the maker's other games come first)
+    // the record in memory holds a new game's values: neither shown nor written then.
+    a.get = []() -> std::optional<nlohmann::ordered_json> {
+        auto& save = Info::Chef_Save_Item::Singleton();
+        if (!save.ready()) return std::nullopt;
+        return save.ToJsonValue();
     };
     a.set = [](const std::string& field, const nlohmann::json& value) -> std::string {
         auto& save = Info::Chef_Save_Item::Singleton();
+        if (!save.ready())
+            return "the save record is not read yet (it is read when the title starts); step on to the title "
+                   "first";
         std::string error;
         if (!save.SetField(field, value, &error))
             return error.empty() ? "cannot set \"" + field + "\"" : error;

@@ -318,7 +318,7 @@ void CustomerSystem::Satisfied(Customer& customer) {
     buffs.Buff_Process(customer);
     if (customer.plus_Time > 0)
         events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage7", customer.plus_Time), 0.5f);
-    Info::Chef_Save_Item::Singleton().Save_Start();
+    Info::Chef_Save_Item::Singleton().MarkChanged();
 }
 
 void CustomerSystem::TimeOut(Customer& customer) {

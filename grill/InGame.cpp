@@ -418,7 +418,7 @@ void InGame::SetEndGame() {
     if (customerSystem) customerSystem->DisableCustomer();
     quest.SaveQuest();
     save.meat_SaveCount = remainMeatCount;
-    save.Save_Start();
+    save.MarkChanged();
     Info::My::Singleton().KeepSaveBackup();  // a settled shift is a point worth going back to
     W().time.timeScale = 1;
 

@@ -91,7 +91,7 @@ void NewBuffSystem::Buff_Satisfied(Customer& customer) {
             default:
                 break;
         }
-    Info::Chef_Save_Item::Singleton().Save_Start();
+    Info::Chef_Save_Item::Singleton().MarkChanged();
 }
 
 void NewBuffSystem::GiveGift() {

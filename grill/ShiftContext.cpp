@@ -28,5 +28,5 @@ void ShiftContext::save_ItemCount() {
     save.scraper_Count = now_Scraper_Count;
     save.breakTime_Count = now_BreakTime_Count;
     save.fullSteak_Count = now_FullSteak_Count;
-    save.Save_Start();
+    save.MarkChanged();
 }

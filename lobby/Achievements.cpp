@@ -81,7 +81,7 @@ std::string Take(int index) {
         ReportAchieved();
         GameManager::Singleton().adTime -= static_cast<float>(kPlayTimeSeconds);
         r.save_achieve_Now_Count[kPlayTime] = 0;
-        r.Save_Start();
+        r.MarkChanged();
         return "Achiev_Text_6";
     }
     switch (a.reward) {
@@ -101,7 +101,7 @@ std::string Take(int index) {
     auto& counter = r.save_achieve_Now_Count[static_cast<size_t>(index)];
     counter -= a.goal;
     ReportAchieved();
-    r.Save_Start();
+    r.MarkChanged();
     return "Achiev_Text_6";
 }
 

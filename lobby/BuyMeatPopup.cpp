@@ -121,7 +121,7 @@ void BuyMeatPopup::OnClick_BuyMeat() {
         Localization::getStringFormat("BuyMeatMessage4", Format::Thousands(record.meat_SaveCount), quantity));
     auto& my = Info::My::Singleton();
     if (my.firstPlay <= 1) my.FirstPlay(2);
-    record.Save_Start();
+    record.MarkChanged();
     if (Lobby* lobby = Lobby::Singleton())
         if (LobbyPage* quests = lobby->page(Lobby::Quest)) quests->Refresh();
 }

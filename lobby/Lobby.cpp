@@ -152,7 +152,7 @@ bool Lobby::today_Check() {
     record.daily_Pass_CoinBonus = 0;
     record.daily_Pass_RubyBonus = 0;
     record.pass_Daily_WaitTime = 0;
-    record.Save_Start();
+    record.MarkChanged();
     engine::Log::Info("lobby: daily reset");
     return true;
 }
@@ -175,7 +175,7 @@ void Lobby::OnClick_Start_MaingGame() {
         auto& quest = QuestLink::Singleton();
         if (!quest.bQuest_Clear) quest.Check_Quest_Use_Money(static_cast<int>(price));
         quest.Check_Mission(static_cast<int>(price), 8, 0);
-        record.Save_Start();
+        record.MarkChanged();
     }
     if (record.meat_SaveCount < kMinMeat) {
         Open_Lobby_Message(Localization::getString("Upgrade_Fail_5"));

@@ -190,7 +190,7 @@ bool QuestSystem::Quest_GetReward() {
     if (n < endCount_Quest) save.quest_Current_Level = nQuestLevel + 1;
     nCurrent_Quest_Count = 0;
     save.quest_Current_Count = 0;
-    save.Save_Start();
+    save.MarkChanged();
     bQuest_Clear = false;
     Initialize();
     return true;
@@ -330,7 +330,7 @@ void QuestSystem::Check_Mission(int reward, int item_Type, int mission_Index) {
     auto& save = Record();
     int row = item_Type == 8 ? 0 : item_Type == 9 ? 1 : item_Type == 10 ? 2 : -1;
     if (row < 0 || mission_Index < 0 || mission_Index > 2) {
-        save.Save_Start();
+        save.MarkChanged();
         return;
     }
     const auto& missions = Data::Mission_Item_Data::Singleton();
@@ -343,7 +343,7 @@ void QuestSystem::Check_Mission(int reward, int item_Type, int mission_Index) {
     int next;
     if (row == 2 && mission_Index == 0) {
         if (reward != missions.Get_Mission_Type(item_Type, level, mission_Index)) {
-            save.Save_Start();
+            save.MarkChanged();
             return;
         }
         next = ClampedSum(count, 1);
@@ -359,7 +359,7 @@ void QuestSystem::Check_Achieve(int index, int value) {
         auto& c = save.save_achieve_Now_Count[static_cast<size_t>(index)];
         c = ClampedSum(c, value);
     }
-    save.Save_Start();
+    save.MarkChanged();
 }
 
 }  // namespace lobby

@@ -255,12 +255,12 @@ void ShopPage::OnClick_Buff_Box(int index) {
         record.scraper_Count = AddClamped(record.scraper_Count, 2);
         record.breakTime_Count = AddClamped(record.breakTime_Count, 2);
         record.fullSteak_Count = AddClamped(record.fullSteak_Count, 2);
-        record.Save_Start();
+        record.MarkChanged();
     }
     Info::My::Singleton().Set_AdBox_Buff_Time(index, Info::UtcNow() + kBuffSeconds);
     ReportFreeReward();
     shop.Check_Buff_Time();
-    record.Save_Start();
+    record.MarkChanged();
     Draw_Shop_Pannel(0);
 }
 
@@ -346,7 +346,7 @@ void ShopPage::Get_Pass(PassItem& item, int lane, int multiple) {
                   multiple * (left ? row.pass_Left_Reward_Count : row.pass_Right_Reward_Count));
     auto& record = Info::Chef_Save_Item::Singleton();
     if (auto* claimed = record.getPass(pass_Tab)) (*claimed)[static_cast<size_t>(lane)] = row.pass_ID;
-    record.Save_Start();
+    record.MarkChanged();
     UpdatePass();
 }
 
@@ -392,7 +392,7 @@ void ShopPage::Get_Pass_Item(int itemType, int count) {
         default:
             return;
     }
-    r.Save_Start();
+    r.MarkChanged();
 }
 
 std::string ShopPage::RewardText(int itemType, int count) {

@@ -209,7 +209,7 @@ std::string Buy(int itemType) {
         }
     }
     ReportUpgraded(itemType + 1);
-    r.Save_Start();
+    r.MarkChanged();
     return "Upgrade_Sucess";
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 #include "BuildConfig.h"
 #include "data/GlobalDefine.h"
@@ -265,7 +266,39 @@ bool Chef_Save_Item::SetField(const std::string& field, const nlohmann::json& va
 
 bool Chef_Save_Item::operator==(const Chef_Save_Item& o) const { return ToJson() == o.ToJson(); }
 
-bool Chef_Save_Item::Save_Start() { return My::Singleton().StoreSave(ToStoredText()); }
+void Chef_Save_Item::MarkChanged() {
+    auto& w = engine::World::Current();
+    // Only the world's own record is stored; a scratch copy (a decoded backup) is not.
+    if (&w.Singleton<Chef_Save_Item>() != this) return;
+    w.JoinCommit(this);
+}
+
+void Chef_Save_Item::MarkChangedWithBackup() {
+    backupWanted_ = true;
+    MarkChanged();
+}
+
+bool Chef_Save_Item::Save_Start() {
+    MarkChanged();
+    auto& w = engine::World::Current();
+    if (w.inFrame()) return !w.archive().health().memoryOnly;
+    return w.Commit();
+}
+
+void Chef_Save_Item::PrepareCommit(engine::World& w) {
+    committing_ = ToStoredText();
+    My& my = w.Singleton<My>();
+    my.csi = committing_;
+    if (my.saveWatcher) my.saveWatcher(My::SaveStage::Writing, committing_);
+    w.archive().CommitSave("csi", committing_);
+    if (std::exchange(backupWanted_, false)) w.archive().PushSaveBackup(committing_);
+}
+
+void Chef_Save_Item::CommitDone(engine::World& w, bool stored) {
+    My& my = w.Singleton<My>();
+    if (my.saveWatcher) my.saveWatcher(stored ? My::SaveStage::Written : My::SaveStage::Refused, committing_);
+    committing_.clear();
+}
 
 namespace {
 
@@ -369,7 +402,10 @@ std::string Chef_Save_Item::KeepValuesInRange() {
 std::string Chef_Save_Item::CopyLoaded(const Chef_Save_Item& t) {
     // Every field but the one that is written and never read.
     std::string keepAddMail;  // it always starts again as ""
+    const bool ready = ready_, backup = backupWanted_;
     *this = t;
+    ready_ = ready;
+    backupWanted_ = backup;
     save_ADD_Mail_AD_Time = keepAddMail;
     std::string changes = KeepValuesInRange();
     // A mail never claimed counts as claimed yesterday.
@@ -385,6 +421,7 @@ bool Chef_Save_Item::KeepAside(const std::string& text, const std::string& reaso
 }
 
 void Chef_Save_Item::Load_Start() {
+    ready_ = true;
     My& my = My::Singleton();
     const std::string stored = my.csi;
     Chef_Save_Item loaded;

@@ -1,16 +1,19 @@
 #pragma once
 // The save record: every lasting value of the player's progress. Code that changes a
-// field calls Save_Start() right after, which stores the record at once under the
-// preference key "csi" (through the profile). Time fields hold time texts (see
-// TimeText.h); read and write them through Info::My.
+// field calls MarkChanged() right after; the world writes the record (encrypted, under
+// the preference key "csi") with the frame's one commit (engine::World::Commit), so
+// whatever one tap, frame or timer changed is on disk whole or not at all. Time fields
+// hold time texts (see TimeText.h); read and write them through Info::My.
 #include <array>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/engine/World.h"
+
 namespace Info {
 
-class Chef_Save_Item {
+class Chef_Save_Item : public engine::ICommitPart {
 public:
     // How the last Load_Start went; the title screen tells the player when it is not Ok.
     enum class LoadStatus {
@@ -71,9 +74,25 @@ public:
     std::string today_Time;
 
     // ---- operations ----
-    // Stores the record now: JSON -> encrypted text -> the profile's "csi" key, and
-    // into the backup ring. False when the disk did not take it (kept in memory).
+    // The record changed: it is written with the world's next commit (the end of this
+    // frame). Cheap; call it after every change.
+    void MarkChanged();
+    // As MarkChanged, and that commit also keeps the stored text in the backup ring
+    // (the end of a shift: a point worth going back to).
+    void MarkChangedWithBackup();
+    // Stores the record now. Inside a frame this only marks it (the frame's commit is
+    // the one write); outside a frame (start-up, the driver, tests) the world commits
+    // at once. False when the disk did not take it (kept in memory, written later).
     bool Save_Start();
+    // Whether the record was read from the store (or started new) in this run: before
+    // that, its fields hold new-save values that must not be written over a stored one.
+    bool ready() const { return ready_; }
+    void MarkReady() { ready_ = true; }
+
+    // engine::ICommitPart: JSON -> encrypted text -> the profile's "csi" key (and the
+    // backup ring when asked), inside the commit's transaction.
+    void PrepareCommit(engine::World& w) override;
+    void CommitDone(engine::World& w, bool stored) override;
     // Reads the profile's stored text into this record. A text that cannot be read is
     // kept aside and never overwritten; the newest good backup is used instead, else
     // a new record. See loadStatus().
@@ -127,6 +146,9 @@ private:
     static bool KeepAside(const std::string& text, const std::string& reason);
     LoadStatus loadStatus_ = LoadStatus::Ok;
     bool nothingStored_ = false;  // the last load found no stored text at all
+    bool ready_ = false;
+    bool backupWanted_ = false;
+    std::string committing_;  // the text handed to the commit under way
 };
 
 }  // namespace Info

@@ -83,18 +83,7 @@ void My::LearnShiftHint(int bit) {
     engine::PlayerPrefs::SetInt("shiftHints", shiftHints);
 }
 
-bool My::StoreSave(const std::string& text) {
-    csi = text;
-    if (saveWatcher) saveWatcher(SaveStage::Writing, text);
-    const bool stored = engine::World::Current().archive().CommitSave("csi", text);
-    if (saveWatcher) saveWatcher(stored ? SaveStage::Written : SaveStage::Refused, text);
-    return stored;
-}
-
-void My::KeepSaveBackup() {
-    if (csi.empty()) return;
-    engine::World::Current().archive().PushSaveBackup(csi);
-}
+void My::KeepSaveBackup() { Record().MarkChangedWithBackup(); }
 
 // ---- quest position ----
 int My::Quest_Current_Level() { return quest_Current_Level = Record().quest_Current_Level; }
@@ -104,7 +93,7 @@ void My::Quest_Current_Level(int v) {
 }
 void My::Set_Quest_Current_Level() {
     Record().quest_Current_Level = quest_Current_Level;
-    Record().Save_Start();
+    Record().MarkChanged();
 }
 int My::Quest_Current_Count() { return quest_Current_Count = Record().quest_Current_Count; }
 void My::Quest_Current_Count(int v) {
@@ -113,7 +102,7 @@ void My::Quest_Current_Count(int v) {
 }
 void My::Set_Quest_Current_Count() {
     Record().quest_Current_Count = quest_Current_Count;
-    Record().Save_Start();
+    Record().MarkChanged();
 }
 
 // ---- timers ----
@@ -121,7 +110,7 @@ DateTime My::First_Time() { return ReadTimer(Record().first_Time, first_Time); }
 void My::Set_First_Time(DateTime t) {
     first_Time = t;
     Record().first_Time = TimeToText(t);
-    Record().Save_Start();
+    Record().MarkChanged();
 }
 
 DateTime My::Temple_Open_Time() { return ReadTimer(Record().save_Temple_Open_Time, temple_Open_Time); }
@@ -135,7 +124,7 @@ void My::Set_Temple_Open_Time() {
     // Building units 0, 9 and 11 each starts one of the temple's reward clocks.
     int clock = r.temple_Open_Step == 0 ? 0 : r.temple_Open_Step == 9 ? 1 : r.temple_Open_Step == 11 ? 2 : -1;
     if (clock >= 0) Set_Temple_Reward_Time(clock, Temple_Open_Time());
-    r.Save_Start();
+    r.MarkChanged();
 }
 
 DateTime My::Get_Mail_Time(int i) {
@@ -146,7 +135,7 @@ void My::Set_Mail_Time(int i, DateTime t) {
     if (!InRange<5>(i)) return;
     mail_Time[static_cast<size_t>(i)] = t;
     Record().save_Mail_AD_Time[static_cast<size_t>(i)] = TimeToText(t);
-    Record().Save_Start();
+    Record().MarkChanged();
 }
 
 DateTime My::Get_ADBox_Buff_Time(int i) {
@@ -158,7 +147,7 @@ void My::Set_AdBox_Buff_Time(int i, DateTime t) {
     if (!InRange<9>(i)) return;
     adBox_Buff_Time[static_cast<size_t>(i)] = t;
     Record().adBox_Buff_Time[static_cast<size_t>(i)] = TimeToText(t);
-    Record().Save_Start();
+    Record().MarkChanged();
 }
 
 DateTime My::Get_Temple_LvUp_Time(int i) {
@@ -170,7 +159,7 @@ void My::Set_Temple_LvUp_Time(int i, DateTime t) {
     if (!InRange<20>(i)) return;
     temple_LvUp_Time[static_cast<size_t>(i)] = t;
     Record().save_Temple_LvUp_Time[static_cast<size_t>(i)] = TimeToText(t);
-    Record().Save_Start();
+    Record().MarkChanged();
 }
 
 DateTime My::Get_Temple_Reward_Time(int i) {
@@ -182,7 +171,7 @@ void My::Set_Temple_Reward_Time(int i, DateTime t) {
     if (!InRange<3>(i)) return;
     temple_Get_Reward_Time[static_cast<size_t>(i)] = t;
     Record().temple_Get_Reward_Time[static_cast<size_t>(i)] = TimeToText(t);
-    Record().Save_Start();
+    Record().MarkChanged();
 }
 
 // ---- mission counters ----
@@ -205,7 +194,7 @@ void My::Set_Mission_Count(int i, int j, int value) {
     mission_Count[static_cast<size_t>(i)][static_cast<size_t>(j)] = value;
     auto& r = Record();
     r.mission_Count[3 * static_cast<size_t>(i) + static_cast<size_t>(j)] = value;
-    r.Save_Start();
+    r.MarkChanged();
 }
 
 }  // namespace Info

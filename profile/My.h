@@ -1,8 +1,9 @@
 #pragma once
 // The profile: the player's settings kept in their own preference keys, and the
 // lasting timers, mission counters and quest position, which it reads from and
-// writes to the save record. Every setter stores at once; those that touch the save
-// record save it (Chef_Save_Item::Save_Start).
+// writes to the save record. Every setter changes the value at once and joins the
+// frame's one commit (engine::World::Commit); those that touch the save record mark
+// it changed (Chef_Save_Item::MarkChanged).
 #include <array>
 #include <functional>
 #include <string>
@@ -105,16 +106,12 @@ public:
     bool ShiftHintLearnt(int bit) const { return (shiftHints & bit) == bit; }
     void LearnShiftHint(int bit);
 
-    // The save record's stored text, written under "csi" in one commit (every few
-    // saves with a backup row of it). Used by Chef_Save_Item::Save_Start; false when
-    // it did not reach disk.
-    bool StoreSave(const std::string& text);
-    // Keeps the last stored text in the backup ring now: the end of a shift, a point
-    // worth going back to if a later save reads as damaged.
+    // The record's text of the next commit also goes into the backup ring: the end of
+    // a shift, a point worth going back to if a later save reads as damaged.
     void KeepSaveBackup();
 
-    // Told of every save record text StoreSave hands to the store: just before the
-    // write (Writing) and after it (Written, or Refused when the disk did not take it).
+    // Told of every save record text a commit hands to the store: just before the
+    // commit (Writing) and after it (Written, or Refused when the disk did not take it).
     // Bots and the crash tests follow the saves through it; the game sets none.
     enum class SaveStage { Writing, Written, Refused };
     std::function<void(SaveStage, const std::string& text)> saveWatcher;

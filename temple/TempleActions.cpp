@@ -61,7 +61,7 @@ Outcome StartConstruction() {
     s.isTemple_Open = 1;
     // Also starts reward clock 0, 1 or 2 when the unit is 0, 9 or 11.
     Info::My::Singleton().Temple_Open_Time(Info::UtcNow());
-    s.Save_Start();
+    s.MarkChanged();
     return Outcome::Ok;
 }
 
@@ -82,7 +82,7 @@ void Complete() {
     s.isTemple_Open = 0;
     quest::UnitRaised();
     Temple_Buff_System::Singleton().Initialize();
-    s.Save_Start();
+    s.MarkChanged();
 }
 }  // namespace
 
@@ -129,7 +129,7 @@ Outcome StartLevelUp(int unit) {
     s.isLvUp_Temple_Unit[At(unit)] = 1;
     Info::My::Singleton().Set_Temple_LvUp_Time(unit, Info::UtcNow());
     Temple_Buff_System::Singleton().Set_Temple_Lv_Data();
-    s.Save_Start();
+    s.MarkChanged();
     return Outcome::Ok;
 }
 
@@ -140,7 +140,7 @@ void RaiseLevel(int unit) {
     s.isLvUp_Temple_Unit[At(unit)] = 0;
     quest::UnitRaised();
     Temple_Buff_System::Singleton().Initialize();
-    s.Save_Start();
+    s.MarkChanged();
 }
 }  // namespace
 
@@ -191,7 +191,7 @@ int CollectReward(int slot) {
         quest::GetRuby(amount);
     }
     my.Set_Temple_Reward_Time(slot, now);
-    s.Save_Start();
+    s.MarkChanged();
     return amount;
 }
 
@@ -301,7 +301,7 @@ void BookOffering(const Offer& o, int result) {
     s.fullSteak_Count -= fullSteak;
     quest::Offering(6, fullSteak);
     quest::Mission(fullSteak, 10, 2);
-    s.Save_Start();
+    s.MarkChanged();
 }
 
 }  // namespace temple

@@ -83,6 +83,14 @@ public:
     virtual bool HasKey(const std::string& key) = 0;
     virtual bool DeleteKey(const std::string& key) = 0;
     virtual bool DeleteAll() = 0;
+    // One player action, one commit. Between HoldWrites and ReleaseWrites the setters
+    // change the values in memory only (and answer whether the store is taking writes
+    // at all); ReleaseWrites writes everything they changed in one transaction and
+    // answers whether it reached the disk. Holds nest: only the outermost release
+    // writes. The world holds the store for every frame (World::Step) and releases it
+    // in World::Commit. A store without a disk has nothing to hold.
+    virtual void HoldWrites() {}
+    virtual bool ReleaseWrites() { return true; }
 };
 
 class MemoryPrefsStore : public IPrefsStore {

@@ -79,6 +79,9 @@ World::~World() {
     };
     teardown(sceneRoot_);
     teardown(persistentRoot_);
+    // What the last frame or the trees' goodbyes changed reaches the disk before the
+    // shared objects go.
+    if (writesHeld_ || !commitParts_.empty()) Commit();
     routines_.clear();
     timers_.clear();
     slots.Clear();
@@ -294,10 +297,50 @@ void World::StepSeconds(double s, float dt) {
     for (long long i = 0; i < frames; ++i) Step(dt);
 }
 
+void World::JoinCommit(ICommitPart* part) {
+    if (!part) return;
+    for (auto* p : commitParts_)
+        if (p == part) return;
+    commitParts_.push_back(part);
+}
+
+void World::LeaveCommit(ICommitPart* part) {
+    commitParts_.erase(std::remove(commitParts_.begin(), commitParts_.end(), part), commitParts_.end());
+}
+
+bool World::Commit() {
+    World* prev = g_current;
+    g_current = this;
+    IPrefsStore& store = *services_.prefs;
+    if (!writesHeld_) store.HoldWrites();
+    writesHeld_ = false;
+    // A part may join others while it prepares; each is asked once.
+    std::vector<ICommitPart*> parts;
+    for (size_t i = 0; i < commitParts_.size(); ++i) {
+        ICommitPart* p = commitParts_[i];
+        parts.push_back(p);
+        p->PrepareCommit(*this);
+    }
+    commitParts_.clear();
+    const bool stored = store.ReleaseWrites();
+    // Called inside a frame, the rest of the frame is held again.
+    if (inFrame_) {
+        store.HoldWrites();
+        writesHeld_ = true;
+    }
+    for (auto* p : parts) p->CommitDone(*this, stored);
+    g_current = prev ? prev : this;
+    return stored;
+}
+
 void World::Step(float unscaledDt) {
     World* prev = g_current;
     g_current = this;
     inFrame_ = true;
+    if (!writesHeld_) {
+        services_.prefs->HoldWrites();
+        writesHeld_ = true;
+    }
     time.unscaledDeltaTime = unscaledDt;
     float clamped = std::min(unscaledDt, time.maximumDeltaTime);
     time.deltaTime = clamped * time.timeScale;
@@ -351,6 +394,8 @@ void World::Step(float unscaledDt) {
         pendingScene_.clear();
         DoLoadScene(s);
     }
+    // The frame's one commit: the tap, the timers and the scene load above, whole.
+    Commit();
     services_.audio->Tick(unscaledDt);
     ++time.frameCount;
     g_current = prev ? prev : this;

@@ -24,7 +24,23 @@
 namespace engine {
 
 class Behaviour;
+class World;
 struct DrawContext;
+
+// A lasting object that keeps its changes in memory until the world commits (the save
+// record). It joins the next commit when it changes (World::JoinCommit) and is asked to
+// hand its stored form to the store just before the commit's one transaction.
+class ICommitPart {
+public:
+    virtual ~ICommitPart() = default;
+    // Write your stored form through the store's setters now (they are held).
+    virtual void PrepareCommit(World& w) = 0;
+    // The transaction ended: `stored` says whether it reached the disk.
+    virtual void CommitDone(World& w, bool stored) {
+        (void)w;
+        (void)stored;
+    }
+};
 
 struct WorldServices {
     std::shared_ptr<IClock> clock;
@@ -144,6 +160,19 @@ public:
     // for what must happen exactly while nobody looks (the daily reminder).
     std::function<void(World&)> whileHidden;
 
+    // --- commits ------------------------------------------------------------------
+    // One player action is one commit. Every frame holds the store's writes; whatever
+    // the frame changed (preferences, and the parts that joined: the save record) is
+    // written in one transaction at the frame's end, after a scene load it asked for,
+    // or not at all. Commit() is that one place; outside a frame (start-up, the
+    // driver's commands, quitting, tests) it commits what has changed since the last.
+    void JoinCommit(ICommitPart* part);
+    void LeaveCommit(ICommitPart* part);
+    // False when the transaction did not reach the disk (the store keeps the values in
+    // memory and writes them with a later commit); true when nothing needed writing.
+    bool Commit();
+    bool commitPending() const { return !commitParts_.empty(); }
+
     // Topmost raycast-target node under a canvas point, or null.
     Node* HitTest(Vec2 p);
     // Whether something would answer a tap at the node's centre, and which node.
@@ -235,6 +264,8 @@ private:
     Vec2 canvasSize_{720, 1280};
     bool animatingHint_ = false;
     bool inFrame_ = false;
+    bool writesHeld_ = false;  // the frame's hold on the store is open
+    std::vector<ICommitPart*> commitParts_;
 };
 
 }  // namespace engine

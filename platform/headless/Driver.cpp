@@ -365,7 +365,7 @@ Json Driver::SeedCmd(const In& req) {
 Json Driver::SaveGet(const In& req) {
     std::optional<Json> record;
     if (hooks_.save.get) record = hooks_.save.get();
-    if (!record) return Fail("no save record yet");
+    if (!record) return Fail("no save record yet (it is read when the title starts)");
     Json a = Ok();
     if (const In* f = Field(req, "field")) {
         if (!f->is_string()) return Fail("\"field\" must be a text");

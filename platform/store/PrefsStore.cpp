@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "platform/engine/Log.h"
 
@@ -248,7 +249,10 @@ struct SqlitePrefsStore::Impl {
     std::vector<std::string> pendingBackups;         // oldest first
     std::vector<QuarantinedSave> pendingQuarantine;  // oldest first
     bool writeFailing = false;
-    bool readFromDisk = false;  // what the file held is in memory
+    int holds = 0;  // HoldWrites depth: while above 0, changes wait for the release
+    bool retryAtRelease = false;
+    long long transactions = 0;  // RetryWrites was asked during a hold
+    bool readFromDisk = false;   // what the file held is in memory
     int savesSinceBackup = 0;
     bool backedUpThisRun = false;
 
@@ -723,6 +727,7 @@ struct SqlitePrefsStore::Impl {
                              false);
             return false;
         }
+        ++transactions;
         pending.clear();
         pendingDeleteAll = false;
         nextBackupSeq += static_cast<long long>(pendingBackups.size());
@@ -741,7 +746,17 @@ struct SqlitePrefsStore::Impl {
     bool Set(const std::string& key, Value v) {
         values[key] = v;
         pending[key] = std::move(v);
+        return FlushUnlessHeld();
+    }
+
+    // Writes now, unless a hold is open: then the change waits for the release and
+    // the answer says whether the store is taking writes at all.
+    bool FlushUnlessHeld() {
+        if (holds > 0) return !writeFailing;
         return Flush();
+    }
+    bool HasPending() const {
+        return !pending.empty() || pendingDeleteAll || !pendingBackups.empty() || !pendingQuarantine.empty();
     }
 
     void RememberBackup(const std::string& text) {
@@ -787,13 +802,21 @@ bool SqlitePrefsStore::HasKey(const std::string& key) { return impl_->values.cou
 bool SqlitePrefsStore::DeleteKey(const std::string& key) {
     impl_->values.erase(key);
     impl_->pending[key] = std::nullopt;
-    return impl_->Flush();
+    return impl_->FlushUnlessHeld();
 }
 bool SqlitePrefsStore::DeleteAll() {
     // Only the preference keys: the save backups and the kept-aside saves stay.
     impl_->values.clear();
     impl_->pending.clear();
     impl_->pendingDeleteAll = true;
+    return impl_->FlushUnlessHeld();
+}
+void SqlitePrefsStore::HoldWrites() { ++impl_->holds; }
+bool SqlitePrefsStore::ReleaseWrites() {
+    if (impl_->holds > 0 && --impl_->holds > 0) return !impl_->writeFailing;
+    // Nothing changed: no transaction at all (a still frame costs the disk nothing).
+    const bool retry = std::exchange(impl_->retryAtRelease, false);
+    if (!impl_->HasPending() && !retry) return !impl_->writeFailing;
     return impl_->Flush();
 }
 
@@ -803,27 +826,35 @@ bool SqlitePrefsStore::CommitSave(const std::string& key, const std::string& tex
     // A backup row every few saves (see kSaveBackupEvery).
     if (!impl_->backedUpThisRun || ++impl_->savesSinceBackup >= kBackupEverySaves)
         impl_->RememberBackup(text);
-    return impl_->Flush();
+    return impl_->FlushUnlessHeld();
 }
 bool SqlitePrefsStore::PushSaveBackup(const std::string& text) {
     impl_->RememberBackup(text);
-    return impl_->Flush();
+    return impl_->FlushUnlessHeld();
 }
 std::vector<std::string> SqlitePrefsStore::Backups() {
     return {impl_->backups.begin(), impl_->backups.end()};
 }
 bool SqlitePrefsStore::QuarantineSave(const std::string& text, const std::string& reason) {
     for (const auto& q : impl_->quarantine)
-        if (q.text == text) return impl_->pendingQuarantine.empty() || impl_->Flush();
+        if (q.text == text) return impl_->pendingQuarantine.empty() || impl_->FlushUnlessHeld();
     QuarantinedSave q{NowText(), reason, text};
     impl_->quarantine.insert(impl_->quarantine.begin(), q);
     impl_->pendingQuarantine.push_back(std::move(q));
-    return impl_->Flush();
+    return impl_->FlushUnlessHeld();
 }
 std::vector<QuarantinedSave> SqlitePrefsStore::Quarantined() { return impl_->quarantine; }
 const StoreHealth& SqlitePrefsStore::health() const { return impl_->health; }
-bool SqlitePrefsStore::RetryWrites() { return impl_->Flush(); }
+bool SqlitePrefsStore::RetryWrites() {
+    // Inside a held frame the retry is the frame's own commit: never half a frame.
+    if (impl_->holds > 0) {
+        impl_->retryAtRelease = true;
+        return !impl_->writeFailing;
+    }
+    return impl_->Flush();
+}
 const std::string& SqlitePrefsStore::path() const { return impl_->path; }
+long long SqlitePrefsStore::transactions() const { return impl_->transactions; }
 size_t SqlitePrefsStore::pendingWrites() const {
     return impl_->pending.size() + impl_->pendingBackups.size() + impl_->pendingQuarantine.size() +
            (impl_->pendingDeleteAll ? 1 : 0);

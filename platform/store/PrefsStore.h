@@ -1,7 +1,9 @@
 #pragma once
 // The player's preferences, kept in one SQLite database `prefs.sqlite3` in the data
-// folder. WAL journal with synchronous=FULL and one commit per setter: a crash or a
-// power cut never loses a value the game was told is stored, nor leaves half of one.
+// folder. WAL journal with synchronous=FULL and one commit per setter, or per held
+// group of setters (HoldWrites/ReleaseWrites: the world holds one for every frame): a
+// crash or a power cut never loses a value the game was told is stored, nor leaves
+// half of a commit.
 //
 // Reads come from a copy in memory loaded at open; every setter writes through. When
 // the disk refuses a write (read-only or full folder) the value stays in memory, the
@@ -35,6 +37,8 @@ public:
     bool HasKey(const std::string& key) override;
     bool DeleteKey(const std::string& key) override;
     bool DeleteAll() override;
+    void HoldWrites() override;
+    bool ReleaseWrites() override;
 
     // ISaveArchive
     bool CommitSave(const std::string& key, const std::string& text) override;
@@ -49,6 +53,8 @@ public:
     const std::string& path() const;
     // Values written in memory but not yet on disk.
     size_t pendingWrites() const;
+    // Transactions that reached the disk since the store opened.
+    long long transactions() const;
 
 private:
     struct Impl;

@@ -200,6 +200,7 @@ TEST(StartupFlow, DamagedSaveIsReportedOnTheTitle) {
         ASSERT_TRUE(Info::Chef_Save_Item::Singleton().Save_Start());
         // Not every save is backed up; the end of a shift keeps its save in the ring.
         Info::My::Singleton().KeepSaveBackup();
+        ASSERT_TRUE(h.world().Commit());
         ASSERT_TRUE(h.world().prefs().SetString("csi", "%%% not a save %%%"));
     }
     zt::GameHarness h(Start(dir.path(), kFirstStart + 60));

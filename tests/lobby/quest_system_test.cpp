@@ -98,6 +98,7 @@ TEST_F(Quests, EachReportMovesOnlyItsOwnFamily) {
         SCOPED_TRACE(c.code);
         One(c.code, 1000);
         c.report(quest());
+        h.world().Commit();  // the end of the report's frame
         EXPECT_EQ(quest().nCurrent_Quest_Count, c.progress);
         EXPECT_FALSE(quest().bQuest_Clear);
         EXPECT_EQ(saves > 0, c.saved);
@@ -113,8 +114,10 @@ TEST_F(Quests, AClearedQuestTakesNoMoreReports) {
     quest().Check_Quest_Use_Money(600);
     EXPECT_TRUE(quest().bQuest_Clear);
     EXPECT_EQ(quest().nCurrent_Quest_Count, 1200);
+    h.world().Commit();
     saves = 0;
     quest().Check_Quest_Use_Money(600);
+    h.world().Commit();
     EXPECT_EQ(quest().nCurrent_Quest_Count, 1200);
     EXPECT_EQ(saves, 0);
     // Cleared is not stored: it follows from the stored progress on the next start.

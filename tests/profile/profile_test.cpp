@@ -35,6 +35,7 @@ protected:
     }
     // The stored record, read back from the preference key.
     Chef_Save_Item Stored() {
+        engine::World::Current().Commit();  // the end of the frame that made the change
         Chef_Save_Item r;
         EXPECT_TRUE(r.FromStoredText(prefs_->GetString("csi").value_or("")).clean);
         return r;

@@ -126,6 +126,8 @@ nlohmann::ordered_json GameHarness::SaveRecord() {
 }
 
 nlohmann::ordered_json GameHarness::StoredSaveRecord() {
+    // A test that called game code between frames ends that "frame" here: its commit.
+    if (!world().inFrame()) world().Commit();
     auto text = world().prefs().GetString("csi");
     if (!text) return nullptr;
     Info::Chef_Save_Item stored;
