@@ -27,6 +27,14 @@ void InputManager::SetBaseEscapeAction(std::function<void()> act) {
     escapeStack.push_back(std::move(act));
 }
 
+void InputManager::Quitting(engine::World& world) {
+    engine::World* previous = engine::World::CurrentOrNull();
+    engine::World::SetCurrent(&world);
+    if (auto* im = world.slots.Find<InputManager>(); im && im->quitAction) im->quitAction();
+    world.Commit();
+    engine::World::SetCurrent(previous ? previous : &world);
+}
+
 void InputManager::OnBackKey() {
     if (!escapeStack.empty()) {
         // Run without removing: the popup's Close pops it. Copied, since it may.

@@ -27,6 +27,13 @@ public:
     // What losing the window focus does; set by the scene code that cares (the shift
     // pauses itself). The app layer only routes the event and knows no scene.
     std::function<void()> focusLostAction;
+    // What the game does when it is closed (the window's close, a stop signal, the end
+    // of a driver session) before its last commit; set by the scene code that cares
+    // (a running shift is settled as closed early, as "Close the shop" does).
+    std::function<void()> quitAction;
+    // Runs the quit action of `world`'s input manager, if any, and commits what it
+    // and the last frame changed. The program calls it once, as it ends.
+    static void Quitting(engine::World& world);
     // The setting (1 or 0) that keeps the music playing at its volume in the background.
     static constexpr const char* kMusicInBackgroundKey = "MusicInBackground";
     void Update() override;

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "BuildConfig.h"
+#include "app/InputManager.h"
 #include "data/Security.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/Driver.h"
@@ -307,6 +308,13 @@ public:
             std::error_code moveEc;
             fs::rename(paths.logFile, paths.logFile + ".old", moveEc);
         }
+        // A FIFO or a device there would hold the start until someone reads it.
+        std::error_code stEc;
+        const auto st = fs::status(paths.logFile, stEc);
+        if (!stEc && st.type() != fs::file_type::not_found && st.type() != fs::file_type::regular) {
+            error = "the log file " + paths.logFile + " is not a regular file";
+            return false;
+        }
         file_.open(paths.logFile, std::ios::app);
         if (!file_) {
             error = "cannot write the log file " + paths.logFile + (ec ? ": " + ec.message() : "");
@@ -426,10 +434,13 @@ int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const Progra
     if (o.driver) {
         headless::DriverHooks dh;
         dh.save = MakeSaveAccess();
+        dh.stopped = [] { return g_stopSignal.load(); };
         if (hooks.makeOffscreenRenderer)
             dh.makeRenderer = [&hooks] { return hooks.makeOffscreenRenderer(720, 1280); };
         headless::Driver driver(game, std::move(dh));
-        return driver.Run(in, out);
+        const int code = driver.Run(in, out);
+        InputManager::Quitting(game.world());
+        return code;
     }
 
     if (o.frames > 0) {
@@ -457,6 +468,7 @@ int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const Progra
         }
         engine::Log::Info("===> picture written: " + o.screenshot);
     }
+    InputManager::Quitting(game.world());
     return 0;
 }
 
@@ -478,6 +490,9 @@ int RunWindow(const ProgramOptions& o, const ProgramPaths& paths, const ProgramH
     if (hooks.registerGame) hooks.registerGame(world);
     LoadFirstScene(world);
     int code = hooks.runWindowed(world, o, paths);
+    // The window is closed (its close button, a stop signal, the quit answer): a shift
+    // still running is settled, and the last changes are committed.
+    InputManager::Quitting(world);
     return code;
 }
 }  // namespace
@@ -515,6 +530,31 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
         err << "zindorra: this build has no window backend; run it with --headless or --driver\n";
         return 1;
     }
+
+    // Ctrl+C and SIGTERM end a headless run cleanly (the window backend handles its own
+    // quit). Without SA_RESTART: a driver waiting for its next line, or a start waiting
+    // on a file, is woken by the signal and ends instead of waiting on.
+    struct StopSignals {
+        struct sigaction oldInt {
+        }, oldTerm{};
+        bool on = false;
+        void Install() {
+            g_stopSignal = false;
+            struct sigaction stop {};
+            stop.sa_handler = OnStopSignal;
+            sigemptyset(&stop.sa_mask);
+            stop.sa_flags = 0;
+            sigaction(SIGINT, &stop, &oldInt);
+            sigaction(SIGTERM, &stop, &oldTerm);
+            on = true;
+        }
+        ~StopSignals() {
+            if (!on) return;
+            sigaction(SIGINT, &oldInt, nullptr);
+            sigaction(SIGTERM, &oldTerm, nullptr);
+        }
+    } stopSignals;
+    if (o.headless) stopSignals.Install();
 
     std::error_code ec;
     fs::create_directories(paths.dataDir, ec);
@@ -566,13 +606,7 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
 
     int code = 0;
     if (o.headless) {
-        // Ctrl+C ends a headless run cleanly (the window backend handles its own quit).
-        g_stopSignal = false;
-        auto oldInt = std::signal(SIGINT, OnStopSignal);
-        auto oldTerm = std::signal(SIGTERM, OnStopSignal);
         code = RunHeadless(o, paths, hooks, in, out, err);
-        std::signal(SIGINT, oldInt);
-        std::signal(SIGTERM, oldTerm);
     } else {
         code = RunWindow(o, paths, hooks, err);
     }

@@ -464,6 +464,13 @@ void InGame::OnFocusLost() {
     UIManager::Singleton().Open(PauseMenuPopup::kClassName);
 }
 
+void InGame::OnQuit() {
+    InGame* g = Singleton();
+    if (!g || !g->isInitialize || g->isEndGame) return;
+    engine::Log::Info("===> the game closes during a shift: the shift is settled as closed early");
+    g->SetEndGame();
+}
+
 namespace {
 engine::Color Toward(engine::Color c, engine::Color target, float k) {
     return {c.r + (target.r - c.r) * k, c.g + (target.g - c.g) * k, c.b + (target.b - c.b) * k,

@@ -62,6 +62,8 @@ public:
     void OnClick_ReturnLobby();
     // The window lost the focus: a running shift opens its pause menu.
     static void OnFocusLost();
+    // The game is being closed: a running shift is settled as closed early.
+    static void OnQuit();
     // The clock as the player reads it ("65:30").
     static std::string ClockText(float seconds);
 

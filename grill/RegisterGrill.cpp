@@ -37,6 +37,8 @@ void RegisterGrill(engine::World& world) {
     engine::World::SetCurrent(&world);
     // A shift left running in a window in the background pauses itself.
     InputManager::Singleton().focusLostAction = [] { InGame::OnFocusLost(); };
+    // Closing the game in a shift keeps what it earned: the shift is settled first.
+    InputManager::Singleton().quitAction = [] { InGame::OnQuit(); };
     // The shift's keys (plates, seats, items, auto switches, pause).
     ShiftKeys::Install(world);
     engine::World::SetCurrent(previous);

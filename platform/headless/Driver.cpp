@@ -94,7 +94,9 @@ Driver::Driver(HeadlessGame& game, DriverHooks hooks) : game_(game), hooks_(std:
 
 int Driver::Run(std::istream& in, std::ostream& out) {
     std::string line;
-    while (!finished_ && std::getline(in, line)) {
+    auto stopped = [this] { return hooks_.stopped && hooks_.stopped(); };
+    while (!finished_ && !stopped() && std::getline(in, line)) {
+        if (stopped()) break;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
         Json answer = Handle(line);
@@ -329,6 +331,10 @@ Json Driver::ClockCmd(const In& req) {
     if (utc) {
         if (utc->is_string()) when = engine::ParseIsoUtc(utc->get<std::string>());
         if (!when) return Fail("\"utc\" must be a time like \"2027-01-01T12:00:00Z\"");
+        // The game's time texts hold four-digit years from 1970 on.
+        constexpr int64_t kFirst = 0, kLast = 253402300799;  // 1970-01-01 .. 9999-12-31T23:59:59Z
+        if (*when < kFirst || *when > kLast)
+            return Fail("\"utc\" must be a time from 1970-01-01T00:00:00Z to 9999-12-31T23:59:59Z");
     }
     std::optional<long long> off;
     if (offset) {

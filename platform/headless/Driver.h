@@ -27,6 +27,8 @@ struct DriverHooks {
     SaveAccess save;
     // Makes a renderer the first time a screenshot is asked for (null = cannot draw).
     std::function<std::shared_ptr<engine::IRenderer>()> makeRenderer;
+    // True once the session must end (a stop signal): no further line is answered.
+    std::function<bool()> stopped;
 };
 
 class Driver {

@@ -1,7 +1,13 @@
 #include "platform/sdl/WindowSettings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +18,7 @@ namespace sdlbackend {
 
 namespace {
 constexpr int kMinW = 180, kMinH = 320;
+constexpr int kMaxSettingsBytes = 4096;  // a settings file is a few lines
 
 std::optional<int> ToInt(const std::string& v) {
     if (v.empty() || v.size() > 6) return std::nullopt;
@@ -65,10 +72,41 @@ std::string FormatWindowSettings(const WindowSettings& s) {
 std::optional<WindowSettings> LoadWindowSettings(const std::string& dir) {
     if (dir.empty()) return std::nullopt;
     std::filesystem::path file = std::filesystem::path(dir) / "window.cfg";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto s = ParseWindowSettings(text.substr(0, 4096));
+    // Never waits: a FIFO or a device there would hold the start for good. Only a
+    // small regular file is read; anything else is said and the default window opens.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            engine::Log::Warning("window: cannot read " + file.string() + " (" + std::strerror(errno) +
+                                 "); the window starts at its default size");
+        return std::nullopt;
+    }
+    struct stat st {};
+    std::string problem;
+    if (::fstat(fd, &st) != 0)
+        problem = std::string("cannot look at it: ") + std::strerror(errno);
+    else if (S_ISDIR(st.st_mode))
+        problem = "it is a folder, not a file";
+    else if (!S_ISREG(st.st_mode))
+        problem = "it is not a regular file";
+    else if (st.st_size > kMaxSettingsBytes)
+        problem = "it is " + std::to_string(static_cast<long long>(st.st_size)) +
+                  " bytes, far more than settings take";
+    std::string text;
+    if (problem.empty()) {
+        char buf[kMaxSettingsBytes];
+        ssize_t n = 0;
+        while ((n = ::read(fd, buf, sizeof buf)) > 0 && text.size() < static_cast<size_t>(kMaxSettingsBytes))
+            text.append(buf, static_cast<size_t>(n));
+        if (n < 0) problem = std::string("cannot read it: ") + std::strerror(errno);
+    }
+    ::close(fd);
+    if (!problem.empty()) {
+        engine::Log::Warning("window: " + file.string() + " is left alone (" + problem +
+                             "); the window starts at its default size");
+        return std::nullopt;
+    }
+    auto s = ParseWindowSettings(text.substr(0, kMaxSettingsBytes));
     if (!s)
         engine::Log::Warning("window: " + file.string() +
                              " is unreadable; the window starts at its default size");
@@ -81,14 +119,20 @@ bool SaveWindowSettings(const std::string& dir, const WindowSettings& s) {
     std::filesystem::path file = std::filesystem::path(dir) / "window.cfg";
     std::filesystem::path tmp = file;
     tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << FormatWindowSettings(s);
-        out.flush();
-        if (!out) {
-            engine::Log::Warning("window: cannot write " + tmp.string());
-            return false;
-        }
+    // The temporary file is made new, never opened through a link someone left there.
+    ::unlink(tmp.c_str());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        engine::Log::Warning("window: cannot write " + tmp.string() + " (" + std::strerror(errno) + ")");
+        return false;
+    }
+    const std::string text = FormatWindowSettings(s);
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        engine::Log::Warning("window: cannot write " + tmp.string());
+        ::unlink(tmp.c_str());
+        return false;
     }
     std::filesystem::rename(tmp, file, ec);
     if (ec) {

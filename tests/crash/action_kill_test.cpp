@@ -70,8 +70,7 @@ const std::vector<Action>& Actions() {
              ASSERT_TRUE(h.Tap(rows->children()[0]->Path() + "/left"));
          },
          true},
-        {"buff_box_items",
-         [](zt::GameHarness& h, Record&) { ShowShop(h); },
+        {"buff_box_items", [](zt::GameHarness& h, Record&) { ShowShop(h); },
          [](zt::GameHarness& h) { ASSERT_TRUE(h.Tap(std::string(kShop) + "/buff_View/grid/box_4")); }, true},
         {"mail_claim",
          [](zt::GameHarness& h, Record& r) {
@@ -80,8 +79,7 @@ const std::vector<Action>& Actions() {
              (void)h;
          },
          [](zt::GameHarness& h) { mail::Claim(0, h.world().random); }},
-        {"quest_reward",
-         [](zt::GameHarness&, Record& r) { r.quest_Current_Count = 1000000; },
+        {"quest_reward", [](zt::GameHarness&, Record& r) { r.quest_Current_Count = 1000000; },
          [](zt::GameHarness&) {
              auto& q = lobby::QuestSystem::Singleton();
              q.Initialize();
@@ -159,7 +157,8 @@ long ShimCommits() {
 nlohmann::json StoredRecord(const std::string& dir, std::string* problem) {
     auto store = store::OpenPrefsStore(dir);
     const auto& health = store->health();
-    if (health.damagedSetAside || health.memoryOnly) *problem = "store did not open cleanly: " + health.message;
+    if (health.damagedSetAside || health.memoryOnly)
+        *problem = "store did not open cleanly: " + health.message;
     Record r;
     auto d = r.FromStoredText(store->GetString("csi").value_or(""));
     if (!d.parsed || !d.clean) return nullptr;
@@ -192,12 +191,15 @@ TEST(ActionKillChild, Run) {
     if (action->tap) {
         action->act(h);
     } else {
-        h.world().AddTimer(nullptr, [&] { action->act(h); }, 0, 0, false);
+        h.world().AddTimer(
+            nullptr, [&] { action->act(h); }, 0, 0, false);
         h.StepFrames(1);
     }
     const auto after = record.ToJsonValue();
     const long commitsAfter = ShimCommits();
-    nlohmann::json out = {{"before", before}, {"after", after}, {"commitsBefore", commitsBefore},
+    nlohmann::json out = {{"before", before},
+                          {"after", after},
+                          {"commitsBefore", commitsBefore},
                           {"commitsAfter", commitsAfter}};
     std::printf("ACTION-RESULT %s\n", out.dump().c_str());
     std::fflush(stdout);

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/store/PrefsStore.h"
+#include "profile/Chef_Save_Item.h"
 #include "support/ChildProcess.h"
 #include "support/GameHarness.h"
 
@@ -375,3 +379,61 @@ TEST(Program, OneCopyPerDataFolder) {
 }
 
 }  // namespace
+
+// A stop signal ends the game wherever it waits: a driver waiting for its next line,
+// and a start whose log file is a FIFO nobody reads (that file is left alone).
+TEST(Program, StopSignalAndOddLogFileNeverHoldTheGame) {
+    zt::TempDir dir;
+    {
+        zt::ChildProcess child;
+        std::string error;
+        zt::ProcessOptions o = WithEnv({{"HOME", dir.path()}, {"XDG_STATE_HOME", dir.File("state")}});
+        ASSERT_TRUE(child.Start(ZINDORRA_GAME_BINARY, {"--driver", "--data-dir", dir.File("data")}, o, error))
+            << error;
+        ASSERT_TRUE(child.Send("{\"cmd\":\"step\",\"frames\":10}\n"));
+        ASSERT_TRUE(child.ReadLine(30).has_value()) << child.err();
+        ::kill(child.pid(), SIGTERM);
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_FALSE(child.ReadLine(10).has_value()) << "the driver still answers after the signal";
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(8))
+            << "the driver kept waiting";
+        auto end = child.Wait(10);
+        EXPECT_EQ(end.exitCode, 0) << end.err;
+    }
+    std::filesystem::create_directories(dir.File("state2/zindorra"));
+    ASSERT_EQ(::mkfifo(dir.File("state2/zindorra/zindorra.log").c_str(), 0644), 0);
+    zt::ProcessOptions o = WithEnv({{"HOME", dir.path()}, {"XDG_STATE_HOME", dir.File("state2")}});
+    o.timeoutSeconds = 30;
+    auto r = zt::RunProcess({"--headless", "--frames", "5", "--data-dir", dir.File("data2")}, o);
+    EXPECT_FALSE(r.timedOut) << "the start waited on the FIFO";
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.err, "not a regular file")) << r.err;
+}
+
+// Before the title reads the stored record (the maker's other games come first) the
+// driver neither shows nor writes it: a new game's values never land on the player's.
+TEST(Program, SaveCommandsWaitForTheStoredRecord) {
+    zt::TempDir dir;
+    const std::vector<std::string> args = {"--driver", "--data-dir", dir.File("data")};
+    zt::ProcessOptions o = WithEnv({{"HOME", dir.path()}, {"XDG_STATE_HOME", dir.File("state")}});
+    o.stdinText =
+        "{\"cmd\":\"step\",\"seconds\":5}\n"
+        "{\"cmd\":\"save.set\",\"field\":\"save_Ruby\",\"value\":4321}\n"
+        "{\"cmd\":\"quit\"}\n";
+    auto first = zt::RunProcess(args, o);
+    ASSERT_TRUE(Contains(first.out, "\"ok\":true")) << first.out << first.err;
+    // The second start shows the other games before the title: the record is not read.
+    o.stdinText =
+        "{\"cmd\":\"step\",\"frames\":2}\n"
+        "{\"cmd\":\"save.set\",\"field\":\"save_Money\",\"value\":5}\n"
+        "{\"cmd\":\"save.get\",\"field\":\"save_Ruby\"}\n"
+        "{\"cmd\":\"quit\"}\n";
+    auto second = zt::RunProcess(args, o);
+    EXPECT_TRUE(Contains(second.out, "not read yet")) << second.out;
+    EXPECT_TRUE(Contains(second.out, "no save record yet")) << second.out;
+    auto store = store::OpenPrefsStore(dir.File("data"));
+    Info::Chef_Save_Item stored;
+    ASSERT_TRUE(stored.FromStoredText(store->GetString("csi").value_or("")).clean);
+    EXPECT_EQ(stored.save_Ruby, 4321);
+    EXPECT_EQ(stored.save_Money, 20000);
+}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/InputManager.h"
 #include "grill/CustomerSystem.h"
 #include "grill/InGame.h"
 #include "platform/engine/Log.h"
@@ -53,4 +54,26 @@ TEST(ShiftCommits, ABusyShiftCommitsAtMostOnceAFrame) {
     EXPECT_GT(still, frames / 2);
     std::printf("frames %lld, commits %lld, served %d\n", frames, store->transactions(), served);
     engine::World::SetCurrent(nullptr);
+}
+
+// Closing the game in a running shift (the window's close, a stop signal) settles it as
+// closed early: the takings reach the record with the quest progress of that shift.
+TEST(ShiftCommits, ClosingTheGameInAShiftKeepsWhatItEarned) {
+    zt::GameHarness h;
+    zt::WalkToLobby(h);
+    const int money = Info::Chef_Save_Item::Singleton().save_Money;
+    ASSERT_TRUE(h.Tap("Canvas/start_Button"));
+    ASSERT_TRUE(h.StepUntil([&] { return InGame::Singleton() && InGame::Singleton()->isInitialize; }, 10));
+    int earned = 0;
+    for (int f = 0; f < 60 * 22; ++f) {
+        zt::ShiftBot::Act();
+        h.StepFrames(1);
+        earned = InGame::Singleton()->money;
+    }
+    ASSERT_GT(earned, 0) << "the cook must really sell";
+    InputManager::Quitting(h.world());
+    const auto stored = h.StoredSaveRecord();
+    EXPECT_GE(stored["save_Money"].get<int>(), money + earned);
+    EXPECT_EQ(stored["quest_Current_Count"], Info::Chef_Save_Item::Singleton().quest_Current_Count);
+    EXPECT_TRUE(InGame::Singleton()->isEndGame);
 }

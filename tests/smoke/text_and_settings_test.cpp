@@ -1,8 +1,10 @@
 // Line breaking and the remembered window size: the rules apart from SDL.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -134,6 +136,46 @@ TEST(WindowSettings, SavedFileSurvivesARestartAndDamageFallsBack) {
     EXPECT_FALSE(std::filesystem::exists(dir / "window.cfg.tmp"));
     std::ofstream(dir / "window.cfg") << "width=";
     EXPECT_FALSE(sdlbackend::LoadWindowSettings(dir.string()));
+    std::filesystem::remove_all(dir);
+}
+
+// What may lie where the settings file should be: each gives the default window at
+// once (never a wait or an exit), and a save never writes through a planted link.
+TEST(WindowSettings, OddFilesGiveTheDefaultWindowAndNoWait) {
+    auto dir = std::filesystem::temp_directory_path() / ("zindorra-wodd-" + std::to_string(::getpid()));
+    const auto cfg = dir / "window.cfg";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"folder", [&] { std::filesystem::create_directory(cfg); }},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(cfg.c_str(), 0644), 0); }},
+        {"device", [&] { std::filesystem::create_symlink("/dev/zero", cfg); }},
+        {"huge",
+         [&] {
+             std::ofstream out(cfg);
+             out << "width=500\nheight=890\n" << std::string(1 << 20, '#');
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        c.make();
+        EXPECT_FALSE(sdlbackend::LoadWindowSettings(dir.string()));
+    }
+    // A link planted as the temporary file is replaced, its target left alone.
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto target = dir / "elsewhere";
+    std::ofstream(target) << "keep";
+    std::filesystem::create_symlink(target, dir / "window.cfg.tmp");
+    ASSERT_TRUE(sdlbackend::SaveWindowSettings(dir.string(), {500, 890, false}));
+    std::ifstream kept(target);
+    std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "keep");
+    ASSERT_TRUE(sdlbackend::LoadWindowSettings(dir.string()));
     std::filesystem::remove_all(dir);
 }
 
