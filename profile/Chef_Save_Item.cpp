@@ -7,6 +7,7 @@
 
 #include "BuildConfig.h"
 #include "data/GlobalDefine.h"
+#include "data/ProgressionTables.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SaveArchive.h"
 #include "platform/engine/World.h"
@@ -69,6 +70,11 @@ void ForEachField(Record& r, F&& f) {
     f("isTemple_Open", r.isTemple_Open);
     f("today_Time", r.today_Time);
 }
+
+// Every field above is written by every release so far: a stored record that lacks one
+// was cut or edited, not written by an older game. Fields added later go after them
+// and may be missing (an older record: they keep their new-save values).
+constexpr int kRequiredFields = 46;
 
 template <class T>
 struct IsArray : std::false_type {};
@@ -202,14 +208,27 @@ Chef_Save_Item::Decoded Chef_Save_Item::FromJson(const std::string& json) {
         d.problem = "the record is not a JSON object";
         return d;
     }
-    d.parsed = true;
     d.clean = true;
+    int index = 0, found = 0;
+    std::string missing;
     ForEachField(*this, [&](const char* name, auto& v) {
+        const bool required = index++ < kRequiredFields;
         auto it = j.find(name);
-        if (it == j.end()) return;  // an older record: keeps its new-save value
+        if (it == j.end()) {
+            // A field added after this record was written keeps its new-save value.
+            if (required) missing += std::string(missing.empty() ? "" : ", ") + name;
+            return;
+        }
+        ++found;
         auto copy = v;
         if (ReadValue(*it, copy)) {
             v = copy;
+            if constexpr (IsArray<std::decay_t<decltype(v)>>::value) {
+                if (it->size() < copy.size())
+                    d.corrections += std::string(d.corrections.empty() ? "" : "; ") + name + " has " +
+                                     std::to_string(it->size()) + " of " + std::to_string(copy.size()) +
+                                     " entries (the rest start from new-save values)";
+            }
             return;
         }
         // A partly readable array keeps its readable entries.
@@ -223,6 +242,17 @@ Chef_Save_Item::Decoded Chef_Save_Item::FromJson(const std::string& json) {
             d.problem = "wrong type: ";
         d.problem += name;
     });
+    // No field at all ("{}" or another program's object): nothing of a record is there.
+    d.parsed = found > 0;
+    if (!d.parsed) {
+        d.clean = false;
+        d.problem = "the record holds none of its fields";
+        return d;
+    }
+    if (!missing.empty()) {
+        d.clean = false;
+        d.problem += std::string(d.problem.empty() ? "" : "; ") + "missing: " + missing;
+    }
     return d;
 }
 
@@ -370,7 +400,9 @@ std::string Chef_Save_Item::KeepValuesInRange() {
     c.Int("pass_Daily_WaitTime", pass_Daily_WaitTime, 0);
     c.Int("pass_WaitTime", pass_WaitTime, 0);
     c.Ints("save_achieve_Now_Count", save_achieve_Now_Count, 0);
-    c.Ints("temple_Unit_Level", temple_Unit_Level, 0);  // units level up without limit
+    // Units level up without a limit a player could reach (each level-up takes longer
+    // than the last); the top keeps every price, time and bonus well inside 32 bits.
+    c.Ints("temple_Unit_Level", temple_Unit_Level, 0, kMaxTempleUnitLevel);
     c.Ints("isLvUp_Temple_Unit", isLvUp_Temple_Unit, 0, 1);
     c.Ints("mission_Count", mission_Count, 0);
     // The pass lanes: the last row claimed, at most every row of the track.
@@ -383,7 +415,7 @@ std::string Chef_Save_Item::KeepValuesInRange() {
               questRows > 0 ? questRows : -1);
     }
     c.Int("passDaily[2]", passDaily[2], 0);
-    c.Int("quest_Current_Level", quest_Current_Level, 1);
+    c.Int("quest_Current_Level", quest_Current_Level, 1, Data::QuestData::kLastQuest);
     c.Int("quest_Current_Count", quest_Current_Count, 0);
     c.Int("temple_Open_Step", temple_Open_Step, 0, 20);
     c.Int("isTemple_Open", isTemple_Open, 0, 1);
@@ -428,7 +460,8 @@ void Chef_Save_Item::Load_Start() {
     auto d = loaded.FromStoredText(stored);
     if (d.parsed && d.clean) {
         loadStatus_ = LoadStatus::Ok;
-        const std::string changes = CopyLoaded(loaded);
+        std::string changes = CopyLoaded(loaded);
+        if (!d.corrections.empty()) changes = d.corrections + (changes.empty() ? "" : "; " + changes);
         if (changes.empty()) return;
         // Readable, but holding values the game never writes (an edited or damaged
         // record). Play goes on with the nearest sound values; the text as it was is

@@ -13,6 +13,9 @@
 
 namespace Info {
 
+// The highest temple unit level a record may hold (see KeepValuesInRange).
+inline constexpr int kMaxTempleUnitLevel = 999;
+
 class Chef_Save_Item : public engine::ICommitPart {
 public:
     // How the last Load_Start went; the title screen tells the player when it is not Ok.
@@ -115,12 +118,15 @@ public:
     nlohmann::ordered_json ToJsonValue() const;
     // Result of reading a stored JSON text into a fresh record.
     struct Decoded {
-        bool parsed = false;  // the text is a JSON object
-        bool clean = false;   // and every member present had the right type
-        std::string problem;  // what was wrong, for the log
+        bool parsed = false;      // the text is a JSON object holding fields of a record
+        bool clean = false;       // and every field today's game writes is there, of its type
+        std::string problem;      // what was wrong, for the log
+        std::string corrections;  // readable but filled in (an array shorter than its field)
     };
     // Reads `json` into *this starting from new-save values: members missing keep
-    // them, and so do members of the wrong type (reported in the result).
+    // them, and so do members of the wrong type (reported in the result). A member
+    // today's game always writes that is missing makes the read unclean (the record
+    // was cut or edited); fields added after today's release may be missing.
     Decoded FromJson(const std::string& json);
     // Decrypts and reads a stored text.
     Decoded FromStoredText(const std::string& text);

@@ -158,24 +158,25 @@ TEST_F(SaveTest, SaveThenLoadKeepsEveryField) {
 }
 
 TEST_F(SaveTest, LoadCopiesByTheRecordsOwnRules) {
-    // An older or stranger record: members missing, arrays short and long, mails never claimed.
-    std::string longUnits = "[";
-    for (int i = 1; i <= 25; ++i) longUnits += std::to_string(i) + (i < 25 ? "," : "]");
-    const std::string json = R"({"meat_Level":4,"save_ADD_Mail_AD_Time":"2027-01-09T00:00:00Z",)"
-                             R"("save_Mail_AD_Time":["","2027-01-05T10:20:30Z"],"mission_Count":[1,2],)"
-                             R"("temple_Unit_Level":)" +
-                             longUnits + R"(,"today_Time":"2026-12-31T23:59:59Z"})";
+    // A stranger record: an array longer than its field, mails never claimed, the
+    // add-mail time set. (A record missing fields is damaged: see GarbledCases.)
+    auto j = Chef_Save_Item{}.ToJsonValue();
+    j["meat_Level"] = 4;
+    j["save_ADD_Mail_AD_Time"] = "2027-01-09T00:00:00Z";
+    j["save_Mail_AD_Time"] = {"", "2027-01-05T10:20:30Z", "", "", ""};
+    j["temple_Unit_Level"] = nlohmann::ordered_json::array();
+    for (int i = 1; i <= 25; ++i) j["temple_Unit_Level"].push_back(i);
+    j["today_Time"] = "2026-12-31T23:59:59Z";
+    const std::string json = j.dump();
     StoreText(Sealed(json));
     auto& r = Boot();
 
     EXPECT_EQ(r.loadStatus(), Status::Ok);
     EXPECT_EQ(r.meat_Level, 4);
-    EXPECT_EQ(r.play_Time, 50);              // missing: new-save value
     EXPECT_EQ(r.save_ADD_Mail_AD_Time, "");  // never copied
     EXPECT_EQ(r.save_Mail_AD_Time[0], Yesterday());
     EXPECT_EQ(r.save_Mail_AD_Time[1], "2027-01-05T10:20:30Z");
     for (int i = 2; i < 5; ++i) EXPECT_EQ(r.save_Mail_AD_Time[i], Yesterday()) << i;
-    EXPECT_EQ(r.mission_Count, (std::array<int, 9>{1, 2, 0, 0, 0, 0, 0, 0, 0}));
     for (int i = 0; i < 20; ++i) EXPECT_EQ(r.temple_Unit_Level[i], i + 1);
     EXPECT_EQ(r.today_Time, "2026-12-31T23:59:59Z");
     // Loading does not write the record back.
@@ -276,6 +277,14 @@ const std::vector<Garbled>& GarbledCases() {
          Status::StartedNew},
         {"JSON that is not a record", [] { return Cryptolect::Encrypt("[1,2,3]", build::kSaveKey); },
          Status::StartedNew},
+        {"an empty object", [] { return Cryptolect::Encrypt("{}", build::kSaveKey); }, Status::StartedNew},
+        {"an object of another program",
+         [] { return Cryptolect::Encrypt(R"({"volume":3})", build::kSaveKey); }, Status::StartedNew},
+        {"a record cut to a few fields",
+         [] {
+             return Cryptolect::Encrypt(R"({"meat_Level":7,"temple_Unit_Level":[1,0,3]})", build::kSaveKey);
+         },
+         Status::Repaired},
         {"wrong types",
          [] {
              return Cryptolect::Encrypt(R"({"meat_Level":7,"save_Money":"lots","save_Ruby":3000000000,)"
@@ -370,6 +379,9 @@ TEST_F(SaveTest, ValuesOutOfRangeAreCorrectedAndTheOriginalKeptAside) {
         {"mission_Count", 4, -2, 0},
         {"isTemple_Open", -1, 2, 1},
         {"temple_Open_Step", -1, 21, 20},
+        {"quest_Current_Level", -1, 9999, 534},  // the last quest
+        {"temple_Unit_Level", 3, 1 << 30, 999},
+        {"mission_Count", -1, {5, 6}, {5, 6, 0, 0, 0, 0, 0, 0, 0}},  // an array cut short
         {"first_Time", -1, "2027-01-01T00:00:00Z and then some", ""},
         {"adBox_Buff_Time", 3, "not a time", ""},
     };
@@ -404,6 +416,16 @@ TEST_F(SaveTest, ValuesOutOfRangeAreCorrectedAndTheOriginalKeptAside) {
         Boot();
         EXPECT_EQ(store_->Quarantined().size(), 1u);  // nothing more to correct
     }
+}
+
+// A record as this release writes it, mid-game (temple, pass, mail, missions, boxes):
+// every later release must read it as it is, with nothing to correct or keep aside.
+TEST_F(SaveTest, ARecordOfThisReleaseLoadsUnchanged) {
+    StoreText(Fixture("release_record.csi"));
+    auto& r = Boot();
+    EXPECT_EQ(r.loadStatus(), Status::Ok);
+    EXPECT_TRUE(store_->Quarantined().empty());
+    EXPECT_EQ(nlohmann::json::parse(r.ToJson()), nlohmann::json::parse(Fixture("release_record.json")));
 }
 
 TEST_F(SaveTest, AnEnormousFieldIsKeptAsideOnceAndNeverSavedAgain) {
