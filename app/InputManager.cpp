@@ -11,6 +11,15 @@ InputManager& InputManager::Singleton() {
     if (auto* im = w.slots.Find<InputManager>(); im && !im->node()->destroyed()) return *im;
     auto* made = w.persistentRoot().AddChild("InputManager")->AddComponent<InputManager>();
     w.slots.Bind(made);
+    // The window's close button quits at once, unless progress is not on the disk: then
+    // the quit question says so first (a second press while it is open quits).
+    w.onCloseRequest = [](engine::World& world) {
+        if (!world.archive().health().memoryOnly) return true;
+        engine::World::SetCurrent(&world);
+        if (auto* open = UIManager::Singleton().FindUI("End_Popup"); open && open->shown()) return true;
+        UIManager::Singleton().Open("End_Popup");
+        return false;
+    };
     return *made;
 }
 
@@ -44,6 +53,11 @@ void InputManager::OnBackKey() {
     }
     switch (GameManager::Singleton().mode) {
         case GameManager::GameMode::Title:
+            // Not saved: the question that says so and can try again.
+            if (engine::World::Current().archive().health().memoryOnly) {
+                UIManager::Singleton().Open("End_Popup");
+                break;
+            }
             UIManager::OpenMessageBox(
                 MessagePopup::Type::OK_CANCLE, Localization::getString("msg_Exit"),
                 [] { engine::World::Current().platform().Quit(); }, [] { UIManager::Singleton().Close(); });

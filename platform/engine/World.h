@@ -159,6 +159,9 @@ public:
     // Called by a window that is minimised and steps no frames, a few times a second:
     // for what must happen exactly while nobody looks (the daily reminder).
     std::function<void(World&)> whileHidden;
+    // The window's close button was pressed: false keeps the game running (it asks the
+    // player first, as when progress is not on the disk). Unset: the window closes.
+    std::function<bool(World&)> onCloseRequest;
 
     // --- commits ------------------------------------------------------------------
     // One player action is one commit. Every frame holds the store's writes; whatever

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -586,13 +587,22 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
         saveSettings();
         windowRenderer->Invalidate();
     };
+    // The window's close button may let the game ask first (World::onCloseRequest); a
+    // stop signal, which SDL also turns into a quit, never does.
+    bool closePressed = false;
     auto handle = [&](const SDL_Event& e) {
         switch (e.type) {
             case SDL_QUIT:
+                if (std::exchange(closePressed, false) && world.onCloseRequest &&
+                    !world.onCloseRequest(world))
+                    break;
                 world.platform().Quit();
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        closePressed = true;
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         minimized = true;
                         break;

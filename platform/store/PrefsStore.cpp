@@ -249,10 +249,11 @@ struct SqlitePrefsStore::Impl {
     std::vector<std::string> pendingBackups;         // oldest first
     std::vector<QuarantinedSave> pendingQuarantine;  // oldest first
     bool writeFailing = false;
-    int holds = 0;  // HoldWrites depth: while above 0, changes wait for the release
-    bool retryAtRelease = false;
-    long long transactions = 0;  // RetryWrites was asked during a hold
-    bool readFromDisk = false;   // what the file held is in memory
+    int holds = 0;                   // HoldWrites depth: while above 0, changes wait for the release
+    bool retryAtRelease = false;     // RetryWrites was asked during a hold
+    bool changedSinceFlush = false;  // a change came after the last attempt to write
+    long long transactions = 0;      // commits that reached the disk
+    bool readFromDisk = false;       // what the file held is in memory
     int savesSinceBackup = 0;
     bool backedUpThisRun = false;
 
@@ -677,6 +678,7 @@ struct SqlitePrefsStore::Impl {
 
     // Writes every pending change in one transaction. False leaves them pending.
     bool Flush() {
+        changedSinceFlush = false;
         if (!db && !TryOpen(false)) return false;
         int rc = Run(begin.get());
         if (rc == SQLITE_OK && pendingDeleteAll) rc = Run(removeAll.get());
@@ -752,6 +754,7 @@ struct SqlitePrefsStore::Impl {
     // Writes now, unless a hold is open: then the change waits for the release and
     // the answer says whether the store is taking writes at all.
     bool FlushUnlessHeld() {
+        changedSinceFlush = true;
         if (holds > 0) return !writeFailing;
         return Flush();
     }
@@ -817,6 +820,9 @@ bool SqlitePrefsStore::ReleaseWrites() {
     // Nothing changed: no transaction at all (a still frame costs the disk nothing).
     const bool retry = std::exchange(impl_->retryAtRelease, false);
     if (!impl_->HasPending() && !retry) return !impl_->writeFailing;
+    // While the disk refuses, a frame tries again only when it changed something (as a
+    // write did before frames were held) or a retry was asked: never every frame.
+    if (impl_->writeFailing && !impl_->changedSinceFlush && !retry) return false;
     return impl_->Flush();
 }
 

@@ -153,4 +153,40 @@ TEST(SaveNotice, FolderThatTakesNoWritesFromTheStartIsSaidOnceOnTheTitleThenInEv
     EXPECT_EQ(h.world().sceneName(), "Lobby");
 }
 
+// Quitting while progress is not on the disk: the question says what quitting loses,
+// "Try again" commits on the spot (and says so when the disk still refuses), and once
+// the disk takes it the question is the plain one. The window's close button asks too.
+TEST(SaveNotice, TheQuitQuestionSaysWhatIsNotSavedAndCanTryAgain) {
+    zt::GameHarness h;
+    ToLobby(h);
+    if (HasFatalFailure()) return;
+    auto& save = Info::Chef_Save_Item::Singleton();
+    FullDisk disk;
+    ASSERT_TRUE(disk.on());
+    save.save_Money += 777;
+    save.MarkChanged();
+    h.StepFrames(2);
+    ASSERT_TRUE(h.world().archive().health().memoryOnly);
+
+    // The window's close button opens the question instead of closing.
+    ASSERT_TRUE(h.world().onCloseRequest);
+    EXPECT_FALSE(h.world().onCloseRequest(h.world()));
+    h.StepFrames(2);
+    const std::string board = "End_Popup/board/";
+    EXPECT_NE(h.Text(board + "title").find("If you quit now"), std::string::npos) << h.Text(board + "title");
+    EXPECT_EQ(h.Text(board + "ok_Button/label"), "Quit anyway");
+    ASSERT_TRUE(h.Tap(board + "retry_Button"));
+    h.StepFrames(1);
+    EXPECT_NE(h.Text(board + "title").find("Still not saved"), std::string::npos) << h.Text(board + "title");
+    EXPECT_FALSE(h.platform().quitRequested());
+
+    disk.Lift();
+    ASSERT_TRUE(h.Tap(board + "retry_Button"));
+    h.StepFrames(1);
+    EXPECT_EQ(h.Text(board + "title"), "Do you want to quit the game?");
+    EXPECT_FALSE(h.Find(board + "retry_Button")->activeInHierarchy());
+    EXPECT_EQ(h.StoredSaveRecord()["save_Money"], save.save_Money);
+    EXPECT_TRUE(h.world().onCloseRequest(h.world())) << "a saved game closes at once";
+}
+
 }  // namespace
