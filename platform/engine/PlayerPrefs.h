@@ -1,7 +1,8 @@
 #pragma once
 // The game's preferences, in the current world's store. Getters give the default
-// when the key is missing (or holds another type); setters are durable when they
-// return true and change nothing when they return false.
+// when the key is missing (or holds another type). Setters change the value at once;
+// inside a frame it reaches the disk with the frame's one commit (World::Commit),
+// outside one at once. False: the store takes no writes now (kept in memory).
 #include <string>
 
 #include "platform/engine/World.h"
@@ -23,7 +24,7 @@ public:
     static bool HasKey(const std::string& key) { return Store().HasKey(key); }
     static bool DeleteKey(const std::string& key) { return Store().DeleteKey(key); }
     static bool DeleteAll() { return Store().DeleteAll(); }
-    // Every setter already wrote through; kept so callers that flush read naturally.
+    // The frame's commit writes every change; kept so callers that flush read naturally.
     static bool Save() { return true; }
 
 private:
