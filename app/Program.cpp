@@ -21,6 +21,7 @@
 
 #include "BuildConfig.h"
 #include "app/InputManager.h"
+#include "app/SaveTransfer.h"
 #include "data/Security.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/Driver.h"
@@ -40,7 +41,7 @@ namespace fs = std::filesystem;
 namespace {
 bool TakesValue(const std::string& flag) {
     return flag == "--data-dir" || flag == "--resources" || flag == "--frames" || flag == "--screenshot" ||
-           flag == "--sim-step";
+           flag == "--sim-step" || flag == "--export-save" || flag == "--import-save";
 }
 
 // Frames are whole numbers; a day of frames at 60 a second is plenty for one run.
@@ -92,6 +93,12 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
             r.options.dataDir = value;
         else if (flag == "--screenshot")
             r.options.screenshot = value;
+        else if (flag == "--export-save")
+            r.options.exportSave = value;
+        else if (flag == "--import-save")
+            r.options.importSave = value;
+        else if (flag == "--yes")
+            r.options.yes = true;
         else if (flag == "--resources") {
             std::error_code ec;
             if (!fs::is_directory(value, ec)) return fail("--resources " + value + ": no such folder");
@@ -124,6 +131,13 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
         return fail(
             "--driver reads its commands from standard input; use its \"step\" and \"screenshot\" commands "
             "instead of --frames and --screenshot");
+    const bool transfer = !r.options.exportSave.empty() || !r.options.importSave.empty();
+    if (!r.options.exportSave.empty() && !r.options.importSave.empty())
+        return fail("give --export-save or --import-save, not both");
+    if (transfer &&
+        (r.options.headless || framesGiven || !r.options.screenshot.empty() || r.options.simStep > 0))
+        return fail("--export-save and --import-save run alone (with --data-dir); they open no game");
+    if (r.options.yes && r.options.importSave.empty()) return fail("--yes answers --import-save's question");
     // A picture needs a last frame: without --frames it is the first one.
     if (!r.options.screenshot.empty() && !framesGiven) r.options.frames = 1;
     return r;
@@ -167,6 +181,10 @@ std::string Usage(const ProgramPaths& paths) {
            "given)\n"
            "  --driver            run without a window and take commands on standard input,\n"
            "                      one JSON object a line (see docs/driver.md)\n"
+           "  --export-save FILE  write the progress to the save file FILE and exit\n"
+           "  --import-save FILE  check the save file FILE, say what it holds and ask before it\n"
+           "                      replaces the progress (kept first as a backup file); then exit\n"
+           "  --yes               with --import-save: replace without asking\n"
            "  --sim-step SECONDS  with --headless or --driver: the game seconds of one frame\n"
            "                      (default 1/60 s, as players play). A coarser step for long simulations,\n"
            "                      e.g. 0.25 (at most " +
@@ -180,6 +198,9 @@ std::string Usage(const ProgramPaths& paths) {
            "Data folder: " +
            paths.dataDir +
            "\n"
+           "Save files:  " +
+           SaveFolder() +
+           " (the options' Export save / Import save)\n"
            "Log file:    " +
            paths.logFile + "\n";
 }
@@ -472,6 +493,95 @@ int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const Progra
     return 0;
 }
 
+// --export-save / --import-save: the stored progress in a world of its own, no scene.
+int RunSaveTransfer(const ProgramOptions& o, const ProgramPaths& paths, std::istream& in, std::ostream& out,
+                    std::ostream& err) {
+    engine::WorldServices s;
+    s.clock = std::make_shared<engine::SystemClock>();
+    auto prefs = OpenPrefs(paths.dataDir, err);
+    s.prefs = prefs;
+    s.archive = prefs;
+    engine::World world(std::move(s));
+    engine::World::SetCurrent(&world);
+    // The record's check reads the pass tables.
+    for (auto& root : ResourceRoots(o.resources)) world.resources.AddRoot(root);
+    auto& my = Info::My::Singleton();
+    my.Init();
+    auto& record = Info::Chef_Save_Item::Singleton();
+    const bool stored = !my.csi.empty() || !world.archive().Backups().empty();
+    if (stored) {
+        record.Load_Start();
+        my.Init();
+    }
+
+    if (!o.exportSave.empty()) {
+        if (!stored) {
+            err << "zindorra: no progress is stored in " << paths.dataDir << " yet: nothing to export\n";
+            return 1;
+        }
+        std::string error;
+        if (!ExportSave(world, o.exportSave, error)) {
+            err << "zindorra: could not write " << o.exportSave << ": " << error << "\n";
+            return 1;
+        }
+        out << "Wrote " << o.exportSave << ": " << DescribeSaveFile(CurrentSaveFile(world)) << "\n";
+        return 0;
+    }
+
+    const LoadedSaveFile loaded = LoadSaveFile(o.importSave);
+    if (!loaded.ioError.empty()) {
+        err << "zindorra: cannot read " << o.importSave << ": " << loaded.ioError << "\n";
+        return 1;
+    }
+    using Refusal = Info::SaveFile::Refusal;
+    switch (loaded.read.refusal) {
+        case Refusal::None:
+            break;
+        case Refusal::NotASaveFile:
+            err << "zindorra: " << o.importSave << " is not a Zindorra save file (" << loaded.read.detail
+                << "). Nothing was changed.\n";
+            return 1;
+        case Refusal::NewerFormat:
+            err << "zindorra: " << o.importSave << " was written by a newer version of the game ("
+                << loaded.read.detail << "). Update the game to import it. Nothing was changed.\n";
+            return 1;
+        case Refusal::Damaged:
+            err << "zindorra: " << o.importSave << " is damaged: " << loaded.read.detail
+                << ". Nothing was changed.\n";
+            return 1;
+    }
+    const Info::SaveFile& file = *loaded.read.file;
+    const std::string backupFolder = SaveFolder() + "/before-import";
+    out << o.importSave << " holds: " << DescribeSaveFile(file) << "\n";
+    if (stored) {
+        out << "It replaces the progress in " << paths.dataDir << " (" << DescribeProgress(record)
+            << "), which is kept first in " << backupFolder << ".\n";
+    }
+    if (!o.yes) {
+        out << "Replace it? [y/N] " << std::flush;
+        std::string answer;
+        std::getline(in, answer);
+        if (answer != "y" && answer != "Y" && answer != "yes") {
+            out << "Nothing was changed.\n";
+            return 0;
+        }
+    }
+    std::string backupPath, error;
+    if (!ImportSave(world, file, backupFolder, backupPath, error)) {
+        err << "zindorra: today's progress could not be kept in " << backupPath << " (" << error
+            << "), so nothing was replaced.\n";
+        return 1;
+    }
+    if (!world.Commit()) {
+        err << "zindorra: the data folder " << paths.dataDir
+            << " did not take the imported progress (see the log); the progress before is in " << backupPath
+            << "\n";
+        return 1;
+    }
+    out << "Imported. The progress before is kept in " << backupPath << "\n";
+    return 0;
+}
+
 int RunWindow(const ProgramOptions& o, const ProgramPaths& paths, const ProgramHooks& hooks,
               std::ostream& err) {
     engine::WorldServices s;
@@ -519,14 +629,15 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
         out << "zindorra " << build::kVersion << "\n";
         return 0;
     }
-    if (!o.headless && !HasDisplay()) {
+    const bool transfer = !o.exportSave.empty() || !o.importSave.empty();
+    if (!transfer && !o.headless && !HasDisplay()) {
         err << "zindorra: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so no window can "
                "open.\n"
                "To run without a window: zindorra --headless --frames 120 --screenshot title.png\n"
                "or drive the game from a script: zindorra --driver (see --help).\n";
         return 1;
     }
-    if (!o.headless && !hooks.runWindowed) {
+    if (!transfer && !o.headless && !hooks.runWindowed) {
         err << "zindorra: this build has no window backend; run it with --headless or --driver\n";
         return 1;
     }
@@ -554,7 +665,7 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
             sigaction(SIGTERM, &oldTerm, nullptr);
         }
     } stopSignals;
-    if (o.headless) stopSignals.Install();
+    if (o.headless || transfer) stopSignals.Install();
 
     std::error_code ec;
     fs::create_directories(paths.dataDir, ec);
@@ -575,19 +686,21 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
     std::string lockError;
     if (!lock.Acquire(paths.dataDir, lockError)) {
         err << "zindorra: " << lockError << "\n";
-        if (!o.headless && hooks.showError) hooks.showError("Zindorra", lockError);
+        if (!o.headless && !transfer && hooks.showError) hooks.showError("Zindorra", lockError);
         return 1;
     }
-    if (!o.headless && paths.configDir != paths.dataDir) fs::create_directories(paths.configDir, ec);
+    if (!o.headless && !transfer && paths.configDir != paths.dataDir)
+        fs::create_directories(paths.configDir, ec);
 
     LogFile log;
     std::string logError;
     if (!log.Open(paths, logError)) err << "zindorra: " << logError << " (going on without a log file)\n";
 
-    // The driver's standard output carries only answers; its log goes to the file,
-    // with warnings and errors also on standard error.
+    // The driver's standard output carries only answers, and a save file's run only
+    // its report; the log goes to the file, with warnings and errors also on standard
+    // error.
     int stderrSink = -1;
-    if (o.driver) {
+    if (o.driver || transfer) {
         engine::Log::SetStderr(false);
         stderrSink = engine::Log::AddSink([&err](engine::LogLevel level, std::string_view line) {
             if (level != engine::LogLevel::Info) err << line << '\n';
@@ -605,7 +718,9 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
                              " cannot be written: progress stays in memory");
 
     int code = 0;
-    if (o.headless) {
+    if (transfer) {
+        code = RunSaveTransfer(o, paths, in, out, err);
+    } else if (o.headless) {
         code = RunHeadless(o, paths, hooks, in, out, err);
     } else {
         code = RunWindow(o, paths, hooks, err);

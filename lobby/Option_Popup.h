@@ -1,7 +1,8 @@
 #pragma once
 // The options: music and sound effects on or off, the language (a change starts the
 // game again at the title, in the new language), the game's community page and the
-// version. Every choice is stored the moment it is made.
+// version. Every choice is stored the moment it is made. Its last row exports and
+// imports save files.
 #include <array>
 #include <string>
 
@@ -34,6 +35,11 @@ public:
     void OnClick_BgMusic(int index);
     void OnClick_lang(int index);
     void Onclick_FaceBook();
+    // Today's progress into a new file in the save folder (app/SaveTransfer.h).
+    void OnClick_ExportSave();
+    // The newest file in the save folder: refused with the reason, or the question
+    // whether it replaces today's progress (then the game starts again at the title).
+    void OnClick_ImportSave();
     // The language code a button's name stands for; -1 when it names none.
     static int LangCodeOf(const std::string& name);
 
