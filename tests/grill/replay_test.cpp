@@ -15,6 +15,7 @@
 #include "grill/CustomerSystem.h"
 #include "grill/InGame.h"
 #include "grill/PauseMenuPopup.h"
+#include "grill/SalesEndPopup.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessGame.h"
 #include "profile/Chef_Save_Item.h"
@@ -251,6 +252,50 @@ TEST(Replay, TheFolderKeepsTheLastTwentyAndEachDaysBest) {
     EXPECT_FALSE(left.count(app::ReplayFileName(day1 + 600, 101)));
     EXPECT_TRUE(left.count(app::ReplayFileName(day2, 50))) << "one of the last twenty";
     EXPECT_TRUE(left.count("notes.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+// The results screen offers the shift just played, and hands its file to the program's
+// way of watching it; without one (a test, a headless run) the button is not there.
+TEST(Replay, TheResultsScreenWatchesTheShiftJustPlayed) {
+    zt::TempDir dir;
+    zt::GameHarness h;
+    zt::WalkToLobby(h);
+    engine::World::SetCurrent(&h.world());
+    auto& recorder = app::ShiftRecorder::Singleton();
+    recorder.folder = dir.File("replays");
+    std::vector<std::string> watched;
+    recorder.watch = [&](const std::string& path) {
+        watched.push_back(path);
+        return true;
+    };
+    Info::Chef_Save_Item::Singleton().play_Time = 3;
+    ASSERT_TRUE(h.Tap("Canvas/start_Button"));
+    ASSERT_TRUE(h.StepUntil(
+        [] {
+            auto* r = UIManager::Singleton().FindUI<SalesEndPopup>();
+            return r && r->shown();
+        },
+        30));
+    h.StepSeconds(1);
+    ASSERT_FALSE(recorder.lastFile().empty());
+    EXPECT_TRUE(fs::exists(recorder.lastFile()));
+    ASSERT_TRUE(h.Tap("SalesEndPopup/board/watch_Button"));
+    EXPECT_EQ(watched, std::vector<std::string>{recorder.lastFile()});
+
+    // Without a way to watch, no button.
+    recorder.watch = nullptr;
+    ASSERT_TRUE(h.Tap("SalesEndPopup/board/restart_Button"));
+    ASSERT_TRUE(h.StepUntil(
+        [] {
+            auto* r = UIManager::Singleton().FindUI<SalesEndPopup>();
+            return r && r->shown();
+        },
+        30));
+    EXPECT_FALSE(h.Find("SalesEndPopup/board/watch_Button")->activeSelf());
 }
 
 }  // namespace
