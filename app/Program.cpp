@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "BuildConfig.h"
+#include "app/FixedStep.h"
 #include "app/InputManager.h"
 #include "app/SaveTransfer.h"
 #include "app/ShiftReplay.h"
@@ -772,6 +773,10 @@ int RunWindow(const ProgramOptions& o, const ProgramPaths& paths, const ProgramH
     engine::World world(std::move(s));
     engine::World::SetCurrent(&world);
     world.Singleton<ShiftRecorder>().folder = paths.dataDir + "/replays";
+    // A shift steps in fixed steps of game time, as headless (app/FixedStep.h).
+    world.stepper = [stepper = FixedShiftStepper()](engine::World& w, float seconds) mutable {
+        stepper(w, seconds);
+    };
     // The results screen's "Watch again": this program once more, on the replay the
     // recorder just wrote (its own file, in its own folder), in a window of its own
     // that reads and writes nothing of the player's.
