@@ -167,7 +167,7 @@ ReplayFile::ReadResult ReplayFile::Read(const std::string& text) {
                         index = in[2].get<long long>();
         if (frame < last || frame > total)
             return Refuse(R::Damaged, "the inputs are not in the order of their frames");
-        if (kind < ReplayInput::Plate || kind > ReplayInput::StopSales || index < 0 || index > 63)
+        if (kind < ReplayInput::Plate || kind > ReplayInput::Close || index < 0 || index > 63)
             return Refuse(R::Damaged, "an input is of no kind the game knows");
         last = static_cast<int>(frame);
         f.inputs.push_back({static_cast<int>(frame), static_cast<int>(kind), static_cast<int>(index)});

@@ -35,6 +35,7 @@ struct ReplayInput {
         Pause = 6,      // the pause menu opened
         Resume = 7,     // and closed again
         StopSales = 8,  // the pause menu's stop
+        Close = 9,      // the game closed during the shift (it is settled as closed early)
     };
     int frame = 0;  // the shift's frames run before it
     int kind = 0;

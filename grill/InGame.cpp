@@ -474,6 +474,7 @@ void InGame::OnQuit() {
     InGame* g = Singleton();
     if (!g || !g->isInitialize || g->isEndGame) return;
     engine::Log::Info("===> the game closes during a shift: the shift is settled as closed early");
+    app::ShiftRecorder::Singleton().Input(app::ReplayInput::Close, 0);
     g->SetEndGame();
 }
 

@@ -65,6 +65,10 @@ void RegisterGrill(engine::World& world) {
                 if (!rack) return false;
                 rack->SetAutoSwitch(in.index, in.kind == K::AutoOn);
                 return true;
+            case K::Close:
+                if (shift->isEndGame) return false;
+                shift->SetEndGame();
+                return true;
             case K::Pause:
                 return UIManager::Singleton().Open(PauseMenuPopup::kClassName) != nullptr;
             case K::Resume:

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/InputManager.h"
 #include "app/ShiftReplay.h"
 #include "app/UIManager.h"
 #include "data/GameplayTables.h"
@@ -45,7 +46,7 @@ std::string ReadFile(const std::string& path) {
 // A shift of a minute on the middle grill, the cook acting every quarter second; on
 // the way the player pauses and goes on, sends the guests away once, and turns the
 // first auto switch on and off. Written into `folder`; answers the file.
-std::string RecordShift(const std::string& folder, uint64_t seed, int seconds = 60) {
+std::string RecordShift(const std::string& folder, uint64_t seed, int seconds = 60, long long quitAt = -1) {
     headless::GameOptions g = zt::ProgramLikeOptions();
     g.seed = seed;
     g.locale = "en_US";
@@ -77,6 +78,7 @@ std::string RecordShift(const std::string& folder, uint64_t seed, int seconds = 
             if (f == 1300) PlateSystem::Singleton()->SetAutoSwitch(0, false);
             if (f % 15 == 0) zt::ShiftBot::Act();
         }
+        if (f == quitAt) InputManager::Quitting(game.world());
         if (f == 660)
             if (auto* menu = UIManager::Singleton().FindUI<PauseMenuPopup>()) menu->OnClickClose();
         game.StepFrames(1);
@@ -144,6 +146,12 @@ TEST(Replay, AShiftPlayedAgainEndsTheSame) {
     EXPECT_EQ(again.missed, 0);
     // Twice from the same file, the same again (nothing is left over in the process).
     EXPECT_EQ(PlayBack(file).end, again.end);
+    // A shift settled because the game was closed in it ends there in its replay too.
+    const auto closed = Read(reader, ReadFile(RecordShift(dir.File("closed"), 42, 60, 1200))).file;
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->end.reason, 3) << "closed early";
+    EXPECT_EQ(PlayBack(*closed).end, closed->end);
+
     // And the inputs are what decide it: without them the shift ends otherwise.
     app::ReplayFile idle = file;
     idle.inputs.clear();
