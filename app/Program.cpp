@@ -23,15 +23,20 @@
 
 #include "BuildConfig.h"
 #include "app/FixedStep.h"
+#include "app/GameManager.h"
 #include "app/InputManager.h"
 #include "app/SaveTransfer.h"
 #include "app/ShiftReplay.h"
 #include "data/Security.h"
+#include "platform/engine/Drawing.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Templates.h"
 #include "platform/headless/Driver.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/services/DesktopNotifier.h"
 #include "platform/store/PrefsStore.h"
+#include "presentation/Localization.h"
+#include "presentation/ViewLinks.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
 
@@ -695,7 +700,16 @@ int RunReplay(const ProgramOptions& o, const ProgramPaths& paths, const ProgramH
     for (auto& root : ResourceRoots(o.resources)) world.resources.AddRoot(root);
     if (hooks.registerGame) hooks.registerGame(world);
     PrepareReplay(world, file);
+    // In the language of the desktop (the replay's world knows nothing of the player's).
+    world.prefs().SetInt("lang_Option", GameManager::LanguageFromLocale(world.platform().SystemLocale()));
+    Localization::Singleton().LoadLanguage();
     world.LoadSceneNow("InGame");
+    // What the viewer is told: a label over the shift's pause button, which a replay
+    // does not take.
+    engine::Text* label = nullptr;
+    if (engine::Node* canvas = world.sceneRoot().Find("Canvas"))
+        if (engine::Node* bar = engine::Templates::Instantiate("Prefabs/UI/ReplayBar", canvas))
+            if (engine::Node* text = bar->Find("pill/text")) label = text->GetComponent<engine::Text>();
     // The viewer's keys; nothing the player does reaches the shift.
     struct Viewer {
         const ReplayFile& file;
@@ -703,6 +717,15 @@ int RunReplay(const ProgramOptions& o, const ProgramPaths& paths, const ProgramH
         bool paused = false;
         int speed = 1;
         bool closeAtEnd = false;
+        engine::Text* label = nullptr;
+        int shown = -1;
+        void Show() {
+            const int state = paused ? 0 : speed;
+            if (!label || state == shown) return;
+            shown = state;
+            view::SetText(label, paused ? Localization::getString("ui_Replay_Paused")
+                                        : Localization::getStringFormat("ui_Replay_Speed", speed));
+        }
         double due = 0;
         void operator()(engine::World& w, float seconds) {
             using engine::Key;
@@ -718,6 +741,7 @@ int RunReplay(const ProgramOptions& o, const ProgramPaths& paths, const ProgramH
                 engine::Log::Info(std::string("replay: ") + (paused ? "paused" : "playing") + " at " +
                                   std::to_string(speed) + "x");
             }
+            Show();
             if (run.over()) {
                 if (closeAtEnd) {
                     w.platform().Quit();
@@ -750,7 +774,9 @@ int RunReplay(const ProgramOptions& o, const ProgramPaths& paths, const ProgramH
     };
     auto viewer = std::make_shared<Viewer>(Viewer{file, ReplayRun(file)});
     viewer->speed = o.replaySpeed;
-    viewer->closeAtEnd = o.frames > 0;
+    viewer->closeAtEnd = o.frames > 0 && o.screenshot.empty();
+    viewer->label = label;
+    viewer->Show();
     world.stepper = [viewer](engine::World& w, float seconds) { (*viewer)(w, seconds); };
     engine::Log::Info("===> replay " + o.replay + ": Space pauses, 1 2 4 set the speed, Escape leaves");
     const int code = hooks.runWindowed(world, o, paths);
@@ -882,6 +908,7 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
         return 1;
     }
     if (!o.replay.empty()) {
+        if (!o.headless) fs::create_directories(paths.configDir, ec);  // the window's size and place
         LogFile replayLog;
         std::string replayLogError;
         if (!replayLog.Open(paths, replayLogError)) err << "zindorra: " << replayLogError << "\n";
