@@ -144,7 +144,9 @@ ProgramPaths ResolvePaths(const std::string& dataDirFlag, const GetEnv& getenv) 
     };
     ProgramPaths p;
     p.dataDir = dataDirFlag.empty() ? xdg("XDG_DATA_HOME", ".local/share") : dataDirFlag;
-    p.logDir = xdg("XDG_STATE_HOME", ".local/state");
+    // A folder given on the command line keeps its own log, so two runs over two
+    // folders (tests, a second profile) never write into one file.
+    p.logDir = dataDirFlag.empty() ? xdg("XDG_STATE_HOME", ".local/state") : dataDirFlag;
     p.logFile = p.logDir + "/zindorra.log";
     p.configDir = dataDirFlag.empty() ? xdg("XDG_CONFIG_HOME", ".config") : dataDirFlag;
     return p;
@@ -270,8 +272,9 @@ std::vector<std::string> ResourceRoots(const std::string& extra) {
     if (!ec) {
         const fs::path dir = exe.parent_path();
         for (auto& r : BuildTreeRoots(dir)) candidates.push_back(r);
-        // Installed: <prefix>/bin/zindorra with its resources in <prefix>/share/zindorra.
-        candidates.push_back((dir.parent_path() / "share" / "zindorra").string());
+        // Installed: the resources sit where the install put them beside the program
+        // (<prefix>/games/zindorra and <prefix>/share/games/zindorra by default).
+        candidates.push_back((dir / build::kResourcesFromProgram).lexically_normal().string());
         candidates.push_back((dir / "resources").string());
     }
     std::vector<std::string> roots;

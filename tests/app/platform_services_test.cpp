@@ -77,6 +77,9 @@ TEST(DesktopNotifications, ShownThroughTheSessionBusNotificationService) {
     const auto got = bus.received();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].app, "Zindorra");
+    // The theme's icon and the desktop entry the package installs, by the same name.
+    EXPECT_EQ(got[0].icon, "org.zindorra.Zindorra");
+    EXPECT_EQ(got[0].desktopEntry, "org.zindorra.Zindorra");
     EXPECT_EQ(got[0].summary, "🍽️Zindorra");
     EXPECT_EQ(got[0].body, "🥩 Become a 🍳Chef for the hungry 🦖 DINOSAURS!");
     h.StepFrames(30);

@@ -112,11 +112,11 @@ TEST(ProgramFlags, FoldersFollowTheDesktopRules) {
          "/home/a/.local/share/zindorra",
          "/home/a/.local/state/zindorra/zindorra.log",
          "/home/a/.config/zindorra"},
-        // A folder given on the command line holds the window's settings too.
-        {{{"HOME", "/home/a"}, {"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}},
+        // A folder given on the command line holds the window's settings and the log too.
+        {{{"HOME", "/home/a"}, {"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}, {"XDG_STATE_HOME", "/s"}},
          "/mine",
          "/mine",
-         "/home/a/.local/state/zindorra/zindorra.log",
+         "/mine/zindorra.log",
          "/mine"},
     };
     for (const auto& c : cases) {
@@ -170,21 +170,21 @@ TEST(Program, HeadlessFramesWriteAPictureAndALog) {
     std::string magic(8, '\0');
     png.read(magic.data(), 8);
     EXPECT_EQ(magic, std::string("\x89PNG\r\n\x1a\n", 8)) << "a PNG file";
-    std::ifstream log(dir.File("state/zindorra/zindorra.log"));
+    std::ifstream log(dir.File("data/zindorra.log"));
     std::string text((std::istreambuf_iterator<char>(log)), {});
     EXPECT_TRUE(Contains(text, "data folder " + dir.File("data"))) << text;
 
     // A log grown past its limit moves aside whole and a fresh one starts.
     {
-        std::ofstream big(dir.File("state/zindorra/zindorra.log"), std::ios::app);
+        std::ofstream big(dir.File("data/zindorra.log"), std::ios::app);
         big << std::string(3u << 20, 'x') << '\n';
     }
     ASSERT_EQ(zt::RunGame({"--headless", "--frames", "1", "--data-dir", dir.File("data")},
                           WithEnv({{"XDG_STATE_HOME", dir.File("state")}}))
                   .exitCode,
               0);
-    EXPECT_GT(fs::file_size(dir.File("state/zindorra/zindorra.log.old")), 3u << 20);
-    EXPECT_LT(fs::file_size(dir.File("state/zindorra/zindorra.log")), 1u << 20);
+    EXPECT_GT(fs::file_size(dir.File("data/zindorra.log.old")), 3u << 20);
+    EXPECT_LT(fs::file_size(dir.File("data/zindorra.log")), 1u << 20);
 
     // A picture that cannot be written is an error, not a silent success.
     auto bad = zt::RunGame(
