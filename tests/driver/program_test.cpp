@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/ExternalLinks.h"
 #include "support/ChildProcess.h"
 #include "support/GameHarness.h"
 
@@ -266,20 +267,25 @@ TEST(Program, DriverSessionOverPipes) {
     EXPECT_TRUE(end.out.empty()) << "nothing but answers on standard output: " << end.out;
 
     // The written field was stored: the next start of the game loads it. From this
-    // second start on, the maker's other games come between the intro and the title.
+    // second start on, the maker's other games come between the intro and the title
+    // when the build gives their addresses.
+    const bool panel = !ExternalLinks().NoOtherGames();
     o.stdinText =
-        "{\"cmd\":\"step\",\"seconds\":4}\n{\"cmd\":\"tap\",\"path\":\"Canvas/BUTTON_START\"}\n"
-        "{\"cmd\":\"step\",\"seconds\":1}\n{\"cmd\":\"save.get\",\"field\":\"save_Money\"}\n";
+        panel ? "{\"cmd\":\"step\",\"seconds\":4}\n{\"cmd\":\"tap\",\"path\":\"Canvas/BUTTON_START\"}\n"
+                "{\"cmd\":\"step\",\"seconds\":1}\n{\"cmd\":\"save.get\",\"field\":\"save_Money\"}\n"
+              : "{\"cmd\":\"step\",\"seconds\":4}\n{\"cmd\":\"save.get\",\"field\":\"save_Money\"}\n";
     auto again = zt::RunProcess({"--driver", "--data-dir", dir.File("data")}, o);
     ASSERT_EQ(again.exitCode, 0) << again.err;
     std::vector<Json> lines;
     for (size_t at = 0, nl; (nl = again.out.find('\n', at)) != std::string::npos; at = nl + 1)
         lines.push_back(Json::parse(again.out.substr(at, nl - at), nullptr, false));
-    ASSERT_EQ(lines.size(), 4u) << again.out;
-    EXPECT_EQ(lines[0]["scene"], "MoreGames") << again.out;
-    EXPECT_EQ(lines[1]["hit"], true) << again.out;
-    EXPECT_EQ(lines[2]["scene"], "Title") << again.out;
-    EXPECT_EQ(lines[3]["value"], 777) << again.out;
+    ASSERT_EQ(lines.size(), panel ? 4u : 2u) << again.out;
+    if (panel) {
+        EXPECT_EQ(lines[0]["scene"], "MoreGames") << again.out;
+        EXPECT_EQ(lines[1]["hit"], true) << again.out;
+    }
+    EXPECT_EQ(lines[lines.size() - 2]["scene"], "Title") << again.out;
+    EXPECT_EQ(lines.back()["value"], 777) << again.out;
 }
 
 TEST(Program, CoarseStepRunsTheDriverInLongerFrames) {
