@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include <thread>
 
 #include "BuildConfig.h"
+#include "app/ComeForward.h"
 #include "data/Security.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/Driver.h"
@@ -530,10 +532,16 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
     DataFolderLock lock;
     std::string lockError;
     if (!lock.Acquire(paths.dataDir, lockError)) {
+        // A second start from the desktop brings the running window forward, and says so.
+        if (!o.headless && AskRunningCopyToComeForward(paths.dataDir))
+            lockError.insert(std::min(lockError.find('\n'), lockError.size()),
+                             " Its window has been brought to the front.");
         err << "zindorra: " << lockError << "\n";
         if (!o.headless && hooks.showError) hooks.showError("Zindorra", lockError);
         return 1;
     }
+    ComeForwardListener comeForward;
+    if (!o.headless && hooks.raiseWindow) comeForward.Listen(paths.dataDir, hooks.raiseWindow);
     if (!o.headless && paths.configDir != paths.dataDir) fs::create_directories(paths.configDir, ec);
 
     LogFile log;

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "AppFixture.h"
 #include "BuildConfig.h"
 #include "app/Brindlewick.h"
 #include "app/ExternalLinks.h"
 #include "app/StoreReviewManager.h"
 #include "app/TermsText_Popup.h"
 #include "app/UIManager.h"
-#include "AppFixture.h"
 #include "platform/engine/Selectables.h"
 #include "support/GameHarness.h"
 
@@ -163,9 +163,9 @@ TEST(Links, EachAddressButtonIsShownOnlyWithItsAddress) {
         ASSERT_TRUE(with.ok());
         const auto shown = with.Buttons();
         bool found = false;
-        for (const auto& b : shown) found |= b.size() >= std::string(c.button).size() &&
-                                              b.compare(b.size() - std::string(c.button).size(),
-                                                        std::string::npos, c.button) == 0;
+        for (const auto& b : shown)
+            found |= b.size() >= std::string(c.button).size() &&
+                     b.compare(b.size() - std::string(c.button).size(), std::string::npos, c.button) == 0;
         ASSERT_TRUE(found) << "not shown with its address";
         std::string path;
         for (const auto& b : shown)
@@ -195,7 +195,7 @@ TEST(Links, TermsAndPrivacyAreReadInTheGameInEveryLanguage) {
         const char* word;  // a word the terms text in that language holds
     };
     const Language languages[] = {{"en_US", "Zindorra"},  {"de_DE", "Bedingungen"}, {"es_ES", "condiciones"},
-                                  {"id_ID", "Ketentuan"}, {"ja_JP", "ジンドラ"},     {"ko_KR", "진도라"},
+                                  {"id_ID", "Ketentuan"}, {"ja_JP", "ジンドラ"},    {"ko_KR", "진도라"},
                                   {"zh_CN", "津多拉"},    {"zh_TW", "條款"}};
     for (const auto& l : languages) {
         SCOPED_TRACE(l.locale);
