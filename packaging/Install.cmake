@@ -12,30 +12,10 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/ ${ZINDORRA_GENERATED_RESOURCES}
 # is written then (a package's prefix is the package's, not the build's).
 set(ZINDORRA_PROGRAM "@ZINDORRA_PROGRAM@")
 configure_file(${_pkg}/zindorra.desktop.in ${_out}/${ZINDORRA_APP_ID}.desktop.in @ONLY)
-# The metainfo's web addresses: the game's page, and the pictures in
-# packaging/screenshots (made by the game, scripts/screenshots.sh) where they are
-# published. Neither is written when its setting is empty.
-set(ZINDORRA_METAINFO_URLS "")
-if(ZINDORRA_HOMEPAGE)
-  set(ZINDORRA_METAINFO_URLS "  <url type=\"homepage\">${ZINDORRA_HOMEPAGE}</url>\n")
-endif()
-set(ZINDORRA_METAINFO_SCREENSHOTS "")
-if(ZINDORRA_SCREENSHOT_URL)
-  file(STRINGS ${_pkg}/screenshots/captions.txt _shots REGEX "^[^#].* = ")
-  set(_type " type=\"default\"")
-  string(APPEND ZINDORRA_METAINFO_SCREENSHOTS "  <screenshots>\n")
-  foreach(_line ${_shots})
-    string(REGEX REPLACE " = .*" "" _file "${_line}")
-    string(REGEX REPLACE "^[^=]* = " "" _caption "${_line}")
-    string(APPEND ZINDORRA_METAINFO_SCREENSHOTS
-           "    <screenshot${_type}>\n      <caption>${_caption}</caption>\n"
-           "      <image type=\"source\" width=\"540\" height=\"960\">${ZINDORRA_SCREENSHOT_URL}${_file}</image>\n"
-           "    </screenshot>\n")
-    set(_type "")
-  endforeach()
-  string(APPEND ZINDORRA_METAINFO_SCREENSHOTS "  </screenshots>\n")
-endif()
-configure_file(${_pkg}/zindorra.metainfo.xml.in ${_out}/${ZINDORRA_APP_ID}.metainfo.xml @ONLY)
+include(${_pkg}/Metainfo.cmake)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_pkg}/screenshots/captions.txt)
+zindorra_write_metainfo(${_pkg}/zindorra.metainfo.xml.in ${_out}/${ZINDORRA_APP_ID}.metainfo.xml
+                        ${_pkg}/screenshots/captions.txt)
 install(CODE "
   set(ZINDORRA_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${ZINDORRA_INSTALL_BINDIR}/zindorra\")
   configure_file(\"${_out}/${ZINDORRA_APP_ID}.desktop.in\" \"${_out}/${ZINDORRA_APP_ID}.desktop\" @ONLY)

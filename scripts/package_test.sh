@@ -72,6 +72,30 @@ done
 grep -q '<release version="[^"]*" date="[^"]*">' "$metainfo" && grep -q '<release .*>' "$metainfo" &&
   sed -n '/<release /,/<\/release>/p' "$metainfo" | grep -q '<li>' || fail "the release has no notes"
 
+# A build that gives the game's page and where its pictures are published lists both;
+# the pictures are the ones the game's own screenshot script makes, at its canvas size.
+src=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+cmake -DIN="$src/packaging/zindorra.metainfo.xml.in" -DOUT="$scratch/full.metainfo.xml" \
+  -DCAPTIONS="$src/packaging/screenshots/captions.txt" -DZINDORRA_APP_ID=org.zindorra.Zindorra \
+  -DPROJECT_VERSION="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" \
+  -DZINDORRA_HOMEPAGE=https://zindorra.test/ -DZINDORRA_SCREENSHOT_URL=https://zindorra.test/shots/ \
+  -P "$src/packaging/Metainfo.cmake"
+appstreamcli validate --no-net --explain "$scratch/full.metainfo.xml" >"$scratch/appstream-full.log" 2>&1 ||
+  { cat "$scratch/appstream-full.log" >&2; fail "the metainfo with its addresses does not validate"; }
+grep -q '<url type="homepage">https://zindorra.test/</url>' "$scratch/full.metainfo.xml" || fail "no homepage in the metainfo"
+"$src/scripts/screenshots.sh" "$build" "$scratch/shots" >"$scratch/shots.log" 2>&1 ||
+  { cat "$scratch/shots.log" >&2; fail "the screenshot script failed"; }
+shots=$(grep -o 'https://zindorra.test/shots/[^<]*' "$scratch/full.metainfo.xml")
+[ -n "$shots" ] || fail "the metainfo lists no screenshots"
+for url in $shots; do
+  f=${url##*/}
+  for png in "$src/packaging/screenshots/$f" "$scratch/shots/$f"; do
+    [ -s "$png" ] || fail "no picture $png"
+    # The PNG header holds width and height as big-endian numbers at bytes 16 to 23.
+    [ "$(od -An -tx1 -j16 -N8 "$png" | tr -d ' \n')" = "000002d000000500" ] || fail "$png is not 720 x 1280"
+  done
+done
+
 # The manual page documents every option --help lists, and the files the game keeps.
 man="$root/usr/share/man/man6/zindorra.6.gz"
 [ -s "$man" ] || fail "no manual page zindorra.6"
