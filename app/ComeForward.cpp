@@ -64,7 +64,8 @@ bool ComeForwardListener::Listen(const std::string& dataDir, std::function<void(
     const socklen_t len = Address(dataDir, a);
     if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd_, 4) != 0 ||
         ::pipe2(wake_, O_CLOEXEC) != 0) {
-        engine::Log::Info(std::string("a second start cannot bring this window forward: ") + std::strerror(errno));
+        engine::Log::Info(std::string("a second start cannot bring this window forward: ") +
+                          std::strerror(errno));
         return false;
     }
     onAsked_ = std::move(onAsked);

@@ -19,8 +19,10 @@ deb=$(ls "$scratch"/pkg/*.deb 2>/dev/null | head -n1)
 
 # Debian's own checks. lintian comes from scripts/setup.sh.
 command -v lintian >/dev/null || fail "lintian is not installed (scripts/setup.sh installs it)"
-lintian --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 || true
-if grep -E '^[EW]: ' "$scratch/lintian.log" >&2; then fail "lintian found errors or warnings (above)"; fi
+lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
+  { grep -v 'root privileges' "$scratch/lintian.log" >&2; fail "lintian found errors or warnings, or could not run (above)"; }
+# The program is hardened as Debian builds it: its notes on that would be only "info".
+if grep -E 'hardening-' "$scratch/lintian.log" >&2; then fail "the program lacks hardening (above)"; fi
 
 # The fields: libraries as the program links them (so libdbus-1-3 is there because the
 # program needs it), the faces it loads, and the maintainer and page the build set.

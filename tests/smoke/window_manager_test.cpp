@@ -29,8 +29,8 @@ public:
         std::string error;
         zt::ProcessOptions o;
         // Xvfb takes the first free display number and writes it on our pipe.
-        if (!xvfb_.Start("/usr/bin/Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                         o, error))
+        if (!xvfb_.Start("/usr/bin/Xvfb",
+                         {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, o, error))
             return;
         auto line = xvfb_.ReadLine(10);
         if (!line || line->empty()) return;
@@ -79,16 +79,14 @@ class Game {
 public:
     Game(const ManagedDisplay& d, const std::string& dir) : d_(d) {
         zt::ProcessOptions o;
-        o.env = {{"DISPLAY", d.display()},
-                 {"HOME", dir},
-                 {"XDG_STATE_HOME", dir + "/state"},
-                 {"SDL_AUDIODRIVER", "dummy"},
-                 {"SDL_RENDER_DRIVER", "software"},
-                 {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
+        o.env = {{"DISPLAY", d.display()},           {"HOME", dir},
+                 {"XDG_STATE_HOME", dir + "/state"}, {"SDL_AUDIODRIVER", "dummy"},
+                 {"SDL_RENDER_DRIVER", "software"},  {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
         std::string error;
         started_ = child_.Start(ZINDORRA_GAME_BINARY, {"--data-dir", dir + "/data"}, o, error);
         for (int i = 0; started_ && i < 100 && window_.empty(); ++i) {
-            window_ = d_.Tool("/usr/bin/xdotool", {"search", "--onlyvisible", "--pid", std::to_string(child_.pid())});
+            window_ = d_.Tool("/usr/bin/xdotool",
+                              {"search", "--onlyvisible", "--pid", std::to_string(child_.pid())});
             window_ = window_.substr(0, window_.find('\n'));
             if (window_.empty()) std::this_thread::sleep_for(100ms);
         }
@@ -122,8 +120,9 @@ public:
     // A double click on the title bar, as a player maximises or restores a window.
     void DoubleClickTitle() {
         const Geometry g = Where();
-        d_.Tool("/usr/bin/xdotool", {"mousemove", std::to_string(g.x + g.w / 2), std::to_string(std::max(g.y - 8, 2)),
-                                     "click", "--repeat", "2", "--delay", "80", "1"});
+        d_.Tool("/usr/bin/xdotool",
+                {"mousemove", std::to_string(g.x + g.w / 2), std::to_string(std::max(g.y - 8, 2)), "click",
+                 "--repeat", "2", "--delay", "80", "1"});
         std::this_thread::sleep_for(1200ms);
     }
     // Ended as the desktop ends it; it writes its window settings as it goes.
@@ -148,7 +147,8 @@ std::string Settings(const std::string& dir) {
 }
 
 bool Prerequisites(std::string& why) {
-    for (const char* p : {"/usr/bin/Xvfb", "/usr/bin/openbox", "/usr/bin/xdotool", "/usr/bin/xprop", "/usr/bin/xwininfo"})
+    for (const char* p :
+         {"/usr/bin/Xvfb", "/usr/bin/openbox", "/usr/bin/xdotool", "/usr/bin/xprop", "/usr/bin/xwininfo"})
         if (!Have(p)) {
             why = std::string(p) + " is missing (scripts/setup.sh installs it)";
             return false;
