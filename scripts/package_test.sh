@@ -22,7 +22,10 @@ command -v lintian >/dev/null || fail "lintian is not installed (scripts/setup.s
 lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
   { grep -v 'root privileges' "$scratch/lintian.log" >&2; fail "lintian found errors or warnings, or could not run (above)"; }
 # The program is hardened as Debian builds it: its notes on that would be only "info".
-if grep -E 'hardening-' "$scratch/lintian.log" >&2; then fail "the program lacks hardening (above)"; fi
+# (A sanitizer build brings its own checks instead and is never shipped.)
+if [ "$(setting ZINDORRA_SANITIZE)" != "ON" ] && grep -E 'hardening-' "$scratch/lintian.log" >&2; then
+  fail "the program lacks hardening (above)"
+fi
 
 # The fields: libraries as the program links them (so libdbus-1-3 is there because the
 # program needs it), the faces it loads, and the maintainer and page the build set.
