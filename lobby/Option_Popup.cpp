@@ -1,6 +1,6 @@
 #include "lobby/Option_Popup.h"
 
-#include "BuildConfig.h"
+#include "app/ExternalLinks.h"
 #include "app/GameManager.h"
 #include "app/InputManager.h"
 #include "platform/engine/Log.h"
@@ -47,6 +47,9 @@ void Option_Popup::Awake() {
 
 void Option_Popup::Open(const UIParameter& uiParameter) {
     UIBase::Open(uiParameter);
+    // No community page configured: no button that leads nowhere.
+    view::SetActive(view::Child(node(), "board/community_Button"),
+                    !ExternalLinks::Singleton().social.empty());
     isLock = true;
     now_Lang = Info::My::Singleton().lang_Option;
     UpdateOption();
@@ -136,7 +139,8 @@ void Option_Popup::OnClick_lang(int index) {
 void Option_Popup::Onclick_FaceBook() {
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
     // A build setting, never a text from outside; the platform opens web pages only.
-    world()->platform().OpenURL(build::kSocialUrl);
+    if (const std::string& url = ExternalLinks::Singleton().social; !url.empty())
+        world()->platform().OpenURL(url);
 }
 
 void Option_Popup::OnClickClose() {

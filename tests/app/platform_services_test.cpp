@@ -77,6 +77,9 @@ TEST(DesktopNotifications, ShownThroughTheSessionBusNotificationService) {
     const auto got = bus.received();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].app, "Zindorra");
+    // The theme's icon and the desktop entry the package installs, by the same name.
+    EXPECT_EQ(got[0].icon, "org.zindorra.Zindorra");
+    EXPECT_EQ(got[0].desktopEntry, "org.zindorra.Zindorra");
     EXPECT_EQ(got[0].summary, "🍽️Zindorra");
     EXPECT_EQ(got[0].body, "🥩 Become a 🍳Chef for the hungry 🦖 DINOSAURS!");
     h.StepFrames(30);
@@ -139,7 +142,7 @@ TEST(ReviewPrompt, AskedOnceForTheLifeOfTheStore) {
         // The game's page, then the popup is gone.
         ASSERT_TRUE(h.Tap("StoreReview_Popup/board/rate_Button"));
         ASSERT_EQ(h.platform().openedUrls().size(), 1u);
-        EXPECT_EQ(h.platform().openedUrls()[0], build::kProjectUrl);
+        EXPECT_EQ(h.platform().openedUrls()[0], apptest::AllLinks().project);
         h.StepFrames(1);
         EXPECT_FALSE(Active(h, "StoreReview_Popup"));
         StoreReviewManager::Open();
@@ -177,6 +180,7 @@ TEST(ReviewPrompt, ClosesWithItsButtonOrTheBackKey) {
 TEST(ReviewPrompt, ComesOverTheResultsOnceAtTheFifthQuest) {
     zt::HarnessOptions o;
     o.firstScene = "InGame";
+    o.links = apptest::Given(apptest::AllLinks());
     zt::GameHarness h(o);
     h.StepFrames(2);
     QuestLink::Singleton().nQuestLevel = 5;

@@ -69,11 +69,15 @@ TEST(StartupFlow, FirstRunTermsLobbyShiftAndBack) {
     h.StepFrames(2);
     EXPECT_EQ(h.world().sceneName(), "Title");
 
-    // The two pages open in the browser without ticking anything.
-    ASSERT_TRUE(h.Tap("Canvas/term/board/row1/check11"));
-    ASSERT_TRUE(h.Tap("Canvas/term/board/row2/check21"));
-    EXPECT_EQ(h.game().platform().openedUrls(),
-              (std::vector<std::string>{build::kTermsUrl, build::kPrivacyUrl}));
+    // The two texts are read in the game without ticking anything.
+    for (const char* view : {"Canvas/term/board/row1/check11", "Canvas/term/board/row2/check21"}) {
+        ASSERT_TRUE(h.Tap(view));
+        h.StepFrames(2);
+        ASSERT_TRUE(Active(h, "TermsText_Popup/board/body"));
+        ASSERT_TRUE(h.Tap("TermsText_Popup/board/close_Button"));
+        h.StepFrames(2);
+    }
+    EXPECT_TRUE(h.game().platform().openedUrls().empty());
     EXPECT_FALSE(Active(h, "Canvas/term/board/row1/check1/checkImg1"));
 
     ASSERT_TRUE(h.Tap("Canvas/term/board/checkAll"));

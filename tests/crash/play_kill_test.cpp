@@ -150,7 +150,7 @@ TEST_P(CrashDuringPlay, KilledAtRandomMomentsTheStoreKeepsARecordTheGameCommitte
     engine::Log::SetStderr(false);
     zt::TempDir home("zindorra-crash-play");
     const std::string data = home.path() + "/data";
-    const std::string logFile = home.path() + "/state/zindorra/zindorra.log";
+    const std::string logFile = data + "/zindorra.log";
     const zt::ProcessOptions po = HomeOf(home);
 
     const int shard = GetParam();
@@ -272,7 +272,7 @@ TEST_P(CrashInClockCheck, KilledWhileTheClockCheckStartsOverTheProgressStays) {
     engine::Log::SetStderr(false);
     zt::TempDir home("zindorra-crash-clock");
     const std::string data = home.path() + "/data";
-    const std::string logFile = home.path() + "/state/zindorra/zindorra.log";
+    const std::string logFile = data + "/zindorra.log";
     const zt::ProcessOptions po = HomeOf(home);
     const int shard = GetParam();
     std::mt19937 rng(1225u + static_cast<unsigned>(shard));

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/ExternalLinks.h"
 #include "app/InputManager.h"
 #include "app/UIManager.h"
 #include "data/GameplayTables.h"
@@ -330,11 +331,16 @@ TEST(OptionsLanguage, TheActiveLanguageChangesNothingAnotherRestartsAtTheTitle) 
     EXPECT_EQ(h.PrefInt("lang_Option"), 6);
 }
 
-TEST_F(Options, TheCommunityPageIsTheBuildSetting) {
+TEST_F(Options, TheCommunityPageIsTheBuildSettingAndHiddenWithoutOne) {
+    h.world().Singleton<ExternalLinks>().social = "https://links.test/community";
     Open();
     ASSERT_TRUE(h.Tap("Option_Popup/board/community_Button"));
-    ASSERT_EQ(h.platform().openedUrls().size(), 1u);
-    EXPECT_EQ(h.platform().openedUrls()[0].rfind("https://", 0), 0u);
+    ASSERT_EQ(h.platform().openedUrls(), std::vector<std::string>{"https://links.test/community"});
+    UIManager::Singleton().AllCloseUI();
+    h.StepFrames(2);
+    h.world().Singleton<ExternalLinks>().social.clear();
+    Open();
+    EXPECT_FALSE(h.TryTap("Option_Popup/board/community_Button").active);
 }
 
 TEST(OptionCodes, LanguageButtonsByName) {

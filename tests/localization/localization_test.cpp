@@ -223,6 +223,10 @@ TEST(Localization, EveryShippedLanguageLoads) {
         EXPECT_EQ(loc.fileName, Localization::FileNameOf(code));
         EXPECT_NE(Localization::getString("msg_Exit"), "msg_Exit") << loc.fileName;
         EXPECT_EQ(Localization::getStringFormat("InGame3", 3, 8), "3/8") << loc.fileName;
+        // The key page (F1) names both fullscreen keys the window takes.
+        const std::string keys = Localization::getString("keys_Body");
+        EXPECT_NE(keys.find("F11"), std::string::npos) << loc.fileName;
+        EXPECT_NE(keys.find("Alt+Enter"), std::string::npos) << loc.fileName;
     }
 }
 

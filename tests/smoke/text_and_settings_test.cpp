@@ -95,7 +95,12 @@ TEST(WindowSettings, ReadsWhatItWroteAndRefusesDamage) {
     EXPECT_EQ(back->width, 600);
     EXPECT_EQ(back->height, 1066);
     EXPECT_TRUE(back->fullscreen);
+    EXPECT_FALSE(back->maximized);
     EXPECT_FALSE(back->hasPosition);
+    s.maximized = true;
+    back = sdlbackend::ParseWindowSettings(sdlbackend::FormatWindowSettings(s));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->maximized);
     // The place, left of the first screen too; a file without one (older) has none.
     s.hasPosition = true;
     s.x = -1200;
@@ -124,6 +129,41 @@ TEST(WindowSettings, ReadsWhatItWroteAndRefusesDamage) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(sdlbackend::ParseWindowSettings(c.text).has_value(), c.usable) << c.text;
+}
+
+// Asked at one place, landed at another: what is stored is the place to ask for, so
+// that the next start lands where this one was; a window manager that put it far off
+// teaches nothing.
+TEST(WindowSettings, StoredPlaceIsThePlaceToAskFor) {
+    struct Case {
+        const char* wm;
+        int landedX, landedY;  // asked at (300, 200)
+        int dx, dy;            // learnt
+    };
+    const Case cases[] = {
+        {"no frame", 300, 200, 0, 0},
+        {"a frame: border 1, title 20", 301, 220, 1, 20},
+        {"put it elsewhere", 900, 700, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wm);
+        sdlbackend::PlaceRequest p;
+        p.Asked(300, 200);
+        ASSERT_TRUE(p.learning());
+        p.Landed(c.landedX, c.landedY);
+        p.Settled();
+        EXPECT_EQ(p.dx(), c.dx);
+        EXPECT_EQ(p.dy(), c.dy);
+        // Moved by the player afterwards: stored as where to ask to land there again.
+        p.Landed(500, 500);
+        EXPECT_EQ(p.StoreX(500) + c.dx, 500);
+        EXPECT_EQ(p.StoreY(500) + c.dy, 500);
+    }
+    // Asked nothing (the window manager chose): every place is stored as it is.
+    sdlbackend::PlaceRequest none;
+    none.Landed(40, 50);
+    EXPECT_EQ(none.StoreX(40), 40);
+    EXPECT_EQ(none.StoreY(50), 50);
 }
 
 TEST(WindowSettings, SavedFileSurvivesARestartAndDamageFallsBack) {
