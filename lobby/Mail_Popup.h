@@ -18,6 +18,8 @@ public:
     ZINDORRA_POPUP(Mail_Popup)
     void Awake() override;
     void Open(const UIParameter& p) override;
+    // Back on top: a note whose timer was cut while covered goes.
+    void Active(const UIParameter& p) override;
     void OnClickClose() override;
     void OnDestroy() override;
 

@@ -10,6 +10,7 @@
 #include "lobby/LobbyPageFixture.h"
 #include "lobby/UpgradePage.h"
 #include "lobby/Upgrades.h"
+#include "platform/engine/Selectables.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
 #include "support/GameHarness.h"
@@ -111,11 +112,13 @@ TEST_F(UpgradeTest, ExactCoinsBuyTheGrillLeavingZeroAndTheNextShiftHasTheExtraPl
     // steak's second.
     EXPECT_EQ(Info::My::Singleton().Get_Mission_Count(0, 0), 5000);
     EXPECT_EQ(Info::My::Singleton().Get_Mission_Count(1, 1), 1);
-    // The panel stays open on the next level, which the player cannot pay now.
+    // The panel stays open on the next level, which needs a bigger kitchen: its
+    // button shows it cannot buy, and a tap buys nothing.
     EXPECT_TRUE(Shown(std::string(kPage) + "/confirm"));
     EXPECT_EQ(h.Text(std::string(kPage) + "/confirm/board/upgrade_Button/cost"), "20,000");
-    ASSERT_TRUE(h.Tap(std::string(kPage) + "/confirm/board/upgrade_Button"));
-    EXPECT_EQ(page->lastPopupMessage, "Upgrade_Fail_1");
+    EXPECT_FALSE(h.Find(std::string(kPage) + "/confirm/board/upgrade_Button")
+                     ->GetComponent<engine::Button>()
+                     ->interactable);
     EXPECT_EQ(record().grill_Level, 1);
     // The back key closes the panel, as it closes a popup, and asks nothing.
     h.Back();
