@@ -10,7 +10,6 @@
 #include <functional>
 #include <string>
 
-
 class ShiftStart {
 public:
     // Meat a shift needs in stock, and what the automatic purchase buys.

@@ -25,7 +25,6 @@
 #include "profile/My.h"
 
 namespace {
-constexpr bool kStartWaitsForStoryAndReward = false;
 
 engine::Color Toward(engine::Color c, engine::Color to, float k) {
     return {c.r + (to.r - c.r) * k, c.g + (to.g - c.g) * k, c.b + (to.b - c.b) * k, c.a + (to.a - c.a) * k};
@@ -226,9 +225,8 @@ void Lobby::RefreshBottom() {
     view::SetText(meatText_, GetThousandCommaText(Info::Chef_Save_Item::Singleton().meat_SaveCount));
     // The start waits while the story is told and while a cleared quest's reward waits
     // (the quest box shows its claim button then).
-    view::SetActive(startButton_, kStartWaitsForStoryAndReward ? lobby::TutorialSystem::Finished() &&
-                                                                     !QuestLink::Singleton().bQuest_Clear
-                                                               : true);
+    view::SetActive(startButton_,
+                    !(lobby::TutorialSystem::Finished() && QuestLink::Singleton().bQuest_Clear));
 }
 
 void Lobby::Open_Lobby_Message(const std::string& message) {
