@@ -27,9 +27,10 @@ public:
     void OnClick_Mail_Reward(int index);
 
     std::string lastMessage;
+    // A note in the popup's box, gone after a moment.
+    void ShowMessage(const std::string& text);
 
 private:
-    void ShowMessage(const std::string& text);
     struct Slot {
         engine::Node* node = nullptr;
         engine::Image* icon = nullptr;
