@@ -25,6 +25,8 @@
 #include "profile/My.h"
 
 namespace {
+// How much of the lobby shows through while a panel waits for an answer.
+constexpr float kHeldAlpha = 0.6f;
 
 engine::Color Toward(engine::Color c, engine::Color to, float k) {
     return {c.r + (to.r - c.r) * k, c.g + (to.g - c.g) * k, c.b + (to.b - c.b) * k, c.a + (to.a - c.a) * k};
@@ -76,6 +78,7 @@ void Lobby::Hold(engine::Node* panel) {
             if (sibling.get() == at) continue;
             auto* still = sibling->AddComponent<engine::CanvasGroup>();
             still->interactable = false;
+            still->alpha = kHeldAlpha;  // dimmed: plainly out of reach for now
             entry.stilled.push_back(still);
         }
     }
@@ -86,7 +89,10 @@ void Lobby::Hold(engine::Node* panel) {
 void Lobby::Release(engine::Node* panel) {
     for (auto it = holds_.begin(); it != holds_.end(); ++it) {
         if (it->panel != panel) continue;
-        for (engine::CanvasGroup* still : it->stilled) still->interactable = true;
+        for (engine::CanvasGroup* still : it->stilled) {
+            still->interactable = true;
+            still->alpha = 1;
+        }
         holds_.erase(it);
         break;
     }

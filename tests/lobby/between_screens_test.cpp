@@ -121,24 +121,21 @@ TEST_F(BetweenScreens, APanelThatWaitsForAnAnswerHoldsTheLobby) {
         {"upgrade confirmation", 1, [](Info::Chef_Save_Item& s) { s.save_Money = 5000; },
          "Canvas/PageView/content/page_1/UpgradePage/boxes/box_1/button",
          "Canvas/PageView/content/page_1/UpgradePage/confirm"},
-        {"temple construction",
-         3,
+        {"temple construction", 3,
          [](Info::Chef_Save_Item& s) {
              for (int i = 0; i < 20; ++i) s.temple_Unit_Level[static_cast<size_t>(i)] = i < 4 ? 1 : 0;
              s.temple_Open_Step = 4;
              s.isTemple_Open = 0;
          },
          kTemple + "build_Button", kTemple + "build_View"},
-        {"temple levels",
-         3,
+        {"temple levels", 3,
          [](Info::Chef_Save_Item& s) {
              for (int i = 0; i < 20; ++i) s.temple_Unit_Level[static_cast<size_t>(i)] = 1;
              s.temple_Open_Step = 20;
              s.isTemple_Open = 0;
          },
          kTemple + "build_Button", kTemple + "lv_View"},
-        {"temple offering",
-         3,
+        {"temple offering", 3,
          [](Info::Chef_Save_Item& s) {
              for (int i = 0; i < 20; ++i) s.temple_Unit_Level[static_cast<size_t>(i)] = i < 5 ? 1 : 0;
              s.temple_Open_Step = 5;
@@ -155,8 +152,8 @@ TEST_F(BetweenScreens, APanelThatWaitsForAnAnswerHoldsTheLobby) {
         ASSERT_TRUE(h.Tap(c.opener));
         h.StepFrames(2);
         ASSERT_TRUE(Shown(c.panel));
-        for (const char* other :
-             {"Canvas/TabBar/tab_0", "Canvas/TopUI/coin/plus_Button", "Canvas/start_Button", "Canvas/meat_Button"}) {
+        for (const char* other : {"Canvas/TabBar/tab_0", "Canvas/TopUI/coin/plus_Button",
+                                  "Canvas/start_Button", "Canvas/meat_Button"}) {
             h.game().Tap(other);
             h.StepFrames(2);
             EXPECT_EQ(lobby().scroll()->targetIndex, c.tab) << other;
