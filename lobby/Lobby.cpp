@@ -76,10 +76,12 @@ void Lobby::Hold(engine::Node* panel) {
     for (engine::Node* at = panel; at && at != node() && at->parent(); at = at->parent()) {
         for (auto& sibling : at->parent()->children()) {
             if (sibling.get() == at) continue;
-            auto* still = sibling->AddComponent<engine::CanvasGroup>();
-            still->interactable = false;
-            still->alpha = kHeldAlpha;  // dimmed: plainly out of reach for now
-            entry.stilled.push_back(still);
+            Still& still = stills_[sibling.get()];
+            if (!still.group) still.group = sibling->AddComponent<engine::CanvasGroup>();
+            ++still.holds;
+            still.group->interactable = false;
+            still.group->alpha = kHeldAlpha;  // dimmed: plainly out of reach for now
+            entry.stilled.push_back(sibling.get());
         }
     }
     holds_.push_back(std::move(entry));
@@ -89,9 +91,11 @@ void Lobby::Hold(engine::Node* panel) {
 void Lobby::Release(engine::Node* panel) {
     for (auto it = holds_.begin(); it != holds_.end(); ++it) {
         if (it->panel != panel) continue;
-        for (engine::CanvasGroup* still : it->stilled) {
-            still->interactable = true;
-            still->alpha = 1;
+        for (engine::Node* n : it->stilled) {
+            Still& still = stills_[n];
+            if (--still.holds > 0 || !still.group) continue;
+            still.group->interactable = true;
+            still.group->alpha = 1;
         }
         holds_.erase(it);
         break;

@@ -5,6 +5,7 @@
 // and the automatic purchase). One per lobby scene, found with Lobby::Singleton().
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/LobbyPage.h"
@@ -80,7 +81,12 @@ public:
 private:
     struct HoldEntry {
         engine::Node* panel = nullptr;
-        std::vector<engine::CanvasGroup*> stilled;  // what this hold switched still
+        std::vector<engine::Node*> stilled;  // what this hold switched still
+    };
+    // One stilling group per node, made the first time and kept for the next hold.
+    struct Still {
+        engine::CanvasGroup* group = nullptr;
+        int holds = 0;
     };
     void ReleaseHidden();
     engine::Routine LobbyMessage(std::string message, engine::Node* box, engine::Text* text);
@@ -101,4 +107,5 @@ private:
     NestedScrollManager* scroll_ = nullptr;
     bool leaving_ = false;
     std::vector<HoldEntry> holds_;
+    std::unordered_map<engine::Node*, Still> stills_;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "app/GameManager.h"
 #include "app/QuestLink.h"
@@ -66,23 +67,34 @@ TEST_F(BetweenScreens, EveryStartButtonKeepsTheMeatRuleAndTheAutomaticPurchase) 
         {"29 meat, the purchase paid", 29, 450, true, true, 79, 0},
         {"30 meat", 30, 0, false, true, 30, 0},
     };
-    for (const bool questBox : {false, true}) {
+    enum class Way { LobbyButton, QuestBox, Enter, PadA };
+    const std::pair<Way, const char*> ways[] = {{Way::LobbyButton, "the lobby's start"},
+                                                {Way::QuestBox, "the quest box's start"},
+                                                {Way::Enter, "Enter on the focused start"},
+                                                {Way::PadA, "the pad's A on the focused start"}};
+    for (const auto& [way, name] : ways) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(questBox ? "quest box: " : "lobby: ") + c.what);
+            SCOPED_TRACE(std::string(name) + ": " + c.what);
             BackToTheLobby();
             if (HasFatalFailure()) return;
             save().meat_SaveCount = c.meat;
             save().save_Money = c.money;
             ShiftStart::Singleton().autoBuy = c.autoBuy;
-            std::string button = "Canvas/start_Button";
-            if (questBox) {
+            if (way == Way::QuestBox) {
                 // A scene that shows the quest box's own start (the lobby shows its own).
                 auto* page = dynamic_cast<lobby::QuestPage*>(lobby().page(Lobby::Quest));
                 page->ownStart = true;
                 page->Refresh();
-                button = kQuest + "quest_Main_Box/start_Button";
+                ASSERT_TRUE(h.Tap(kQuest + "quest_Main_Box/start_Button"));
+            } else if (way == Way::LobbyButton) {
+                ASSERT_TRUE(h.Tap("Canvas/start_Button"));
+            } else {
+                // The start is where the focus waits in a lobby just come to.
+                ASSERT_EQ(h.world().focus.Current(h.world()), h.Find("Canvas/start_Button"));
+                h.world().input.QueueKey(
+                    way == Way::Enter ? engine::Key::Enter : engine::Key::PadA,
+                    way == Way::Enter ? engine::InputDevice::Keyboard : engine::InputDevice::Gamepad);
             }
-            ASSERT_TRUE(h.Tap(button));
             h.StepFrames(2);
             EXPECT_EQ(h.world().sceneName(), c.starts ? "InGame" : "Lobby");
             EXPECT_EQ(save().meat_SaveCount, c.meatAfter);
