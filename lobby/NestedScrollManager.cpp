@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "lobby/LobbyContext.h"
 #include "platform/engine/Node.h"
@@ -64,7 +65,7 @@ float NestedScrollManager::SetPos(float value) {
 }
 
 void NestedScrollManager::TabOnClick(int n) {
-    if (n < 0 || n >= SIZE) return;
+    if (n < 0 || n >= SIZE || held) return;
     targetIndex = n;
     targetPos = pos[n];
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
@@ -72,12 +73,15 @@ void NestedScrollManager::TabOnClick(int n) {
 }
 
 void NestedScrollManager::OnBeginDrag(engine::PointerEventData&) {
+    ignoredDrag_ = held;
+    if (ignoredDrag_) return;
     curPos = SetPos(value_);
     dragStartValue_ = value_;
     lastDx_ = 0;
 }
 
 void NestedScrollManager::OnDrag(engine::PointerEventData& e) {
+    if (ignoredDrag_) return;
     isDrag = true;
     if (e.delta.x != 0) lastDx_ = e.delta.x;
     const float moved = (e.position.x - e.pressPosition.x) / (PageWidth() * (SIZE - 1));
@@ -85,6 +89,7 @@ void NestedScrollManager::OnDrag(engine::PointerEventData& e) {
 }
 
 void NestedScrollManager::OnEndDrag(engine::PointerEventData&) {
+    if (std::exchange(ignoredDrag_, false)) return;
     isDrag = false;
     const int before = static_cast<int>(std::lround(curPos / distance));
     targetPos = SetPos(value_);

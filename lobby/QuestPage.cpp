@@ -2,6 +2,7 @@
 
 #include "app/GameManager.h"
 #include "app/QuestLink.h"
+#include "app/ShiftStart.h"
 #include "app/TempleLink.h"
 #include "lobby/QuestTutorial.h"
 #include "platform/engine/Drawing.h"
@@ -84,6 +85,8 @@ void QuestPage::ShowSpeaker(int index) {
 }
 
 void QuestPage::Lobby_Quest_Pannel_Init() {
+    // The quest line shows the day it is: yesterday's daily pass goes first.
+    ShiftStart::DailyReset();
     QuestLink::Singleton().Initialize();
     if (TutorialSystem::Finished()) {
         view::SetActive(mainBox_, true);
@@ -210,13 +213,17 @@ void QuestPage::ShowMessage(const std::string& text, float seconds) {
 }
 
 void QuestPage::OnClickStart() {
-    Click();
     if (onStart) {
         onStart();
         return;
     }
-    GameManager::Singleton().mode = GameManager::GameMode::InGame;
-    GameManager::ChangeScene("InGame");
+    // Without a hub: the same start, the note in the page's own box.
+    ShiftStart::Singleton().Start(
+        [] {
+            GameManager::Singleton().mode = GameManager::GameMode::InGame;
+            GameManager::ChangeScene("InGame");
+        },
+        [this](const std::string& note) { ShowMessage(note); });
 }
 
 }  // namespace lobby

@@ -12,6 +12,7 @@
 #include "presentation/Localization.h"
 #include "presentation/SoundContainer.h"
 #include "presentation/ViewLinks.h"
+#include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
 
 namespace {
@@ -134,6 +135,9 @@ void UpgradePage::Awake() {
     popRequire_ = view::TextOf(node(), "confirm/board/require");
     popUnit_ = view::ImageOf(node(), "confirm/board/upgrade_Button/unit");
     popCost_ = view::TextOf(node(), "confirm/board/upgrade_Button/cost");
+    popButtonImage_ = view::ImageOf(node(), "confirm/board/upgrade_Button");
+    if (engine::Node* b = view::Child(node(), "confirm/board/upgrade_Button"))
+        popButton_ = b->GetComponent<engine::Button>();
     popupMessageBox_ = view::Child(node(), "confirm/board/message");
     popupMessageText_ = view::TextOf(node(), "confirm/board/message/text");
     view::OnClick(node(), "confirm/board/upgrade_Button", [this] { OnClick_Upgrade(); });
@@ -198,7 +202,7 @@ void UpgradePage::Set_MissionBox(int index) {
                                 Localization::getString("unit_Mission_Text") + std::to_string(index + 1));
     const int value = table.Get_Mission_Count(item, level, index);
     const int counter = std::max(0, Info::My::Singleton().Get_Mission_Count(row, index));
-    if (value < 0) {
+    if (value < 0 || level >= Data::GlobalDefine::Data_Define::MaxLevelOfItemType(item)) {
         // The top level has no missions left.
         view::SetText(mb.text, Localization::getString("Item_MaxLevel"));
         view::SetText(mb.count, "");
@@ -250,6 +254,7 @@ void UpgradePage::OnClick_Upgrade_Item(int index) {
             view::SetActive(confirm_, true);
             view::SetActive(popupMessageBox_, false);
             HoldBackKey();
+            HoldLobby(confirm_);
         }
     }
     Draw_Item_Info();
@@ -266,6 +271,13 @@ void UpgradePage::Set_Popup() {
     view::SetText(popRequire_, RequireText(o));
     view::SetText(popCost_, CostText(o));
     if (popUnit_) popUnit_->SetSprite(UnitIconPath(o));
+    // At the top level, or while the kitchen is too small for the next one, the
+    // button shows it cannot buy; a lack of coins or rubies still says why on a tap.
+    const bool blocked = o.atMax || Info::Chef_Save_Item::Singleton().kitchen_Level < o.require;
+    if (popButton_) popButton_->SetInteractable(true);  // the normal look first, then its sprite
+    if (popButtonImage_)
+        popButtonImage_->SetSprite(blocked ? "Texture/UI/btn_disabled" : "Texture/UI/btn_green");
+    if (popButton_) popButton_->SetInteractable(!blocked);
 }
 
 void UpgradePage::OnClick_Upgrade() {
@@ -282,6 +294,7 @@ void UpgradePage::OnClick_Close() {
     sel_Item_Type = -1;
     view::SetActive(confirm_, false);
     ReleaseBackKey();
+    ReleaseLobby(confirm_);
     // As when a popup closes over the lobby: the quest line, the notices and the
     // other pages show what the purchases changed.
     if (Lobby* lobby = Lobby::Singleton())

@@ -219,6 +219,26 @@ bool AnyAffordable() {
     return false;
 }
 
+bool MissionItemReady(int itemType) {
+    if (itemType < kMissionBase || itemType >= kItemTypes) return false;
+    const int level = *LevelField(itemType);
+    const bool top = level >= Define::MaxLevelOfItemType(itemType);
+    constexpr int kTopGoal = 1000000;
+    const auto& table = Data::Mission_Item_Data::Singleton();
+    for (int m = 0; m < 3; ++m) {
+        const int goal = top ? kTopGoal : table.Get_Mission_Count(itemType, level, m);
+        if (goal < 0 || Info::My::Singleton().Get_Mission_Count(itemType - kMissionBase, m) < goal)
+            return false;
+    }
+    return true;
+}
+
+bool AnyMissionItemReady() {
+    for (int t = kMissionBase; t < kItemTypes; ++t)
+        if (MissionItemReady(t)) return true;
+    return false;
+}
+
 std::string StatLine(const Offer& o) {
     const std::string arrow = " \xE2\x86\x92 ";  // →
     if (o.itemType == 0) {

@@ -118,6 +118,9 @@ void TemplePage::OnDestroy() {
 }
 
 void TemplePage::HoldBackKey() {
+    // The screens sit over the temple view; the whole lobby waits for them.
+    for (engine::Node* screen : {buildView_, lvView_, offerView_})
+        if (screen && screen->activeSelf()) HoldLobby(screen);
     if (escapeIndex_ >= 0) return;
     auto& input = InputManager::Singleton();
     escapeIndex_ = static_cast<int>(input.escapeStack.size());
@@ -125,6 +128,7 @@ void TemplePage::HoldBackKey() {
 }
 
 void TemplePage::ReleaseBackKey() {
+    for (engine::Node* screen : {buildView_, lvView_, offerView_}) ReleaseLobby(screen);
     if (escapeIndex_ < 0) return;
     // The scene change clears the stack; only take out what is still ours.
     auto& stack = InputManager::Singleton().escapeStack;
@@ -347,8 +351,8 @@ void TemplePage::OnClick_Guage_Build() {
     // The finish-now confirmation is the level screen's one, shown over the page.
     gaugeConfirm_ = true;
     confirmUnit_ = -1;
-    HoldBackKey();
     view::SetActive(lvView_, true);
+    HoldBackKey();
     view::SetActive(view::Child(lvView_, "list"), false);
     view::SetActive(confirm_, true);
     view::SetText(view::TextOf(confirm_, "question"), L("Tem_Finish_Now"));
@@ -577,15 +581,25 @@ void TemplePage::OnClick_Start_Offering() {
         Message(view::Child(offerView_, "message"), L("Offering_lack_Text"));
         return;
     }
+    // Drawn and booked in one go: the offer leaves the stock as the result is shown,
+    // so nothing spent elsewhere afterwards can be offered twice.
+    const int drawn = world()->random.Range(range.min, std::min(range.max, INT32_MAX - 1) + 1);
+    if (!BookOffering(offer, drawn)) {
+        Play(SoundType::Vrl_Effect_BtnTouch);
+        Message(view::Child(offerView_, "message"), L("Offering_lack_Text"));
+        offer = Offer{.tab = offer.tab};
+        DrawOffer();
+        return;
+    }
     Play(SoundType::Vrl_Effect_offering);
-    offerResult = world()->random.Range(range.min, std::min(range.max, INT32_MAX - 1) + 1);
+    offerResult = drawn;
     DrawOffer();
 }
 
 void TemplePage::OnClick_Reward_Button() {
+    // The result was booked when drawn: collecting puts the offering table back.
     if (offerResult < 0) return;
     Play(SoundType::Vrl_Effect_BtnTouch);
-    BookOffering(offer, offerResult);
     offer = Offer{.tab = offer.tab};
     offerResult = -1;
     DrawOffer();

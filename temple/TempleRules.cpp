@@ -14,7 +14,9 @@ bool TimerDone(DateTime start, int clearMinutes, DateTime now) {
 
 int RemainingMinutes(DateTime start, int clearMinutes, DateTime now) {
     if (TimerDone(start, clearMinutes, now)) return 0;
-    const std::int64_t left = clearMinutes - WholeMinutes(start, now);
+    // A clock set back before the start reads as nothing elapsed, as the gauge shows
+    // it: never more than the whole time is left.
+    const std::int64_t left = clearMinutes - WholeMinutes(start, std::max(start, now));
     return static_cast<int>(std::min<std::int64_t>(left, INT_MAX));
 }
 
@@ -63,7 +65,8 @@ OfferRange OfferingRange(const Offer& o, int meatPrice) {
     return r;
 }
 
-bool RewardReady(DateTime clock, DateTime now) { return WholeMinutes(clock, now) > 1; }
+// More than one minute, counted in seconds: a minute and a second will do.
+bool RewardReady(DateTime clock, DateTime now) { return now - clock > 60; }
 
 int RewardAmount(int rate, DateTime clock, DateTime now) {
     if (!RewardReady(clock, now)) return 0;

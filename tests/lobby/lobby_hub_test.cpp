@@ -5,6 +5,7 @@
 
 #include "app/ExternalLinks.h"
 #include "app/InputManager.h"
+#include "app/ShiftStart.h"
 #include "app/UIManager.h"
 #include "data/GameplayTables.h"
 #include "lobby/BuyMeatPopup.h"
@@ -83,7 +84,7 @@ TEST_F(LobbyHub, DragsFlicksAndTheEnds) {
     }
 }
 
-TEST_F(LobbyHub, TabsGlideTheViewAndTheChoiceIsKeptForTheNextVisit) {
+TEST_F(LobbyHub, TabsGlideTheViewAndAShiftComesBackOnTheQuestPage) {
     ShowPage(Lobby::Temple);
     EXPECT_FLOAT_EQ(pages().value(), 0.75f);
     EXPECT_EQ(Info::My::Singleton().lobby_Tab_Number, Lobby::Temple);
@@ -93,13 +94,14 @@ TEST_F(LobbyHub, TabsGlideTheViewAndTheChoiceIsKeptForTheNextVisit) {
     EXPECT_TRUE(h.Find("Canvas/TabBar/tab_3/icon/caption")->activeSelf());
     EXPECT_FALSE(h.Find("Canvas/TabBar/tab_2/icon/caption")->activeSelf());
 
-    // A shift later the lobby comes back on the same page.
+    // A shift later the lobby comes back on the quest page, where the shift's
+    // progress and a cleared quest's reward are.
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "InGame"; }, 2));
     h.world().LoadScene("Lobby");
     ASSERT_TRUE(h.StepUntil([&] { return Lobby::Singleton() && Lobby::Singleton()->_isInit; }, 2));
-    EXPECT_EQ(pages().targetIndex, Lobby::Temple);
-    EXPECT_FLOAT_EQ(pages().value(), 0.75f);
+    EXPECT_EQ(pages().targetIndex, Lobby::Quest);
+    EXPECT_FLOAT_EQ(pages().value(), 0.5f);
 }
 
 // The window draws only while something moves: the glide raises the hint, and an
@@ -245,10 +247,10 @@ TEST_F(BuyMeat, AGradeUpgradedSinceTheLastOpeningChargesTheNewPrice) {
 TEST_F(BuyMeat, TheAutomaticPurchaseSwitchFlipsAndShows) {
     Open();
     ASSERT_TRUE(h.Tap("BuyMeatPopup/board/auto_Button"));
-    EXPECT_TRUE(lobby().Auto_Buy_Option);
+    EXPECT_TRUE(ShiftStart::Singleton().autoBuy);
     EXPECT_TRUE(h.Find("BuyMeatPopup/board/auto_Button/box/check")->activeSelf());
     ASSERT_TRUE(h.Tap("BuyMeatPopup/board/auto_Button"));
-    EXPECT_FALSE(lobby().Auto_Buy_Option);
+    EXPECT_FALSE(ShiftStart::Singleton().autoBuy);
     EXPECT_FALSE(h.Find("BuyMeatPopup/board/auto_Button/box/check")->activeSelf());
 }
 

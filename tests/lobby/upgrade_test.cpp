@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "data/GameplayTables.h"
+#include "data/GlobalDefine.h"
 #include "grill/InGame.h"
 #include "grill/PlateItem.h"
 #include "grill/PlateSystem.h"
 #include "lobby/LobbyPageFixture.h"
 #include "lobby/UpgradePage.h"
 #include "lobby/Upgrades.h"
+#include "platform/engine/Selectables.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
 #include "support/GameHarness.h"
@@ -111,11 +114,13 @@ TEST_F(UpgradeTest, ExactCoinsBuyTheGrillLeavingZeroAndTheNextShiftHasTheExtraPl
     // steak's second.
     EXPECT_EQ(Info::My::Singleton().Get_Mission_Count(0, 0), 5000);
     EXPECT_EQ(Info::My::Singleton().Get_Mission_Count(1, 1), 1);
-    // The panel stays open on the next level, which the player cannot pay now.
+    // The panel stays open on the next level, which needs a bigger kitchen: its
+    // button shows it cannot buy, and a tap buys nothing.
     EXPECT_TRUE(Shown(std::string(kPage) + "/confirm"));
     EXPECT_EQ(h.Text(std::string(kPage) + "/confirm/board/upgrade_Button/cost"), "20,000");
-    ASSERT_TRUE(h.Tap(std::string(kPage) + "/confirm/board/upgrade_Button"));
-    EXPECT_EQ(page->lastPopupMessage, "Upgrade_Fail_1");
+    EXPECT_FALSE(h.Find(std::string(kPage) + "/confirm/board/upgrade_Button")
+                     ->GetComponent<engine::Button>()
+                     ->interactable);
     EXPECT_EQ(record().grill_Level, 1);
     // The back key closes the panel, as it closes a popup, and asks nothing.
     h.Back();
@@ -180,6 +185,71 @@ TEST_F(UpgradeTest, TheFullSteakUpgradeUsesUpItsMissionsAndCountsItself) {
     ASSERT_TRUE(h.Tap(std::string(kPage) + "/confirm/board/close_Button"));
     ASSERT_TRUE(h.Tap(Box(2, "")));
     EXPECT_NE(h.Text(std::string(kPage) + "/missions/mission_0/title").find("Oil"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Bought up to the top while the confirmation is open: its button shows it cannot buy
+// any more, and a mission item at its top shows no missions of a level to come.
+TEST_F(UpgradeTest, AtTheTopTheConfirmationCannotBuyAndNoMissionsAreShown) {
+    record().grill_Level = 4;
+    record().kitchen_Level = 30;
+    record().save_Money = 100000000;
+    page->Refresh();
+    ASSERT_TRUE(h.Tap(Box(1, "button")));
+    ASSERT_TRUE(h.Tap(std::string(kPage) + "/confirm/board/upgrade_Button"));
+    ASSERT_EQ(record().grill_Level, 5);
+    h.StepFrames(1);
+    EXPECT_EQ(h.Text(std::string(kPage) + "/confirm/board/upgrade_Button/cost"), "MAX");
+    auto* buy = h.Find(std::string(kPage) + "/confirm/board/upgrade_Button")->GetComponent<engine::Button>();
+    EXPECT_FALSE(buy->interactable);
+    h.Back();
+    h.StepFrames(1);
+
+    record().autoGrill_Level = 9;
+    for (int m = 0; m < 3; ++m) Info::My::Singleton().Set_Mission_Count(0, m, 5);
+    Tab(2);
+    for (int m = 0; m < 3; ++m) {
+        const std::string mission = std::string(kPage) + "/missions/mission_" + std::to_string(m);
+        EXPECT_EQ(h.Text(mission + "/text"), "MAX") << m;
+        EXPECT_EQ(h.Text(mission + "/count"), "") << m;
+    }
+}
+
+// The tab's dot is for a mission item whose three missions are all done, not for any
+// upgrade the purse could pay.
+TEST_F(UpgradeTest, TheTabsDotLightsForAMissionItemWithItsThreeMissionsDone) {
+    const auto& table = Data::Mission_Item_Data::Singleton();
+    auto& my = Info::My::Singleton();
+    struct Case {
+        const char* what;
+        int level;     // auto grill level
+        int done;      // missions of the three at their goal
+        int topCount;  // the counter of each mission at the top level
+        bool dot;
+    } cases[] = {
+        {"coins for every coin upgrade, no mission done", 0, 0, 0, false},
+        {"two of three missions", 0, 2, 0, false},
+        {"all three missions", 0, 3, 0, true},
+        {"at the top, counters short of a million", 9, 0, 999999, false},
+        {"at the top, a million each", 9, 0, 1000000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        record().save_Money = 100000000;
+        record().save_Ruby = 100000000;
+        record().kitchen_Level = 30;
+        record().autoGrill_Level = c.level;
+        for (int row = 0; row < 3; ++row)
+            for (int m = 0; m < 3; ++m) my.Set_Mission_Count(row, m, 0);
+        for (int m = 0; m < 3; ++m) {
+            const int goal = table.Get_Mission_Count(Data::ItemType::AutoGrill, c.level, m);
+            my.Set_Mission_Count(0, m, c.level == 9 ? c.topCount : m < c.done ? goal : 0);
+        }
+        EXPECT_EQ(page->HasNotice(), c.dot);
+    }
 }
 
 }  // namespace

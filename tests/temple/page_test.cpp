@@ -139,4 +139,72 @@ TEST_F(TemplePageTest, LevelScreenCountsDownAndTheReadyMarkStaysAfterClosing) {
     EXPECT_EQ(h.Text(box + "time"), L("Tem_Build_Time") + " 140" + L("Time_Minute"));
 }
 
+// An offering is booked as it is drawn: what was offered leaves the stock with the
+// result, so it cannot be spent elsewhere before the collect. An offer the stock no
+// longer covers is refused whole.
+TEST_F(TemplePageTest, AnOfferingIsBookedWhenDrawnAndRefusedWhenTheStockFell) {
+    struct Case {
+        const char* what;
+        int rubiesWhenDrawn;
+        bool booked;
+    } cases[] = {{"the stock covers the offer", 1000, true}, {"the rubies went meanwhile", 100, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stand(5);
+        save().save_Ruby = 1000;
+        save().save_Money = 0;
+        ASSERT_TRUE(h.Tap(kBoard + "offering_Button"));
+        ASSERT_TRUE(h.Tap(kBoard + "offer_View/tab_1"));  // rubies for coins
+        ASSERT_TRUE(h.Tap(kBoard + "offer_View/boxes/box_0/right"));
+        ASSERT_EQ(page->offer.ruby, 500);
+        save().save_Ruby = c.rubiesWhenDrawn;
+        ASSERT_TRUE(h.Tap(kBoard + "offer_View/start_Button"));
+        h.StepFrames(1);
+        if (c.booked) {
+            ASSERT_GE(page->offerResult, 0);
+            EXPECT_EQ(save().save_Ruby, 500);
+            EXPECT_EQ(save().save_Money, page->offerResult);
+            EXPECT_EQ(h.StoredSaveRecord()["save_Ruby"], 500);
+            const int money = save().save_Money;
+            ASSERT_TRUE(h.Tap(kBoard + "offer_View/result_View/collect_Button"));
+            h.StepFrames(1);
+            EXPECT_EQ(save().save_Ruby, 500);  // nothing booked twice
+            EXPECT_EQ(save().save_Money, money);
+        } else {
+            EXPECT_LT(page->offerResult, 0);
+            EXPECT_EQ(save().save_Ruby, 100);
+            EXPECT_EQ(save().save_Money, 0);
+            EXPECT_EQ(page->lastMessage, L("Offering_lack_Text"));
+        }
+        page->CloseSubViews();
+        h.StepFrames(1);
+    }
+}
+
+// A construction seen complete stays complete when the clock is then set back; one
+// still running with the clock set back costs no more than its whole time.
+TEST_F(TemplePageTest, WithTheClockSetBackCompleteStaysCompleteAndFinishingCostsAtMostTheWhole) {
+    Stand(4);  // unit 4 takes 30 minutes
+    save().save_Ruby = 100000;
+    ASSERT_TRUE(h.Tap(kBoard + "build_Button"));
+    ASSERT_TRUE(h.Tap(kBoard + "build_View/ok_Button"));
+    h.StepFrames(2);
+    h.clock().Advance(-3600);
+    h.StepFrames(2);
+    EXPECT_EQ(h.Text(kBoard + "Build_Guage/main_Button/ing"), "3,000");  // 30 minutes, as the gauge says
+    EXPECT_EQ(h.Text(kBoard + "Build_Guage/bar/time").rfind("00.00", 0), 0u);
+    h.clock().Advance(3600 + 30 * 60);
+    h.StepFrames(2);
+    ASSERT_EQ(h.Text(kBoard + "Build_Guage/bar/time"), L("Menu_Complete"));
+    h.clock().Advance(-2 * 3600);
+    h.StepFrames(2);
+    EXPECT_EQ(h.Text(kBoard + "Build_Guage/bar/time"), L("Menu_Complete"));
+    EXPECT_TRUE(page->HasNotice());
+    const int rubies = save().save_Ruby;
+    ASSERT_TRUE(h.Tap(kBoard + "Build_Guage/main_Button"));
+    h.StepFrames(2);
+    EXPECT_EQ(save().temple_Open_Step, 5);
+    EXPECT_EQ(save().save_Ruby, rubies);  // collected, not bought
+}
+
 }  // namespace

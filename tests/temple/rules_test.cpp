@@ -31,10 +31,19 @@ TEST(TempleTimers, RemainingMinutesAndFinishPriceOnTheClock) {
     }
 }
 
-TEST(TempleTimers, AClockMovedBackFinishesNothingEarly) {
-    // Started "tomorrow": more than the whole time is left, and it is never done.
-    EXPECT_GT(RemainingMinutes(T0 + 86400, 30, T0), 30);
-    EXPECT_FALSE(TimerDone(T0 + 86400, 30, T0));
+TEST(TempleTimers, AClockMovedBackFinishesNothingEarlyAndCostsNoMoreThanTheWhole) {
+    // Started "tomorrow" (the clock was set back): the gauge reads nothing elapsed, so
+    // the whole time is left, it is never done, and finishing costs the full price.
+    struct Case {
+        DateTime ahead;
+        int minutes;
+    } cases[] = {{86400, 30}, {1, 240}, {7 * 86400, 240}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.minutes << " min, start " << c.ahead << " s ahead");
+        EXPECT_EQ(RemainingMinutes(T0 + c.ahead, c.minutes, T0), c.minutes);
+        EXPECT_FALSE(TimerDone(T0 + c.ahead, c.minutes, T0));
+        EXPECT_EQ(FinishPrice(T0 + c.ahead, c.minutes, T0), c.minutes * kRubiesPerMinute);
+    }
     EXPECT_FALSE(RewardReady(T0 + 3600, T0));
     EXPECT_EQ(RewardAmount(30, T0 + 3600, T0), 0);
 }
@@ -77,8 +86,10 @@ TEST(TempleOffering, RangeGrowsWithWhatIsOffered) {
 TEST(TempleRewards, AmountCountsWholeMinutesAfterTheFirst) {
     EXPECT_EQ(RewardAmount(30, T0, T0 + 10 * 60 + 59), 300);
     EXPECT_EQ(RewardAmount(30, T0, T0 + 59), 0);
-    EXPECT_FALSE(RewardReady(T0, T0 + 119));  // one whole minute is not "more than one"
-    EXPECT_TRUE(RewardReady(T0, T0 + 120));
+    // More than a minute, counted in seconds.
+    EXPECT_FALSE(RewardReady(T0, T0 + 60));
+    EXPECT_TRUE(RewardReady(T0, T0 + 61));
+    EXPECT_EQ(RewardAmount(30, T0, T0 + 61), 30);
     // Years away at a high rate: held at the largest count, never wrapped negative.
     EXPECT_EQ(RewardAmount(5000, T0, T0 + 3LL * 365 * 86400), INT_MAX);
     EXPECT_EQ(AddCount(INT_MAX - 5, 100), INT_MAX);
