@@ -32,6 +32,10 @@ bool BreaksAnywhere(char32_t cp) {
            (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
 }
 
+bool Katakana(char32_t cp) {
+    return (cp >= 0x30A1 && cp <= 0x30FA) || (cp >= 0x30FC && cp <= 0x30FF) || (cp >= 0xFF66 && cp <= 0xFF9F);
+}
+
 namespace {
 
 // Where East Asian text breaks between any two characters, some may not begin a line
@@ -73,6 +77,7 @@ std::vector<Token> Tokenize(const std::vector<engine::TextSpan>& spans) {
     bool inWord = false;     // the last token is a word that may continue (also into the next span)
     bool glued = false;      // the last token ends with an opening bracket: the next character joins it
     bool eastAsian = false;  // the last token ends with a character that breaks anywhere
+    bool katakana = false;   // the last token ends with katakana: more katakana continues the word
     for (const auto& span : spans) {
         size_t i = 0;
         while (i < span.text.size()) {
@@ -83,25 +88,28 @@ std::vector<Token> Tokenize(const std::vector<engine::TextSpan>& spans) {
             const bool afterWord = !out.empty() && out.back().kind == Token::Word;
             if (cp == U'\n') {
                 out.push_back({Token::Newline, {}, 0});
-                inWord = glued = eastAsian = false;
+                inWord = glued = eastAsian = katakana = false;
             } else if (cp == U' ' || cp == U'\t' || cp == U'\u3000') {
                 Token t{Token::Space, {}, 0};
                 Append(t, cp == U'\t' ? std::string(" ") : bytes, span.color);
                 out.push_back(std::move(t));
-                inWord = glued = eastAsian = false;
+                inWord = glued = eastAsian = katakana = false;
             } else if (BreaksAnywhere(cp)) {
-                if (!(afterWord && (glued || NoLineStart(cp)))) out.push_back({Token::Word, {}, 0});
+                const bool kana = Katakana(cp);
+                if (!(afterWord && (glued || NoLineStart(cp) || (kana && katakana))))
+                    out.push_back({Token::Word, {}, 0});
                 Append(out.back(), bytes, span.color);
                 inWord = false;
                 glued = NoLineEnd(cp);
                 eastAsian = true;
+                katakana = kana;
             } else {
                 // A full stop or "!" after East Asian text stays on its line too.
                 const bool joins = afterWord && (glued || (eastAsian && LatinCloser(cp)));
                 if (!inWord && !joins) out.push_back({Token::Word, {}, 0});
                 Append(out.back(), bytes, span.color);
                 inWord = true;
-                glued = eastAsian = false;
+                glued = eastAsian = katakana = false;
             }
         }
     }

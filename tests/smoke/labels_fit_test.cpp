@@ -48,7 +48,8 @@ struct Overflow {
     std::string where, path, language, text;
     engine::Vec2 box, need, window;
     bool cut = false;
-    std::string coveredBy;  // a button drawn over part of the text
+    std::string coveredBy;  // a button or image drawn over part of the text
+    std::string plate;      // the plate or button image the text runs past
 };
 
 engine::Rect Bounds(const engine::Affine& m, const engine::Rect& r) {
@@ -68,9 +69,38 @@ engine::Rect InkOnCanvas(const engine::DrawCommand& c, float w, float h) {
     return Bounds(c.toCanvas, {c.local.x + (c.local.w - w) * hx, c.local.y + (c.local.h - h) * vy, w, h});
 }
 
-// A button drawn after the text (so over it) that hides part of it. A text wholly
-// inside the button is the button's own label and reads on top of it.
-const engine::Node* CoveringButton(const engine::Node& text, const engine::Rect& ink) {
+bool Overlap(const engine::Rect& a, const engine::Rect& b, float by) {
+    const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > by && h > by;
+}
+bool Inside(const engine::Rect& in, const engine::Rect& out, float slack) {
+    return in.x >= out.x - slack && in.y >= out.y - slack && in.x + in.w <= out.x + out.w + slack &&
+           in.y + in.h <= out.y + out.h + slack;
+}
+bool Holds(const engine::Rect& r, engine::Vec2 p) {
+    return p.x >= r.x && p.y >= r.y && p.x <= r.x + r.w && p.y <= r.y + r.h;
+}
+
+// Where an image is drawn on the canvas, if it is drawn at all: shown, not see-through,
+// and whole (a gauge's fill is a part of its frame, not a plate).
+bool ImageOnCanvas(const engine::Node& n, engine::Rect& out) {
+    auto* img = n.GetComponent<engine::Image>();
+    if (!img || !img->enabled() || !n.activeInHierarchy() || img->color.a < 0.05f ||
+        img->type != engine::Image::Type::Simple)
+        return false;
+    engine::DrawList list;
+    engine::DrawContext ctx{&list, {}, false, 1};
+    img->Populate(ctx);
+    if (list.empty()) return false;
+    out = Bounds(list.back().toCanvas, list.back().local);
+    return out.w > 0.5f && out.h > 0.5f;
+}
+
+// What is drawn after the text (so over it) and hides part of it: a sibling button, or an
+// image a sibling or one of its children draws (a badge, an icon). A text wholly inside a
+// button is the button's own label and reads on top of it.
+const engine::Node* Covering(const engine::Node& text, const engine::Rect& ink) {
     const engine::Node* parent = text.parent();
     if (!parent) return nullptr;
     bool after = false;
@@ -79,13 +109,34 @@ const engine::Node* CoveringButton(const engine::Node& text, const engine::Rect&
             after = true;
             continue;
         }
-        if (!after || !s->activeInHierarchy() || !s->GetComponent<engine::Button>()) continue;
-        const engine::Rect b = Bounds(s->localToCanvas(), {0, 0, s->localSize().x, s->localSize().y});
-        const float w = std::min(ink.x + ink.w, b.x + b.w) - std::max(ink.x, b.x);
-        const float h = std::min(ink.y + ink.h, b.y + b.h) - std::max(ink.y, b.y);
-        const bool inside =
-            ink.x >= b.x && ink.y >= b.y && ink.x + ink.w <= b.x + b.w && ink.y + ink.h <= b.y + b.h;
-        if (w > 2 && h > 2 && !inside) return s.get();
+        if (!after || !s->activeInHierarchy()) continue;
+        if (s->GetComponent<engine::Button>()) {
+            const engine::Rect b = Bounds(s->localToCanvas(), {0, 0, s->localSize().x, s->localSize().y});
+            if (Overlap(ink, b, 2) && !Inside(ink, b, 0)) return s.get();
+        }
+        std::vector<engine::Image*> images;
+        s->GetComponentsInChildren<engine::Image>(images);
+        for (engine::Image* img : images) {
+            engine::Rect r;
+            if (ImageOnCanvas(*img->node(), r) && Overlap(ink, r, 2)) return img->node();
+        }
+    }
+    return nullptr;
+}
+
+// The plate a text is drawn on: the nearest image under the middle of its box, an
+// earlier sibling (drawn before it) or else an ancestor, and so on up the tree.
+const engine::Node* PlateUnder(const engine::Node& text, engine::Vec2 middle, engine::Rect& plate) {
+    const engine::Node* at = &text;
+    for (const engine::Node* parent = text.parent(); parent; at = parent, parent = parent->parent()) {
+        const engine::Node* under = nullptr;
+        for (const auto& s : parent->children()) {
+            if (s.get() == at) break;
+            engine::Rect r;
+            if (ImageOnCanvas(*s, r) && Holds(r, middle)) under = s.get(), plate = r;
+        }
+        if (under) return under;
+        if (ImageOnCanvas(*parent, plate) && Holds(plate, middle)) return parent;
     }
     return nullptr;
 }
@@ -153,9 +204,14 @@ private:
         float slack = static_cast<float>(e.pixels.px / 8);
         bool wide = !c.wrap && e.width > c.local.w * px.x + slack;
         bool tall = e.height > c.local.h * px.y + slack;
-        const engine::Node* cover =
-            CoveringButton(*t.node(), InkOnCanvas(c, e.width / px.x, e.height / px.y));
-        if (!wide && !tall && !e.wordCut && !cover) return;
+        const engine::Rect ink = InkOnCanvas(c, e.width / px.x, e.height / px.y);
+        const engine::Node* cover = Covering(*t.node(), ink);
+        // The plate takes the ink with the painter's slack (in canvas units).
+        const engine::Rect box = Bounds(c.toCanvas, c.local);
+        engine::Rect plateRect;
+        const engine::Node* plate = PlateUnder(*t.node(), {box.x + box.w / 2, box.y + box.h / 2}, plateRect);
+        if (plate && Inside(ink, plateRect, std::max(2.f, slack) / view.scale)) plate = nullptr;
+        if (!wide && !tall && !e.wordCut && !cover && !plate) return;
         std::string key = t.node()->Path() + "|" + language + "|" + t.text;
         if (!seen_.insert(key).second) return;
         found_.push_back({where,
@@ -166,7 +222,8 @@ private:
                           {e.width / px.x, e.height / px.y},
                           window,
                           e.wordCut,
-                          cover ? cover->Path() : ""});
+                          cover ? cover->Path() : "",
+                          plate ? plate->Path() : ""});
     }
 
     sdlbackend::TextMeasurer& measure_;
@@ -255,7 +312,8 @@ std::string Report(const std::vector<Overflow>& found) {
         out << o.language << "  " << o.path << "  (" << o.where << ", " << o.window.x << "x" << o.window.y
             << ")\n    \"" << o.text << "\"  box " << o.box.x << "x" << o.box.y << ", text " << o.need.x
             << "x" << o.need.y << (o.cut ? ", a word is cut" : "")
-            << (o.coveredBy.empty() ? "" : ", partly under " + o.coveredBy) << "\n";
+            << (o.coveredBy.empty() ? "" : ", partly under " + o.coveredBy)
+            << (o.plate.empty() ? "" : ", runs past its plate " + o.plate) << "\n";
     return out.str();
 }
 
