@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/GameManager.h"
 #include "app/UIManager.h"
 #include "grill/HpGuage.h"
 #include "grill/InGame.h"
@@ -23,6 +26,8 @@
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/TextMeasure.h"
 #include "presentation/Localization.h"
+#include "profile/Chef_Save_Item.h"
+#include "profile/My.h"
 #include "support/GameHarness.h"
 #include "support/ShiftBot.h"
 
@@ -114,14 +119,59 @@ const engine::Node* Covering(const engine::Node& text, const engine::Rect& ink) 
             const engine::Rect b = Bounds(s->localToCanvas(), {0, 0, s->localSize().x, s->localSize().y});
             if (Overlap(ink, b, 2) && !Inside(ink, b, 0)) return s.get();
         }
+        // A sibling with an image that hides the whole text is a window opened over it:
+        // what else it draws is not a badge on the text.
         std::vector<engine::Image*> images;
         s->GetComponentsInChildren<engine::Image>(images);
+        const engine::Node* partly = nullptr;
+        bool window = false;
         for (engine::Image* img : images) {
             engine::Rect r;
-            if (ImageOnCanvas(*img->node(), r) && Overlap(ink, r, 2)) return img->node();
+            if (!ImageOnCanvas(*img->node(), r) || !Overlap(ink, r, 2)) continue;
+            if (Inside(ink, r, 0)) window = true;
+            else if (!partly) partly = img->node();
         }
+        if (partly && !window) return partly;
     }
     return nullptr;
+}
+
+// The plates a picture has painted into it (a board's title plank), marked in its SVG
+// with a `data-plate` attribute on a rect: in fractions of the picture.
+const std::vector<engine::Rect>& PaintedPlates(const engine::Sprite& sprite) {
+    static std::map<std::string, std::vector<engine::Rect>> known;
+    auto [it, fresh] = known.try_emplace(sprite.file);
+    if (!fresh || !sprite.isSvg || sprite.nativeSize.x <= 0 || sprite.nativeSize.y <= 0) return it->second;
+    std::ifstream in(sprite.file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string svg = text.str();
+    static const std::regex rect(R"(<rect\s[^>]*data-plate[^>]*>)");
+    auto attr = [](const std::string& tag, const char* name) {
+        std::smatch m;
+        std::regex r(std::string("\\s") + name + R"re(="([-0-9.]+)")re");
+        return std::regex_search(tag, m, r) ? std::stof(m[1]) : 0.f;
+    };
+    for (std::sregex_iterator m(svg.begin(), svg.end(), rect), end; m != end; ++m) {
+        const std::string tag = m->str();
+        it->second.push_back({attr(tag, "x") / sprite.nativeSize.x, attr(tag, "y") / sprite.nativeSize.y,
+                              attr(tag, "width") / sprite.nativeSize.x, attr(tag, "height") / sprite.nativeSize.y});
+    }
+    return it->second;
+}
+
+// The plate an image offers a text whose box has its middle at `middle`: a plate painted
+// into its picture under that point, else the whole image.
+bool PlateOf(const engine::Node& n, engine::Vec2 middle, engine::Rect& plate) {
+    engine::Rect r;
+    if (!ImageOnCanvas(n, r) || !Holds(r, middle)) return false;
+    plate = r;
+    if (const auto& sprite = n.GetComponent<engine::Image>()->sprite)
+        for (const engine::Rect& f : PaintedPlates(*sprite)) {
+            const engine::Rect p{r.x + f.x * r.w, r.y + f.y * r.h, f.w * r.w, f.h * r.h};
+            if (Holds(p, middle)) plate = p;
+        }
+    return true;
 }
 
 // The plate a text is drawn on: the nearest image under the middle of its box, an
@@ -133,10 +183,10 @@ const engine::Node* PlateUnder(const engine::Node& text, engine::Vec2 middle, en
         for (const auto& s : parent->children()) {
             if (s.get() == at) break;
             engine::Rect r;
-            if (ImageOnCanvas(*s, r) && Holds(r, middle)) under = s.get(), plate = r;
+            if (PlateOf(*s, middle, r)) under = s.get(), plate = r;
         }
         if (under) return under;
-        if (ImageOnCanvas(*parent, plate) && Holds(plate, middle)) return parent;
+        if (PlateOf(*parent, middle, plate)) return parent;
     }
     return nullptr;
 }
@@ -235,6 +285,7 @@ zt::HarnessOptions At(const Language& l, const std::string& scene) {
     zt::HarnessOptions o;
     o.locale = l.locale;
     o.firstScene = scene;
+    o.boot = false;  // the player's language is chosen before the first scene wakes
     return o;
 }
 
@@ -302,6 +353,100 @@ void LookAtBanners(zt::GameHarness& h, LabelCheck& check, const Language& l) {
     show(true, Localization::getStringFormat("GuestMessage2", "1.8"));
     for (const char* guest : {"Guest_Begger", "Guest_Twins", "Guest_Beauty"})
         show(true, Localization::getStringFormat("GuestMessage10", Localization::getString(guest)));
+}
+
+// The lobby's pages with what a player's taps bring up on them: the upgrade page and its
+// confirmation for every item, both pass tracks, and the temple from its first stone
+// to its level screen, the finish-now question and the offering.
+void LookAtLobby(zt::GameHarness& h, LabelCheck& check, const Language& l) {
+    auto& save = Info::Chef_Save_Item::Singleton();
+    save.save_Money = 123456789;
+    save.save_Ruby = 987654;
+    save.passDaily[2] = 12345;
+    auto shown = [&](const std::string& path) {
+        engine::Node* n = h.Find(path);
+        return n && n->activeInHierarchy();
+    };
+    auto page = [&](int n) {
+        h.TryTap("Canvas/TabBar/tab_" + std::to_string(n));
+        h.StepSeconds(1);
+    };
+    const std::string upgrade = "Canvas/PageView/content/page_1/UpgradePage/";
+    page(1);
+    for (int t = 0; t < 3; ++t) {
+        h.TryTap(upgrade + "tabs/tab_" + std::to_string(t));
+        h.StepFrames(2);
+        check.Look(h.game(), "Lobby, upgrade page", l.name);
+        for (int k = 0; k < 4; ++k) {
+            h.TryTap(upgrade + "boxes/box_" + std::to_string(k) + "/button");
+            h.StepSeconds(0.3);
+            if (!shown(upgrade + "confirm")) continue;
+            check.Look(h.game(), "Lobby, upgrade confirmation", l.name);
+            h.TryTap(upgrade + "confirm/board/close_Button");
+            h.StepFrames(2);
+        }
+    }
+    const std::string shop = "Canvas/PageView/content/page_0/ShopPage/";
+    page(0);
+    h.TryTap(shop + "tabs/pass_Tab");
+    h.StepFrames(2);
+    check.Look(h.game(), "Lobby, daily pass", l.name);
+    h.TryTap(shop + "pass_View/tracks/quest");
+    h.StepFrames(2);
+    check.Look(h.game(), "Lobby, quest pass", l.name);
+
+    const std::string temple = "Canvas/PageView/content/page_3/TemplePage/board/";
+    page(3);
+    auto stand = [&](int units) {
+        for (int i = 0; i < 20; ++i) save.temple_Unit_Level[static_cast<size_t>(i)] = i < units ? 1 : 0;
+        save.temple_Open_Step = units;
+        save.isTemple_Open = 0;
+        h.StepFrames(2);
+    };
+    stand(4);
+    save.temple_Unit_Level[0] = 0;
+    h.StepFrames(1);
+    check.Look(h.game(), "Lobby, temple", l.name);
+    h.TryTap(temple + "build_Button");
+    h.StepFrames(2);
+    check.Look(h.game(), "Lobby, temple construction", l.name);
+    h.TryTap(temple + "build_View/ok_Button");
+    h.StepSeconds(0.5);
+    check.Look(h.game(), "Lobby, temple gauge", l.name);
+    h.TryTap(temple + "Build_Guage/main_Button");
+    h.StepFrames(2);
+    check.Look(h.game(), "Lobby, temple finish now", l.name);
+    h.Back();
+    h.StepFrames(2);
+    stand(20);
+    save.temple_Unit_Level[3] = 3;
+    save.isLvUp_Temple_Unit[3] = 1;
+    Info::My::Singleton().Set_Temple_LvUp_Time(3, Info::UtcNow() - 61);
+    h.TryTap(temple + "build_Button");
+    h.StepFrames(2);
+    for (int t = 0; t < 4; ++t) {
+        h.TryTap(temple + "lv_View/tab_" + std::to_string(t));
+        h.StepFrames(2);
+        check.Look(h.game(), "Lobby, temple levels", l.name);
+    }
+    h.TryTap(temple + "lv_View/tab_0");
+    h.StepFrames(2);
+    h.TryTap(temple + "lv_View/list/box_3/button");
+    h.StepFrames(2);
+    check.Look(h.game(), "Lobby, temple level-up question", l.name);
+    h.Back();
+    h.StepFrames(2);
+    h.TryTap(temple + "lv_View/close_Button");
+    h.StepFrames(2);
+    h.TryTap(temple + "offering_Button");
+    h.StepFrames(2);
+    check.Look(h.game(), "Lobby, temple offering", l.name);
+    h.TryTap(temple + "offer_View/boxes/box_0/right");
+    h.TryTap(temple + "offer_View/start_Button");
+    h.StepSeconds(3);
+    check.Look(h.game(), "Lobby, temple offering result", l.name);
+    h.TryTap(temple + "offer_View/result_View/collect_Button");
+    h.StepFrames(2);
 }
 
 std::string Report(const std::vector<Overflow>& found) {
@@ -385,6 +530,10 @@ TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
     for (const auto& l : kLanguages) {
         for (const auto& scene : scenes) {
             zt::GameHarness h(At(l, scene));
+            // A scene other than the title starts in the language the title would have
+            // chosen on the first start.
+            h.world().prefs().SetInt("lang_Option", GameManager::LanguageFromLocale(l.locale));
+            h.Boot();
             h.StepSeconds(scene == "InGame" ? 0.5 : 1.5);
             if (h.world().sceneName() != scene) continue;  // a scene that moves on by itself
             check.Look(h.game(), scene, l.name);
@@ -394,6 +543,7 @@ TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
                 LookAtBanners(h, check, l);
                 LookAtBusyShift(h, check, l);
             }
+            if (scene == "Lobby") LookAtLobby(h, check, l);
             // A first start shows the terms over the title; behind them waits its prompt.
             if (engine::Node* agree = h.Find("Canvas/term/board/checkAll");
                 agree && agree->activeInHierarchy()) {
@@ -407,7 +557,9 @@ TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
     for (const auto& l : check.looked()) screens += "  " + l + "\n";
     // The walk must reach the shift, its pause menu and its results, or it checks little.
     for (const char* must : {"InGame, banner", "InGame, busy shift", "InGame, pause menu", "InGame, results",
-                             "Title", "Title, terms accepted"})
+                             "Title", "Title, terms accepted", "Lobby, upgrade confirmation", "Lobby, daily pass",
+                             "Lobby, temple finish now", "Lobby, temple level-up question",
+                             "Lobby, temple offering result"})
         EXPECT_TRUE(check.looked().count(must)) << must << " was not reached; screens seen:\n" << screens;
     EXPECT_TRUE(check.found().empty()) << check.found().size() << " texts do not fit their boxes:\n"
                                        << Report(check.found());
