@@ -68,7 +68,8 @@ void Option_Popup::UpdateOption() {
     view::SetActive(bgMusic_Option[1], !keepsMusic);
     for (size_t i = 0; i < langMarks_.size(); ++i)
         view::SetActive(langMarks_[i], static_cast<int>(i) == now_Lang);
-    view::SetText(versionText, Localization::getString("ui_Version") + " " + my.version);
+    // The same version the program gives with --version.
+    view::SetText(versionText, Localization::getString("ui_Version") + " " + build::kVersion);
     engine::Log::Info("Lang_Option = " + std::to_string(my.lang_Option) +
                       ", Sound_Option = " + std::to_string(my.sound_Option));
 }

@@ -147,8 +147,8 @@ void PassItem::Init(const Data::Pass_Data& data, int type, ShopPage* owner) {
     view::SetText(count_[0], ShopPage::RewardText(data.pass_Left_Reward_Type,
                                                   kLeftLaneMultiple * data.pass_Left_Reward_Count));
     view::SetText(count_[1], ShopPage::RewardText(data.pass_Right_Reward_Type, data.pass_Right_Reward_Count));
-    view::SetText(pass_Point_, Localization::getString(type == 1 ? "pass_Point_Quest" : "pass_Point_Daily") +
-                                   "\n" + Format::Thousands(data.pass_Point));
+    // The points a row needs; the line above the rows says whose points they are.
+    view::SetText(pass_Point_, Format::Thousands(data.pass_Point));
     node()->SetActive(true);
 }
 

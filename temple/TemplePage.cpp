@@ -414,7 +414,7 @@ void TemplePage::DrawLvView() {
         if (!box) continue;
         SetSprite(view::ImageOf(box, "icon"), UnitSprite(u.index));
         view::SetText(view::TextOf(box, "name"),
-                      "Lv : " + std::to_string(u.temple_Lv) + " " + L("Tem_Name_" + std::to_string(u.index)));
+                      L("Tem_Name_" + std::to_string(u.index)) + " Lv." + std::to_string(u.temple_Lv));
         view::SetText(view::TextOf(box, "stat1"),
                       L("Tem_Stat_0") + " : + " + std::to_string(u.lv_Plus_Time) + L("Time_Second") +
                           "  >  " + std::to_string(u.lv_Plus_Time + u.plus_Time) + L("Time_Second"));
@@ -432,7 +432,7 @@ void TemplePage::DrawLvView() {
             SetSprite(view::ImageOf(box, "button/unit"), CurrencyIcon(u.unit));
             view::SetText(view::TextOf(box, "button/cost"), Num(u.lv_Up_Cost));
             view::SetText(view::TextOf(box, "time"),
-                          L("Tem_Build_Time") + " " + std::to_string(u.lv_LvUp_Time) + L("Time_Minute"));
+                          L("Tem_Build_Time") + " " + Format::Clock(std::int64_t{u.lv_LvUp_Time} * 60));
         } else if (u.rest_Time > 0) {
             SetSprite(button, "Texture/UI/btn_orange");
             view::SetText(title, L("Tem_Lv_Up_3"));
@@ -441,13 +441,13 @@ void TemplePage::DrawLvView() {
                           Num(static_cast<int>(std::min<long long>(u.rest_Time * 100LL, INT32_MAX))));
             const std::int64_t left = static_cast<std::int64_t>(u.lv_LvUp_Time) * 60 - (now - u.start_Time);
             view::SetText(view::TextOf(box, "time"),
-                          L("Tem_Build_Time") + " " + LevelTimeText(left) + L("Time_Minute"));
+                          L("Tem_Build_Time") + " " + LevelTimeText(left));
         } else {
             SetSprite(button, "Texture/UI/btn_red");
             view::SetText(title, L("Tem_Lv_Up_2"));
             SetSprite(view::ImageOf(box, "button/unit"), "Texture/Icon/icon_Ruby");
             view::SetText(view::TextOf(box, "button/cost"), "0");
-            view::SetText(view::TextOf(box, "time"), L("Tem_Build_Time") + " 0" + L("Time_Minute"));
+            view::SetText(view::TextOf(box, "time"), L("Tem_Build_Time") + " " + Format::Clock(0));
         }
     }
 }
