@@ -287,8 +287,10 @@ TEST(StartupFlow, TopBarWritesAmountsWithThePlayersSeparators) {
         const char* locale;
         const char* money;
     };
+    // The game's language picks the separators, so counters agree with its sentences.
     for (Case c : {Case{"en_US.UTF-8", "1,234,567"}, Case{"de_DE.UTF-8", "1.234.567"}}) {
         zt::GameHarness h(apptest::On("Lobby", c.locale));
+        Localization::Singleton().LoadLanguage(GameManager::LanguageFromLocale(c.locale));
         auto& record = Info::Chef_Save_Item::Singleton();
         record.save_Money = 1234567;
         record.save_Ruby = 0;

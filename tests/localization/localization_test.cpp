@@ -122,9 +122,14 @@ TEST(NumberFormats, EnglishAndGermanSeparators) {
         Format::SetCulture(Format::Culture::FromLocale("de_DE.UTF-8"));
         EXPECT_EQ(Format::Value(c.value, c.format), c.german) << c.format;
     }
-    // The shift clock keeps its ':' in every culture.
-    EXPECT_EQ(Format::ShiftClock(65.3), "65:30");
-    EXPECT_EQ(Format::ShiftClock(7.25), "07:25");
+    // Every clock writes m:ss (h:mm:ss from an hour on) in every culture; the shift's
+    // rounds its seconds up, so 0:00 is the end.
+    EXPECT_EQ(Format::ShiftClock(65.3), "1:06");
+    EXPECT_EQ(Format::ShiftClock(7.25), "0:08");
+    EXPECT_EQ(Format::ShiftClock(-2), "0:00");
+    EXPECT_EQ(Format::Clock(449 * 60), "7:29:00");
+    EXPECT_EQ(Format::Clock(599), "9:59");
+    EXPECT_EQ(Format::Thousands(0), "0");
     EXPECT_EQ(Format::ThousandsOrZero(0), "0");
 }
 

@@ -128,8 +128,10 @@ const engine::Node* Covering(const engine::Node& text, const engine::Rect& ink) 
         for (engine::Image* img : images) {
             engine::Rect r;
             if (!ImageOnCanvas(*img->node(), r) || !Overlap(ink, r, 2)) continue;
-            if (Inside(ink, r, 0)) window = true;
-            else if (!partly) partly = img->node();
+            if (Inside(ink, r, 0))
+                window = true;
+            else if (!partly)
+                partly = img->node();
         }
         if (partly && !window) return partly;
     }
@@ -155,7 +157,8 @@ const std::vector<engine::Rect>& PaintedPlates(const engine::Sprite& sprite) {
     for (std::sregex_iterator m(svg.begin(), svg.end(), rect), end; m != end; ++m) {
         const std::string tag = m->str();
         it->second.push_back({attr(tag, "x") / sprite.nativeSize.x, attr(tag, "y") / sprite.nativeSize.y,
-                              attr(tag, "width") / sprite.nativeSize.x, attr(tag, "height") / sprite.nativeSize.y});
+                              attr(tag, "width") / sprite.nativeSize.x,
+                              attr(tag, "height") / sprite.nativeSize.y});
     }
     return it->second;
 }
@@ -556,10 +559,10 @@ TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
     std::string screens;
     for (const auto& l : check.looked()) screens += "  " + l + "\n";
     // The walk must reach the shift, its pause menu and its results, or it checks little.
-    for (const char* must : {"InGame, banner", "InGame, busy shift", "InGame, pause menu", "InGame, results",
-                             "Title", "Title, terms accepted", "Lobby, upgrade confirmation", "Lobby, daily pass",
-                             "Lobby, temple finish now", "Lobby, temple level-up question",
-                             "Lobby, temple offering result"})
+    for (const char* must :
+         {"InGame, banner", "InGame, busy shift", "InGame, pause menu", "InGame, results", "Title",
+          "Title, terms accepted", "Lobby, upgrade confirmation", "Lobby, daily pass",
+          "Lobby, temple finish now", "Lobby, temple level-up question", "Lobby, temple offering result"})
         EXPECT_TRUE(check.looked().count(must)) << must << " was not reached; screens seen:\n" << screens;
     EXPECT_TRUE(check.found().empty()) << check.found().size() << " texts do not fit their boxes:\n"
                                        << Report(check.found());

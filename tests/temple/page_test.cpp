@@ -112,7 +112,7 @@ TEST_F(TemplePageTest, LevelScreenCountsDownAndTheReadyMarkStaysAfterClosing) {
     const std::string box = kBoard + "lv_View/list/box_3/";
     EXPECT_EQ(h.Text(box + "button/title"), L("Tem_Lv_Up_3"));
     EXPECT_EQ(h.Text(box + "button/cost"), "10,900");
-    EXPECT_EQ(h.Text(box + "time"), L("Tem_Build_Time") + " 108.59" + L("Time_Minute"));
+    EXPECT_EQ(h.Text(box + "time"), L("Tem_Build_Time") + " 1:48:59");
     EXPECT_EQ(h.Text(kBoard + "lv_View/list/box_0/button/cost"), "416,000");  // level 1 x 416,000
 
     ASSERT_TRUE(h.Tap(box + "button"));  // the finish-now question
@@ -136,7 +136,7 @@ TEST_F(TemplePageTest, LevelScreenCountsDownAndTheReadyMarkStaysAfterClosing) {
     h.StepFrames(2);
     EXPECT_EQ(save().temple_Unit_Level[3], 4);
     EXPECT_EQ(h.Text(box + "button/cost"), "3,840");
-    EXPECT_EQ(h.Text(box + "time"), L("Tem_Build_Time") + " 140" + L("Time_Minute"));
+    EXPECT_EQ(h.Text(box + "time"), L("Tem_Build_Time") + " 2:20:00");
 }
 
 }  // namespace
