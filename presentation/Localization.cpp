@@ -179,6 +179,14 @@ std::string Localization::getString(std::string_view key) {
     return Singleton().Get(key);
 }
 
+std::string Localization::getStringCount(std::string_view key, long long count) {
+    if (count == 1 && engine::World::CurrentOrNull()) {
+        const std::string one = std::string(key) + "_One";
+        if (Singleton().Has(one)) return Singleton().Get(one);
+    }
+    return getString(key);
+}
+
 std::string Localization::getStringFormat(std::string_view key, const std::vector<Format::Arg>& args) {
     std::string text = getString(key);
     if (args.empty()) return text;

@@ -396,6 +396,8 @@ void TemplePage::OnClick_Lv_Tab(int tab) {
 void TemplePage::DrawLvView() {
     const bool confirming = confirm_ && confirm_->activeSelf();
     view::SetActive(view::Child(lvView_, "list"), !confirming);
+    // The question has its own answer ("Cancel"): no second way out beside it.
+    view::SetActive(view::Child(lvView_, "close_Button"), !confirming);
     for (int t = 0; t < 4; ++t) {
         view::SetActive(view::Child(lvView_, "tab_" + std::to_string(t)), !gaugeConfirm_);
         view::SetActive(view::Child(lvView_, "tab_" + std::to_string(t) + "/selected"), t == lvTab);
@@ -416,8 +418,8 @@ void TemplePage::DrawLvView() {
         view::SetText(view::TextOf(box, "name"),
                       L("Tem_Name_" + std::to_string(u.index)) + " Lv." + std::to_string(u.temple_Lv));
         view::SetText(view::TextOf(box, "stat1"),
-                      L("Tem_Stat_0") + " : + " + std::to_string(u.lv_Plus_Time) + L("Time_Second") +
-                          "  >  " + std::to_string(u.lv_Plus_Time + u.plus_Time) + L("Time_Second"));
+                      L("Tem_Stat_0") + " : + " + std::to_string(u.lv_Plus_Time) + " " + L("Time_Second") +
+                          "  >  " + std::to_string(u.lv_Plus_Time + u.plus_Time) + " " + L("Time_Second"));
         const bool rewards = u.stat >= 1 && u.stat <= 3;
         view::SetText(view::TextOf(box, "stat2"),
                       rewards ? L("Tem_Stat_" + std::to_string(u.stat)) + " : + " +
@@ -426,6 +428,10 @@ void TemplePage::DrawLvView() {
                               : "");
         engine::Text* title = view::TextOf(box, "button/title");
         auto* button = view::ImageOf(box, "button");
+        // A finished level is collected for nothing: no price beside "Collect".
+        const bool ready = u.is_LvUp != 0 && u.rest_Time <= 0;
+        view::SetActive(view::Child(box, "button/unit"), !ready);
+        view::SetActive(view::Child(box, "button/cost"), !ready);
         if (u.is_LvUp == 0) {
             SetSprite(button, "Texture/UI/btn_green");
             view::SetText(title, L("Tem_Lv_Up_1"));
@@ -444,9 +450,7 @@ void TemplePage::DrawLvView() {
         } else {
             SetSprite(button, "Texture/UI/btn_red");
             view::SetText(title, L("Tem_Lv_Up_2"));
-            SetSprite(view::ImageOf(box, "button/unit"), "Texture/Icon/icon_Ruby");
-            view::SetText(view::TextOf(box, "button/cost"), "0");
-            view::SetText(view::TextOf(box, "time"), L("Tem_Build_Time") + " " + Format::Clock(0));
+            view::SetText(view::TextOf(box, "time"), L("Menu_Complete"));
         }
     }
 }

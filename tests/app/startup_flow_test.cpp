@@ -102,6 +102,7 @@ TEST(StartupFlow, FirstRunTermsLobbyShiftAndBack) {
     ASSERT_TRUE(h.StepUntil([] { return UIManager::isZeroStack(); }, 3));
     ASSERT_TRUE(h.Tap("Canvas/SafeArea/top/OnClickPauseMenu"));
     ASSERT_TRUE(h.Tap("PauseMenuPopup/board/stopSales_Button"));
+    ASSERT_TRUE(h.Tap("PauseMenuPopup/board/confirm/yes_Button"));  // it asks first
     ASSERT_TRUE(h.StepUntil([&] { return Active(h, "SalesEndPopup"); }, 4));
     ASSERT_TRUE(h.Tap("SalesEndPopup/board/lobby_Button"));
     h.StepFrames(1);

@@ -137,9 +137,10 @@ TEST(ShopTexts, RewardTextsSayWhatALaneGives) {
                  {1, 1000, "x 1,000 coins"},
                  {2, 50, "x 50 meat"},
                  {4, 2, "x 2"},
-                 {6, 5, "x Shift time 5 sec"},
-                 {8, 5, "x Coin bonus 5 %"},
-                 {10, 5, "x Guest patience 5 %"},
+                 {6, 5, "Shift time +5\u00A0sec"},  // a number keeps its unit on its line
+                 {7, 10, "Hearts +10"},
+                 {8, 5, "Coin bonus +5\u00A0%"},
+                 {10, 5, "Guest patience +5\u00A0%"},
                  {11, 3, ""}};
     for (auto& c : cases) EXPECT_EQ(ShopPage::RewardText(c.type, c.count), c.text) << c.type;
 }

@@ -126,7 +126,8 @@ TEST_F(TemplePageTest, LevelScreenCountsDownAndTheReadyMarkStaysAfterClosing) {
     h.clock().Advance(110 * 60 - 61);
     h.StepFrames(2);
     EXPECT_EQ(h.Text(box + "button/title"), L("Tem_Lv_Up_2"));
-    EXPECT_EQ(h.Text(box + "button/cost"), "0");
+    EXPECT_FALSE(Shown("lv_View/list/box_3/button/cost"));  // collected for nothing: no price
+    EXPECT_FALSE(Shown("lv_View/list/box_3/button/unit"));
     ASSERT_TRUE(h.Tap(kBoard + "lv_View/close_Button"));
     h.StepFrames(2);
     EXPECT_TRUE(Shown("build_Button/Notice_Image"));
