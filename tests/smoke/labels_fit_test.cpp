@@ -524,6 +524,84 @@ TEST(LabelsFit, TheCheckFindsWhatDoesNotFit) {
         << Report(check.found());
 }
 
+// The screens players met before the check took plates and badges in, rebuilt as they
+// stood: each text fits its own box, yet the check must name what is wrong with it.
+TEST(LabelsFit, TheCheckFindsTextsPastTheirPlatesAndUnderBadges) {
+    sdlbackend::TextMeasurer measurer;
+    ASSERT_TRUE(measurer.ok());
+    struct Box {
+        const char* name;
+        engine::Rect rect;  // in the parent, y down
+        const char* sprite = nullptr;
+        bool button = false;
+    };
+    auto add = [](engine::Node& parent, const Box& b) {
+        engine::Node* n = parent.AddChild(b.name);
+        n->rect.anchorMin = n->rect.anchorMax = n->rect.pivot = {0, 0};
+        n->rect.anchoredPosition = {b.rect.x, b.rect.y};
+        n->rect.sizeDelta = {b.rect.w, b.rect.h};
+        if (b.sprite) n->AddComponent<engine::Image>()->SetSprite(b.sprite);
+        if (b.button) n->AddComponent<engine::Button>();
+        return n;
+    };
+    auto label = [&](engine::Node& parent, const Box& b, const std::string& text, float size, bool wrap,
+                     engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
+        auto* t = add(parent, b)->AddComponent<engine::Text>();
+        t->text = text;
+        t->fontSize = size;
+        t->wrap = wrap;
+        t->bold = true;
+        t->alignment = align;
+    };
+    headless::GameOptions o;
+    o.firstScene = "Plates";
+    o.resourceRoots = {ZINDORRA_SOURCE_RESOURCES};
+    o.setup = [&](engine::World& w) {
+        w.RegisterScene("Plates", [&](engine::World&, engine::Node& root) {
+            // The upgrade question: a long title over the board's title plank (English),
+            // and one that also ends under the close button (German).
+            engine::Node* en = add(root, {"upgrade", {0, 0, 620, 600}, "Texture/UI/popup_frame"});
+            label(*en, {"name", {60, 14, 500, 70}}, "Upgrade Warm Welcome Lv.0", 30, false);
+            engine::Node* de = add(root, {"upgradeDe", {0, 620, 620, 600}, "Texture/UI/popup_frame"});
+            label(*de, {"name", {60, 14, 500, 70}}, "Herzlicher Empfang Lv.2 aufwerten", 30, false);
+            add(*de, {"close_Button", {548, 8, 64, 64}, "Texture/UI/btn_close", true});
+            // A pass row in Japanese: the points' label cut inside its katakana word,
+            // under the bonus lane's x2 badge, and past the row.
+            engine::Node* row = add(root, {"passRow", {0, 1240, 680, 64}, "Texture/Lobby/Pass/row_on"});
+            label(*row, {"point", {66, 2, 114, 60}}, "デイリーポイント\n800", 15, true);
+            engine::Node* lane =
+                add(*row, {"left", {186, 4, 240, 56}, "Texture/Lobby/Pass/lane_ready", true});
+            add(*lane, {"badge", {-16, -8, 44, 28}, "Texture/Lobby/Pass/running_pill"});
+            // A lane's reward in German, its first line out to the lane's rim.
+            engine::Node* right = add(root, {"right", {434, 1320, 240, 56}, "Texture/Lobby/Pass/lane_ready"});
+            label(*right, {"count", {66, 0, 168, 56}}, "x Geduld der Gäste 5 %", 17, true,
+                  engine::TextAnchor::MiddleLeft);
+        });
+    };
+    headless::HeadlessGame game(std::move(o));
+    game.Boot();
+    LabelCheck check(measurer);
+    check.Look(game, "plates", "fixtures");
+    std::map<std::string, std::string> found;
+    for (const auto& f : check.found()) {
+        std::string& why = found[f.path];
+        auto note = [&](bool on, const char* what) {
+            if (on && why.find(what) == std::string::npos)
+                why += why.empty() ? what : std::string(" ") + what;
+        };
+        note(f.cut, "cut");
+        note(!f.coveredBy.empty(), "covered");
+        note(!f.plate.empty(), "plate");
+    }
+    const std::map<std::string, std::string> expected = {
+        {"upgrade/name", "plate"},
+        {"upgradeDe/name", "covered plate"},
+        {"passRow/point", "cut covered"},
+        {"right/count", "plate"},
+    };
+    EXPECT_EQ(found, expected) << Report(check.found());
+}
+
 TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
     sdlbackend::TextMeasurer measurer;
     ASSERT_TRUE(measurer.ok()) << "no face to measure with (the CJK font package is missing)";
