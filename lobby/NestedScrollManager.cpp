@@ -11,8 +11,9 @@
 #include "presentation/ViewLinks.h"
 
 namespace {
-// The tab bar is laid out for a 720 px wide canvas, five tabs across it. Every tab keeps one width and one place, so a second tap lands where the first did;
-// the chosen one is marked by the slider under it and its caption.
+// The tab bar is laid out for a 720 px wide canvas, five tabs across it. Every tab keeps one width and one
+// place, so a second tap lands where the first did; the chosen one is marked by the slider under it and its
+// caption.
 constexpr float kTab = 144;
 constexpr float kIconRise = 22;  // the chosen tab's icon stands above the others
 constexpr float kIconScale = 1.2f;
