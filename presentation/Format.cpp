@@ -420,7 +420,10 @@ std::string Composite(std::string_view pattern, const std::vector<Arg>& args) {
             i = close + 1;
             continue;
         }
-        std::string text = Value(args[index], fmt);
+        // A whole number a text writes plainly is an amount a player reads: grouped as
+        // every counter is ("4,000 coins", German "4.000 Münzen").
+        const bool plainInt = fmt.empty() && args[index].kind == Arg::Kind::Int;
+        std::string text = plainInt ? Value(args[index], "N0") : Value(args[index], fmt);
         // Alignment pads by characters as a player sees them, not by bytes.
         size_t width = 0;
         for (unsigned char b : text)

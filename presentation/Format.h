@@ -55,7 +55,8 @@ void SetCulture(Culture c);
 // format writes the value plainly. A text argument is written as it is.
 std::string Value(const Arg& v, std::string_view format);
 
-// Composite formatting: "{index[,alignment][:format]}" items filled from `args`,
+// Composite formatting: "{index[,alignment][:format]}" items filled from `args` (a
+// whole number without a format is written with the culture's thousands separators),
 // "{{" and "}}" for braces. An item whose index has no argument, or a brace that
 // does not close, is kept as written (and logged once) so a damaged string table
 // shows a visible mistake instead of stopping the game.

@@ -168,7 +168,7 @@ TEST(CompositeFormat, FillsAndKeepsWhatItCannotFill) {
         {"{0}/{1}", {3, 8}, "3/8"},
         {"{0:#,###} coins", {5000}, "5,000 coins"},
         {"{0:D2}.{1:D2}", {5, 7}, "05.07"},
-        {"{1} {0}", {"coins", 1200}, "1200 coins"},
+        {"{1} {0}", {"coins", 1200}, "1,200 coins"},  // a plain whole number is grouped
         {"{0} and {0}", {400}, "400 and 400"},
         {"{{0}} stays", {1}, "{0} stays"},
         {"[{0,5}] [{0,-3}]", {7}, "[    7] [7  ]"},
