@@ -180,7 +180,7 @@ void UpgradePage::Set_Box(int k, int itemType) {
     view::SetText(b.stat, upgrades::StatLine(o));
     view::SetText(b.require, RequireText(o));
     view::SetText(b.next,
-                  o.atMax ? Localization::getString("Item_MaxLevel") : "Lv " + std::to_string(o.level + 1));
+                  o.atMax ? Localization::getString("Item_MaxLevel") : "Lv." + std::to_string(o.level + 1));
     view::SetText(b.cost, CostText(o));
     if (b.button) b.button->SetSprite(ButtonSprite(o));
     if (b.unit) b.unit->SetSprite(UnitIconPath(o));

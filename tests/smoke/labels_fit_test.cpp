@@ -320,6 +320,10 @@ void LookAtBusyShift(zt::GameHarness& h, LabelCheck& check, const Language& l) {
     game->OnClickPauseMenu();
     h.StepSeconds(0.5);
     check.Look(h.game(), "InGame, pause menu", l.name);
+    h.TryTap("PauseMenuPopup/board/stopSales_Button");  // the question before the shop closes
+    h.StepFrames(2);
+    check.Look(h.game(), "InGame, close the shop?", l.name);
+    h.TryTap("PauseMenuPopup/board/confirm/no_Button");
     UIManager::Singleton().AllCloseUI();
     h.world().time.timeScale = 1;  // the menu's pause is lifted as its Resume does
     h.StepSeconds(0.5);
@@ -637,10 +641,10 @@ TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
     std::string screens;
     for (const auto& l : check.looked()) screens += "  " + l + "\n";
     // The walk must reach the shift, its pause menu and its results, or it checks little.
-    for (const char* must :
-         {"InGame, banner", "InGame, busy shift", "InGame, pause menu", "InGame, results", "Title",
-          "Title, terms accepted", "Lobby, upgrade confirmation", "Lobby, daily pass",
-          "Lobby, temple finish now", "Lobby, temple level-up question", "Lobby, temple offering result"})
+    for (const char* must : {"InGame, banner", "InGame, busy shift", "InGame, pause menu",
+                             "InGame, close the shop?", "InGame, results", "Title", "Title, terms accepted",
+                             "Lobby, upgrade confirmation", "Lobby, daily pass", "Lobby, temple finish now",
+                             "Lobby, temple level-up question", "Lobby, temple offering result"})
         EXPECT_TRUE(check.looked().count(must)) << must << " was not reached; screens seen:\n" << screens;
     EXPECT_TRUE(check.found().empty()) << check.found().size() << " texts do not fit their boxes:\n"
                                        << Report(check.found());
