@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "BuildConfig.h"
 #include "app/InputManager.h"
 #include "app/UIManager.h"
 #include "data/GameplayTables.h"
@@ -263,6 +264,12 @@ protected:
         ASSERT_NE(Shown<Option_Popup>(), nullptr);
     }
 };
+
+// One version everywhere: the options say what `zindorra --version` says.
+TEST_F(Options, ShowTheProgramsVersion) {
+    Open();
+    EXPECT_EQ(h.Text("Option_Popup/board/version"), "Version " + std::string(build::kVersion));
+}
 
 TEST_F(Options, MusicOffTwiceStopsItOnceAndStoresOnce) {
     Open();
