@@ -561,6 +561,8 @@ void TemplePage::DrawOffer() {
     const bool shown = offerResult >= 0;
     view::SetActive(view::Child(offerView_, "boxes"), !shown);
     view::SetActive(view::Child(offerView_, "result_View"), shown);
+    // A drawn result waits to be collected: no Close that does nothing beside Collect.
+    view::SetActive(view::Child(offerView_, "close_Button"), !shown);
     view::SetActive(view::Child(offerView_, "start_Button"), !shown);
     view::SetActive(view::Child(offerView_, "range"), !shown);
     view::SetActive(view::Child(offerView_, "unit_Icon"), !shown);
