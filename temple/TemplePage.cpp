@@ -309,10 +309,10 @@ void TemplePage::DrawBuildView() {
     const auto* row = Data::Temple_Data::Singleton().GetData(step);
     if (!row) return;
     SetSprite(view::ImageOf(buildView_, "temple_Icon"), UnitSprite(step));
-    view::SetText(view::TextOf(buildView_, "temple_Name"), "Lv 1 : " + L("Tem_Name_" + std::to_string(step)));
+    view::SetText(view::TextOf(buildView_, "temple_Name"), L("Tem_Name_" + std::to_string(step)) + " Lv.1");
     view::SetText(view::TextOf(buildView_, "temple_Tip"), BuildTip(step));
     view::SetText(view::TextOf(buildView_, "temple_Build_Time"),
-                  std::to_string(row->build_Time) + " " + L("Time_Minute"));
+                  Format::Clock(std::int64_t{row->build_Time} * 60));
     view::SetText(view::TextOf(buildView_, "temple_Cost"), Num(row->open_Cost));
     SetSprite(view::ImageOf(buildView_, "temple_Cost_Icon"), CurrencyIcon(row->unit));
 }
