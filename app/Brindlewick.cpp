@@ -222,10 +222,9 @@ std::string Brindlewick::GetCountryCode() {
 }
 
 void Brindlewick::SetText() {
-    // In Korea the caption laid out in the panel stays; elsewhere the points offer is
-    // said in the player's language.
-    if (GetCountryCode() != "KR" && txtPlayPoints)
-        view::SetText(txtPlayPoints, Localization::getString("more_Points"));
+    // The button says where it leads, in the player's language (here it is no points
+    // scheme, only the maker's page).
+    if (txtPlayPoints) view::SetText(txtPlayPoints, Localization::getString("more_Points"));
 }
 
 void Brindlewick::OnStart() {

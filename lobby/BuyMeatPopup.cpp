@@ -74,8 +74,8 @@ void BuyMeatPopup::ReadPrices() {
     sell_Cost = row ? row->meat_SellPrice : 0;
     const std::string coins = Localization::getString("unit_Text_money");
     // With a spelled-out unit ("coins") the number needs its space.
-    view::SetText(stat1_Text, std::to_string(buy_Cost) + " " + coins);
-    view::SetText(stat2_Text, std::to_string(sell_Cost) + " " + coins);
+    view::SetText(stat1_Text, Format::Thousands(buy_Cost) + " " + coins);
+    view::SetText(stat2_Text, Format::Thousands(sell_Cost) + " " + coins);
     if (row)
         view::SetText(meat_Name_Text,
                       Localization::getStringFormat(Key("Item_Name_Meat_", row->meat_Name), row->meat_Lv));

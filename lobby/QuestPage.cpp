@@ -169,8 +169,18 @@ void QuestPage::OnClick_Reward_Button() {
         ShowMessage(Localization::getString("quest_Message_2"));
         return;
     }
-    const std::string message =
-        Localization::getStringFormat("quest_Message_3", AmountOrZero(q.nReward_Count));
+    // Says what was received: "Reward received: 30 rubies!".
+    static const char* const kUnit[] = {"",
+                                        "Offering_Text_1",
+                                        "Offering_Text_3",
+                                        "Offering_Text_2",
+                                        "Offering_Text_4",
+                                        "Offering_Text_5",
+                                        "Offering_Text_6"};
+    std::string amount = AmountOrZero(q.nReward_Count);
+    if (q.nReward_Item_Type >= 1 && q.nReward_Item_Type <= 6)
+        amount += " " + Localization::getStringCount(kUnit[q.nReward_Item_Type], q.nReward_Count);
+    const std::string message = Localization::getStringFormat("quest_Message_3", amount);
     q.Quest_GetReward();
     ShowMessage(message);
     Lobby_Quest_Pannel_Init();

@@ -59,8 +59,9 @@ std::string NameText(const upgrades::Offer& o) {
         std::string("Item_Name_") + upgrades::NamePart(o.itemType) + std::to_string(o.nameNumber), o.level);
 }
 
+// What the next level still needs; a kitchen level already reached needs no line.
 std::string RequireText(const upgrades::Offer& o) {
-    if (o.atMax || o.require <= 0) return "";
+    if (o.atMax || o.require <= 0 || Info::Chef_Save_Item::Singleton().kitchen_Level >= o.require) return "";
     return Localization::getString("Item_Require") + " " +
            Localization::getStringFormat("Item_Kitchen", o.require);
 }
@@ -182,7 +183,7 @@ void UpgradePage::Set_Box(int k, int itemType) {
     view::SetText(b.stat, upgrades::StatLine(o));
     view::SetText(b.require, RequireText(o));
     view::SetText(b.next,
-                  o.atMax ? Localization::getString("Item_MaxLevel") : "Lv " + std::to_string(o.level + 1));
+                  o.atMax ? Localization::getString("Item_MaxLevel") : "Lv." + std::to_string(o.level + 1));
     view::SetText(b.cost, CostText(o));
     if (b.button) b.button->SetSprite(ButtonSprite(o));
     if (b.unit) b.unit->SetSprite(UnitIconPath(o));
@@ -213,18 +214,17 @@ void UpgradePage::Set_MissionBox(int index) {
     const int textNumber = index + 1 + 3 * row;
     const std::string textKey = "Mission_Box_Text" + std::to_string(textNumber);
     std::string text;
-    if (item == Data::ItemType::AutoGrill) {
-        text = Localization::getStringFormat(textKey, Format::Thousands(value));
-    } else if (item == Data::ItemType::Oil && index == 0) {
+    if (item == Data::ItemType::Oil && index == 0) {
         const std::string guestKey =
             "guest_" + std::to_string(std::max(0, table.Get_Mission_Type(item, level, 0)));
         text = Localization::getStringFormat(textKey, Localization::getString(guestKey),
                                              Format::Thousands(value));
     } else {
-        text = Localization::getStringFormat(textKey, value);
+        text = Format::Composite(Localization::getStringCount(textKey, value), {Format::Thousands(value)});
     }
-    view::SetText(mb.text, "Lv " + std::to_string(level + 1) + " " + text);
-    view::SetText(mb.count, Format::N0(counter) + " / " + Format::N0(value));
+    view::SetText(mb.text, "Lv." + std::to_string(level + 1) + " " + text);
+    // Counted past the goal, a mission still reads as done: "3 / 3", not "5 / 3".
+    view::SetText(mb.count, Format::N0(std::min(counter, value)) + " / " + Format::N0(value));
     view::SetActive(mb.clear, counter >= value);
 }
 

@@ -154,6 +154,13 @@ Offer OfferFor(int itemType) {
         }
     }
     o.atMax = o.level >= o.maxLevel;
+    if (itemType == Data::ItemType::Storage) {
+        // What a tray holds in the shift, as its counter there shows it.
+        const int base = Data::GlobalDefine::Data_Define::tray_BaseCapacity;
+        o.stat1 += base;
+        o.nextStat1 += base;
+        if (o.gainStat > 0) o.gainStat += base;
+    }
     return o;
 }
 

@@ -120,7 +120,7 @@ TEST(MoreGames, ShippedPanelFillsItsSlotsAndItsButtonsGoWhereTheySay) {
     EXPECT_EQ(urls[1], links.maker);
     EXPECT_EQ(urls[2], links.points);
     EXPECT_EQ(h.Text("Canvas/PLAYPOINTS/BUTTON_PLAY_POINTS/Text"),
-              "Start playing points and get special items");
+              "Open Brindlewick's player page");  // where it leads, no points scheme
     EXPECT_EQ(h.world().sceneName(), Brindlewick::kSceneName) << "no button but start and close leaves";
 }
 

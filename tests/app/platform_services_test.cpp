@@ -11,6 +11,7 @@
 #include "SessionBus.h"
 #include "app/GameManager.h"
 #include "app/StoreReviewManager.h"
+#include "app/Title.h"
 #include "app/UIManager.h"
 #include "grill/SalesEndPopup.h"
 #include "grill/ShiftLinks.h"
@@ -81,7 +82,8 @@ TEST(DesktopNotifications, ShownThroughTheSessionBusNotificationService) {
     EXPECT_EQ(got[0].icon, "org.zindorra.Zindorra");
     EXPECT_EQ(got[0].desktopEntry, "org.zindorra.Zindorra");
     EXPECT_EQ(got[0].summary, "🍽️Zindorra");
-    EXPECT_EQ(got[0].body, "🥩 Become a 🍳Chef for the hungry 🦖 DINOSAURS!");
+    EXPECT_EQ(got[0].body,
+              "🥩 Become a 🍳Chef for the hungry 🦖 DINOSAURS! (Turn off: Options > Reminders)");
     h.StepFrames(30);
     EXPECT_EQ(bus.received().size(), 1u) << "one reminder a day";
 
@@ -116,7 +118,9 @@ TEST(DesktopNotifications, ReminderOnlyWhileThePlayerIsAwayAndOnceADay) {
     h.world().whileHidden(h.world());
     h.world().whileHidden(h.world());
     ASSERT_EQ(shown->shown.size(), 1u);
-    EXPECT_NE(shown->shown[0].body.find("(광고)"), std::string::npos);
+    // Marked as promotion, and saying where to stop it: the options' reminder switch.
+    EXPECT_EQ(shown->shown[0].body.rfind("(광고)", 0), 0u);
+    EXPECT_NE(shown->shown[0].body.find("(수신거부: 설정 > 알림 끄기)"), std::string::npos);
     // Away for a week: one reminder, not seven.
     h.clock().Advance(7 * kDay);
     h.StepFrames(2);
@@ -126,6 +130,19 @@ TEST(DesktopNotifications, ReminderOnlyWhileThePlayerIsAwayAndOnceADay) {
     h.clock().Advance(kDay);
     h.StepFrames(2);
     EXPECT_EQ(shown->shown.size(), 2u);
+
+    // The options' switch takes the reminder back at once, and sets it again.
+    ASSERT_NE(UIManager::Singleton().Open("Option_Popup"), nullptr);
+    h.StepFrames(1);
+    ASSERT_TRUE(h.Tap("Option_Popup/board/reminders/off_Button"));
+    EXPECT_TRUE(services::LocalPushManager::Scheduled().empty());
+    EXPECT_EQ(h.world().prefs().GetInt(Title::kRemindersOffKey).value_or(0), 1);
+    h.world().input.LoseFocus();
+    h.clock().Advance(2 * kDay);
+    h.StepFrames(2);
+    EXPECT_EQ(shown->shown.size(), 2u) << "switched off: no reminder";
+    ASSERT_TRUE(h.Tap("Option_Popup/board/reminders/on_Button"));
+    EXPECT_EQ(services::LocalPushManager::Scheduled().size(), 1u);
 }
 
 TEST(ReviewPrompt, AskedOnceForTheLifeOfTheStore) {

@@ -106,6 +106,7 @@ TEST(StartupFlow, FirstRunTermsLobbyShiftAndBack) {
     ASSERT_TRUE(h.StepUntil([] { return UIManager::isZeroStack(); }, 3));
     ASSERT_TRUE(h.Tap("Canvas/SafeArea/top/OnClickPauseMenu"));
     ASSERT_TRUE(h.Tap("PauseMenuPopup/board/stopSales_Button"));
+    ASSERT_TRUE(h.Tap("PauseMenuPopup/board/confirm/yes_Button"));  // it asks first
     ASSERT_TRUE(h.StepUntil([&] { return Active(h, "SalesEndPopup"); }, 4));
     ASSERT_TRUE(h.Tap("SalesEndPopup/board/lobby_Button"));
     h.StepFrames(1);
@@ -292,8 +293,10 @@ TEST(StartupFlow, TopBarWritesAmountsWithThePlayersSeparators) {
         const char* locale;
         const char* money;
     };
+    // The game's language picks the separators, so counters agree with its sentences.
     for (Case c : {Case{"en_US.UTF-8", "1,234,567"}, Case{"de_DE.UTF-8", "1.234.567"}}) {
         zt::GameHarness h(apptest::On("Lobby", c.locale));
+        Localization::Singleton().LoadLanguage(GameManager::LanguageFromLocale(c.locale));
         auto& record = Info::Chef_Save_Item::Singleton();
         record.save_Money = 1234567;
         record.save_Ruby = 0;

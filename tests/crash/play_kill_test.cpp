@@ -85,6 +85,7 @@ std::vector<std::string> Script(std::mt19937& rng) {
             s.push_back(Tap("Canvas/SafeArea/top/OnClickPauseMenu"));
         }
         s.push_back(Tap("PauseMenuPopup/board/stopSales_Button"));
+        s.push_back(Tap("PauseMenuPopup/board/confirm/yes_Button"));
         s.push_back(Frames(240));  // the closing sign, then the results
         s.push_back(
             Tap(rng() % 2 ? "SalesEndPopup/board/restart_Button" : "SalesEndPopup/board/lobby_Button"));

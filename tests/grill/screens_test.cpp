@@ -121,6 +121,7 @@ TEST_F(Screens, StopSalesSettlesExactlyAsATimeOut) {
             h.StepSeconds(2);
             EXPECT_FLOAT_EQ(game().play_Time, clock);  // the clock stands while paused
             EXPECT_TRUE(Tap<PauseMenuPopup>("board/stopSales_Button"));
+            EXPECT_TRUE(Tap<PauseMenuPopup>("board/confirm/yes_Button"));
         } else {
             game().play_Time = 0.01f;
         }
@@ -172,7 +173,14 @@ TEST_F(Screens, ResultsShowTheShiftsRowsAndSayWhyItEnded) {
         if (c.reason == SalesEndPopup::EndReason::Closed) {
             game().OnClickPauseMenu();
             h.StepFrames(1);
+            // The first tap asks; "no" keeps the shift going, "yes" closes the shop.
             ASSERT_TRUE(Tap<PauseMenuPopup>("board/stopSales_Button"));
+            EXPECT_FALSE(game().isEndGame);
+            ASSERT_TRUE(Tap<PauseMenuPopup>("board/confirm/no_Button"));
+            EXPECT_TRUE(Showing<PauseMenuPopup>());
+            EXPECT_FALSE(game().isEndGame);
+            ASSERT_TRUE(Tap<PauseMenuPopup>("board/stopSales_Button"));
+            ASSERT_TRUE(Tap<PauseMenuPopup>("board/confirm/yes_Button"));
         }
         ASSERT_TRUE(h.StepUntil([&] { return Showing<SalesEndPopup>(); }, 6));
         auto* r = ui().FindUI<SalesEndPopup>();

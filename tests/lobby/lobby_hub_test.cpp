@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "BuildConfig.h"
 #include "app/ExternalLinks.h"
 #include "app/InputManager.h"
 #include "app/ShiftStart.h"
@@ -88,9 +89,13 @@ TEST_F(LobbyHub, TabsGlideTheViewAndAShiftComesBackOnTheQuestPage) {
     ShowPage(Lobby::Temple);
     EXPECT_FLOAT_EQ(pages().value(), 0.75f);
     EXPECT_EQ(Info::My::Singleton().lobby_Tab_Number, Lobby::Temple);
-    // The chosen tab is the wide one, and only its caption shows.
-    EXPECT_FLOAT_EQ(h.Find("Canvas/TabBar/tab_3")->rect.sizeDelta.x, 240);
-    EXPECT_FLOAT_EQ(h.Find("Canvas/TabBar/tab_2")->rect.sizeDelta.x, 120);
+    // Tabs keep their places whichever is chosen (a second tap lands on the same tab);
+    // only the chosen one's caption shows.
+    for (int i = 0; i < 5; ++i) {
+        engine::Node* tab = h.Find("Canvas/TabBar/tab_" + std::to_string(i));
+        EXPECT_FLOAT_EQ(tab->rect.sizeDelta.x, 144) << i;
+        EXPECT_FLOAT_EQ(tab->rect.anchoredPosition.x, 144.f * static_cast<float>(i)) << i;
+    }
     EXPECT_TRUE(h.Find("Canvas/TabBar/tab_3/icon/caption")->activeSelf());
     EXPECT_FALSE(h.Find("Canvas/TabBar/tab_2/icon/caption")->activeSelf());
 
@@ -262,6 +267,12 @@ protected:
         ASSERT_NE(Shown<Option_Popup>(), nullptr);
     }
 };
+
+// One version everywhere: the options say what `zindorra --version` says.
+TEST_F(Options, ShowTheProgramsVersion) {
+    Open();
+    EXPECT_EQ(h.Text("Option_Popup/board/version"), "Version " + std::string(build::kVersion));
+}
 
 TEST_F(Options, MusicOffTwiceStopsItOnceAndStoresOnce) {
     Open();

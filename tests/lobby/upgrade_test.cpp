@@ -79,6 +79,25 @@ TEST_F(UpgradeTest, TheTopLevelShowsMaxInsteadOfAPrice) {
     EXPECT_EQ(h.Text(Box(1, "stat")), "9 pcs");
 }
 
+// The trays' box says what a tray holds in the shift, and its kitchen line goes once the
+// kitchen is there.
+TEST_F(UpgradeTest, TheTraysShowTheShiftsCapacityAndAMetRequirementGoes) {
+    record().storage_Level = 2;  // level 3 needs kitchen 1
+    record().kitchen_Level = 0;
+    Tab(1);
+    const std::string stat = h.Text(Box(1, "stat"));
+    const std::string now = std::to_string(ShiftContext::GetFinalStorageMax()) + " pcs";
+    EXPECT_EQ(stat.substr(0, now.size()), now) << stat;
+    EXPECT_FALSE(h.Text(Box(1, "require")).empty());
+    record().kitchen_Level = 1;
+    page->Refresh();
+    EXPECT_EQ(h.Text(Box(1, "require")), "");
+    record().storage_Level = 3;
+    page->Refresh();
+    EXPECT_EQ(h.Text(Box(1, "stat")).rfind(std::to_string(ShiftContext::GetFinalStorageMax()) + " pcs", 0),
+              0u);
+}
+
 // Scrapers rise only every few levels: a level that adds none says where the next comes.
 TEST_F(UpgradeTest, ALevelThatAddsNothingSaysWhereTheNextRiseIs) {
     struct Case {

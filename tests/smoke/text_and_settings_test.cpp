@@ -52,12 +52,14 @@ TEST(TextLayout, BreaksLikeAReaderExpects) {
         {"an empty line stays", "a\n\nb", 100, {"a", "", "b"}},
         {"spaces at a wrap are dropped", "aaaa    bbbb", 50, {"aaaa", "bbbb"}},
         {"a word longer than the line is cut", "abcdefghij", 40, {"abcd", "efgh", "ij"}},
-        {"kana break between characters", "ジンドラのグリル", 30, {"ジンド", "ラのグ", "リル"}},
+        {"kana and kanji break between characters", "あいうえお漢字", 30, {"あいう", "えお漢", "字"}},
+        {"a katakana word wraps whole", "グリルのデイリーポイント", 100, {"グリルの", "デイリーポイント"}},
+        {"a katakana word longer than the line is cut", "デイリーポイント", 40, {"デイリー", "ポイント"}},
         {"hangul breaks between characters", "진도라 그릴", 30, {"진도라", "그릴"}},
         {"latin next to kana", "OK!準備", 40, {"OK!準", "備"}},
-        {"a full stop never begins a line", "ジンドラ。グリル", 40, {"ジンド", "ラ。グリ", "ル"}},
+        {"a full stop never begins a line", "あいうえ。おかき", 40, {"あいう", "え。おか", "き"}},
         {"an opening bracket never ends one", "あいう「えお」", 40, {"あいう", "「えお」"}},
-        {"small kana and the long mark stay", "グリルーッ", 40, {"グリ", "ルーッ"}},
+        {"small kana and the long mark stay", "ぐりるーっ", 40, {"ぐり", "るーっ"}},
         {"nor a latin mark after kana", "準備完了!", 40, {"準備完", "了!"}},
         {"a line of closing marks is still cut", "。。。。。。", 30, {"。。。", "。。。"}},
     };
@@ -77,6 +79,21 @@ TEST(TextLayout, ColouredWordStaysWholeAndKeepsItsColours) {
     EXPECT_EQ(lines[0].pieces[2].text, "%");
     EXPECT_EQ(lines[0].width, 50);
     EXPECT_EQ(lines[1].pieces[0].text, "more");
+}
+
+// A line is shaped whole, and its characters measured one by one can add up to less
+// (rounded advances): the line's own width decides, so it never runs past its box.
+TEST(TextLayout, ALineOfManyCharactersStaysInsideItsBoxWhenWholeLinesMeasureWider) {
+    auto shaped = [](const std::string& s) {
+        const int w = Width10(s);
+        return w > 10 ? w + w / 10 : w;  // a whole run is a tenth wider than its parts
+    };
+    const std::string hangul = "가나다라마바사아자차카타파하가나다라마바";
+    for (const auto& l : BreakLines(Plain(hangul), 100, shaped)) {
+        std::string text;
+        for (const auto& p : l.pieces) text += p.text;
+        EXPECT_LE(shaped(text), 100) << text;
+    }
 }
 
 TEST(TextLayout, BrokenUtf8NeitherHangsNorOverreads) {

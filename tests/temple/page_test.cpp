@@ -112,7 +112,7 @@ TEST_F(TemplePageTest, LevelScreenCountsDownAndTheReadyMarkStaysAfterClosing) {
     const std::string box = kBoard + "lv_View/list/box_3/";
     EXPECT_EQ(h.Text(box + "button/title"), L("Tem_Lv_Up_3"));
     EXPECT_EQ(h.Text(box + "button/cost"), "10,900");
-    EXPECT_EQ(h.Text(box + "time"), L("Tem_Build_Time") + " 108.59" + L("Time_Minute"));
+    EXPECT_EQ(h.Text(box + "time"), L("Tem_Build_Time") + " 1:48:59");
     EXPECT_EQ(h.Text(kBoard + "lv_View/list/box_0/button/cost"), "416,000");  // level 1 x 416,000
 
     ASSERT_TRUE(h.Tap(box + "button"));  // the finish-now question
@@ -126,7 +126,8 @@ TEST_F(TemplePageTest, LevelScreenCountsDownAndTheReadyMarkStaysAfterClosing) {
     h.clock().Advance(110 * 60 - 61);
     h.StepFrames(2);
     EXPECT_EQ(h.Text(box + "button/title"), L("Tem_Lv_Up_2"));
-    EXPECT_EQ(h.Text(box + "button/cost"), "0");
+    EXPECT_FALSE(Shown("lv_View/list/box_3/button/cost"));  // collected for nothing: no price
+    EXPECT_FALSE(Shown("lv_View/list/box_3/button/unit"));
     ASSERT_TRUE(h.Tap(kBoard + "lv_View/close_Button"));
     h.StepFrames(2);
     EXPECT_TRUE(Shown("build_Button/Notice_Image"));
@@ -136,7 +137,7 @@ TEST_F(TemplePageTest, LevelScreenCountsDownAndTheReadyMarkStaysAfterClosing) {
     h.StepFrames(2);
     EXPECT_EQ(save().temple_Unit_Level[3], 4);
     EXPECT_EQ(h.Text(box + "button/cost"), "3,840");
-    EXPECT_EQ(h.Text(box + "time"), L("Tem_Build_Time") + " 140" + L("Time_Minute"));
+    EXPECT_EQ(h.Text(box + "time"), L("Tem_Build_Time") + " 2:20:00");
 }
 
 // An offering is booked as it is drawn: what was offered leaves the stock with the
@@ -192,7 +193,8 @@ TEST_F(TemplePageTest, WithTheClockSetBackCompleteStaysCompleteAndFinishingCosts
     h.clock().Advance(-3600);
     h.StepFrames(2);
     EXPECT_EQ(h.Text(kBoard + "Build_Guage/main_Button/ing"), "3,000");  // 30 minutes, as the gauge says
-    EXPECT_EQ(h.Text(kBoard + "Build_Guage/bar/time").rfind("00.00", 0), 0u);
+    EXPECT_EQ(h.Text(kBoard + "Build_Guage/bar/time").rfind("0:00 /", 0), 0u)
+        << h.Text(kBoard + "Build_Guage/bar/time");
     h.clock().Advance(3600 + 30 * 60);
     h.StepFrames(2);
     ASSERT_EQ(h.Text(kBoard + "Build_Guage/bar/time"), L("Menu_Complete"));

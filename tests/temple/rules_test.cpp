@@ -49,17 +49,18 @@ TEST(TempleTimers, AClockMovedBackFinishesNothingEarlyAndCostsNoMoreThanTheWhole
 }
 
 TEST(TempleTexts, GaugeShowsElapsedMinutesAndSeconds) {
-    EXPECT_EQ(GaugeTimeText(T0, 90, T0 + 70 * 60 + 30, "min"), "70.30 min / 90min");
-    EXPECT_EQ(GaugeTimeText(T0, 5, T0 + 7, "min"), "00.07 min / 5min");
-    EXPECT_EQ(GaugeTimeText(T0 + 100, 5, T0, "min"), "00.00 min / 5min");  // start in the future
+    EXPECT_EQ(GaugeTimeText(T0, 90, T0 + 70 * 60 + 30, "min"), "1:10:30 / 1:30:00");
+    EXPECT_EQ(GaugeTimeText(T0, 5, T0 + 7, "min"), "0:07 / 5:00");
+    EXPECT_EQ(GaugeTimeText(T0 + 100, 5, T0, "min"), "0:00 / 5:00");  // start in the future
 }
 
-TEST(TempleTexts, LevelTimeTextSwitchesAtThreeAndFourDigitMinutes) {
+TEST(TempleTexts, LevelTimeTextIsTheGameClock) {
     struct Case {
         long long s;
         const char* text;
-    } cases[] = {{599, "9.59"},     {600, "10.00"},  {5999, "99.59"},           {6000, "100.00"},
-                 {59999, "999.59"}, {60000, "1000"}, {108 * 60 + 59, "108.59"}, {0, "0.00"}};
+    } cases[] = {{599, "9:59"},     {600, "10:00"},      {3599, "59:59"},
+                 {3600, "1:00:00"}, {60000, "16:40:00"}, {108 * 60 + 59, "1:48:59"},
+                 {0, "0:00"},       {-5, "0:00"}};
     for (const auto& c : cases) EXPECT_EQ(LevelTimeText(c.s), c.text) << c.s;
 }
 
