@@ -123,7 +123,13 @@ struct Season {
     void BuyMeat() {
         auto& r = Record();
         auto& quest = QuestLink::Singleton();
-        while (r.meat_SaveCount < kMeatReserve && r.save_Money >= PackPrice() && PackPrice() > 0) {
+        // A quest that asks for money spent: the money goes into meat, which the next
+        // shifts use anyway (up to twenty times the usual stock).
+        auto wantsSpending = [&] {
+            return !quest.bQuest_Clear && quest.nQuest_Type == 500 && r.meat_SaveCount < 20 * kMeatReserve;
+        };
+        while ((r.meat_SaveCount < kMeatReserve || wantsSpending()) && r.save_Money >= PackPrice() &&
+               PackPrice() > 0) {
             const int price = PackPrice();
             r.save_Money -= price;
             r.meat_SaveCount += kMeatPack;
@@ -403,10 +409,16 @@ struct Season {
             }
             const auto& q = QuestLink::Singleton();
             const bool itemQuest = !q.bQuest_Clear && q.nQuest_Type >= 400 && q.nQuest_Type <= 498;
-            // For a scraper quest a piece must burn first: the cook looks away for a while.
+            // For a scraper quest a piece must burn first: the cook looks away for 15 s
+            // in every 25 s (the auto grill drives some plates meanwhile).
             const double t = f * dt;
-            const bool letBurn = itemQuest && q.nQuest_Type == 403 && t >= 10 && t < 22;
+            const bool letBurn = itemQuest && q.nQuest_Type == 403 && t >= 5 && std::fmod(t - 5, 25.0) < 15;
             if (!letBurn) zt::ShiftBot::Act();
+            // ... with the auto grill switched off, which would otherwise save the piece.
+            if (letBurn)
+                if (auto* rack = PlateSystem::Singleton())
+                    for (int i = 0; i < 3; ++i)
+                        if (auto* sw = rack->autoToggle(i); sw && sw->isOn()) sw->SetIsOn(false);
             if (itemQuest && q.nQuest_Type != 403 && shift && std::fmod(t, 10.0) < dt && t > 1)
                 shift->OnClickUseItem(q.nQuest_Type == 410 ? 2 : 1);
             if (shift && shift->isInitialize && !shift->isEndGame && world().time.timeScale > 0) {
