@@ -131,7 +131,8 @@ TEST_F(UpgradeTest, ExactCoinsBuyTheGrillLeavingZeroAndTheNextShiftHasTheExtraPl
 
 TEST_F(UpgradeTest, RubyUpgradesReachTheShift) {
     record().save_Ruby = 100000;
-    const int cost = upgrades::OfferFor(4).cost + upgrades::OfferFor(6).cost;
+    const int kitchenCost = upgrades::OfferFor(4).cost;
+    const int cost = kitchenCost + upgrades::OfferFor(6).cost;
     const int heartsBefore = upgrades::OfferFor(6).stat1, heartsAfter = upgrades::OfferFor(6).nextStat1;
     ASSERT_LT(heartsBefore, heartsAfter);
     Tab(1);
@@ -144,7 +145,8 @@ TEST_F(UpgradeTest, RubyUpgradesReachTheShift) {
     EXPECT_EQ(record().kitchen_Level, 1);
     EXPECT_EQ(record().heart_Level, 1);
     EXPECT_EQ(record().save_Ruby, 100000 - cost);
-    EXPECT_EQ(Info::My::Singleton().Get_Mission_Count(1, 0), cost);
+    // The full steak's "rubies spent" mission (50 at level 0) stops counting once reached.
+    EXPECT_EQ(Info::My::Singleton().Get_Mission_Count(1, 0), kitchenCost);
 
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return InGame::Singleton() != nullptr; }, 5));

@@ -238,12 +238,14 @@ struct Season {
             bool any = false;
             for (int t = 8; t <= 10; ++t) {
                 const upgrades::Offer o = upgrades::OfferFor(t);
-                if (!o.atMax && o.missionsClear && upgrades::Buy(t) == "Upgrade_Sucess") any = true, ++upgradesBought;
+                if (!o.atMax && o.missionsClear && upgrades::Buy(t) == "Upgrade_Sucess")
+                    any = true, ++upgradesBought;
             }
             int cost = 0;
             const int coin = CoinTarget(&cost);
             // Coins also buy the next shift's meat: keep two packs back.
-            if (coin >= 0 && r.save_Money - cost >= PackPrice() * 2 && upgrades::Buy(coin) == "Upgrade_Sucess")
+            if (coin >= 0 && r.save_Money - cost >= PackPrice() * 2 &&
+                upgrades::Buy(coin) == "Upgrade_Sucess")
                 any = true, ++upgradesBought;
             // Rubies: the cheapest ruby upgrade, unless the temple's next ruby unit is
             // what the quest waits for.
@@ -311,8 +313,9 @@ struct Season {
                     if (!row) continue;
                     const long long cost = 1LL * r.temple_Unit_Level[static_cast<size_t>(u)] * row->up_Cost;
                     const bool ruby = row->unit != 0;
-                    const long long keep =
-                        QuestWantsTemple() ? 0 : ruby ? 0 : (coin >= 0 ? coinCost : 0) + PackPrice() * 2;
+                    const long long keep = QuestWantsTemple() ? 0
+                                           : ruby             ? 0
+                                                              : (coin >= 0 ? coinCost : 0) + PackPrice() * 2;
                     if ((ruby ? r.save_Ruby : r.save_Money) - keep < cost) continue;
                     const long long worth = ruby ? cost * 100 : cost;
                     if (best < 0 || worth < bestCost) best = u, bestCost = worth;
@@ -487,11 +490,12 @@ int RunModel(const Model& model, int days, unsigned seed, const std::string& out
     shifts_csv << "model,day,shift,utc,quest,seconds,takings,rubies_gained,served,arrived,lost,waiting_share,"
                   "hearts_end,money,rubies,meat_grade,grill,scraper,break_time,kitchen,trays,heart,interior,"
                   "auto_grill,full_steak,oil,units_built,unit_levels\n";
-    days_csv << "model,day,shifts,quest,money,rubies,meat_grade,grill,kitchen,trays,heart,interior,auto_grill,"
-                "full_steak,oil,units_built,unit_levels,shift_min_s,shift_mean_s,shift_max_s,takings_mean,"
-                "served_mean,waiting_share_mean,rubies_shift,rubies_quest,rubies_mail,rubies_pass,"
-                "rubies_achieve,rubies_temple,rubies_offering,rubies_spent_upgrades,rubies_spent_temple,"
-                "upgrades_bought,temple_steps,longest_quest_wait_shifts\n";
+    days_csv
+        << "model,day,shifts,quest,money,rubies,meat_grade,grill,kitchen,trays,heart,interior,auto_grill,"
+           "full_steak,oil,units_built,unit_levels,shift_min_s,shift_mean_s,shift_max_s,takings_mean,"
+           "served_mean,waiting_share_mean,rubies_shift,rubies_quest,rubies_mail,rubies_pass,"
+           "rubies_achieve,rubies_temple,rubies_offering,rubies_spent_upgrades,rubies_spent_temple,"
+           "upgrades_bought,temple_steps,longest_quest_wait_shifts\n";
 
     int shiftNo = 0;
     int lastQuest = QuestLink::Singleton().nQuestLevel, shiftsOnQuest = 0, longestWait = 0;
@@ -503,7 +507,8 @@ int RunModel(const Model& model, int days, unsigned seed, const std::string& out
         int shiftsToday = 0;
         for (const auto& [hour, count] : model.sittings) {
             // The clock jumps to the sitting (the game is closed meanwhile).
-            const int64_t at = day0 + static_cast<int64_t>(day - 1) * 86400 + static_cast<int64_t>(hour * 3600);
+            const int64_t at =
+                day0 + static_cast<int64_t>(day - 1) * 86400 + static_cast<int64_t>(hour * 3600);
             if (s.clock->UtcNowSeconds() < at) s.clock->Set(at);
             // The lobby comes back: a fresh visit (the daily reset runs as it starts).
             GameManager::ChangeScene("Lobby");
@@ -524,17 +529,19 @@ int RunModel(const Model& model, int days, unsigned seed, const std::string& out
                     longestWait = std::max(longestWait, ++shiftsOnQuest);
                 }
                 minLen = std::min(minLen, r.seconds), maxLen = std::max(maxLen, r.seconds);
-                sumLen += r.seconds, sumTakings += r.takings, sumServed += r.served, sumWaiting += r.waitingShare;
+                sumLen += r.seconds, sumTakings += r.takings, sumServed += r.served,
+                    sumWaiting += r.waitingShare;
                 TempleLink::Singleton().Initialize();
                 char line[640];
                 std::snprintf(line, sizeof line,
-                              "%s,%d,%d,%lld,%d,%.1f,%d,%d,%d,%d,%d,%.3f,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n",
-                              model.name, day, shiftNo, static_cast<long long>(s.clock->UtcNowSeconds()), quest,
-                              r.seconds, r.takings, r.rubies, r.served, r.spawned, r.lost, r.waitingShare,
-                              r.hearts ? 1 : 0, rec.save_Money, rec.save_Ruby, rec.meat_Level, rec.grill_Level,
-                              rec.scraper_Level, rec.breakTime_Level, rec.kitchen_Level, rec.storage_Level,
-                              rec.heart_Level, rec.interior_Level, rec.autoGrill_Level, rec.fullSteak_Level,
-                              rec.oil_Level, temple::NextUnit(), UnitLevels());
+                              "%s,%d,%d,%lld,%d,%.1f,%d,%d,%d,%d,%d,%.3f,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,"
+                              "%d,%d,%d,%d\n",
+                              model.name, day, shiftNo, static_cast<long long>(s.clock->UtcNowSeconds()),
+                              quest, r.seconds, r.takings, r.rubies, r.served, r.spawned, r.lost,
+                              r.waitingShare, r.hearts ? 1 : 0, rec.save_Money, rec.save_Ruby, rec.meat_Level,
+                              rec.grill_Level, rec.scraper_Level, rec.breakTime_Level, rec.kitchen_Level,
+                              rec.storage_Level, rec.heart_Level, rec.interior_Level, rec.autoGrill_Level,
+                              rec.fullSteak_Level, rec.oil_Level, temple::NextUnit(), UnitLevels());
                 shifts_csv << line;
             }
         }
@@ -542,16 +549,17 @@ int RunModel(const Model& model, int days, unsigned seed, const std::string& out
         const auto& rec = Record();
         const double n = std::max(1, shiftsToday);
         char line[900];
-        std::snprintf(line, sizeof line,
-                      "%s,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%.1f,%.1f,%.1f,%.0f,%.1f,%.3f,%lld,%lld,"
-                      "%lld,%lld,%lld,%lld,%lld,%lld,%lld,%d,%d,%d\n",
-                      model.name, day, shiftNo, QuestLink::Singleton().nQuestLevel, rec.save_Money, rec.save_Ruby,
-                      rec.meat_Level, rec.grill_Level, rec.kitchen_Level, rec.storage_Level, rec.heart_Level,
-                      rec.interior_Level, rec.autoGrill_Level, rec.fullSteak_Level, rec.oil_Level,
-                      temple::NextUnit(), UnitLevels(), minLen, sumLen / n, maxLen, sumTakings / n, sumServed / n,
-                      sumWaiting / n, s.rubies.shift, s.rubies.quest, s.rubies.mail, s.rubies.pass,
-                      s.rubies.achieve, s.rubies.temple, s.rubies.offering, s.rubies.spentUpgrades,
-                      s.rubies.spentTemple, s.upgradesBought, s.templeSteps, longestWait);
+        std::snprintf(
+            line, sizeof line,
+            "%s,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%.1f,%.1f,%.1f,%.0f,%.1f,%.3f,%lld,%lld,"
+            "%lld,%lld,%lld,%lld,%lld,%lld,%lld,%d,%d,%d\n",
+            model.name, day, shiftNo, QuestLink::Singleton().nQuestLevel, rec.save_Money, rec.save_Ruby,
+            rec.meat_Level, rec.grill_Level, rec.kitchen_Level, rec.storage_Level, rec.heart_Level,
+            rec.interior_Level, rec.autoGrill_Level, rec.fullSteak_Level, rec.oil_Level, temple::NextUnit(),
+            UnitLevels(), minLen, sumLen / n, maxLen, sumTakings / n, sumServed / n, sumWaiting / n,
+            s.rubies.shift, s.rubies.quest, s.rubies.mail, s.rubies.pass, s.rubies.achieve, s.rubies.temple,
+            s.rubies.offering, s.rubies.spentUpgrades, s.rubies.spentTemple, s.upgradesBought, s.templeSteps,
+            longestWait);
         days_csv << line;
         days_csv.flush();
         shifts_csv.flush();
@@ -584,11 +592,16 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
-        if (a == "--days" && (v = next())) days = std::atoi(v);
-        else if (a == "--seed" && (v = next())) seed = static_cast<unsigned>(std::strtoul(v, nullptr, 10));
-        else if (a == "--model" && (v = next())) which = v;
-        else if (a == "--out" && (v = next())) out = v;
-        else if (a == "--step" && (v = next())) step = std::strtof(v, nullptr);
+        if (a == "--days" && (v = next()))
+            days = std::atoi(v);
+        else if (a == "--seed" && (v = next()))
+            seed = static_cast<unsigned>(std::strtoul(v, nullptr, 10));
+        else if (a == "--model" && (v = next()))
+            which = v;
+        else if (a == "--out" && (v = next()))
+            out = v;
+        else if (a == "--step" && (v = next()))
+            step = std::strtof(v, nullptr);
         else {
             Usage();
             return 2;
@@ -640,7 +653,8 @@ int main(int argc, char** argv) {
         static std::string shown;
         for (const Model* m : run) {
             const int done = std::max(0, CountLines(out + "/" + m->name + "_days.csv") - 1);
-            line += std::string(m->name) + " day " + std::to_string(done) + "/" + std::to_string(days) + "   ";
+            line +=
+                std::string(m->name) + " day " + std::to_string(done) + "/" + std::to_string(days) + "   ";
         }
         if (line != shown) {
             const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -658,6 +672,7 @@ int main(int argc, char** argv) {
         std::printf("%s: %s/%s_days.csv, %s/%s_shifts.csv%s\n", run[i]->name, out.c_str(), run[i]->name,
                     out.c_str(), run[i]->name, status[i] == 0 ? "" : " (failed)");
     }
-    std::printf("%d day(s), seed %u, step %.3f s: %.1f s of wall time\n", days, seed, static_cast<double>(step), secs);
+    std::printf("%d day(s), seed %u, step %.3f s: %.1f s of wall time\n", days, seed,
+                static_cast<double>(step), secs);
     return rc;
 }
