@@ -48,7 +48,8 @@ ShiftFigures HistoryAt(const Chef_Save_Item& r, int i) {
     ShiftFigures s{};
     if (i < 0 || i >= HistoryLength(r)) return s;
     auto columns = Columns(r);
-    for (int f = 0; f < kFigures; ++f) s[static_cast<size_t>(f)] = (*columns[static_cast<size_t>(f)])[static_cast<size_t>(i)];
+    for (int f = 0; f < kFigures; ++f)
+        s[static_cast<size_t>(f)] = (*columns[static_cast<size_t>(f)])[static_cast<size_t>(i)];
     return s;
 }
 
@@ -60,7 +61,8 @@ ShiftFigures HistoryAverage(const Chef_Save_Item& r, int shifts) {
     auto columns = Columns(r);
     for (int f = 0; f < kFigures; ++f) {
         std::int64_t sum = 0;
-        for (int i = held - n; i < held; ++i) sum += (*columns[static_cast<size_t>(f)])[static_cast<size_t>(i)];
+        for (int i = held - n; i < held; ++i)
+            sum += (*columns[static_cast<size_t>(f)])[static_cast<size_t>(i)];
         avg[static_cast<size_t>(f)] = static_cast<int>(std::llround(static_cast<double>(sum) / n));
     }
     return avg;

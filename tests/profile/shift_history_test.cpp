@@ -40,13 +40,21 @@ TEST(ShiftHistory, AverageAndBestOfTheShiftsPlayed) {
         int held;
     } cases[] = {
         {"no shift yet", {}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 0},
-        {"one shift is its own average and best", {{10, 2, 1200, 96, 1}}, {10, 2, 1200, 96, 1}, {10, 2, 1200, 96, 1}, 1},
+        {"one shift is its own average and best",
+         {{10, 2, 1200, 96, 1}},
+         {10, 2, 1200, 96, 1},
+         {10, 2, 1200, 96, 1},
+         1},
         {"fewest lost and burnt are the best, most of the rest",
          {{10, 2, 1200, 96, 3}, {12, 0, 900, 120, 1}, {8, 5, 1500, 80, 0}},
          {10, 2, 1200, 99, 1},
          {12, 0, 1500, 120, 0},
          3},
-        {"the average rounds to the nearest whole", {{1, 0, 1, 1, 0}, {2, 1, 2, 2, 1}}, {2, 1, 2, 2, 1}, {2, 0, 2, 2, 0}, 2},
+        {"the average rounds to the nearest whole",
+         {{1, 0, 1, 1, 0}, {2, 1, 2, 2, 1}},
+         {2, 1, 2, 2, 1},
+         {2, 0, 2, 2, 0},
+         2},
         {"a negative figure counts as 0", {{-4, -1, -500, -3, -2}}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1},
     };
     for (const auto& c : cases) {
@@ -68,7 +76,7 @@ TEST(ShiftHistory, KeepsTheLastFiftyAndTheBestOfAll) {
     EXPECT_EQ(Info::HistoryAt(r, 49)[Info::kTakings], 6000);
     EXPECT_EQ(Info::HistoryAt(r, 50), (ShiftFigures{}));  // past the end: nothing
     EXPECT_EQ(Info::HistoryAt(r, -1), (ShiftFigures{}));
-    EXPECT_EQ(Info::HistoryAverage(r)[Info::kServed], 36);                     // 11..60
+    EXPECT_EQ(Info::HistoryAverage(r)[Info::kServed], 36);                          // 11..60
     EXPECT_EQ(Info::HistoryAverage(r, Info::kRecentShifts)[Info::kTakings], 5550);  // 51..60
     // The best sale of shift 1 dropped out of the 50 but stays the best.
     EXPECT_EQ(Info::HistoryBest(r)[Info::kBestSale], 9999);
@@ -88,7 +96,10 @@ TEST(ShiftHistory, ShiftsToEarnAPriceFromRecentTakings) {
         {"rounded up", {1000, 1000}, 2500, 3},
         {"exactly two shifts", {1000, 1000}, 2000, 2},
         {"a little short is one shift", {1000}, 1, 1},
-        {"only the last ten shifts count", {100000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, 6000, 6},
+        {"only the last ten shifts count",
+         {100000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000},
+         6000,
+         6},
         {"a huge price stays a number", {1}, 4000000000LL, 2147483647},
     };
     for (const auto& c : cases) {
