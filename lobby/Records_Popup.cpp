@@ -62,8 +62,8 @@ void Records_Popup::Open(const UIParameter& p) {
 void Records_Popup::Draw() {
     const auto& record = Info::Chef_Save_Item::Singleton();
     const bool any = Info::HistoryLength(record) > 0;
-    view::SetText(shifts_,
-                  Localization::getStringFormat("rec_Shifts", Format::ThousandsOrZero(Info::ShiftsRecorded(record))));
+    view::SetText(shifts_, Localization::getStringFormat(
+                               "rec_Shifts", Format::ThousandsOrZero(Info::ShiftsRecorded(record))));
     view::SetActive(empty_, !any);
     view::SetActive(takings_.node, any);
     view::SetActive(served_.node, any);
