@@ -12,6 +12,7 @@
 #include "lobby/Upgrades.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
+#include "profile/ShiftHistory.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -74,6 +75,34 @@ TEST_F(UpgradeTest, TheTopLevelShowsMaxInsteadOfAPrice) {
     EXPECT_EQ(h.Text(Box(1, "button/cost")), "MAX");
     EXPECT_EQ(h.Text(Box(1, "next")), "MAX");
     EXPECT_EQ(h.Text(Box(1, "stat")), "9 pcs");
+}
+
+// Beside a coin price out of reach: about how many shifts of the last ten shifts'
+// takings it is; nothing without shifts to go by, once it can be paid, or for rubies.
+TEST_F(UpgradeTest, APriceOutOfReachSaysHowManyShiftsItIs) {
+    const struct {
+        const char* what;
+        int shifts, takings, money;
+        const char* text;
+    } cases[] = {
+        {"no shift played yet", 0, 0, 1000, ""},
+        {"4,000 short at 1,500 a shift", 10, 1500, 1000, "about 3 shifts"},
+        {"1,400 short", 10, 1500, 3600, "about 1 shift"},
+        {"just affordable", 10, 1500, 5000, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        record() = Info::Chef_Save_Item{};
+        for (int i = 0; i < c.shifts; ++i) Info::RecordShift(record(), {8, 1, c.takings, 90, 0});
+        record().save_Money = c.money;
+        record().save_Ruby = 0;
+        Tab(0);
+        page->Refresh();
+        EXPECT_EQ(h.Text(Box(1, "when")), c.text);  // the grill's 5,000
+        Tab(1);
+        page->Refresh();
+        EXPECT_EQ(h.Text(Box(0, "when")), "");  // the kitchen is paid in rubies
+    }
 }
 
 // Scrapers rise only every few levels: a level that adds none says where the next comes.
