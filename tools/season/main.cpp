@@ -124,10 +124,8 @@ struct Season {
         auto& r = Record();
         auto& quest = QuestLink::Singleton();
         // A quest that asks for money spent: the money goes into meat, which the next
-        // shifts use anyway (up to twenty times the usual stock).
-        auto wantsSpending = [&] {
-            return !quest.bQuest_Clear && quest.nQuest_Type == 500 && r.meat_SaveCount < 20 * kMeatReserve;
-        };
+        // shifts use anyway, until the quest has what it asks for.
+        auto wantsSpending = [&] { return !quest.bQuest_Clear && quest.nQuest_Type == 500; };
         while ((r.meat_SaveCount < kMeatReserve || wantsSpending()) && r.save_Money >= PackPrice() &&
                PackPrice() > 0) {
             const int price = PackPrice();
@@ -401,7 +399,7 @@ struct Season {
         const int money0 = Record().save_Money, ruby0 = Record().save_Ruby;
         GameManager::ChangeScene("InGame");
         const float dt = game->frameTime();
-        double clockAcc = 0, running = 0, waiting = 0;
+        double clockAcc = 0, running = 0, waiting = 0, lastUse = -10;
         const int maxFrames = static_cast<int>(20 * 60 / dt);
         for (int f = 0; f < maxFrames; ++f) {
             Cur();
@@ -422,8 +420,15 @@ struct Season {
                 if (auto* rack = PlateSystem::Singleton())
                     for (int i = 0; i < 3; ++i)
                         if (auto* sw = rack->autoToggle(i); sw && sw->isOn()) sw->SetIsOn(false);
-            if (itemQuest && q.nQuest_Type != 403 && shift && std::fmod(t, 10.0) < dt && t > 1)
-                shift->OnClickUseItem(q.nQuest_Type == 410 ? 2 : 1);
+            // A break time clears waiting guests and a full steak fills the stores: used when
+            // there is a guest to clear or a store to fill, at most once every 5 s.
+            if (itemQuest && q.nQuest_Type != 403 && shift && t - lastUse >= 5) {
+                auto* cs = CustomerSystem::Singleton();
+                if (q.nQuest_Type == 410 || (cs && cs->CustomerCount() > 0)) {
+                    shift->OnClickUseItem(q.nQuest_Type == 410 ? 2 : 1);
+                    lastUse = t;
+                }
+            }
             if (shift && shift->isInitialize && !shift->isEndGame && world().time.timeScale > 0) {
                 running += dt;
                 if (auto* cs = CustomerSystem::Singleton()) {
