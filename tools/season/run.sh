@@ -8,6 +8,6 @@ build=${1:?usage: run.sh BUILD_DIR [SEED]}
 seed=${2:-1}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-"$build/tools/season/zindorra_season" --days 60 --seed "$seed" --out "$build/season"
+"$build/tools/season/zindorra_season" --days 60 --seed "$seed" --out "$build/season" >&2
 "$here/charts.sh" "$build/season" "$root/docs/season" >&2
 python3 "$here/tables.py" "$build/season"
