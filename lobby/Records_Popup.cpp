@@ -20,6 +20,7 @@ constexpr float kMinShare = 0.01f;  // a shift that took something shows at leas
 std::vector<int> Column(int figure) {
     const auto& record = Info::Chef_Save_Item::Singleton();
     std::vector<int> v;
+    v.reserve(static_cast<size_t>(Info::HistoryLength(record)));
     for (int i = 0; i < Info::HistoryLength(record); ++i) v.push_back(Info::HistoryAt(record, i)[figure]);
     return v;
 }
@@ -28,6 +29,7 @@ std::vector<int> Column(int figure) {
 std::vector<float> Records_Popup::BarShares(const std::vector<int>& values) {
     const int top = values.empty() ? 0 : *std::max_element(values.begin(), values.end());
     std::vector<float> shares;
+    shares.reserve(values.size());
     for (int v : values) {
         float s = top > 0 ? static_cast<float>(v) / static_cast<float>(top) : 0.f;
         if (v > 0) s = std::max(s, kMinShare);
