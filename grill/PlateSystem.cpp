@@ -91,6 +91,7 @@ void PlateSystem::Initialize(ShiftContext& shift, ShiftEvents& events) {
     SetPlate();
     UpdateAutoToggle();
     useMeatCount = 0;
+    burntCount = 0;
     if (!wired_) {
         wired_ = true;
         for (int i = 0; i < 3; ++i)

@@ -14,6 +14,7 @@
 #include "presentation/ViewLinks.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
+#include "profile/ShiftHistory.h"
 
 namespace {
 
@@ -78,6 +79,19 @@ std::string CostText(const upgrades::Offer& o) {
     return Format::N0(o.cost);
 }
 
+// Beside a coin price the player cannot pay yet: about how many shifts of their recent
+// takings it is ("about 6 shifts"); "" when it can be paid or there is no takings to go by.
+std::string WhenText(const upgrades::Offer& o) {
+    if (o.atMax || o.pay != upgrades::Pay::Money) return "";
+    const auto& record = Info::Chef_Save_Item::Singleton();
+    const std::int64_t missing = static_cast<std::int64_t>(o.cost) - record.save_Money;
+    if (missing <= 0) return "";
+    const int shifts = Info::ShiftsToEarn(record, missing);
+    if (shifts < 0) return "";
+    if (shifts == 1) return Localization::getString("upg_AboutOneShift");
+    return Localization::getStringFormat("upg_AboutShifts", Format::N0(shifts));
+}
+
 std::string ButtonSprite(const upgrades::Offer& o) {
     if (o.atMax) return "Texture/UI/btn_disabled_small";
     return upgrades::Refusal(o).empty() ? "Texture/UI/btn_green_small" : "Texture/UI/btn_orange_small";
@@ -115,6 +129,7 @@ void UpgradePage::Awake() {
         b.button = view::ImageOf(node(), path + "/button");
         b.unit = view::ImageOf(node(), path + "/button/unit");
         b.cost = view::TextOf(node(), path + "/button/cost");
+        b.when = view::TextOf(node(), path + "/when");
         view::OnClick(node(), path, [this, k] { OnClick_Select_ItemBox(k); });
         view::OnClick(node(), path + "/button", [this, k] { OnClick_Upgrade_Item(k); });
     }
@@ -185,6 +200,7 @@ void UpgradePage::Set_Box(int k, int itemType) {
     view::SetText(b.next,
                   o.atMax ? Localization::getString("Item_MaxLevel") : "Lv." + std::to_string(o.level + 1));
     view::SetText(b.cost, CostText(o));
+    view::SetText(b.when, WhenText(o));
     if (b.button) b.button->SetSprite(ButtonSprite(o));
     if (b.unit) b.unit->SetSprite(UnitIconPath(o));
 }

@@ -55,7 +55,7 @@ private:
         engine::Node *node = nullptr, *selected = nullptr;
         engine::Image *icon = nullptr, *button = nullptr, *unit = nullptr;
         engine::Text *name = nullptr, *desc = nullptr, *stat = nullptr, *require = nullptr, *next = nullptr,
-                     *cost = nullptr;
+                     *cost = nullptr, *when = nullptr;
     };
     struct MissionBox {
         engine::Text *title = nullptr, *text = nullptr, *count = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/engine/Selectables.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
+#include "profile/ShiftHistory.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -98,6 +99,34 @@ TEST_F(UpgradeTest, TheTraysShowTheShiftsCapacityAndAMetRequirementGoes) {
               0u);
 }
 
+// Beside a coin price out of reach: about how many shifts of the last ten shifts'
+// takings it is; nothing without shifts to go by, once it can be paid, or for rubies.
+TEST_F(UpgradeTest, APriceOutOfReachSaysHowManyShiftsItIs) {
+    const struct {
+        const char* what;
+        int shifts, takings, money;
+        const char* text;
+    } cases[] = {
+        {"no shift played yet", 0, 0, 1000, ""},
+        {"4,000 short at 1,500 a shift", 10, 1500, 1000, "about 3 shifts"},
+        {"1,400 short", 10, 1500, 3600, "about 1 shift"},
+        {"just affordable", 10, 1500, 5000, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        record() = Info::Chef_Save_Item{};
+        for (int i = 0; i < c.shifts; ++i) Info::RecordShift(record(), {8, 1, c.takings, 90, 0});
+        record().save_Money = c.money;
+        record().save_Ruby = 0;
+        Tab(0);
+        page->Refresh();
+        EXPECT_EQ(h.Text(Box(1, "when")), c.text);  // the grill's 5,000
+        Tab(1);
+        page->Refresh();
+        EXPECT_EQ(h.Text(Box(0, "when")), "");  // the kitchen is paid in rubies
+    }
+}
+
 // Scrapers rise only every few levels: a level that adds none says where the next comes.
 TEST_F(UpgradeTest, ALevelThatAddsNothingSaysWhereTheNextRiseIs) {
     struct Case {
@@ -155,7 +184,8 @@ TEST_F(UpgradeTest, ExactCoinsBuyTheGrillLeavingZeroAndTheNextShiftHasTheExtraPl
 
 TEST_F(UpgradeTest, RubyUpgradesReachTheShift) {
     record().save_Ruby = 100000;
-    const int cost = upgrades::OfferFor(4).cost + upgrades::OfferFor(6).cost;
+    const int kitchenCost = upgrades::OfferFor(4).cost;
+    const int cost = kitchenCost + upgrades::OfferFor(6).cost;
     const int heartsBefore = upgrades::OfferFor(6).stat1, heartsAfter = upgrades::OfferFor(6).nextStat1;
     ASSERT_LT(heartsBefore, heartsAfter);
     Tab(1);
@@ -168,7 +198,8 @@ TEST_F(UpgradeTest, RubyUpgradesReachTheShift) {
     EXPECT_EQ(record().kitchen_Level, 1);
     EXPECT_EQ(record().heart_Level, 1);
     EXPECT_EQ(record().save_Ruby, 100000 - cost);
-    EXPECT_EQ(Info::My::Singleton().Get_Mission_Count(1, 0), cost);
+    // The full steak's "rubies spent" mission (50 at level 0) stops counting once reached.
+    EXPECT_EQ(Info::My::Singleton().Get_Mission_Count(1, 0), kitchenCost);
 
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return InGame::Singleton() != nullptr; }, 5));

@@ -28,6 +28,7 @@
 #include "presentation/Localization.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
+#include "profile/ShiftHistory.h"
 #include "support/GameHarness.h"
 #include "support/ShiftBot.h"
 
@@ -327,11 +328,20 @@ void LookAtBusyShift(zt::GameHarness& h, LabelCheck& check, const Language& l) {
     UIManager::Singleton().AllCloseUI();
     h.world().time.timeScale = 1;  // the menu's pause is lifted as its Resume does
     h.StepSeconds(0.5);
+    // A record shift of a late player before this one, so the results' average and best
+    // columns and the records' charts carry the widest figures a player sees.
+    Info::RecordShift(Info::Chef_Save_Item::Singleton(), {250, 40, 98765432, 1234567, 30});
     game->play_Time = 0.1f;
     h.StepSeconds(6);  // the closing sign, then the results
     auto* results = UIManager::Singleton().FindUI<SalesEndPopup>();
     ASSERT_TRUE(results && results->shown()) << "the shift did not reach its results";
     check.Look(h.game(), "InGame, results", l.name);
+    // The records with that history: both charts and their largest values.
+    UIManager::Singleton().AllCloseUI();
+    h.world().time.timeScale = 1;
+    ASSERT_TRUE(UIManager::Singleton().Open("Records_Popup"));
+    h.StepSeconds(0.5);
+    check.Look(h.game(), "InGame, records", l.name);
 }
 
 // The shift's two banners with every text they carry: refusals, and what guests bring
@@ -641,10 +651,11 @@ TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
     std::string screens;
     for (const auto& l : check.looked()) screens += "  " + l + "\n";
     // The walk must reach the shift, its pause menu and its results, or it checks little.
-    for (const char* must : {"InGame, banner", "InGame, busy shift", "InGame, pause menu",
-                             "InGame, close the shop?", "InGame, results", "Title", "Title, terms accepted",
-                             "Lobby, upgrade confirmation", "Lobby, daily pass", "Lobby, temple finish now",
-                             "Lobby, temple level-up question", "Lobby, temple offering result"})
+    for (const char* must :
+         {"InGame, banner", "InGame, busy shift", "InGame, pause menu", "InGame, close the shop?",
+          "InGame, results", "InGame, records", "Title", "Title, terms accepted",
+          "Lobby, upgrade confirmation", "Lobby, daily pass", "Lobby, temple finish now",
+          "Lobby, temple level-up question", "Lobby, temple offering result"})
         EXPECT_TRUE(check.looked().count(must)) << must << " was not reached; screens seen:\n" << screens;
     EXPECT_TRUE(check.found().empty()) << check.found().size() << " texts do not fit their boxes:\n"
                                        << Report(check.found());

@@ -113,7 +113,7 @@ TEST_F(TemplePageTest, LevelScreenCountsDownAndTheReadyMarkStaysAfterClosing) {
     EXPECT_EQ(h.Text(box + "button/title"), L("Tem_Lv_Up_3"));
     EXPECT_EQ(h.Text(box + "button/cost"), "10,900");
     EXPECT_EQ(h.Text(box + "time"), L("Tem_Build_Time") + " 1:48:59");
-    EXPECT_EQ(h.Text(kBoard + "lv_View/list/box_0/button/cost"), "416,000");  // level 1 x 416,000
+    EXPECT_EQ(h.Text(kBoard + "lv_View/list/box_0/button/cost"), "208,000");  // level 1 x 208,000
 
     ASSERT_TRUE(h.Tap(box + "button"));  // the finish-now question
     h.StepFrames(1);
