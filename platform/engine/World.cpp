@@ -341,7 +341,10 @@ void World::Step(float unscaledDt) {
     } else {
         // Nothing draws: the placements are worked out when something asks for one.
         layoutValid_ = drawListValid_ = false;
+        ++layoutRound_;
     }
+    // What changes from here on is seen only in the next frame's picture.
+    changedSinceDraw_ = false;
 
     RunRoutines(true);
     FlushDestroyed();
@@ -515,7 +518,11 @@ void World::RunRoutines(bool endOfFrame) {
                     break;
             }
         }
-        if (go) ResumeById(id);
+        if (go) {
+            // A routine that runs after the picture may change what the next one shows.
+            if (endOfFrame) changedSinceDraw_ = true;
+            ResumeById(id);
+        }
     }
     std::erase_if(routines_, [](const RoutineSlot& s) { return s.dead && !s.running; });
 }
@@ -595,11 +602,8 @@ void World::Layout(bool draw) {
     drawListValid_ = draw;  // a draw list from before would not match the placements
 }
 
-void World::LayoutNode(Node& n, Vec2 parentSize, const Affine& parentToCanvas, DrawContext ctx, bool raycasts,
-                       bool draw) {
-    if (!n.activeSelf() || n.destroyed()) return;
-    const auto& comps = n.components();
-    for (auto& c : comps)
+void World::PlaceNode(Node& n, Vec2 parentSize, const Affine& parentToCanvas) {
+    for (auto& c : n.components())
         if (c->Is(kSizeFitterKind) && c->enabled()) c->asSizeFitter()->FitSize(n, parentSize);
     const RectTransform& r = n.rect;
     Vec2 spread = (r.anchorMax - r.anchorMin) * parentSize;
@@ -613,6 +617,43 @@ void World::LayoutNode(Node& n, Vec2 parentSize, const Affine& parentToCanvas, D
     float x0 = std::min({c0.x, c1.x, c2.x, c3.x}), x1 = std::max({c0.x, c1.x, c2.x, c3.x});
     float y0 = std::min({c0.y, c1.y, c2.y, c3.y}), y1 = std::max({c0.y, c1.y, c2.y, c3.y});
     n.SetLayout(Rect{x0, y0, x1 - x0, y1 - y0}, size, toCanvas);
+    n.placedIn_ = layoutRound_;
+}
+
+void World::PlaceForReading(const Node& target) {
+    if (layoutValid_ || inLayout_ || target.placedIn_ == layoutRound_) return;
+    // The node and its ancestors only, from the top down, as the whole layout would
+    // place them: each ancestor's layout groups arrange its children before a child is
+    // placed. An ancestor placed earlier in this round is taken as it stands.
+    readChain_.clear();
+    const Node* top = &target;
+    for (; top->parent(); top = top->parent()) readChain_.push_back(const_cast<Node*>(top));
+    Node* root = const_cast<Node*>(top);
+    if (root != sceneRoot_.get() && root != persistentRoot_.get()) return;  // not in this world's trees
+    if (root->placedIn_ != layoutRound_) {
+        root->SetLayout(Rect{0, 0, canvasSize_.x, canvasSize_.y}, canvasSize_, Affine{});
+        root->placedIn_ = layoutRound_;
+    }
+    for (auto it = readChain_.rbegin(); it != readChain_.rend(); ++it) {
+        Node& n = **it;
+        // The whole layout skips what is switched off: its placement stays as it was.
+        if (!n.activeSelf() || n.destroyed()) return;
+        if (n.placedIn_ == layoutRound_) continue;
+        const Node& parent = *n.parent();
+        PlaceNode(n, parent.localSize_, parent.toCanvas_);
+        for (auto& c : n.components())
+            if (c->Is(kLayoutGroupKind) && c->enabled())
+                if (ILayoutGroup* lg = c->asLayoutGroup()) lg->ArrangeChildren(n, n.localSize_);
+    }
+}
+
+void World::LayoutNode(Node& n, Vec2 parentSize, const Affine& parentToCanvas, DrawContext ctx, bool raycasts,
+                       bool draw) {
+    if (!n.activeSelf() || n.destroyed()) return;
+    const auto& comps = n.components();
+    PlaceNode(n, parentSize, parentToCanvas);
+    const Vec2 size = n.localSize_;
+    const Affine& toCanvas = n.toCanvas_;
 
     bool hitAdded = false;
     for (auto& c : comps) {
