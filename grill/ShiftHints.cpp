@@ -201,12 +201,44 @@ void ShiftHints::PlaceHand(const engine::Rect& t, float dt) {
     const engine::Vec2 size = hand_->rect.sizeDelta;  // pointing down
     // A nudge toward the target and back, which never reaches it.
     const float nudge = 8 * (0.5f + 0.5f * std::sin(bob_ * 7));
-    std::vector<engine::Rect> busy;
+    std::vector<engine::Rect>& busy = handBusy_.busy;
+    busy.clear();
     if (InGame* game = world()->slots.Find<InGame>()) Busy(*game, busy, true);
     busy.push_back({0, 0, 720, kTopBar});
     busy.push_back({0, kBottom, 720, 1280 - kBottom});
+    // The place is chosen again only when what it depends on moved; the nudge moves it every frame.
+    if (!handBusy_.Same(t, size, {})) {
+        handBusy_.Keep(t, size, {});
+        ChooseHandPlace(t, size);
+    }
+    const HandPlace& chosen = handPlace_;
+    const engine::Rect bestRect = chosen.rect;
     // Where the hand may go, best first: beside the target pointing at it, above it
     // pointing down (smaller under the hearts bar), below it pointing up.
+    // The nudge moves away from the target and back.
+    engine::Vec2 away{0, 0};
+    if (chosen.rotation == 90) away = {-1, 0};
+    if (chosen.rotation == -90) away = {1, 0};
+    if (chosen.rotation == 0) away = {0, -1};
+    if (chosen.rotation == 180) away = {0, 1};
+    const engine::Rect mine = node()->layoutRect();
+    const engine::Vec2 c = bestRect.Center() + away * (nudge * chosen.scale);
+    hand_->rect.rotation = chosen.rotation;
+    hand_->rect.localScale = {chosen.scale, chosen.scale};
+    hand_->rect.anchorMin = hand_->rect.anchorMax = {0, 0};
+    hand_->rect.pivot = {0.5f, 0.5f};
+    hand_->rect.anchoredPosition = {c.x - mine.x, c.y - mine.y};
+    handRect_ = {bestRect.x + away.x * nudge * chosen.scale, bestRect.y + away.y * nudge * chosen.scale,
+                 bestRect.w, bestRect.h};
+    // All the nudge covers, for the line to keep clear of.
+    handReach_ = {std::min(bestRect.x, bestRect.x + away.x * 8 * chosen.scale),
+                  std::min(bestRect.y, bestRect.y + away.y * 8 * chosen.scale),
+                  bestRect.w + std::fabs(away.x) * 8 * chosen.scale,
+                  bestRect.h + std::fabs(away.y) * 8 * chosen.scale};
+}
+
+void ShiftHints::ChooseHandPlace(const engine::Rect& t, engine::Vec2 size) {
+    const std::vector<engine::Rect>& busy = handBusy_.busy;
     struct Place {
         float rotation, scale;
     };
@@ -233,21 +265,7 @@ void ShiftHints::PlaceHand(const engine::Rect& t, float dt) {
         }
         if (cost == 0) break;
     }
-    // The nudge moves away from the target and back.
-    engine::Vec2 away{0, 0};
-    if (chosen.rotation == 90) away = {-1, 0};
-    if (chosen.rotation == -90) away = {1, 0};
-    if (chosen.rotation == 0) away = {0, -1};
-    if (chosen.rotation == 180) away = {0, 1};
-    const engine::Rect mine = node()->layoutRect();
-    const engine::Vec2 c = bestRect.Center() + away * (nudge * chosen.scale);
-    hand_->rect.rotation = chosen.rotation;
-    hand_->rect.localScale = {chosen.scale, chosen.scale};
-    hand_->rect.anchorMin = hand_->rect.anchorMax = {0, 0};
-    hand_->rect.pivot = {0.5f, 0.5f};
-    hand_->rect.anchoredPosition = {c.x - mine.x, c.y - mine.y};
-    handRect_ = {bestRect.x + away.x * nudge * chosen.scale, bestRect.y + away.y * nudge * chosen.scale,
-                 bestRect.w, bestRect.h};
+    handPlace_ = {chosen.rotation, chosen.scale, bestRect};
 }
 
 void ShiftHints::Busy(InGame& game, std::vector<engine::Rect>& out, bool marks) const {
@@ -277,9 +295,17 @@ void ShiftHints::PlaceLine(const engine::Rect& target) {
     if (!line_) return;
     InGame* game = world()->slots.Find<InGame>();
     const engine::Vec2 size = line_->rect.sizeDelta;
-    std::vector<engine::Rect> busy;
+    std::vector<engine::Rect>& busy = lineBusy_.busy;
+    busy.clear();
     if (game) Busy(*game, busy, false);
-    const engine::Rect handRect = hand_ && hand_->activeSelf() ? handRect_ : engine::Rect{};
+    // The whole reach of the hand's nudge: the line does not follow the hand as it bobs.
+    const engine::Rect handRect = hand_ && hand_->activeSelf() ? handReach_ : engine::Rect{};
+    const engine::Rect mine = node()->layoutRect();
+    if (lineBusy_.Same(target, size, handRect)) {
+        line_->rect.anchoredPosition = {(kCanvasW - size.x) / 2 - mine.x, lineY_ - mine.y};
+        return;
+    }
+    lineBusy_.Keep(target, size, handRect);
     // The row of least cover: what it points at never, the hand hardly, the busy
     // parts of the screen as little as can be; nearest its usual place on a tie.
     float bestY = kLineY, best = std::numeric_limits<float>::max();
@@ -294,7 +320,7 @@ void ShiftHints::PlaceLine(const engine::Rect& target) {
             bestY = y;
         }
     }
-    const engine::Rect mine = node()->layoutRect();
+    lineY_ = bestY;
     line_->rect.anchorMin = line_->rect.anchorMax = {0, 0};
     line_->rect.pivot = {0, 0};
     line_->rect.anchoredPosition = {x - mine.x, bestY - mine.y};
