@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 namespace engine {
 class Text;
@@ -25,7 +26,9 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    void Update() override { Refresh(); }
+    // Follows the record's level and amounts: texts are set only when one changed (or
+    // the canvas did, whose width sizes the amounts).
+    void Update() override;
     void Refresh();
 
     void OnClickBack();
@@ -36,4 +39,12 @@ public:
 
 private:
     float amountSize_ = 26;  // the amounts' font size as designed
+    struct Shown {
+        int level = -1;
+        long long ruby = -1, money = -1;
+        engine::Vec2 canvas{};  // the bar's width follows the canvas
+        bool operator==(const Shown&) const = default;
+    };
+    Shown Now() const;
+    Shown shown_;
 };

@@ -212,7 +212,11 @@ void Lobby::Exit_Lobby() {
 std::string Lobby::GetThousandCommaText(double data) { return Format::ThousandsOrZero(data); }
 
 void Lobby::RefreshBottom() {
-    view::SetText(meatText_, GetThousandCommaText(Info::Chef_Save_Item::Singleton().meat_SaveCount));
+    // The stock's text is made again only when the stock changed.
+    const int meat = Info::Chef_Save_Item::Singleton().meat_SaveCount;
+    if (meat == shownMeat_ && meatText_ && !meatText_->text.empty()) return;
+    shownMeat_ = meat;
+    view::SetText(meatText_, GetThousandCommaText(meat));
 }
 
 void Lobby::Open_Lobby_Message(const std::string& message) {

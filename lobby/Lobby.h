@@ -81,6 +81,7 @@ private:
     engine::Node* messageBox_ = nullptr;
     engine::Text* messageText_ = nullptr;
     engine::Text* meatText_ = nullptr;
+    long long shownMeat_ = -1;
     engine::RoutineHandle message_{};
     engine::RoutineHandle achieveMessage_{};
     engine::Node* messageShownIn_ = nullptr;

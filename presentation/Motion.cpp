@@ -127,6 +127,15 @@ void DynamicGridBase::SetArrange() {
 
 void DynamicGridBase::LateUpdate() {
     if (!grid_) return;
+    const engine::RectTransform& r = node()->rect;
+    const bool moved = r.anchorMin != seenRect_.anchorMin || r.anchorMax != seenRect_.anchorMax ||
+                       r.sizeDelta != seenRect_.sizeDelta || world()->canvasSize() != seenCanvas_;
+    if (framesToWatch_ > 0)
+        --framesToWatch_;
+    else if (!moved)
+        return;
+    seenRect_ = r;
+    seenCanvas_ = world()->canvasSize();
     const engine::Vec2 now = node()->localSize();
     if (now == screenRect) return;
     screenRect = now;

@@ -63,14 +63,20 @@ public:
 
     void SetArrange();
     void Awake() override;
-    // A window resize changes the rectangle: arrange again when it does.
+    // A window resize changes the rectangle: arrange again when it does. The rectangle
+    // is read in the first frames after the grid wakes, then only when the canvas or
+    // the grid's own placement fields changed (reading it costs a placement).
     void LateUpdate() override;
+    void OnEnable() override { framesToWatch_ = 3; }
 
 protected:
     explicit DynamicGridBase(engine::Vec2 base) : baseSize(base) {}
 
 private:
     engine::GridLayoutGroup* grid_ = nullptr;
+    int framesToWatch_ = 3;
+    engine::Vec2 seenCanvas_{};
+    engine::RectTransform seenRect_{};
 };
 
 class DynamicGridLand : public DynamicGridBase {
