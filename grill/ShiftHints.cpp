@@ -268,23 +268,40 @@ void ShiftHints::ChooseHandPlace(const engine::Rect& t, engine::Vec2 size) {
     handPlace_ = {chosen.rotation, chosen.scale, bestRect};
 }
 
+const ShiftHints::Views& ShiftHints::ViewsOf(InGame& game) const {
+    // Found by name once a shift (and again when the rack changes), not every frame.
+    const size_t plates = game.plateSystem ? game.plateSystem->plateItemList.size() : 0;
+    if (views_.game != &game || views_.arrows.size() != plates) {
+        views_.game = &game;
+        views_.stores = view::Child(game.node(), "SafeArea/stores");
+        views_.hearts = view::Child(game.node(), "SafeArea/hearts");
+        views_.message = view::Child(game.node(), "message");
+        views_.guestMessage = view::Child(game.node(), "guestMessage");
+        views_.arrows.clear();
+        for (size_t i = 0; i < plates; ++i) {
+            PlateItem* p = game.plateSystem->plateItemList[i];
+            views_.arrows.push_back(p ? view::Child(p->node(), "firstHint") : nullptr);
+        }
+    }
+    return views_;
+}
+
 void ShiftHints::Busy(InGame& game, std::vector<engine::Rect>& out, bool marks) const {
-    if (engine::Node* stores = view::Child(game.node(), "SafeArea/stores"))
-        out.push_back(stores->layoutRect());
-    if (engine::Node* hearts = view::Child(game.node(), "SafeArea/hearts"))
-        out.push_back(hearts->layoutRect());
+    const Views& v = ViewsOf(game);
+    if (v.stores) out.push_back(v.stores->layoutRect());
+    if (v.hearts) out.push_back(v.hearts->layoutRect());
     if (game.plateSystem)
-        for (PlateItem* p : game.plateSystem->plateItemList)
-            if (p && p->node()->activeInHierarchy()) {
-                out.push_back(p->node()->layoutRect());
-                // The arrows over an empty plate say "here" too; the hand keeps off them.
-                if (engine::Node* arrows = marks ? view::Child(p->node(), "firstHint") : nullptr)
-                    if (arrows->activeInHierarchy()) out.push_back(arrows->layoutRect());
-            }
+        for (size_t i = 0; i < game.plateSystem->plateItemList.size(); ++i) {
+            PlateItem* p = game.plateSystem->plateItemList[i];
+            if (!p || !p->node()->activeInHierarchy()) continue;
+            out.push_back(p->node()->layoutRect());
+            // The arrows over an empty plate say "here" too; the hand keeps off them.
+            if (engine::Node* arrows = marks ? v.arrows[i] : nullptr)
+                if (arrows->activeInHierarchy()) out.push_back(arrows->layoutRect());
+        }
     // The shift's banners: a refusal or a guest's news is read over the line, not under it.
-    for (const char* banner : {"message", "guestMessage"})
-        if (engine::Node* b = view::Child(game.node(), banner); b && b->activeInHierarchy())
-            out.push_back(b->layoutRect());
+    for (engine::Node* b : {v.message, v.guestMessage})
+        if (b && b->activeInHierarchy()) out.push_back(b->layoutRect());
     if (game.customerSystem)
         for (Customer* c : game.customerSystem->SpawnList())
             if (c && c->isSpawn && c->orderInfo && c->orderInfo->node()->activeInHierarchy())

@@ -48,6 +48,13 @@ private:
     // Rectangles to stay off: stores, hearts, plates, bubbles of seated guests (and,
     // with `marks`, the arrows over empty plates).
     void Busy(InGame& game, std::vector<engine::Rect>& out, bool marks) const;
+    struct Views {
+        InGame* game = nullptr;
+        engine::Node *stores = nullptr, *hearts = nullptr, *message = nullptr, *guestMessage = nullptr;
+        std::vector<engine::Node*> arrows;  // over each plate of the rack
+    };
+    const Views& ViewsOf(InGame& game) const;
+    mutable Views views_;
 
     engine::Node *hand_ = nullptr, *line_ = nullptr, *heartIcon_ = nullptr;
     engine::Text* text_ = nullptr;

@@ -348,6 +348,19 @@ std::string Value(const Arg& v, std::string_view format) {
 std::string ThousandsOrZero(double v) { return v == 0 ? std::string("0") : Thousands(v); }
 
 std::string ShiftClock(double seconds) {
+    // The clock is written every frame: a time that came from a float (all of the
+    // shift's do) is exact in hundredths times 100, so whole numbers give the same text
+    // as the general pattern (rounded half away from zero) at a fraction of its cost.
+    if (seconds >= 0 && seconds < 1e7 && static_cast<double>(static_cast<float>(seconds)) == seconds) {
+        const long long h = std::llround(seconds * 100);
+        std::string whole = std::to_string(h / 100);
+        if (whole.size() < 2) whole.insert(0, 2 - whole.size(), '0');
+        const int frac = static_cast<int>(h % 100);
+        whole += ':';
+        whole += static_cast<char>('0' + frac / 10);
+        whole += static_cast<char>('0' + frac % 10);
+        return whole;
+    }
     std::string s = Custom(Arg(seconds), "00.00", CurrentCulture(), true);
     std::replace(s.begin(), s.end(), '.', ':');
     return s;

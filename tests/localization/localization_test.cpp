@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -126,6 +127,22 @@ TEST(NumberFormats, EnglishAndGermanSeparators) {
     EXPECT_EQ(Format::ShiftClock(65.3), "65:30");
     EXPECT_EQ(Format::ShiftClock(7.25), "07:25");
     EXPECT_EQ(Format::ThousandsOrZero(0), "0");
+    // The clock's quick path (a shift's float seconds) writes what the general pattern
+    // writes, ties and long shifts included.
+    Format::SetCulture(Format::Culture::FromLocale("de_DE.UTF-8"));
+    for (float v :
+         {0.f, 0.005f, 0.125f, 0.375f, 9.995f, 9.999f, 59.99f, 99.995f, 100.f, 1234.567f, 999999.9f}) {
+        std::string general = Format::Value(static_cast<double>(v), "00.00");
+        std::replace(general.begin(), general.end(), ',', ':');
+        EXPECT_EQ(Format::ShiftClock(v), general) << v;
+    }
+    for (int i = 0; i < 6000; ++i) {
+        const float v = 50.f - static_cast<float>(i) / 60.f;  // a shift's clock, frame by frame
+        if (v < 0) break;
+        std::string general = Format::Value(static_cast<double>(v), "00.00");
+        std::replace(general.begin(), general.end(), ',', ':');
+        ASSERT_EQ(Format::ShiftClock(v), general) << v;
+    }
 }
 
 TEST(NumberFormats, CultureFollowsTheSystemLocale) {
