@@ -12,6 +12,7 @@
 //   valgrind --tool=callgrind --collect-atstart=no bench_gate_frames --repeat 1
 // only the spans' frames are collected, and each span ends in a dump named after it,
 // so its instructions are read from the dump (bench/gate does both).
+#include <unistd.h>
 #include <valgrind/callgrind.h>
 
 #include <chrono>
@@ -24,7 +25,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "BenchGame.h"
 #include "BusyShift.h"
@@ -167,7 +167,8 @@ int main(int argc, char** argv) {
     if (wanted("twin")) {
         // As the gate's driver session: a first start on a fresh folder, the driver's
         // seed, nine plates and a long shift set at the lobby, nobody serving.
-        const auto dir = std::filesystem::temp_directory_path() / ("zindorra-gate-twin-" + std::to_string(getpid()));
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("zindorra-gate-twin-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         {
             headless::GameOptions o = benchgame::Options();
