@@ -77,7 +77,10 @@ void Lobby::Reset() {
             ++i;
         }
     }
-    if (scroll_) scroll_->Initialize(*this, *this, Info::My::Singleton().lobby_Tab_Number);
+    const int tab = Info::My::Singleton().lobby_Tab_Number;
+    for (int i = 0; i < kPages; ++i)
+        if (pages_[i]) pages_[i]->shown = i == tab;
+    if (scroll_) scroll_->Initialize(*this, *this, tab);
     OnReturnLobby();
     _isInit = true;
 }
@@ -110,6 +113,8 @@ void Lobby::Shop_Init() {
 void Lobby::OnPageShown(int page) {
     if (page < 0 || page >= kPages) return;
     Info::My::Singleton().lobby_Tab_Number = page;
+    for (int i = 0; i < kPages; ++i)
+        if (pages_[i]) pages_[i]->shown = i == page;
     if (page == Shop)
         Shop_Init();
     else if (pages_[page])

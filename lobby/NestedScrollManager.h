@@ -65,4 +65,9 @@ private:
     float dragStartValue_ = 0;
     float lastDx_ = 0;
     bool moving_ = false;
+    struct Placed {
+        float value = -1, width = -1;
+        int index = -1;
+    };
+    Placed placed_;  // what Place() last laid out
 };

@@ -162,7 +162,7 @@ TemplePage::DrawnFrom TemplePage::Now() const {
 void TemplePage::Update() {
     // The timers count whole seconds: the page is drawn again when the clock's second
     // or the temple's record moved, not every frame. What a tap changes it draws at once.
-    if (!node()->activeInHierarchy()) return;
+    if (!shown || !node()->activeInHierarchy()) return;  // drawn again when it is chosen
     const auto& save = Info::Chef_Save_Item::Singleton();
     const DrawnFrom& d = drawn_;
     // Compared in place: the clock texts are not copied every frame.

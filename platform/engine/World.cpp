@@ -113,6 +113,18 @@ const std::vector<Behaviour*>& World::Behaviours() {
         behaviours_.clear();
         CollectBehaviours(*sceneRoot_, behaviours_);
         CollectBehaviours(*persistentRoot_, behaviours_);
+        updatersDirty_ = true;
+    }
+    if (updatersDirty_) {
+        updatersDirty_ = false;
+        updaters_.clear();
+        lateUpdaters_.clear();
+        waitingStart_.clear();
+        for (Behaviour* b : behaviours_) {
+            if (b->updates) updaters_.push_back(b);
+            if (b->lateUpdates) lateUpdaters_.push_back(b);
+            if (!b->started) waitingStart_.push_back(b);
+        }
     }
     return behaviours_;
 }
@@ -313,24 +325,33 @@ void World::Step(float unscaledDt) {
 
     // The behaviours as the tree stood when the frame began: ones added during the
     // frame wait for the next. Changes mark the list for making again, never touch it.
-    const std::vector<Behaviour*>& list = Behaviours();
+    Behaviours();
     // Asked of every behaviour three times a frame: kept to two flags of its node.
     auto live = [](const Behaviour* b) {
         const Node* n = b->node();
         return b->enabled() && n->activeInHierarchy() && !n->destroyed();
     };
-    for (auto* b : list)
+    bool startedAny = false;
+    for (auto* b : waitingStart_)
         if (!b->started && live(b)) {
             b->started = true;
             b->Start();
+            startedAny = true;
         }
-    for (auto* b : list)
-        if (b->started && live(b)) b->Update();
+    if (startedAny) std::erase_if(waitingStart_, [](const Behaviour* b) { return b->started; });
+    for (auto* b : updaters_)
+        if (b->started && live(b)) {
+            b->Update();
+            if (!b->updates) updatersDirty_ = true;
+        }
 
     RunRoutines(false);
 
-    for (auto* b : list)
-        if (b->started && live(b)) b->LateUpdate();
+    for (auto* b : lateUpdaters_)
+        if (b->started && live(b)) {
+            b->LateUpdate();
+            if (!b->lateUpdates) updatersDirty_ = true;
+        }
     // Keys no behaviour took move the focus or press what has it.
     focus.Navigate(*this);
 

@@ -243,6 +243,10 @@ private:
     // behaviour earlier in the frame switches on gets its update in that frame).
     std::vector<Behaviour*> behaviours_;
     bool behavioursDirty_ = true;
+    // Those of them that have an Update or a LateUpdate of their own, in the same order.
+    std::vector<Behaviour*> updaters_, lateUpdaters_;
+    std::vector<Behaviour*> waitingStart_;  // not started yet (most are switched off)
+    bool updatersDirty_ = true;
     bool layoutValid_ = false;
     // Counts the frames whose placements are worked out on demand (no renderer): a
     // node placed in this round is not placed again until the next.
