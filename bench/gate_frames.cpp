@@ -3,6 +3,7 @@
 //   title, lobby                the scene reached by tapping as a player does, left alone
 //   unattended                  a shift nobody serves (hearts kept full)
 //   busy_fine / busy_coarse     nine plates and the test cook (BusyShift.h) at 1/60 s and 0.25 s
+//                               (both shifts measured after kWarmUp game seconds of play)
 //   twin                        the shift `zindorra --driver` plays in the gate (nine plates,
 //                               nobody serves, the driver's seed, a data folder on disk):
 //                               its frames in-process, to compare with the program's
@@ -64,6 +65,10 @@ std::unique_ptr<headless::HeadlessGame> Walk(const std::string& scene, headless:
     Need(g->world().sceneName() == "InGame", "the lobby did not start a shift");
     return g;
 }
+
+// Game seconds a shift plays before it is measured: every kind of guest has come once
+// (a guest's node is made the first time its kind comes, then kept for the next).
+constexpr double kWarmUp = 20;
 
 struct Span {
     long long frames = 0;
@@ -149,7 +154,10 @@ int main(int argc, char** argv) {
                                                                   : "unattended";
             if (!wanted(name)) continue;
             auto g = Walk(scene, benchgame::Options());
-            report(name, [&] { return Steps(*g, seconds, std::strcmp(scene, "InGame") == 0); });
+            const bool shift = std::strcmp(scene, "InGame") == 0;
+            // A shift is measured as it goes on: its guests' pool is filled first.
+            if (shift) Steps(*g, kWarmUp, true);
+            report(name, [&] { return Steps(*g, seconds, shift); });
             Need(g->world().sceneName() == scene, "the scene changed during the run");
         }
     }
@@ -158,6 +166,7 @@ int main(int argc, char** argv) {
         if (!wanted(name)) continue;
         auto g = benchgame::BusyShift(nullptr, step);
         Need(g->world().sceneName() == "InGame", "the busy shift did not start");
+        benchgame::PlayBusy(*g, kWarmUp);
         report(name, [&] {
             benchgame::PlayBusy(*g, seconds);
             const long long frames = static_cast<long long>(seconds / g->frameTime() + 0.5);

@@ -66,6 +66,7 @@ void ShiftHints::Hide() {
     view::SetActive(line_, false);
     shown_ = 0;
     target_ = nullptr;
+    look_ = true;
 }
 
 void ShiftHints::LateUpdate() {
@@ -168,6 +169,13 @@ void ShiftHints::Choose(InGame& game) {
 
 void ShiftHints::Show(int hint, engine::Node* target, float dt) {
     if (!target) return Hide();
+    // What the hand and the line keep clear of (plates, bubbles, banners) is looked at
+    // again a few times a second, at once for a new hint or target: reading where all
+    // of it stands is most of what a hint costs.
+    sinceLook_ += dt;
+    look_ = hint != shown_ || target != target_ || sinceLook_ >= kLookSeconds || !handBusy_.valid ||
+            !lineBusy_.valid;
+    if (look_) sinceLook_ = 0;
     if (hint != shown_) {
         bob_ = 0;
         view::SetText(text_, Localization::getString(KeyOf(hint)));
@@ -202,10 +210,12 @@ void ShiftHints::PlaceHand(const engine::Rect& t, float dt) {
     // A nudge toward the target and back, which never reaches it.
     const float nudge = 8 * (0.5f + 0.5f * std::sin(bob_ * 7));
     std::vector<engine::Rect>& busy = handBusy_.busy;
-    busy.clear();
-    if (InGame* game = world()->slots.Find<InGame>()) Busy(*game, busy, true);
-    busy.push_back({0, 0, 720, kTopBar});
-    busy.push_back({0, kBottom, 720, 1280 - kBottom});
+    if (look_) {
+        busy.clear();
+        if (InGame* game = world()->slots.Find<InGame>()) Busy(*game, busy, true);
+        busy.push_back({0, 0, 720, kTopBar});
+        busy.push_back({0, kBottom, 720, 1280 - kBottom});
+    }
     // The place is chosen again only when what it depends on moved; the nudge moves it every frame.
     if (!handBusy_.Same(t, size, {})) {
         handBusy_.Keep(t, size, {});
@@ -313,8 +323,10 @@ void ShiftHints::PlaceLine(const engine::Rect& target) {
     InGame* game = world()->slots.Find<InGame>();
     const engine::Vec2 size = line_->rect.sizeDelta;
     std::vector<engine::Rect>& busy = lineBusy_.busy;
-    busy.clear();
-    if (game) Busy(*game, busy, false);
+    if (look_) {
+        busy.clear();
+        if (game) Busy(*game, busy, false);
+    }
     // The whole reach of the hand's nudge: the line does not follow the hand as it bobs.
     const engine::Rect handRect = hand_ && hand_->activeSelf() ? handReach_ : engine::Rect{};
     const engine::Rect mine = node()->layoutRect();
@@ -327,10 +339,25 @@ void ShiftHints::PlaceLine(const engine::Rect& target) {
     // parts of the screen as little as can be; nearest its usual place on a tie.
     float bestY = kLineY, best = std::numeric_limits<float>::max();
     const float x = (kCanvasW - size.x) / 2;
+    // The line's columns stay put: how much of each rectangle's width it covers is
+    // worked out once, and each row only adds the heights (the same sums as
+    // Overlap() row by row, in the same order).
+    std::vector<Band>& bands = bands_;
+    bands.clear();
+    auto band = [&](const engine::Rect& b) {
+        const float w = std::fmax(0.f, std::fmin(x + size.x, b.x + b.w) - std::fmax(x, b.x));
+        return Band{b.y, b.h, w};
+    };
+    const Band targetBand = band(target), handBand = band(handRect);
+    for (const auto& b : busy) bands.push_back(band(b));
+    auto cover = [&](const Band& b, float y) {
+        const float h = std::fmax(0.f, std::fmin(y + size.y, b.y + b.h) - std::fmax(y, b.y));
+        return b.w * h;
+    };
     for (float y = kTopBar; y + size.y <= kBottom; y += 4) {
-        engine::Rect r{x, y, size.x, size.y};
-        float cost = Overlap(r, target) * 1000 + Overlap(r, handRect) * 10;
-        for (const auto& b : busy) cost += Overlap(r, b);
+        float cost = cover(targetBand, y) * 1000 + cover(handBand, y) * 10;
+        for (const Band& b : bands)
+            if (b.w > 0) cost += cover(b, y);
         cost += std::fabs(y - kLineY) * 0.01f;
         if (cost < best) {
             best = cost;

@@ -22,6 +22,8 @@ public:
     static constexpr int kAll = Lay | Turn | TakeOff | Serve | Hearts;
     // How long the hearts note stays, in seconds of running shift.
     static constexpr float kHeartsNoteSeconds = 5;
+    // How often the hand and the line look again at what they keep clear of.
+    static constexpr float kLookSeconds = 0.25f;
 
     void Awake() override;
     void LateUpdate() override;
@@ -88,6 +90,14 @@ private:
     Inputs handBusy_, lineBusy_;
     HandPlace handPlace_;
     float lineY_ = 0;
+    // A busy rectangle as the line's search sees it: its rows and the width of it that
+    // the line's columns cover.
+    struct Band {
+        float y, h, w;
+    };
+    std::vector<Band> bands_;
+    float sinceLook_ = 0;
+    bool look_ = true;
     float heartsNote_ = 0;    // seconds the hearts note has shown
     bool heartLost_ = false;  // a heart went this shift
     // Last frame's shift, to tell what the player did since.
