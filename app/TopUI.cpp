@@ -48,9 +48,11 @@ void SetAmount(engine::Text* t, const std::string& text, float designSize) {
 }  // namespace
 
 TopUI::Shown TopUI::Now() const {
-    auto& record = Info::Chef_Save_Item::Singleton();
+    // The record lives as long as the world: found once, not every frame.
+    if (!record_) record_ = &Info::Chef_Save_Item::Singleton();
+    const auto& record = *record_;
     Shown s;
-    s.level = Info::My::Singleton().Quest_Current_Level();
+    s.level = record.quest_Current_Level;  // what My::Quest_Current_Level() reads
     s.ruby = record.save_Ruby;
     s.money = record.save_Money;
     s.canvas = world() ? world()->canvasSize() : engine::Vec2{};

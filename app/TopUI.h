@@ -13,6 +13,9 @@ class Text;
 class Node;
 }  // namespace engine
 class UIBase;
+namespace Info {
+class Chef_Save_Item;
+}
 
 class TopUI : public engine::Behaviour {
 public:
@@ -47,4 +50,5 @@ private:
     };
     Shown Now() const;
     Shown shown_;
+    mutable const Info::Chef_Save_Item* record_ = nullptr;
 };

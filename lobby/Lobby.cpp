@@ -218,7 +218,8 @@ std::string Lobby::GetThousandCommaText(double data) { return Format::ThousandsO
 
 void Lobby::RefreshBottom() {
     // The stock's text is made again only when the stock changed.
-    const int meat = Info::Chef_Save_Item::Singleton().meat_SaveCount;
+    if (!record_) record_ = &Info::Chef_Save_Item::Singleton();  // lives as long as the world
+    const int meat = record_->meat_SaveCount;
     if (meat == shownMeat_ && meatText_ && !meatText_->text.empty()) return;
     shownMeat_ = meat;
     view::SetText(meatText_, GetThousandCommaText(meat));

@@ -16,6 +16,9 @@ class Text;
 }  // namespace engine
 class LobbyPage;
 class NestedScrollManager;
+namespace Info {
+class Chef_Save_Item;
+}
 
 class Lobby : public engine::Behaviour, public LobbyContext, public LobbyEvents {
 public:
@@ -82,6 +85,7 @@ private:
     engine::Text* messageText_ = nullptr;
     engine::Text* meatText_ = nullptr;
     long long shownMeat_ = -1;
+    const Info::Chef_Save_Item* record_ = nullptr;
     engine::RoutineHandle message_{};
     engine::RoutineHandle achieveMessage_{};
     engine::Node* messageShownIn_ = nullptr;

@@ -123,7 +123,7 @@ const std::vector<Behaviour*>& World::Behaviours() {
         for (Behaviour* b : behaviours_) {
             if (b->updates) updaters_.push_back(b);
             if (b->lateUpdates) lateUpdaters_.push_back(b);
-            if (!b->started) waitingStart_.push_back(b);
+            if (!b->started && b->enabled() && b->node()->activeInHierarchy()) waitingStart_.push_back(b);
         }
     }
     return behaviours_;
@@ -162,6 +162,7 @@ void World::NotifyActiveChanged(Node* n, bool nowActive) {
         if (c->Is(kBehaviourKind)) list.push_back(static_cast<Behaviour*>(c.get()));
     for (auto& ch : n->children()) walk(*ch);
     if (nowActive) {
+        updatersDirty_ = true;  // some may wait for their Start now
         for (auto* b : list) ActivateBehaviour(b);
     } else {
         for (auto* b : list) {

@@ -183,6 +183,8 @@ public:
         changedSinceDraw_ = true;
     }
     void OnComponentAttached(Node* n, Component* c);
+    // A behaviour was switched on (or its node was): it may be waiting for its Start.
+    void OnBehaviourMayStart() { updatersDirty_ = true; }
     void OnBehaviourGone(Behaviour* b);
     void NotifyActiveChanged(Node* n, bool nowActive);
 
@@ -245,7 +247,8 @@ private:
     bool behavioursDirty_ = true;
     // Those of them that have an Update or a LateUpdate of their own, in the same order.
     std::vector<Behaviour*> updaters_, lateUpdaters_;
-    std::vector<Behaviour*> waitingStart_;  // not started yet (most are switched off)
+    // Not started yet and switched on (those switched off join when they are switched on).
+    std::vector<Behaviour*> waitingStart_;
     bool updatersDirty_ = true;
     bool layoutValid_ = false;
     // Counts the frames whose placements are worked out on demand (no renderer): a
