@@ -47,7 +47,7 @@ PAGE_HOW = """
   on to a shift's results (closed from the pause menu).
 - **One save**: `bench_save`, `Save_Start` (record, stored text, one committed upsert)
   against a bare SQLite upsert of a text of the same size (WAL, `synchronous=FULL`),
-  medians of five repetitions of wall time (the commit's disk flush dominates both).
+  the least wall time of nine repetitions (the commit's disk flush dominates both).
 - **Start-up**: `bench_startup`, `zindorra --frames 1` to its first present against a
   bare SDL window that opens, draws one line in the game's face and presents, in turns.
 """
