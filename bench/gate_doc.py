@@ -47,7 +47,8 @@ PAGE_HOW = """
   on to a shift's results (closed from the pause menu).
 - **One save**: `bench_save`, `Save_Start` (record, stored text, one committed upsert)
   against a bare SQLite upsert of a text of the same size (WAL, `synchronous=FULL`),
-  the least wall time of nine repetitions (the commit's disk flush dominates both).
+  the least wall time of nine rounds that take the two in turns (the commit's disk
+  flush dominates both; a busy disk only adds to it).
 - **Start-up**: `bench_startup`, `zindorra --frames 1` to its first present against a
   bare SDL window that opens, draws one line in the game's face and presents, in turns.
 """
