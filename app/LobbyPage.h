@@ -41,4 +41,8 @@ public:
     virtual void Refresh() {}
     // Whether the page's tab shows its red dot (something to claim, buy or collect).
     virtual bool HasNotice() { return false; }
+    // Whether the paged view shows this page now (the lobby sets it as pages are
+    // chosen): a page that redraws by itself does so only while it is seen, and is
+    // redrawn when it is chosen.
+    bool shown = true;
 };

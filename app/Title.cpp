@@ -20,9 +20,9 @@
 namespace {
 constexpr const char* kTermsKey = "TEMSCOUNT";
 constexpr int kTermsAccepted = 1000;
-// The prompt follows its fade in steps, eight a second: each step repaints the window,
+// The prompt follows its fade in steps, six a second: each step repaints the window,
 // and a fade at every frame kept the title from ever going idle.
-constexpr float kBlinkStep = 1.f / 8;
+constexpr float kBlinkStep = 1.f / 6;
 }  // namespace
 
 void Title::Awake() {

@@ -29,7 +29,7 @@ public:
     void CompletedTerms();
 
     // Alpha of the start text `t` seconds into the blink; the blink shows it in steps
-    // of an eighth of a second.
+    // of a sixth of a second.
     static float BlinkAlpha(float t);
 
     // The preference that turns the daily reminder off (1 off; 0 or none: on), and the

@@ -160,6 +160,7 @@ void InGame::Reset() {
     now_Playtime = 0;
     auto& save = Info::Chef_Save_Item::Singleton();
     play_Time = static_cast<float>(save.play_Time + TempleLink::Singleton().total_Time_Bonus);
+    questShown_ = {};
     PlayTime_Check();
     Quest_Text_Update();
     ShowFever(false);
@@ -213,6 +214,11 @@ void InGame::Quest_Text_Update() {
     }
     view::SetActive(questCountGroup_, true);
     view::SetActive(questClearGroup_, false);
+    // The texts are made again only when the quest, its count or the language moved.
+    const QuestShown now{quest.nQuestLevel, quest.nQuest_Type, quest.nQuest_Goal_Count,
+                         quest.nCurrent_Quest_Count, Localization::Singleton().revision()};
+    if (now == questShown_) return;
+    questShown_ = now;
     quest.Set_Quest_Text();
     view::SetText(questTitle_, quest.strQuest_Mission);
     // The mission text beside it names the unit; the counter keeps to the numbers so

@@ -131,7 +131,10 @@ void Lobby::Reset() {
             ++i;
         }
     }
-    if (scroll_) scroll_->Initialize(*this, *this, Info::My::Singleton().lobby_Tab_Number);
+    const int tab = Info::My::Singleton().lobby_Tab_Number;
+    for (int i = 0; i < kPages; ++i)
+        if (pages_[i]) pages_[i]->shown = i == tab;
+    if (scroll_) scroll_->Initialize(*this, *this, tab);
     OnReturnLobby();
     _isInit = true;
 }
@@ -165,6 +168,8 @@ void Lobby::Shop_Init() {
 void Lobby::OnPageShown(int page) {
     if (page < 0 || page >= kPages) return;
     Info::My::Singleton().lobby_Tab_Number = page;
+    for (int i = 0; i < kPages; ++i)
+        if (pages_[i]) pages_[i]->shown = i == page;
     if (page == Shop)
         Shop_Init();
     else if (pages_[page])
@@ -232,9 +237,15 @@ void Lobby::Exit_Lobby() {
 std::string Lobby::GetThousandCommaText(double data) { return Format::ThousandsOrZero(data); }
 
 void Lobby::RefreshBottom() {
-    view::SetText(meatText_, GetThousandCommaText(Info::Chef_Save_Item::Singleton().meat_SaveCount));
-    // The start waits while the story is told and while a cleared quest's reward waits
-    // (the quest box shows its claim button then).
+    // The stock's text is made again only when the stock changed.
+    if (!record_) record_ = &Info::Chef_Save_Item::Singleton();  // lives as long as the world
+    const int meat = record_->meat_SaveCount;
+    if (meat != shownMeat_ || !meatText_ || meatText_->text.empty()) {
+        shownMeat_ = meat;
+        view::SetText(meatText_, GetThousandCommaText(meat));
+    }
+    // The start waits while a cleared quest's reward waits (the quest box shows its
+    // claim button then).
     view::SetActive(startButton_,
                     !(lobby::TutorialSystem::Finished() && QuestLink::Singleton().bQuest_Clear));
 }

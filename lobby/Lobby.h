@@ -20,6 +20,9 @@ class Node;
 class Text;
 }  // namespace engine
 class NestedScrollManager;
+namespace Info {
+class Chef_Save_Item;
+}
 
 class Lobby : public engine::Behaviour, public LobbyContext, public LobbyEvents, public LobbyHolder {
 public:
@@ -101,6 +104,8 @@ private:
     engine::Node* messageBox_ = nullptr;
     engine::Text* messageText_ = nullptr;
     engine::Text* meatText_ = nullptr;
+    long long shownMeat_ = -1;
+    const Info::Chef_Save_Item* record_ = nullptr;
     engine::RoutineHandle message_{};
     engine::RoutineHandle achieveMessage_{};
     engine::Node* messageShownIn_ = nullptr;

@@ -140,7 +140,12 @@ void NestedScrollManager::Update() {
             r.localScale = {s, s};
         }
     }
-    Place();
+    // A settled view is not placed again: the pages, tabs and slider stand where they are.
+    const float w = PageWidth();
+    if (moving_ || value_ != placed_.value || w != placed_.width || targetIndex != placed_.index) {
+        Place();
+        placed_ = {value_, w, targetIndex};
+    }
     if (moving_) world()->RaiseAnimating();
 }
 

@@ -68,4 +68,9 @@ private:
     float lastDx_ = 0;
     bool moving_ = false;
     bool ignoredDrag_ = false;  // began while held: the whole drag is let go
+    struct Placed {
+        float value = -1, width = -1;
+        int index = -1;
+    };
+    Placed placed_;  // what Place() last laid out
 };

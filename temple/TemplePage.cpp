@@ -148,12 +148,39 @@ void TemplePage::OnBack() {
     CloseSubViews();
 }
 
+TemplePage::DrawnFrom TemplePage::Now() const {
+    const auto& save = Info::Chef_Save_Item::Singleton();
+    DrawnFrom d;
+    d.second = Info::UtcNow();
+    d.money = save.save_Money;
+    d.ruby = save.save_Ruby;
+    d.openStep = save.temple_Open_Step;
+    d.open = save.isTemple_Open;
+    d.levels = save.temple_Unit_Level;
+    d.lvUp = save.isLvUp_Temple_Unit;
+    d.rewardTimes = save.temple_Get_Reward_Time;
+    d.lvUpTimes = save.save_Temple_LvUp_Time;
+    return d;
+}
+
 void TemplePage::Update() {
-    // Timers run on the clock, so the page redraws every frame while it is shown.
-    if (node()->activeInHierarchy()) Refresh();
+    // The timers count whole seconds: the page is drawn again when the clock's second
+    // or the temple's record moved, not every frame. What a tap changes it draws at once.
+    if (!shown || !node()->activeInHierarchy()) return;  // drawn again when it is chosen
+    const auto& save = Info::Chef_Save_Item::Singleton();
+    const DrawnFrom& d = drawn_;
+    // Compared in place: the clock texts are not copied every frame.
+    const bool same = everDrawn_ && d.second == Info::UtcNow() && d.money == save.save_Money &&
+                      d.ruby == save.save_Ruby && d.openStep == save.temple_Open_Step &&
+                      d.open == save.isTemple_Open && d.levels == save.temple_Unit_Level &&
+                      d.lvUp == save.isLvUp_Temple_Unit && d.rewardTimes == save.temple_Get_Reward_Time &&
+                      d.lvUpTimes == save.save_Temple_LvUp_Time;
+    if (!same) Refresh();
 }
 
 void TemplePage::Refresh() {
+    drawn_ = Now();
+    everDrawn_ = true;
     auto& buff = Temple_Buff_System::Singleton();
     buff.isTemple_LvUp = false;
     buff.Initialize();

@@ -28,6 +28,9 @@ struct WindowOptions {
     std::string screenshot;
     // Forces the software renderer (what a machine without a GPU wants anyway).
     bool softwareRenderer = false;
+    // Told after every frame: the seconds the window chose to sleep before it (0 when
+    // it did not) and whether the frame presented a new picture. For tests.
+    std::function<void(double slept, bool presented)> afterFrame;
 };
 
 // Opens the window, runs world.Step(real seconds) until the world's platform reports

@@ -776,11 +776,13 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
         }
         // The picture stands still: sleep until the player does something or the
         // next timer is due, instead of drawing the same frame again.
+        double slept = 0;
         if (o.frames == 0 && !world.IsAnimating()) {
-            StillState still{unchanged, world.WaitsEachFrame(), world.time.timeScale > 0,
+            StillState still{unchanged, world.WantsFrame(), world.WaitsEachFrame(), world.time.timeScale > 0,
                              world.SecondsUntilDue()};
             double sleep = IdleSleepSeconds(still);
             if (sleep >= 0) {
+                slept = sleep;
                 // Whole milliseconds, rounded up so the timer is due when the frame comes.
                 if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(sleep * 1000)))) handle(e);
             }
@@ -821,6 +823,7 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
                                   std::to_string(place.dy()) + " from where it was asked");
             }
         }
+        if (o.afterFrame) o.afterFrame(slept, presented);
         if (settingsChanged != Clock::time_point{} &&
             Clock::now() - settingsChanged > std::chrono::milliseconds(500))
             saveSettings();

@@ -90,7 +90,9 @@ TEST_F(BetweenScreens, EveryStartButtonKeepsTheMeatRuleAndTheAutomaticPurchase) 
                 ASSERT_TRUE(h.Tap("Canvas/start_Button"));
             } else {
                 // The start is where the focus waits in a lobby just come to.
-                ASSERT_EQ(h.world().focus.Current(h.world()), h.Find("Canvas/start_Button"));
+                ASSERT_EQ(h.world().focus.Current(h.world()), h.Find("Canvas/start_Button"))
+                    << (h.world().focus.Current(h.world()) ? h.world().focus.Current(h.world())->Path()
+                                                           : "none");
                 h.world().input.QueueKey(
                     way == Way::Enter ? engine::Key::Enter : engine::Key::PadA,
                     way == Way::Enter ? engine::InputDevice::Keyboard : engine::InputDevice::Gamepad);

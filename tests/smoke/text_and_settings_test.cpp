@@ -268,15 +268,17 @@ TEST(FramePacing, SleepsOnlyWhileThePictureStandsStill) {
         double sleep;  // below 0: no sleep
     };
     const std::vector<Case> cases = {
-        {"the picture just changed", {0, false, true, never}, -1},
-        {"one frame without change", {1, false, true, never}, -1},
-        {"still, nothing due: a frame a second", {2, false, true, never}, 1.0},
-        {"still, a timer due soon", {2, false, true, 0.125}, 0.125},
-        {"still, a timer due now", {5, false, true, 0}, 0},
-        {"a polling routine, still only briefly", {10, true, true, never}, -1},
-        {"a polling routine, still half a second, game time runs", {30, true, true, never}, 0.1},
-        {"a polling routine, still half a second, paused", {30, true, false, never}, 1.0},
-        {"a polling routine, paused, a real-time wait due", {40, true, false, 0.3}, 0.3},
+        {"the picture just changed", {0, false, false, true, never}, -1},
+        {"one frame without change", {1, false, false, true, never}, -1},
+        {"still, nothing due: a frame a second", {2, false, false, true, never}, 1.0},
+        {"still, a timer due soon", {2, false, false, true, 0.125}, 0.125},
+        {"still, a timer due now", {5, false, false, true, 0}, 0},
+        {"a polling routine, still only briefly", {10, false, true, true, never}, -1},
+        {"a polling routine, still half a second, game time runs", {30, false, true, true, never}, 0.1},
+        {"a polling routine, still half a second, paused", {30, false, true, false, never}, 1.0},
+        {"a polling routine, paused, a real-time wait due", {40, false, true, false, 0.3}, 0.3},
+        {"still, nothing due, but a scene loaded after the picture", {9, true, false, true, never}, -1},
+        {"a polling routine, paused, and a popup came after the picture", {40, true, true, false, never}, -1},
     };
     for (const auto& c : cases) {
         double got = sdlbackend::IdleSleepSeconds(c.state);
