@@ -89,9 +89,11 @@ void AdManager::AddCallbackEvent(Action action) {
     const long long frame = !main ? -1 : w.inFrame() ? w.time.frameCount : w.time.frameCount - 1;
     std::lock_guard<std::mutex> hold(lock_);
     queue_.push_back({std::move(action), frame});
+    queued_ = queue_.size();
 }
 
 void AdManager::Update() {
+    if (queued_.load() == 0) return;  // nothing to hand over: no lock taken
     const long long now = world()->time.frameCount;
     for (;;) {
         Action next;
@@ -100,6 +102,7 @@ void AdManager::Update() {
             if (queue_.empty() || queue_.front().frame >= now) return;
             next = std::move(queue_.front().action);
             queue_.pop_front();
+            queued_ = queue_.size();
         }
         next();
     }

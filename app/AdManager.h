@@ -6,6 +6,7 @@
 //
 // Adapter events may come from another thread in general; they reach the game only
 // through AddCallbackEvent, which runs them on the main loop in the next frame.
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -81,6 +82,7 @@ private:
     };
     std::mutex lock_;
     std::deque<Queued> queue_;
+    std::atomic<size_t> queued_{0};  // queue_.size(), read without the lock each frame
     std::thread::id mainThread_;
     std::unique_ptr<IAdsManager> adsManager_, pending_;
 };

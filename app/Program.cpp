@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include <thread>
 
 #include "BuildConfig.h"
+#include "app/ComeForward.h"
 #include "app/FixedStep.h"
 #include "app/GameManager.h"
 #include "app/InputManager.h"
@@ -179,7 +181,9 @@ ProgramPaths ResolvePaths(const std::string& dataDirFlag, const GetEnv& getenv) 
     };
     ProgramPaths p;
     p.dataDir = dataDirFlag.empty() ? xdg("XDG_DATA_HOME", ".local/share") : dataDirFlag;
-    p.logDir = xdg("XDG_STATE_HOME", ".local/state");
+    // A folder given on the command line keeps its own log, so two runs over two
+    // folders (tests, a second profile) never write into one file.
+    p.logDir = dataDirFlag.empty() ? xdg("XDG_STATE_HOME", ".local/state") : dataDirFlag;
     p.logFile = p.logDir + "/zindorra.log";
     p.configDir = dataDirFlag.empty() ? xdg("XDG_CONFIG_HOME", ".config") : dataDirFlag;
     return p;
@@ -317,8 +321,9 @@ std::vector<std::string> ResourceRoots(const std::string& extra) {
     if (!ec) {
         const fs::path dir = exe.parent_path();
         for (auto& r : BuildTreeRoots(dir)) candidates.push_back(r);
-        // Installed: <prefix>/bin/zindorra with its resources in <prefix>/share/zindorra.
-        candidates.push_back((dir.parent_path() / "share" / "zindorra").string());
+        // Installed: the resources sit where the install put them beside the program
+        // (<prefix>/games/zindorra and <prefix>/share/games/zindorra by default).
+        candidates.push_back((dir / build::kResourcesFromProgram).lexically_normal().string());
         candidates.push_back((dir / "resources").string());
     }
     std::vector<std::string> roots;
@@ -909,18 +914,27 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
     }
     if (!o.replay.empty()) {
         if (!o.headless) fs::create_directories(paths.configDir, ec);  // the window's size and place
+        // A replay leaves the player's data folder as it was: when the log lives in it
+        // (--data-dir), the replay's lines go to standard error only.
         LogFile replayLog;
         std::string replayLogError;
-        if (!replayLog.Open(paths, replayLogError)) err << "zindorra: " << replayLogError << "\n";
+        if (paths.logDir != paths.dataDir && !replayLog.Open(paths, replayLogError))
+            err << "zindorra: " << replayLogError << "\n";
         return RunReplay(o, paths, hooks, out, err);
     }
     DataFolderLock lock;
     std::string lockError;
     if (!lock.Acquire(paths.dataDir, lockError)) {
+        // A second start from the desktop brings the running window forward, and says so.
+        if (!o.headless && !transfer && AskRunningCopyToComeForward(paths.dataDir))
+            lockError.insert(std::min(lockError.find('\n'), lockError.size()),
+                             " Its window has been brought to the front.");
         err << "zindorra: " << lockError << "\n";
         if (!o.headless && !transfer && hooks.showError) hooks.showError("Zindorra", lockError);
         return 1;
     }
+    ComeForwardListener comeForward;
+    if (!o.headless && !transfer && hooks.raiseWindow) comeForward.Listen(paths.dataDir, hooks.raiseWindow);
     if (!o.headless && !transfer && paths.configDir != paths.dataDir)
         fs::create_directories(paths.configDir, ec);
 

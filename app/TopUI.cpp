@@ -47,7 +47,24 @@ void SetAmount(engine::Text* t, const std::string& text, float designSize) {
 }
 }  // namespace
 
+TopUI::Shown TopUI::Now() const {
+    // The record lives as long as the world: found once, not every frame.
+    if (!record_) record_ = &Info::Chef_Save_Item::Singleton();
+    const auto& record = *record_;
+    Shown s;
+    s.level = record.quest_Current_Level;  // what My::Quest_Current_Level() reads
+    s.ruby = record.save_Ruby;
+    s.money = record.save_Money;
+    s.canvas = world() ? world()->canvasSize() : engine::Vec2{};
+    return s;
+}
+
+void TopUI::Update() {
+    if (!(Now() == shown_)) Refresh();
+}
+
 void TopUI::Refresh() {
+    shown_ = Now();
     auto& record = Info::Chef_Save_Item::Singleton();
     view::SetText(levelText, std::to_string(Info::My::Singleton().Quest_Current_Level()));
     SetAmount(rubyText, Format::N0(record.save_Ruby), amountSize_);

@@ -6,12 +6,16 @@
 #include <functional>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 namespace engine {
 class Text;
 class Node;
 }  // namespace engine
 class UIBase;
+namespace Info {
+class Chef_Save_Item;
+}
 
 class TopUI : public engine::Behaviour {
 public:
@@ -25,7 +29,9 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    void Update() override { Refresh(); }
+    // Follows the record's level and amounts: texts are set only when one changed (or
+    // the canvas did, whose width sizes the amounts).
+    void Update() override;
     void Refresh();
 
     void OnClickBack();
@@ -36,4 +42,13 @@ public:
 
 private:
     float amountSize_ = 26;  // the amounts' font size as designed
+    struct Shown {
+        int level = -1;
+        long long ruby = -1, money = -1;
+        engine::Vec2 canvas{};  // the bar's width follows the canvas
+        bool operator==(const Shown&) const = default;
+    };
+    Shown Now() const;
+    Shown shown_;
+    mutable const Info::Chef_Save_Item* record_ = nullptr;
 };

@@ -12,7 +12,8 @@
 #     shift is read. SHIFT_END=timeout (the default) resumes and lets the shift end
 #     by itself (clock or hearts, under a minute as nobody serves); SHIFT_END=stop
 #     closes the shop from the pause menu;
-#   - CPU time over IDLE_SECONDS on the title (a later start: terms accepted).
+#   - CPU time over IDLE_SECONDS on the maker's other-games panel and then on the
+#     title (a later start: terms accepted).
 # CPU time is read from the scheduler's statistics of every thread
 # (/proc/PID/task/*/schedstat, nanoseconds), not from 10 ms ticks, and printed as
 # milliseconds per second: all threads, and the main thread alone (the rest is the
@@ -202,7 +203,8 @@ stop_child
 CHILD=$!
 wait_log "===> scene MoreGames" 20
 WID=$(xdotool search --sync --onlyvisible --name Zindorra | head -1)
-sleep 0.5
+sleep 1                          # the panel comes in, then stands as the player reads it
+read -r moregames_cpu moregames_main < <(idle_cpu "$CHILD")
 xdotool key --window "$WID" Escape
 wait_log "===> scene Title" 20
 sleep 1
@@ -213,6 +215,7 @@ printf '%-52s %16s %12s\n' "figure" "game" "floor"
 printf '%-52s %13d KB %9d KB\n' "peak memory, start to the lobby (VmHWM)" "$lobby_hwm" "$bare_hwm"
 printf '%-52s %13d KB %9d KB\n' "peak memory, start to a finished shift (VmHWM)" "$shift_hwm" "$bare_hwm"
 printf '%-52s %8s ms/s (main %s) %6s ms/s (60 fps present loop)\n' "CPU idle on the title" "$title_cpu" "$title_main" "$loop_cpu"
+printf '%-52s %8s ms/s (main %s) %6s ms/s\n' "CPU idle on the other-games panel" "$moregames_cpu" "$moregames_main" "$bare_cpu"
 printf '%-52s %8s ms/s (main %s) %6s ms/s\n' "CPU idle in the lobby" "$lobby_cpu" "$lobby_main" "$bare_cpu"
 printf '%-52s %8s ms/s (main %s) %6s ms/s\n' "CPU idle in a paused shift" "$paused_cpu" "$paused_main" "$bare_cpu"
 if [ -n "${FIGURES_FILE:-}" ]; then
@@ -226,6 +229,8 @@ lobby_hwm_kb=$lobby_hwm
 shift_hwm_kb=$shift_hwm
 title_cpu=$title_cpu
 title_main=$title_main
+moregames_cpu=$moregames_cpu
+moregames_main=$moregames_main
 lobby_cpu=$lobby_cpu
 lobby_main=$lobby_main
 paused_cpu=$paused_cpu

@@ -92,7 +92,9 @@ void HpGuageView::Show(float hp, float maxHp, bool setMax) {
     // screen behind the results is an empty meter reading 0, never a negative.
     hp = std::max(hp, 0.f);
     SetLow(hp > 0 && maxHp > 0 && hp <= kLowShare * maxHp);
-    if (heartText) {
+    // The number is written again only when the hearts moved.
+    if (heartText && (hp != shownHp_ || heartText->text.empty())) {
+        shownHp_ = hp;
         std::string shown = HpGuage::HeartText(hp);
         heartText->SetText(shown.empty() ? "0" : shown);
     }

@@ -63,6 +63,7 @@ private:
     engine::Node* heartIcon_ = nullptr;
     engine::Image* fill_ = nullptr;
     engine::Color fillColor_{};
+    float shownHp_ = -1;  // the hearts the text says
     bool low_ = false;
     float beat_ = 0;
 };

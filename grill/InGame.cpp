@@ -29,6 +29,7 @@
 #include "presentation/ViewLinks.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
+#include "profile/ShiftHistory.h"
 
 namespace {
 engine::World& W() { return engine::World::Current(); }
@@ -162,6 +163,7 @@ void InGame::Reset() {
     now_Playtime = 0;
     auto& save = Info::Chef_Save_Item::Singleton();
     play_Time = static_cast<float>(save.play_Time + TempleLink::Singleton().total_Time_Bonus);
+    questShown_ = {};
     PlayTime_Check();
     Quest_Text_Update();
     ShowFever(false);
@@ -216,6 +218,11 @@ void InGame::Quest_Text_Update() {
     }
     view::SetActive(questCountGroup_, true);
     view::SetActive(questClearGroup_, false);
+    // The texts are made again only when the quest, its count or the language moved.
+    const QuestShown now{quest.nQuestLevel, quest.nQuest_Type, quest.nQuest_Goal_Count,
+                         quest.nCurrent_Quest_Count, Localization::Singleton().revision()};
+    if (now == questShown_) return;
+    questShown_ = now;
     quest.Set_Quest_Text();
     view::SetText(questTitle_, quest.strQuest_Mission);
     // The mission text beside it names the unit; the counter keeps to the numbers so
@@ -420,6 +427,13 @@ void InGame::SetEndGame() {
                                customerSystem ? customerSystem->total_BonusMeat : 0};
     app::ShiftRecorder::Singleton().EndShift(
         {money, results[5], results[4], EndPopup_Ruby, static_cast<int>(reason)});
+    // The player's own history: this shift beside the last ones (the results screen reads it).
+    {
+        const int spawned = customerSystem ? customerSystem->spawnCount : 0;
+        const int served = customerSystem ? customerSystem->satisfiedCount : 0;
+        Info::RecordShift(save, {served, spawned - served, total, EndPopup_HighGold,
+                                 plateSystem ? plateSystem->burntCount : 0});
+    }
     if (plateSystem) plateSystem->DisablePlates();
     if (customerSystem) customerSystem->DisableCustomer();
     quest.SaveQuest();

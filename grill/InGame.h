@@ -78,6 +78,13 @@ private:
     void FinishShift();
     void SetReturnLabel();
 
+    // What the quest line was made from (level, type, goal, count, the language's revision).
+    struct QuestShown {
+        int level = -1, type = -1, goal = -1, count = -1;
+        uint64_t language = 0;
+        bool operator==(const QuestShown&) const = default;
+    };
+    QuestShown questShown_;
     uint64_t heartTimer_ = 0;
     engine::RoutineHandle fireRoutine_, warningRoutine_, messageRoutine_, guestRoutine_, heartRoutine_;
     bool leaving_ = false;

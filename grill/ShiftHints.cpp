@@ -66,6 +66,7 @@ void ShiftHints::Hide() {
     view::SetActive(line_, false);
     shown_ = 0;
     target_ = nullptr;
+    look_ = true;
 }
 
 void ShiftHints::LateUpdate() {
@@ -168,6 +169,13 @@ void ShiftHints::Choose(InGame& game) {
 
 void ShiftHints::Show(int hint, engine::Node* target, float dt) {
     if (!target) return Hide();
+    // What the hand and the line keep clear of (plates, bubbles, banners) is looked at
+    // again a few times a second, at once for a new hint or target: reading where all
+    // of it stands is most of what a hint costs.
+    sinceLook_ += dt;
+    look_ = hint != shown_ || target != target_ || sinceLook_ >= kLookSeconds || !handBusy_.valid ||
+            !lineBusy_.valid;
+    if (look_) sinceLook_ = 0;
     if (hint != shown_) {
         bob_ = 0;
         view::SetText(text_, Localization::getString(KeyOf(hint)));
@@ -201,12 +209,46 @@ void ShiftHints::PlaceHand(const engine::Rect& t, float dt) {
     const engine::Vec2 size = hand_->rect.sizeDelta;  // pointing down
     // A nudge toward the target and back, which never reaches it.
     const float nudge = 8 * (0.5f + 0.5f * std::sin(bob_ * 7));
-    std::vector<engine::Rect> busy;
-    if (InGame* game = world()->slots.Find<InGame>()) Busy(*game, busy, true);
-    busy.push_back({0, 0, 720, kTopBar});
-    busy.push_back({0, kBottom, 720, 1280 - kBottom});
+    std::vector<engine::Rect>& busy = handBusy_.busy;
+    if (look_) {
+        busy.clear();
+        if (InGame* game = world()->slots.Find<InGame>()) Busy(*game, busy, true);
+        busy.push_back({0, 0, 720, kTopBar});
+        busy.push_back({0, kBottom, 720, 1280 - kBottom});
+    }
+    // The place is chosen again only when what it depends on moved; the nudge moves it every frame.
+    if (!handBusy_.Same(t, size, {})) {
+        handBusy_.Keep(t, size, {});
+        ChooseHandPlace(t, size);
+    }
+    const HandPlace& chosen = handPlace_;
+    const engine::Rect bestRect = chosen.rect;
     // Where the hand may go, best first: beside the target pointing at it, above it
     // pointing down (smaller under the hearts bar), below it pointing up.
+    // The nudge moves away from the target and back.
+    engine::Vec2 away{0, 0};
+    if (chosen.rotation == 90) away = {-1, 0};
+    if (chosen.rotation == -90) away = {1, 0};
+    if (chosen.rotation == 0) away = {0, -1};
+    if (chosen.rotation == 180) away = {0, 1};
+    const engine::Rect mine = node()->layoutRect();
+    const engine::Vec2 c = bestRect.Center() + away * (nudge * chosen.scale);
+    hand_->rect.rotation = chosen.rotation;
+    hand_->rect.localScale = {chosen.scale, chosen.scale};
+    hand_->rect.anchorMin = hand_->rect.anchorMax = {0, 0};
+    hand_->rect.pivot = {0.5f, 0.5f};
+    hand_->rect.anchoredPosition = {c.x - mine.x, c.y - mine.y};
+    handRect_ = {bestRect.x + away.x * nudge * chosen.scale, bestRect.y + away.y * nudge * chosen.scale,
+                 bestRect.w, bestRect.h};
+    // All the nudge covers, for the line to keep clear of.
+    handReach_ = {std::min(bestRect.x, bestRect.x + away.x * 8 * chosen.scale),
+                  std::min(bestRect.y, bestRect.y + away.y * 8 * chosen.scale),
+                  bestRect.w + std::fabs(away.x) * 8 * chosen.scale,
+                  bestRect.h + std::fabs(away.y) * 8 * chosen.scale};
+}
+
+void ShiftHints::ChooseHandPlace(const engine::Rect& t, engine::Vec2 size) {
+    const std::vector<engine::Rect>& busy = handBusy_.busy;
     struct Place {
         float rotation, scale;
     };
@@ -233,68 +275,100 @@ void ShiftHints::PlaceHand(const engine::Rect& t, float dt) {
         }
         if (cost == 0) break;
     }
-    // The nudge moves away from the target and back.
-    engine::Vec2 away{0, 0};
-    if (chosen.rotation == 90) away = {-1, 0};
-    if (chosen.rotation == -90) away = {1, 0};
-    if (chosen.rotation == 0) away = {0, -1};
-    if (chosen.rotation == 180) away = {0, 1};
-    const engine::Rect mine = node()->layoutRect();
-    const engine::Vec2 c = bestRect.Center() + away * (nudge * chosen.scale);
-    hand_->rect.rotation = chosen.rotation;
-    hand_->rect.localScale = {chosen.scale, chosen.scale};
-    hand_->rect.anchorMin = hand_->rect.anchorMax = {0, 0};
-    hand_->rect.pivot = {0.5f, 0.5f};
-    hand_->rect.anchoredPosition = {c.x - mine.x, c.y - mine.y};
-    handRect_ = {bestRect.x + away.x * nudge * chosen.scale, bestRect.y + away.y * nudge * chosen.scale,
-                 bestRect.w, bestRect.h};
+    handPlace_ = {chosen.rotation, chosen.scale, bestRect};
+}
+
+const ShiftHints::Views& ShiftHints::ViewsOf(InGame& game) const {
+    // Found by name once a shift (and again when the rack changes), not every frame.
+    const size_t plates = game.plateSystem ? game.plateSystem->plateItemList.size() : 0;
+    if (views_.game != &game || views_.arrows.size() != plates) {
+        views_.game = &game;
+        views_.stores = view::Child(game.node(), "SafeArea/stores");
+        views_.hearts = view::Child(game.node(), "SafeArea/hearts");
+        views_.message = view::Child(game.node(), "message");
+        views_.guestMessage = view::Child(game.node(), "guestMessage");
+        views_.arrows.clear();
+        for (size_t i = 0; i < plates; ++i) {
+            PlateItem* p = game.plateSystem->plateItemList[i];
+            views_.arrows.push_back(p ? view::Child(p->node(), "firstHint") : nullptr);
+        }
+    }
+    return views_;
 }
 
 void ShiftHints::Busy(InGame& game, std::vector<engine::Rect>& out, bool marks) const {
-    if (engine::Node* stores = view::Child(game.node(), "SafeArea/stores"))
-        out.push_back(stores->layoutRect());
-    if (engine::Node* hearts = view::Child(game.node(), "SafeArea/hearts"))
-        out.push_back(hearts->layoutRect());
+    const Views& v = ViewsOf(game);
+    if (v.stores) out.push_back(v.stores->layoutRect());
+    if (v.hearts) out.push_back(v.hearts->layoutRect());
     if (game.plateSystem)
-        for (PlateItem* p : game.plateSystem->plateItemList)
-            if (p && p->node()->activeInHierarchy()) {
-                out.push_back(p->node()->layoutRect());
-                // The arrows over an empty plate say "here" too; the hand keeps off them.
-                if (engine::Node* arrows = marks ? view::Child(p->node(), "firstHint") : nullptr)
-                    if (arrows->activeInHierarchy()) out.push_back(arrows->layoutRect());
-            }
+        for (size_t i = 0; i < game.plateSystem->plateItemList.size(); ++i) {
+            PlateItem* p = game.plateSystem->plateItemList[i];
+            if (!p || !p->node()->activeInHierarchy()) continue;
+            out.push_back(p->node()->layoutRect());
+            // The arrows over an empty plate say "here" too; the hand keeps off them.
+            if (engine::Node* arrows = marks ? v.arrows[i] : nullptr)
+                if (arrows->activeInHierarchy()) out.push_back(arrows->layoutRect());
+        }
     // The shift's banners: a refusal or a guest's news is read over the line, not under it.
-    for (const char* banner : {"message", "guestMessage"})
-        if (engine::Node* b = view::Child(game.node(), banner); b && b->activeInHierarchy())
-            out.push_back(b->layoutRect());
+    for (engine::Node* b : {v.message, v.guestMessage})
+        if (b && b->activeInHierarchy()) out.push_back(b->layoutRect());
+    // The guests the hints talk about, and their orders: the line is read beside them.
     if (game.customerSystem)
-        for (Customer* c : game.customerSystem->SpawnList())
-            if (c && c->isSpawn && c->orderInfo && c->orderInfo->node()->activeInHierarchy())
+        for (Customer* c : game.customerSystem->SpawnList()) {
+            if (!c || !c->isSpawn) continue;
+            if (c->node()->activeInHierarchy()) out.push_back(c->node()->layoutRect());
+            if (c->orderInfo && c->orderInfo->node()->activeInHierarchy())
                 out.push_back(c->orderInfo->node()->layoutRect());
+        }
 }
 
 void ShiftHints::PlaceLine(const engine::Rect& target) {
     if (!line_) return;
     InGame* game = world()->slots.Find<InGame>();
     const engine::Vec2 size = line_->rect.sizeDelta;
-    std::vector<engine::Rect> busy;
-    if (game) Busy(*game, busy, false);
-    const engine::Rect handRect = hand_ && hand_->activeSelf() ? handRect_ : engine::Rect{};
+    std::vector<engine::Rect>& busy = lineBusy_.busy;
+    if (look_) {
+        busy.clear();
+        if (game) Busy(*game, busy, false);
+    }
+    // The whole reach of the hand's nudge: the line does not follow the hand as it bobs.
+    const engine::Rect handRect = hand_ && hand_->activeSelf() ? handReach_ : engine::Rect{};
+    const engine::Rect mine = node()->layoutRect();
+    if (lineBusy_.Same(target, size, handRect)) {
+        line_->rect.anchoredPosition = {(kCanvasW - size.x) / 2 - mine.x, lineY_ - mine.y};
+        return;
+    }
+    lineBusy_.Keep(target, size, handRect);
     // The row of least cover: what it points at never, the hand hardly, the busy
     // parts of the screen as little as can be; nearest its usual place on a tie.
     float bestY = kLineY, best = std::numeric_limits<float>::max();
     const float x = (kCanvasW - size.x) / 2;
+    // The line's columns stay put: how much of each rectangle's width it covers is
+    // worked out once, and each row only adds the heights (the same sums as
+    // Overlap() row by row, in the same order).
+    std::vector<Band>& bands = bands_;
+    bands.clear();
+    auto band = [&](const engine::Rect& b) {
+        const float w = std::fmax(0.f, std::fmin(x + size.x, b.x + b.w) - std::fmax(x, b.x));
+        return Band{b.y, b.h, w};
+    };
+    const Band targetBand = band(target), handBand = band(handRect);
+    for (const auto& b : busy) bands.push_back(band(b));
+    auto cover = [&](const Band& b, float y) {
+        const float h = std::fmax(0.f, std::fmin(y + size.y, b.y + b.h) - std::fmax(y, b.y));
+        return b.w * h;
+    };
     for (float y = kTopBar; y + size.y <= kBottom; y += 4) {
-        engine::Rect r{x, y, size.x, size.y};
-        float cost = Overlap(r, target) * 1000 + Overlap(r, handRect) * 10;
-        for (const auto& b : busy) cost += Overlap(r, b);
+        float cost = cover(targetBand, y) * 1000 + cover(handBand, y) * 10;
+        for (const Band& b : bands)
+            if (b.w > 0) cost += cover(b, y);
         cost += std::fabs(y - kLineY) * 0.01f;
         if (cost < best) {
             best = cost;
             bestY = y;
         }
     }
-    const engine::Rect mine = node()->layoutRect();
+    lineY_ = bestY;
     line_->rect.anchorMin = line_->rect.anchorMax = {0, 0};
     line_->rect.pivot = {0, 0};
     line_->rect.anchoredPosition = {x - mine.x, bestY - mine.y};

@@ -64,8 +64,16 @@ void ShiftKeys::Update() {
         return;
     }
 
+    // The plates and seats are put in reading order only for a key that names one or
+    // for the labels: most frames have neither.
+    bool digit = false;
+    for (int i = 0; i < 9 && !digit; ++i)
+        digit = in.GetKeyDown(static_cast<engine::Key>(static_cast<int>(engine::Key::Digit1) + i));
+    bool seatKey = false;
+    for (engine::Key k : kSeatKeys) seatKey = seatKey || in.GetKeyDown(k);
+
     if (PlateSystem* rack = w.slots.Find<PlateSystem>()) {
-        auto plates = PlatesOnScreen(*rack);
+        auto plates = hints || digit ? PlatesOnScreen(*rack) : std::vector<engine::Node*>{};
         for (size_t i = 0; i < plates.size() && i < 9; ++i) {
             const auto key =
                 static_cast<engine::Key>(static_cast<int>(engine::Key::Digit1) + static_cast<int>(i));
@@ -86,7 +94,7 @@ void ShiftKeys::Update() {
         }
     }
 
-    if (CustomerSystem* guests = w.slots.Find<CustomerSystem>()) {
+    if (CustomerSystem* guests = hints || seatKey ? w.slots.Find<CustomerSystem>() : nullptr) {
         // Seats are numbered from the left as the player sees them.
         std::array<int, 4> order{0, 1, 2, 3};
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {

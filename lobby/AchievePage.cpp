@@ -40,6 +40,7 @@ void AchievePage::OnDestroy() { StopRoutine(messageRoutine_); }
 
 // The play-time box ticks while the page is shown.
 void AchievePage::Update() {
+    if (!shown) return;  // drawn again when it is chosen
     const int seconds = achievements::Counter(achievements::kPlayTime);
     if (seconds != shownSeconds_) Set_Box(achievements::kPlayTime);
 }

@@ -1,9 +1,11 @@
 #include "lobby/Option_Popup.h"
 
 #include "BuildConfig.h"
+#include "app/ExternalLinks.h"
 #include "app/GameManager.h"
 #include "app/InputManager.h"
 #include "app/SaveTransfer.h"
+#include "app/Title.h"
 #include "app/UIManager.h"
 #include "lobby/SaveFile_Popup.h"
 #include "platform/engine/Log.h"
@@ -34,6 +36,10 @@ void Option_Popup::Awake() {
     bgMusic_Option = {view::Child(b, "bgMusic/on_Button/mark"), view::Child(b, "bgMusic/off_Button/mark")};
     view::OnClick(b, "bgMusic/on_Button", [this] { OnClick_BgMusic(0); });
     view::OnClick(b, "bgMusic/off_Button", [this] { OnClick_BgMusic(1); });
+    reminders_Option = {view::Child(b, "reminders/on_Button/mark"),
+                        view::Child(b, "reminders/off_Button/mark")};
+    view::OnClick(b, "reminders/on_Button", [this] { OnClick_Reminders(0); });
+    view::OnClick(b, "reminders/off_Button", [this] { OnClick_Reminders(1); });
     if (engine::Node* langs = view::Child(b, "languages")) {
         for (auto& child : langs->children()) {
             const int code = LangCodeOf(child->name());
@@ -52,6 +58,9 @@ void Option_Popup::Awake() {
 
 void Option_Popup::Open(const UIParameter& uiParameter) {
     UIBase::Open(uiParameter);
+    // No community page configured: no button that leads nowhere.
+    view::SetActive(view::Child(node(), "board/community_Button"),
+                    !ExternalLinks::Singleton().social.empty());
     isLock = true;
     now_Lang = Info::My::Singleton().lang_Option;
     UpdateOption();
@@ -71,9 +80,13 @@ void Option_Popup::UpdateOption() {
     const bool keepsMusic = world()->prefs().GetInt(InputManager::kMusicInBackgroundKey).value_or(0) == 1;
     view::SetActive(bgMusic_Option[0], keepsMusic);
     view::SetActive(bgMusic_Option[1], !keepsMusic);
+    const bool remindersOff = world()->prefs().GetInt(Title::kRemindersOffKey).value_or(0) == 1;
+    view::SetActive(reminders_Option[0], !remindersOff);
+    view::SetActive(reminders_Option[1], remindersOff);
     for (size_t i = 0; i < langMarks_.size(); ++i)
         view::SetActive(langMarks_[i], static_cast<int>(i) == now_Lang);
-    view::SetText(versionText, Localization::getString("ui_Version") + " " + my.version);
+    // The same version the program gives with --version.
+    view::SetText(versionText, Localization::getString("ui_Version") + " " + build::kVersion);
     engine::Log::Info("Lang_Option = " + std::to_string(my.lang_Option) +
                       ", Sound_Option = " + std::to_string(my.sound_Option));
 }
@@ -127,6 +140,17 @@ void Option_Popup::OnClick_BgMusic(int index) {
     UpdateOption();
 }
 
+// The daily reminder: off at once (what was set is taken back), on again from today.
+void Option_Popup::OnClick_Reminders(int index) {
+    const int off = index == 1 ? 1 : 0;
+    auto& prefs = world()->prefs();
+    if (prefs.GetInt(Title::kRemindersOffKey).value_or(0) == off) return;
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    prefs.SetInt(Title::kRemindersOffKey, off);
+    Title::ScheduleReminder(*world(), GameManager::Singleton().notify != 0);
+    UpdateOption();
+}
+
 void Option_Popup::OnClick_lang(int index) {
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
     if (index == now_Lang || index < 0 || index >= static_cast<int>(kLangCodes.size())) return;
@@ -141,7 +165,8 @@ void Option_Popup::OnClick_lang(int index) {
 void Option_Popup::Onclick_FaceBook() {
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
     // A build setting, never a text from outside; the platform opens web pages only.
-    world()->platform().OpenURL(build::kSocialUrl);
+    if (const std::string& url = ExternalLinks::Singleton().social; !url.empty())
+        world()->platform().OpenURL(url);
 }
 
 void Option_Popup::OnClickClose() {

@@ -31,6 +31,7 @@ public:
     void OnClick_Music(int index);
     void OnClick_Effect(int index);
     void OnClick_MoreGames(int index);
+    void OnClick_Reminders(int index);
     // Whether the music goes on while the window is in the background (0 on, 1 off).
     void OnClick_BgMusic(int index);
     void OnClick_lang(int index);
@@ -46,6 +47,7 @@ public:
 private:
     std::array<engine::Node*, 2> music_Option{};
     std::array<engine::Node*, 2> moreGames_Option{};
+    std::array<engine::Node*, 2> reminders_Option{};
     std::array<engine::Node*, 2> bgMusic_Option{};
     std::array<engine::Node*, 2> effect_Option{};
     std::array<engine::Node*, 8> langMarks_{};

@@ -67,7 +67,11 @@ void Localize::Set(const std::string& key, std::vector<Format::Arg> args) {
     Change();
 }
 
-void Localize::Awake() { Change(); }
+void Localize::Awake() {
+    // The world's string table lives as long as the world: found once, not every frame.
+    strings_ = &Localization::Singleton();
+    Change();
+}
 
 void Localize::OnEnable() {
     if (awoken && shownRevision_ != Localization::Singleton().revision()) Change();
@@ -75,7 +79,7 @@ void Localize::OnEnable() {
 
 void Localize::Update() {
     // One integer compare a frame; the text is rebuilt only after a language change.
-    if (shownRevision_ != Localization::Singleton().revision()) Change();
+    if (shownRevision_ != (strings_ ? strings_->revision() : Localization::Singleton().revision())) Change();
 }
 
 bool Localize::ReadTemplate(const nlohmann::json& j) {

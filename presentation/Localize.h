@@ -16,6 +16,8 @@ namespace engine {
 class Text;
 }
 
+class Localization;
+
 class Localize : public engine::Behaviour {
 public:
     engine::Text* text = nullptr;  // the Text on the same node unless set
@@ -39,5 +41,6 @@ public:
 
 private:
     uint64_t shownRevision_ = 0;
+    const Localization* strings_ = nullptr;
     bool warnedNoText_ = false;
 };

@@ -127,6 +127,15 @@ void DynamicGridBase::SetArrange() {
 
 void DynamicGridBase::LateUpdate() {
     if (!grid_) return;
+    const engine::RectTransform& r = node()->rect;
+    const bool moved = r.anchorMin != seenRect_.anchorMin || r.anchorMax != seenRect_.anchorMax ||
+                       r.sizeDelta != seenRect_.sizeDelta || world()->canvasSize() != seenCanvas_;
+    if (framesToWatch_ > 0)
+        --framesToWatch_;
+    else if (!moved)
+        return;
+    seenRect_ = r;
+    seenCanvas_ = world()->canvasSize();
     const engine::Vec2 now = node()->localSize();
     if (now == screenRect) return;
     screenRect = now;
@@ -153,7 +162,19 @@ void UVAnimation::Advance(float dt) {
     if (image) image->uvRect = engine::Rect{offset.x, offset.y, width, height};
 }
 
+void UVAnimation::OnEnable() {
+    if (step > 0) StartRoutine(Stepping());
+}
+
+engine::Routine UVAnimation::Stepping() {
+    for (;;) {
+        co_await engine::WaitSeconds{step};
+        Advance(step);
+    }
+}
+
 void UVAnimation::Update() {
+    if (step > 0) return;  // moved by Stepping
     Advance(world()->time.deltaTime);
     if ((speed.x != 0 || speed.y != 0) && world()->time.deltaTime > 0) Raise(*this);
 }
@@ -163,6 +184,7 @@ bool UVAnimation::ReadTemplate(const nlohmann::json& j) {
     ok &= ReadBool(j, "ratio", ratio);
     ok &= engine::Templates::ReadVec2(j, "speed", speed);
     ok &= engine::Templates::ReadVec2(j, "offset", offset);
+    ok &= ReadFloat(j, "step", step);
     return ok;
 }
 
@@ -244,7 +266,19 @@ void ScaleAnimation::Advance(float dt) {
     }
 }
 
+void ScaleAnimation::OnEnable() {
+    if (step > 0) StartRoutine(Stepping());
+}
+
+engine::Routine ScaleAnimation::Stepping() {
+    for (;;) {
+        co_await engine::WaitSeconds{step};
+        Advance(step);
+    }
+}
+
 void ScaleAnimation::Update() {
+    if (step > 0) return;  // moved by Stepping
     Advance(world()->time.deltaTime);
     if (isPlay_ && world()->time.deltaTime > 0) Raise(*this);
 }
@@ -253,6 +287,7 @@ bool ScaleAnimation::ReadTemplate(const nlohmann::json& j) {
     bool ok = engine::Templates::ReadVec2(j, "start", start);
     ok &= engine::Templates::ReadVec2(j, "end", end);
     ok &= ReadFloat(j, "duration", duration);
+    ok &= ReadFloat(j, "step", step);
     bool play = isPlay_;
     ok &= ReadBool(j, "isPlay", play);
     isPlay_ = play;

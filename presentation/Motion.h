@@ -63,14 +63,20 @@ public:
 
     void SetArrange();
     void Awake() override;
-    // A window resize changes the rectangle: arrange again when it does.
+    // A window resize changes the rectangle: arrange again when it does. The rectangle
+    // is read in the first frames after the grid wakes, then only when the canvas or
+    // the grid's own placement fields changed (reading it costs a placement).
     void LateUpdate() override;
+    void OnEnable() override { framesToWatch_ = 3; }
 
 protected:
     explicit DynamicGridBase(engine::Vec2 base) : baseSize(base) {}
 
 private:
     engine::GridLayoutGroup* grid_ = nullptr;
+    int framesToWatch_ = 3;
+    engine::Vec2 seenCanvas_{};
+    engine::RectTransform seenRect_{};
 };
 
 class DynamicGridLand : public DynamicGridBase {
@@ -93,11 +99,20 @@ public:
     float height = 1;
     engine::Vec2 offset{};
 
+    // Above 0 ("step" in a template): the pattern moves in steps of this many seconds,
+    // from a timed wait, so a window that shows nothing else moving sleeps between them
+    // (a panel left open costs a few pictures a second, not sixty).
+    float step = 0;
+
     // One frame of `dt` seconds: moves the offset and sets the texture rectangle.
     void Advance(float dt);
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
     bool ReadTemplate(const nlohmann::json& j);
+
+private:
+    engine::Routine Stepping();
 };
 
 // The falling-pattern variant: its height always follows the screen.
@@ -148,13 +163,19 @@ public:
     float duration = 0.5f;
     float t = 0;
 
+    // Above 0 ("step" in a template): grows and shrinks in steps of this many seconds,
+    // from a timed wait (see UVAnimation::step).
+    float step = 0;
+
     bool Play() const { return isPlay_; }
     void SetPlay(bool on);
     void Advance(float dt);
+    void OnEnable() override;
     void Update() override;
     bool ReadTemplate(const nlohmann::json& j);
 
 private:
+    engine::Routine Stepping();
     bool isPlay_ = true;
 };
 

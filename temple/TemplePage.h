@@ -54,6 +54,20 @@ public:
     bool isLvUpReady = false;
 
 private:
+    // What the page was drawn from: the clock's second (its timers count whole seconds)
+    // and the record's temple (units, levels, their clocks, the rewards' clocks), money
+    // and rubies. Drawn again when one moves.
+    struct DrawnFrom {
+        long long second = 0;
+        int money = 0, ruby = 0, openStep = 0, open = 0;
+        std::array<int, 20> levels{}, lvUp{};
+        std::array<std::string, 3> rewardTimes{};
+        std::array<std::string, 20> lvUpTimes{};
+        bool operator==(const DrawnFrom&) const = default;
+    };
+    DrawnFrom Now() const;
+    DrawnFrom drawn_{};
+    bool everDrawn_ = false;
     void DrawTemple();
     void DrawGauge();
     void DrawRewards();

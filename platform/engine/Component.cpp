@@ -44,6 +44,8 @@ Behaviour::~Behaviour() {
 }
 
 void Behaviour::OnEnabledChanged() {
+    // One switched on may now wait for its Start: the world looks again.
+    if (World* w = world(); w && enabled()) w->OnBehaviourMayStart();
     if (!node() || !node()->activeInHierarchy() || !awoken) return;
     if (enabled() && !enabledCalled) {
         enabledCalled = true;

@@ -86,8 +86,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A behaviour that does not override them is not called again: the world leaves it
+    // out of its per-frame lists once the default has run.
+    virtual void Update() { updates = false; }
+    virtual void LateUpdate() { lateUpdates = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -109,6 +111,7 @@ public:
     bool started = false;
     bool enabledCalled = false;
     bool destroyedCalled = false;
+    bool updates = true, lateUpdates = true;  // cleared by the empty defaults above
     void OnEnabledChanged() override;
 };
 

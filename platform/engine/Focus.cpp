@@ -69,6 +69,14 @@ Node* WindowOf(Node* n) {
 }
 }  // namespace
 
+void Focus::Forget(const Node* gone) {
+    for (const Node* p = focused_; p; p = p->parent())
+        if (p == gone) {
+            focused_ = nullptr;
+            return;
+        }
+}
+
 Node* Focus::Current(World& w, bool layout) {
     auto list = Focusables(w, layout);
     if (list.empty()) {

@@ -26,6 +26,9 @@ public:
     // The node with the focus, when it may still take it (else null).
     Node* Current(World& w, bool layout = true);
     void Set(Node* n) { focused_ = n; }
+    // A node (and all below it) is about to be freed: a focus on it is let go, so a
+    // new node made at the same address never inherits it.
+    void Forget(const Node* gone);
     // Runs the frame's keys (those no behaviour took): moves, presses. Called by the world.
     void Navigate(World& w);
     // Presses the focused node as a tap would.

@@ -37,7 +37,7 @@ void Node::OnActiveChanged(bool was) {
 }
 
 void Node::EnsureLayout() const {
-    if (world_) world_->EnsureLayout();
+    if (world_) world_->PlaceForReading(*this);
 }
 
 void Node::TreeChanged() const {

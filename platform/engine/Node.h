@@ -3,6 +3,7 @@
 // rectangle and components. Nodes are created and owned by their parent (or by a
 // root of the world); Destroy() is a request that takes effect at the end of the
 // frame, so code may destroy a node (even itself) while the tree is being walked.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -121,7 +122,8 @@ public:
     // Where the layout placed this node (canvas pixels, before its own scale and
     // rotation) and the transform from its local space (origin at its top-left
     // corner) to the canvas. A world without a renderer lays out only when asked:
-    // reading any of these lays the tree out first if a frame has run since.
+    // reading any of these places the node and its ancestors first if a frame has run
+    // since (not the whole tree).
     Rect layoutRect() const {
         EnsureLayout();
         return layoutRect_;
@@ -181,6 +183,7 @@ private:
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Rect layoutRect_{};
+    uint64_t placedIn_ = 0;  // the world's layout round this placement is of
     Vec2 localSize_{};
     Affine toCanvas_{};
 };

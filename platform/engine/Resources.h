@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -34,10 +35,17 @@ struct AudioClip {
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
 // A template is a node tree stored as JSON text (see Templates.h); the resource
-// keeps the text and its parsed form is built on instantiation.
+// keeps the text, and its parsed form once it is instantiated often.
 struct Template {
+    Template() = default;
+    Template(std::string p, std::string t) : path(std::move(p)), text(std::move(t)) {}
     std::string path;
     std::string text;
+    // Its parsed form, kept once it has been built twice (what is built again and
+    // again, a guest or a reward, is not parsed each time; a scene built once is not
+    // kept). Filled by the template builder only.
+    mutable std::shared_ptr<const void> parsed;
+    mutable int builds = 0;
 };
 using TemplatePtr = std::shared_ptr<const Template>;
 

@@ -48,7 +48,11 @@ public:
     void Awake() override;
     void OnDisable() override;
     // Catches `interactable` set directly as a field.
-    void LateUpdate() override { RefreshLook(); }
+    // A button in its normal look that nobody presses has nothing to do.
+    void LateUpdate() override {
+        if (interactable && !pressed_ && !captured_) return;
+        RefreshLook();
+    }
     void OnPointerDown(PointerEventData&) override;
     void OnPointerUp(PointerEventData&) override;
     void OnPointerClick(PointerEventData&) override;

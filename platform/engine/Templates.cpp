@@ -453,6 +453,14 @@ void ApplyNodeFields(Node& n, const json& j, bool merge) {
 
 std::unique_ptr<Node> BuildNode(const json& j, BuildContext& ctx, const std::string& defaultName);
 
+// The template's parsed JSON (discarded when malformed), kept from its second build on.
+std::shared_ptr<const json> Parsed(const Template& t) {
+    if (t.parsed) return std::static_pointer_cast<const json>(t.parsed);
+    auto j = std::make_shared<const json>(json::parse(t.text, nullptr, false));
+    if (++t.builds >= 2) t.parsed = j;
+    return j;
+}
+
 void AddChildren(Node& n, const json& j, BuildContext& ctx) {
     auto it = j.find("children");
     if (it == j.end()) return;
@@ -481,7 +489,8 @@ std::unique_ptr<Node> BuildInclude(const json& j, BuildContext& ctx) {
         Log::Warning(Where() + ": included template " + path + " is missing; left out");
         return nullptr;
     }
-    json inner = json::parse(t->text, nullptr, false);
+    const std::shared_ptr<const json> parsed = Parsed(*t);
+    const json& inner = *parsed;
     if (inner.is_discarded() || !inner.is_object()) {
         Log::Error("template " + path + " is not a valid node (malformed JSON); left out of " + Where());
         return nullptr;
@@ -541,8 +550,7 @@ std::unique_ptr<Node> BuildNode(const json& j, BuildContext& ctx, const std::str
     return n;
 }
 
-std::unique_ptr<Node> BuildRoot(const std::string& text, const std::string& path, const std::string& where) {
-    json j = json::parse(text, nullptr, false);
+std::unique_ptr<Node> BuildRoot(const json& j, const std::string& path, const std::string& where) {
     if (j.is_discarded()) {
         Log::Error(where + " is malformed JSON; nothing built");
         return nullptr;
@@ -623,11 +631,11 @@ bool Templates::ReadVec2(const json& j, const char* key, Vec2& out) {
 
 std::unique_ptr<Node> Templates::Build(const TemplatePtr& t) {
     if (!t) return nullptr;
-    return BuildRoot(t->text, t->path, "template " + t->path);
+    return BuildRoot(*Parsed(*t), t->path, "template " + t->path);
 }
 
 std::unique_ptr<Node> Templates::BuildFromText(const std::string& text, const std::string& where) {
-    return BuildRoot(text, "", where);
+    return BuildRoot(json::parse(text, nullptr, false), "", where);
 }
 
 Node* Templates::Instantiate(const TemplatePtr& t, Node* parent, int index) {

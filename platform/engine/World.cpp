@@ -116,6 +116,18 @@ const std::vector<Behaviour*>& World::Behaviours() {
         behaviours_.clear();
         CollectBehaviours(*sceneRoot_, behaviours_);
         CollectBehaviours(*persistentRoot_, behaviours_);
+        updatersDirty_ = true;
+    }
+    if (updatersDirty_) {
+        updatersDirty_ = false;
+        updaters_.clear();
+        lateUpdaters_.clear();
+        waitingStart_.clear();
+        for (Behaviour* b : behaviours_) {
+            if (b->updates) updaters_.push_back(b);
+            if (b->lateUpdates) lateUpdaters_.push_back(b);
+            if (!b->started && b->enabled() && b->node()->activeInHierarchy()) waitingStart_.push_back(b);
+        }
     }
     return behaviours_;
 }
@@ -153,6 +165,7 @@ void World::NotifyActiveChanged(Node* n, bool nowActive) {
         if (c->Is(kBehaviourKind)) list.push_back(static_cast<Behaviour*>(c.get()));
     for (auto& ch : n->children()) walk(*ch);
     if (nowActive) {
+        updatersDirty_ = true;  // some may wait for their Start now
         for (auto* b : list) ActivateBehaviour(b);
     } else {
         for (auto* b : list) {
@@ -221,6 +234,7 @@ void World::FlushDestroyed() {
                     if (p == n) return true;
                 return false;
             });
+            focus.Forget(n);
             if (input.dragTarget) {
                 for (Node* p = input.dragTarget; p; p = p->parent())
                     if (p == n) {
@@ -356,24 +370,33 @@ void World::Step(float unscaledDt) {
 
     // The behaviours as the tree stood when the frame began: ones added during the
     // frame wait for the next. Changes mark the list for making again, never touch it.
-    const std::vector<Behaviour*>& list = Behaviours();
+    Behaviours();
     // Asked of every behaviour three times a frame: kept to two flags of its node.
     auto live = [](const Behaviour* b) {
         const Node* n = b->node();
         return b->enabled() && n->activeInHierarchy() && !n->destroyed();
     };
-    for (auto* b : list)
+    bool startedAny = false;
+    for (auto* b : waitingStart_)
         if (!b->started && live(b)) {
             b->started = true;
             b->Start();
+            startedAny = true;
         }
-    for (auto* b : list)
-        if (b->started && live(b)) b->Update();
+    if (startedAny) std::erase_if(waitingStart_, [](const Behaviour* b) { return b->started; });
+    for (auto* b : updaters_)
+        if (b->started && live(b)) {
+            b->Update();
+            if (!b->updates) updatersDirty_ = true;
+        }
 
     RunRoutines(false);
 
-    for (auto* b : list)
-        if (b->started && live(b)) b->LateUpdate();
+    for (auto* b : lateUpdaters_)
+        if (b->started && live(b)) {
+            b->LateUpdate();
+            if (!b->lateUpdates) updatersDirty_ = true;
+        }
     // Keys no behaviour took move the focus or press what has it.
     focus.Navigate(*this);
 
@@ -384,7 +407,10 @@ void World::Step(float unscaledDt) {
     } else {
         // Nothing draws: the placements are worked out when something asks for one.
         layoutValid_ = drawListValid_ = false;
+        ++layoutRound_;
     }
+    // What changes from here on is seen only in the next frame's picture.
+    changedSinceDraw_ = false;
 
     RunRoutines(true);
     FlushDestroyed();
@@ -560,7 +586,11 @@ void World::RunRoutines(bool endOfFrame) {
                     break;
             }
         }
-        if (go) ResumeById(id);
+        if (go) {
+            // A routine that runs after the picture may change what the next one shows.
+            if (endOfFrame) changedSinceDraw_ = true;
+            ResumeById(id);
+        }
     }
     std::erase_if(routines_, [](const RoutineSlot& s) { return s.dead && !s.running; });
 }
@@ -640,11 +670,8 @@ void World::Layout(bool draw) {
     drawListValid_ = draw;  // a draw list from before would not match the placements
 }
 
-void World::LayoutNode(Node& n, Vec2 parentSize, const Affine& parentToCanvas, DrawContext ctx, bool raycasts,
-                       bool draw) {
-    if (!n.activeSelf() || n.destroyed()) return;
-    const auto& comps = n.components();
-    for (auto& c : comps)
+void World::PlaceNode(Node& n, Vec2 parentSize, const Affine& parentToCanvas) {
+    for (auto& c : n.components())
         if (c->Is(kSizeFitterKind) && c->enabled()) c->asSizeFitter()->FitSize(n, parentSize);
     const RectTransform& r = n.rect;
     Vec2 spread = (r.anchorMax - r.anchorMin) * parentSize;
@@ -658,6 +685,43 @@ void World::LayoutNode(Node& n, Vec2 parentSize, const Affine& parentToCanvas, D
     float x0 = std::min({c0.x, c1.x, c2.x, c3.x}), x1 = std::max({c0.x, c1.x, c2.x, c3.x});
     float y0 = std::min({c0.y, c1.y, c2.y, c3.y}), y1 = std::max({c0.y, c1.y, c2.y, c3.y});
     n.SetLayout(Rect{x0, y0, x1 - x0, y1 - y0}, size, toCanvas);
+    n.placedIn_ = layoutRound_;
+}
+
+void World::PlaceForReading(const Node& target) {
+    if (layoutValid_ || inLayout_ || target.placedIn_ == layoutRound_) return;
+    // The node and its ancestors only, from the top down, as the whole layout would
+    // place them: each ancestor's layout groups arrange its children before a child is
+    // placed. An ancestor placed earlier in this round is taken as it stands.
+    readChain_.clear();
+    const Node* top = &target;
+    for (; top->parent(); top = top->parent()) readChain_.push_back(const_cast<Node*>(top));
+    Node* root = const_cast<Node*>(top);
+    if (root != sceneRoot_.get() && root != persistentRoot_.get()) return;  // not in this world's trees
+    if (root->placedIn_ != layoutRound_) {
+        root->SetLayout(Rect{0, 0, canvasSize_.x, canvasSize_.y}, canvasSize_, Affine{});
+        root->placedIn_ = layoutRound_;
+    }
+    for (auto it = readChain_.rbegin(); it != readChain_.rend(); ++it) {
+        Node& n = **it;
+        // The whole layout skips what is switched off: its placement stays as it was.
+        if (!n.activeSelf() || n.destroyed()) return;
+        if (n.placedIn_ == layoutRound_) continue;
+        const Node& parent = *n.parent();
+        PlaceNode(n, parent.localSize_, parent.toCanvas_);
+        for (auto& c : n.components())
+            if (c->Is(kLayoutGroupKind) && c->enabled())
+                if (ILayoutGroup* lg = c->asLayoutGroup()) lg->ArrangeChildren(n, n.localSize_);
+    }
+}
+
+void World::LayoutNode(Node& n, Vec2 parentSize, const Affine& parentToCanvas, DrawContext ctx, bool raycasts,
+                       bool draw) {
+    if (!n.activeSelf() || n.destroyed()) return;
+    const auto& comps = n.components();
+    PlaceNode(n, parentSize, parentToCanvas);
+    const Vec2 size = n.localSize_;
+    const Affine& toCanvas = n.toCanvas_;
 
     bool hitAdded = false;
     for (auto& c : comps) {

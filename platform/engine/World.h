@@ -142,6 +142,10 @@ public:
     void EnsureLayout() {
         if (!layoutValid_ && !inLayout_) Layout(false);
     }
+    // What reading one node's placement needs: that node and its ancestors placed, not
+    // the whole tree (once a frame at most for each; the tree's layout, when it runs,
+    // places everything again).
+    void PlaceForReading(const Node& n);
     const DrawList& drawList() {
         if (!drawListValid_ && !inLayout_) Layout(true);
         return drawList_;
@@ -156,6 +160,11 @@ public:
     // update); a window that sees it clear may sleep until the next event or timer.
     bool IsAnimating() const { return animatingHint_; }
     void RaiseAnimating() { animatingHint_ = true; }
+    // Whether the next frame shows something the last picture did not: a scene loaded,
+    // a node came or went, or a routine ran after the picture was made (at the end of
+    // the frame), or a behaviour waits for its Start. A window steps it at once instead
+    // of sleeping, whatever the input.
+    bool WantsFrame() const { return changedSinceDraw_ || behavioursDirty_; }
     // Called by a window that is minimised and steps no frames, a few times a second:
     // for what must happen exactly while nobody looks (the daily reminder).
     std::function<void(World&)> whileHidden;
@@ -204,8 +213,13 @@ public:
     void RequestDestroy(Node* n);
     // A node or behaviour joined, left or moved: the list of behaviours to update is
     // made again before the next frame uses it.
-    void OnTreeChanged() { behavioursDirty_ = true; }
+    void OnTreeChanged() {
+        behavioursDirty_ = true;
+        changedSinceDraw_ = true;
+    }
     void OnComponentAttached(Node* n, Component* c);
+    // A behaviour was switched on (or its node was): it may be waiting for its Start.
+    void OnBehaviourMayStart() { updatersDirty_ = true; }
     void OnBehaviourGone(Behaviour* b);
     void NotifyActiveChanged(Node* n, bool nowActive);
 
@@ -239,6 +253,8 @@ private:
     RoutineSlot* FindRoutine(uint64_t id);
     void LayoutNode(Node& n, Vec2 parentSize, const Affine& parentToCanvas, DrawContext ctx, bool raycasts,
                     bool draw);
+    // The node's own placement from its parent's (its size fitters first).
+    void PlaceNode(Node& n, Vec2 parentSize, const Affine& parentToCanvas);
     void RunTimers();
     void FlushDestroyed();
     void DoLoadScene(const std::string& name);
@@ -264,11 +280,21 @@ private:
     // behaviour earlier in the frame switches on gets its update in that frame).
     std::vector<Behaviour*> behaviours_;
     bool behavioursDirty_ = true;
+    // Those of them that have an Update or a LateUpdate of their own, in the same order.
+    std::vector<Behaviour*> updaters_, lateUpdaters_;
+    // Not started yet and switched on (those switched off join when they are switched on).
+    std::vector<Behaviour*> waitingStart_;
+    bool updatersDirty_ = true;
     bool layoutValid_ = false;
+    // Counts the frames whose placements are worked out on demand (no renderer): a
+    // node placed in this round is not placed again until the next.
+    uint64_t layoutRound_ = 1;
+    std::vector<Node*> readChain_;
     bool drawListValid_ = false;
     bool inLayout_ = false;
     Vec2 canvasSize_{720, 1280};
     bool animatingHint_ = false;
+    bool changedSinceDraw_ = true;
     bool inFrame_ = false;
     bool writesHeld_ = false;  // the frame's hold on the store is open
     std::vector<ICommitPart*> commitParts_;

@@ -18,6 +18,9 @@ constexpr double kLongestSleepWhilePolling = 0.1;
 }  // namespace
 
 double IdleSleepSeconds(const StillState& s) {
+    // A change made after the last picture (a scene that loaded at the end of the frame,
+    // a popup that came or went) is shown in the next frame, not after a sleep.
+    if (s.frameWanted) return -1;
     const int needed = s.waitsEachFrame ? kStillFramesWhilePolling : kStillFrames;
     if (s.unchangedFrames < needed) return -1;
     const double longest = s.waitsEachFrame && s.gameTimeRuns ? kLongestSleepWhilePolling : kLongestSleep;

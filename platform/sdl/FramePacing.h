@@ -6,6 +6,7 @@ namespace sdlbackend {
 
 struct StillState {
     int unchangedFrames = 0;      // frames in a row that drew nothing new
+    bool frameWanted = false;     // the world changed after its last picture (a scene load, a new node)
     bool waitsEachFrame = false;  // a routine waits frame by frame
     bool gameTimeRuns = true;     // the time scale is above 0
     double secondsUntilDue = 0;   // the soonest timer or timed routine (may be infinity)

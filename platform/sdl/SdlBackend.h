@@ -28,6 +28,9 @@ struct WindowOptions {
     std::string screenshot;
     // Forces the software renderer (what a machine without a GPU wants anyway).
     bool softwareRenderer = false;
+    // Told after every frame: the seconds the window chose to sleep before it (0 when
+    // it did not) and whether the frame presented a new picture. For tests.
+    std::function<void(double slept, bool presented)> afterFrame;
 };
 
 // Opens the window, runs world.Step(real seconds) until the world's platform reports
@@ -71,6 +74,9 @@ bool FontCovers(const std::string& utf8);
 // opens (another copy holds the data folder). Returns when the player closes it; with
 // no display it only logs.
 void ShowMessageBox(const std::string& title, const std::string& text);
+// Brings the open window to the front (restored if minimised). Safe from any thread;
+// nothing happens while no window is open.
+void RequestRaise();
 
 // Draws the icon picture `svgFile` as a size x size PNG at `pngFile` (the build's
 // icon theme sizes). False when it cannot be read or written.

@@ -4,12 +4,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <thread>
 
 #include "platform/engine/Graphic.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/World.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/WindowSettings.h"
@@ -150,6 +152,62 @@ TEST(WindowSmoke, ClicksKeysAndQuitReachTheGame) {
     EXPECT_TRUE(saved->hasPosition);       // and its place
     EXPECT_EQ(world.renderer(), nullptr);  // the window's renderer went with the window
     std::filesystem::remove_all(dir);
+}
+
+// Leaves its scene for "B" once the picture has stood still a while: the splash's
+// hand-over, which waits on the clock and changes the scene with no input arriving.
+class LeaveLater : public engine::Behaviour {
+public:
+    bool* left = nullptr;
+    void Start() override { StartRoutine(Leave()); }
+    engine::Routine Leave() {
+        co_await engine::WaitSecondsRealtime{0.25f};
+        *left = true;
+        world()->LoadScene("B");
+    }
+};
+
+// A scene change is drawn in the very next frame: the window does not sleep first,
+// though nothing is due, nothing moves and no input comes.
+TEST(WindowSmoke, TheFrameAfterASceneChangePresentsWithoutInput) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    engine::World world(engine::WorldServices{});
+    bool left = false;
+    auto pad = [](engine::Node& root, uint32_t colour) {
+        engine::Node* n = root.AddChild("pad");
+        n->Stretch();
+        n->AddComponent<PressPad>()->color = engine::Color::Hex(colour);
+        return n;
+    };
+    world.RegisterScene("A", [&](engine::World&, engine::Node& root) {
+        pad(root, 0x2f7d32)->AddComponent<LeaveLater>()->left = &left;
+    });
+    world.RegisterScene("B", [&](engine::World&, engine::Node& root) { pad(root, 0x8e24aa); });
+    world.LoadSceneNow("A");
+    struct Frame {
+        bool left;
+        double slept;
+        bool presented;
+    };
+    std::vector<Frame> frames;
+    sdlbackend::WindowOptions o;
+    o.softwareRenderer = true;
+    o.afterFrame = [&](double slept, bool presented) {
+        frames.push_back({left, slept, presented});
+        // Two frames of the new scene, or a bound if it never comes.
+        const long inB = std::count_if(frames.begin(), frames.end(), [](const Frame& f) { return f.left; });
+        if (inB >= 3 || frames.size() > 600) world.platform().Quit();
+    };
+    ASSERT_EQ(sdlbackend::RunWindowed(world, o), 0);
+    ASSERT_EQ(world.sceneName(), "B");
+    // The still picture of "A" let the window sleep until the change was due...
+    auto change = std::find_if(frames.begin(), frames.end(), [](const Frame& f) { return f.left; });
+    ASSERT_NE(change, frames.end());
+    EXPECT_TRUE(std::any_of(frames.begin(), change + 1, [](const Frame& f) { return f.slept > 0; }));
+    // ...and the frame after the one that changed it came at once, with the new picture.
+    ASSERT_NE(change + 1, frames.end());
+    EXPECT_EQ(change[1].slept, 0);
+    EXPECT_TRUE(change[1].presented);
 }
 
 TEST(WindowSmoke, ScreenshotOfTheLastFrame) {
