@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/ScrollRect.h"
 #include "platform/engine/Selectables.h"
 #include "platform/engine/World.h"
 
@@ -21,15 +22,45 @@ Toggle* LiveToggle(const Node& n) {
     return t && t->interactable && t->isActiveAndEnabled() ? t : nullptr;
 }
 
+// The scroll view whose content holds the node (the nearest one).
+ScrollRect* ScrollOf(Node* n) {
+    for (Node* p = n->parent(); p; p = p->parent())
+        if (auto* s = p->GetComponent<ScrollRect>(); s && s->isActiveAndEnabled() && s->content) {
+            for (Node* c = n; c && c != p; c = c->parent())
+                if (c == s->content) return s;
+            return nullptr;
+        }
+    return nullptr;
+}
+
 // A tap at the node's centre lands on it (or on a child that hands the tap up to it),
 // not on a popup's dimming or another button above it.
 bool Reachable(World& w, Node* n) {
     for (Node* h = w.HitTest(n->CanvasCenter()); h; h = h->parent()) {
         if (h == n) return true;
         if (LiveButton(*h) || LiveToggle(*h) || h->GetComponent<Button>() || h->GetComponent<Toggle>())
-            return false;
+            break;
     }
+    // A row of a scroll view scrolled out of sight: reachable while the view itself is
+    // (no popup over it); taking the focus scrolls it in.
+    ScrollRect* s = ScrollOf(n);
+    if (!s) return false;
+    Node* view = s->viewport ? s->viewport : s->node();
+    const Rect v = view->layoutRect();
+    const Vec2 c = n->CanvasCenter();
+    if (c.x >= v.x && c.y >= v.y && c.x < v.x + v.w && c.y < v.y + v.h) return false;
+    for (Node* h = w.HitTest(view->CanvasCenter()); h; h = h->parent())
+        if (h == view) return true;
     return false;
+}
+
+// Brings the focused row of a scroll view into sight.
+void Reveal(World& w, Node* n) {
+    if (!n) return;
+    if (ScrollRect* s = ScrollOf(n)) {
+        s->Reveal(*n);
+        w.Layout(false);
+    }
 }
 
 void Collect(World& w, Node& n, std::vector<Node*>& out) {
@@ -124,6 +155,7 @@ void Focus::Step(World& w, int step) {
     long i = it == list.end() ? (step > 0 ? -1 : 0) : it - list.begin();
     const long n = static_cast<long>(list.size());
     focused_ = list[static_cast<size_t>(((i + step) % n + n) % n)];
+    Reveal(w, focused_);
 }
 
 void Focus::Move(World& w, int dx, int dy) {
@@ -148,6 +180,7 @@ void Focus::Move(World& w, int dx, int dy) {
         }
     }
     if (best) focused_ = best;
+    Reveal(w, best);
 }
 
 void Focus::Navigate(World& w) {
