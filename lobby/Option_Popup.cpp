@@ -64,8 +64,10 @@ Option_Popup::Volume Option_Popup::BindVolume(const std::string& row, std::funct
 void Option_Popup::Awake() {
     engine::Node* b = view::Child(node(), "board");
     content_ = view::Child(b, "list/content");
-    music_ = BindVolume("music", [] { return settings::MusicVolume(); }, [this](int v) { SetMusicVolume(v); });
-    effect_ = BindVolume("effect", [] { return settings::EffectVolume(); }, [this](int v) { SetEffectVolume(v); });
+    music_ = BindVolume(
+        "music", [] { return settings::MusicVolume(); }, [this](int v) { SetMusicVolume(v); });
+    effect_ = BindVolume(
+        "effect", [] { return settings::EffectVolume(); }, [this](int v) { SetEffectVolume(v); });
     reducedMotion_ = BindSwitch("reducedMotion", [this](bool on) { SetReducedMotion(on); });
     largeText_ = BindSwitch("largeText", [this](bool on) { SetLargeText(on); });
     assist_ = BindSwitch("assist", [this](bool on) { SetAssist(on); });
@@ -109,8 +111,8 @@ void Option_Popup::UpdateOption() {
     for (size_t i = 0; i < langMarks_.size(); ++i)
         view::SetActive(langMarks_[i], static_cast<int>(i) == now_Lang);
     view::SetText(versionText, Localization::getString("ui_Version") + " " + my.version);
-    engine::Log::Info("Lang_Option = " + std::to_string(my.lang_Option) + ", Music volume = " + std::to_string(music) +
-                      ", Effect volume = " + std::to_string(effect));
+    engine::Log::Info("Lang_Option = " + std::to_string(my.lang_Option) + ", Music volume = " +
+                      std::to_string(music) + ", Effect volume = " + std::to_string(effect));
 }
 
 void Option_Popup::OnClick_Music(int index) {

@@ -38,8 +38,7 @@ ScrollRect* ScrollOf(Node* n) {
 bool Reachable(World& w, Node* n) {
     for (Node* h = w.HitTest(n->CanvasCenter()); h; h = h->parent()) {
         if (h == n) return true;
-        if (LiveButton(*h) || LiveToggle(*h) || h->GetComponent<Button>() || h->GetComponent<Toggle>())
-            break;
+        if (LiveButton(*h) || LiveToggle(*h) || h->GetComponent<Button>() || h->GetComponent<Toggle>()) break;
     }
     // A row of a scroll view scrolled out of sight: reachable while the view itself is
     // (no popup over it); taking the focus scrolls it in.

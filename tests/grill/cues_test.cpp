@@ -3,9 +3,13 @@
 // piece, a full store and an order the stores cannot fill, and the heart that beats
 // when the hearts run low.
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
 
 #include "ShiftFixture.h"
 #include "platform/engine/AudioSource.h"
+#include "presentation/Settings.h"
 #include "presentation/SoundContainer.h"
 #include "presentation/SoundWrapper.h"
 
@@ -190,6 +194,68 @@ TEST_F(Cues, LowHeartsMakeTheHeartBeatAndTheBarFlash) {
     }
     EXPECT_EQ(icon->rect.localScale.x, 1.f) << "back to rest once the hearts are up again";
     EXPECT_EQ(fill->color, calm);
+}
+
+// Each blinking or beating cue of the shift, watched over two seconds: how often it
+// changes between shown and faint (flashes), and whether it moves. With the defaults
+// nothing flashes more than three times a second; with reduced motion nothing flashes
+// or moves, and every cue is still there.
+TEST_F(Cues, ReducedMotionKeepsEveryCueSteadyAndNothingFlashesFast) {
+    for (bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "defaults");
+        settings::SetReducedMotion(reduced);
+        Restart();
+        guests().spawnTime = 1e9f;
+        hearts().maxHp = 50;
+        PlateItem& p = Lay(0);
+        Seconds(3.25 + 3.85);  // within the burn warning's lead
+        ASSERT_TRUE(p.burnWarningShown());
+        auto* smoke = h.Find(p.node()->Path() + "/burnWarn")->GetComponent<engine::Image>();
+        engine::Node* heart = h.Find("Canvas/SafeArea/hearts/heartIcon");
+        auto* fill =
+            h.Find("Canvas/SafeArea/hearts/heartSlider/fillArea/fill")->GetComponent<engine::Image>();
+        struct Watch {
+            const char* what;
+            std::function<float()> value;
+            float last = -1;
+            int changes = 0;
+        };
+        std::vector<Watch> watches = {
+            {"smoke", [&] { return smoke->color.a; }},
+            {"heart size", [&] { return heart->rect.localScale.x; }},
+            {"bar colour", [&] { return fill->color.r + fill->color.g * 2 + fill->color.b * 4; }},
+        };
+        hearts().curHp = 12;  // low from before the watch starts
+        h.StepFrames(1);
+        float frames = 0;
+        for (int f = 0; f < 72; ++f) {  // 1.2 s: the smoke until it burns, the heart beat
+            hearts().curHp = 12;        // low
+            h.StepFrames(1);
+            if (!p.burnWarningShown()) break;  // burnt: the watch ends
+            frames += 1;
+            for (auto& w : watches) {
+                const float v = w.value();
+                if (w.last != -1 && std::fabs(v - w.last) > 1e-3f) ++w.changes;
+                w.last = v;
+            }
+        }
+        const float seconds = frames / 60.f;
+        for (auto& w : watches) {
+            SCOPED_TRACE(w.what);
+            if (reduced) {
+                EXPECT_EQ(w.changes, 0);
+            } else if (std::string(w.what) != "heart size") {
+                // A flash is a change there and back: two changes.
+                EXPECT_LE(w.changes / 2.f / seconds, 3.f);
+                EXPECT_GT(w.changes, 0) << "blinks with the defaults";
+            }
+        }
+        EXPECT_TRUE(hearts().view->low()) << "the low hearts are still shown";
+        if (reduced) {
+            EXPECT_EQ(fill->color, engine::Color::Hex(0xfff3dc)) << "pale and steady while low";
+        }
+    }
+    settings::SetReducedMotion(false);
 }
 
 }  // namespace

@@ -309,9 +309,10 @@ TEST_F(Options, EachVolumeStepsSlidesAndKeepsTheOldSwitchInStep) {
         SoundType probe;
         float full;  // the probe's volume at 100 %
     };
-    for (const Case& c : {Case{"music", "sound_Option", settings::kMusicVolumeKey, SoundType::Vrl_bgm_MainScreen, 0.5f},
-                          Case{"effect", "effect_Option", settings::kEffectVolumeKey, SoundType::Vrl_Effect_BtnTouch,
-                               0.5f}}) {
+    for (const Case& c :
+         {Case{"music", "sound_Option", settings::kMusicVolumeKey, SoundType::Vrl_bgm_MainScreen, 0.5f},
+          Case{"effect", "effect_Option", settings::kEffectVolumeKey, SoundType::Vrl_Effect_BtnTouch,
+               0.5f}}) {
         SCOPED_TRACE(c.row);
         Open();
         const std::string row = std::string(c.row) + "/";
