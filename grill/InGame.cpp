@@ -160,6 +160,8 @@ void InGame::Reset() {
     now_Playtime = 0;
     auto& save = Info::Chef_Save_Item::Singleton();
     play_Time = static_cast<float>(save.play_Time + TempleLink::Singleton().total_Time_Bonus);
+    assisted = settings::Assist();
+    if (assisted) play_Time *= settings::kAssistFactor;
     PlayTime_Check();
     Quest_Text_Update();
     ShowFever(false);
