@@ -45,7 +45,10 @@ bool ReducedMotion() { return Flag(kReducedMotionKey); }
 void SetReducedMotion(bool on) { SetFlag(kReducedMotionKey, on); }
 
 bool LargeText() { return Flag(kLargeTextKey); }
-void SetLargeText(bool on) { SetFlag(kLargeTextKey, on); }
+void SetLargeText(bool on) {
+    SetFlag(kLargeTextKey, on);
+    engine::World::Current().textScale = on ? kLargeTextScale : 1.f;
+}
 
 bool Assist() { return Flag(kAssistKey); }
 void SetAssist(bool on) { SetFlag(kAssistKey, on); }

@@ -22,6 +22,24 @@ TextPixels PixelsOf(const engine::DrawCommand& c, engine::Vec2 sf) {
     return p;
 }
 
+bool FitsBox(const engine::DrawCommand& c, const TextExtent& e, engine::Vec2 sf) {
+    const float slack = static_cast<float>(e.pixels.px / 8);
+    const bool wide = !c.wrap && e.width > c.local.w * sf.x + slack;
+    const bool tall = e.height > c.local.h * sf.y + slack;
+    return !wide && !tall && !e.wordCut;
+}
+
+float FittedFontSize(TextMeasurer& m, const engine::DrawCommand& c, engine::Vec2 sf) {
+    if (c.fitFloor <= 0 || c.fitFloor >= c.fontSize) return c.fontSize;
+    engine::DrawCommand t = c;
+    constexpr int kSteps = 5;
+    for (int i = 0; i < kSteps; ++i) {
+        t.fontSize = c.fontSize - (c.fontSize - c.fitFloor) * static_cast<float>(i) / kSteps;
+        if (FitsBox(t, m.Measure(t, sf), sf)) return t.fontSize;
+    }
+    return c.fitFloor;
+}
+
 TextMeasurer::TextMeasurer() {
     const FaceInfo& info = TextFace();
     if (info.file.empty() || !InitTtf()) return;

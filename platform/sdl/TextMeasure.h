@@ -28,6 +28,16 @@ struct TextExtent {
     bool wordCut = false;  // a word wider than the line was cut in two
 };
 
+class TextMeasurer;
+
+// Whether a measured text fits its box as the painter draws it (an eighth of an em of
+// slack for advances rounded to whole pixels).
+bool FitsBox(const engine::DrawCommand& c, const TextExtent& e, engine::Vec2 scale);
+
+// The size a text is drawn at: its own, or for one set larger than designed
+// (fitFloor > 0) the largest of a few steps down to the design's that fits its box.
+float FittedFontSize(TextMeasurer& m, const engine::DrawCommand& c, engine::Vec2 scale);
+
 class TextMeasurer {
 public:
     TextMeasurer();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -23,6 +24,7 @@
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/TextMeasure.h"
 #include "presentation/Localization.h"
+#include "presentation/Settings.h"
 #include "support/GameHarness.h"
 #include "support/ShiftBot.h"
 
@@ -43,10 +45,13 @@ const Language kLanguages[] = {{"en_US.UTF-8", "English"},
                                {"de_DE.UTF-8", "German"},
                                {"es_ES.UTF-8", "Spanish"}};
 const engine::Vec2 kWindows[] = {{540, 960}, {1080, 1920}};
+// The texts as designed and with the larger-text setting.
+const bool kLargeText[] = {false, true};
 
 struct Overflow {
     std::string where, path, language, text;
     engine::Vec2 box, need, window;
+    bool largeText = false;
     bool cut = false;
     std::string coveredBy;  // a button drawn over part of the text
 };
@@ -107,7 +112,26 @@ public:
     void Look(headless::HeadlessGame& h, const std::string& where, const std::string& language) {
         auto& w = h.world();
         looked_.insert(where);
-        for (engine::Vec2 window : kWindows) {
+        const bool before = settings::LargeText();
+        for (bool large : kLargeText)
+            for (engine::Vec2 window : kWindows) LookAt(h, where, language, window, large);
+        engine::World::SetCurrent(&w);
+        settings::SetLargeText(before);
+    }
+
+    // How many texts shown with the larger-text setting were drawn at its whole size,
+    // and how many came down towards their design to fit their box.
+    int largeWhole() const { return largeWhole_; }
+    int largeFitted() const { return largeFitted_; }
+
+private:
+    void LookAt(headless::HeadlessGame& h, const std::string& where, const std::string& language,
+                engine::Vec2 window, bool large) {
+        auto& w = h.world();
+        engine::World::SetCurrent(&w);
+        settings::SetLargeText(large);
+        large_ = large;
+        {
             w.screenSize = window;
             h.StepFrames(1);  // the canvas scaler and the layout follow the window
             w.Layout(false);
@@ -127,6 +151,7 @@ public:
         }
     }
 
+public:
     const std::vector<Overflow>& found() const { return found_; }
     const std::set<std::string>& looked() const { return looked_; }
     const std::set<std::string>& dead() const { return dead_; }
@@ -139,7 +164,7 @@ private:
         engine::Color keep = t.color;
         t.color.a = 1;
         engine::DrawList list;
-        engine::DrawContext ctx{&list, {}, false, 1};
+        engine::DrawContext ctx{&list, {}, false, 1, large_ ? settings::kLargeTextScale : 1.f};
         t.Populate(ctx);
         t.color = keep;
         if (list.empty()) return;
@@ -147,7 +172,11 @@ private:
         engine::Vec2 sf = c.toCanvas.ScaleFactors();
         if (sf.x <= 1e-4f || sf.y <= 1e-4f) return;  // scaled to nothing: not on screen
         engine::Vec2 px{sf.x * view.scale, sf.y * view.scale};
-        sdlbackend::TextExtent e = measure_.Measure(c, px);
+        // Set as the painter sets it: a larger text comes down where its box is too small.
+        engine::DrawCommand drawn = c;
+        drawn.fontSize = sdlbackend::FittedFontSize(measure_, c, px);
+        if (c.fitFloor > 0) ++(drawn.fontSize >= c.fontSize ? largeWhole_ : largeFitted_);
+        sdlbackend::TextExtent e = measure_.Measure(drawn, px);
         if (e.lines == 0) return;
         // The painter allows an eighth of an em for advances rounded to whole pixels.
         float slack = static_cast<float>(e.pixels.px / 8);
@@ -156,7 +185,7 @@ private:
         const engine::Node* cover =
             CoveringButton(*t.node(), InkOnCanvas(c, e.width / px.x, e.height / px.y));
         if (!wide && !tall && !e.wordCut && !cover) return;
-        std::string key = t.node()->Path() + "|" + language + "|" + t.text;
+        std::string key = t.node()->Path() + "|" + language + "|" + t.text + (large_ ? "|large" : "");
         if (!seen_.insert(key).second) return;
         found_.push_back({where,
                           t.node()->Path(),
@@ -165,6 +194,7 @@ private:
                           {c.local.w, c.local.h},
                           {e.width / px.x, e.height / px.y},
                           window,
+                          large_,
                           e.wordCut,
                           cover ? cover->Path() : ""});
     }
@@ -172,6 +202,8 @@ private:
     sdlbackend::TextMeasurer& measure_;
     std::vector<Overflow> found_;
     std::set<std::string> seen_, looked_, dead_;
+    bool large_ = false;
+    int largeWhole_ = 0, largeFitted_ = 0;
 };
 
 zt::HarnessOptions At(const Language& l, const std::string& scene) {
@@ -253,8 +285,8 @@ std::string Report(const std::vector<Overflow>& found) {
     out << std::fixed;
     for (const auto& o : found)
         out << o.language << "  " << o.path << "  (" << o.where << ", " << o.window.x << "x" << o.window.y
-            << ")\n    \"" << o.text << "\"  box " << o.box.x << "x" << o.box.y << ", text " << o.need.x
-            << "x" << o.need.y << (o.cut ? ", a word is cut" : "")
+            << (o.largeText ? ", larger text" : "") << ")\n    \"" << o.text << "\"  box " << o.box.x << "x"
+            << o.box.y << ", text " << o.need.x << "x" << o.need.y << (o.cut ? ", a word is cut" : "")
             << (o.coveredBy.empty() ? "" : ", partly under " + o.coveredBy) << "\n";
     return out.str();
 }
@@ -351,11 +383,50 @@ TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
     for (const char* must : {"InGame, banner", "InGame, busy shift", "InGame, pause menu", "InGame, results",
                              "Title", "Title, terms accepted"})
         EXPECT_TRUE(check.looked().count(must)) << must << " was not reached; screens seen:\n" << screens;
+    std::cout << "larger text: " << check.largeWhole() << " texts shown at the whole larger size, "
+              << check.largeFitted() << " brought down towards their design to fit their box\n";
     EXPECT_TRUE(check.found().empty()) << check.found().size() << " texts do not fit their boxes:\n"
                                        << Report(check.found());
     std::string dead;
     for (const auto& d : check.dead()) dead += "  " + d + "\n";
     EXPECT_TRUE(check.dead().empty()) << "buttons that do nothing when pressed:\n" << dead;
+}
+
+// The larger-text setting: every text is set at 125 %; one whose box cannot hold that
+// comes down as far as its design size and no further, and then fits as designed.
+TEST(LargerText, TextsGrowAndOnlyThoseWithoutRoomComeDown) {
+    sdlbackend::TextMeasurer measurer;
+    ASSERT_TRUE(measurer.ok());
+    zt::GameHarness h;
+    h.StepFrames(1);
+    struct Case {
+        const char* text;
+        float boxWidth;
+        float expect;  // the size drawn, design 30
+    };
+    for (const Case& c : {Case{"Start", 400, 37.5f}, Case{"A label that just fits", 0, 30}}) {
+        SCOPED_TRACE(c.text);
+        engine::DrawCommand cmd;
+        cmd.kind = engine::DrawCommand::Text;
+        cmd.spans = {{c.text, engine::Color::White()}};
+        cmd.wrap = false;
+        cmd.fontSize = 30;
+        cmd.local = {0, 0, c.boxWidth, 60};
+        if (c.boxWidth == 0) cmd.local.w = static_cast<float>(measurer.Measure(cmd, {1, 1}).width) + 1;
+        settings::SetLargeText(true);
+        h.StepFrames(1);
+        EXPECT_EQ(h.world().textScale, settings::kLargeTextScale);
+        cmd.fontSize = 30 * h.world().textScale;
+        cmd.fitFloor = 30;
+        const float drawn = sdlbackend::FittedFontSize(measurer, cmd, {1, 1});
+        EXPECT_FLOAT_EQ(drawn, c.expect);
+        engine::DrawCommand atDrawn = cmd;
+        atDrawn.fontSize = drawn;
+        EXPECT_TRUE(sdlbackend::FitsBox(atDrawn, measurer.Measure(atDrawn, {1, 1}), {1, 1}));
+        settings::SetLargeText(false);
+        h.StepFrames(1);
+        EXPECT_EQ(h.world().textScale, 1.f) << "back to the design";
+    }
 }
 
 }  // namespace
