@@ -6,6 +6,7 @@
 #include "BuildConfig.h"
 #include "app/GameManager.h"
 #include "app/InputManager.h"
+#include "app/UIManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ScrollRect.h"
 #include "platform/engine/Selectables.h"
@@ -82,6 +83,10 @@ void Option_Popup::Awake() {
         }
     }
     view::OnClick(content_, "community_Button", [this] { Onclick_FaceBook(); });
+    view::OnClick(content_, "controls_Button", [] {
+        SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+        UIManager::Singleton().Open("Controls_Popup");
+    });
     view::OnClick(b, "close_Button", [this] { OnClickClose(); });
     versionText = view::TextOf(b, "version");
     now_Lang = Info::My::Singleton().lang_Option;
