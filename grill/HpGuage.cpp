@@ -75,9 +75,10 @@ void HpGuageView::SetLow(bool on) {
 
 void HpGuageView::Update() {
     if (!low_) return;
-    // With reduced motion the heart stays still and the bar stays pale while low.
+    // With reduced motion the heart stays still, larger, and the bar stays pale while
+    // low: the size says it as well as the colour.
     if (settings::ReducedMotion()) {
-        if (heartIcon_) heartIcon_->rect.localScale = {1, 1};
+        if (heartIcon_) heartIcon_->rect.localScale = {1.25f, 1.25f};
         if (fill_) fill_->color = engine::Color::Hex(0xfff3dc);
         return;
     }
