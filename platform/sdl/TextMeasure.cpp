@@ -32,10 +32,14 @@ bool FitsBox(const engine::DrawCommand& c, const TextExtent& e, engine::Vec2 sf)
 float FittedFontSize(TextMeasurer& m, const engine::DrawCommand& c, engine::Vec2 sf) {
     if (c.fitFloor <= 0 || c.fitFloor >= c.fontSize) return c.fontSize;
     engine::DrawCommand t = c;
+    // No more lines than as designed: a label on one line stays on one line, larger.
+    t.fontSize = c.fitFloor;
+    const int designLines = m.Measure(t, sf).lines;
     constexpr int kSteps = 5;
     for (int i = 0; i < kSteps; ++i) {
         t.fontSize = c.fontSize - (c.fontSize - c.fitFloor) * static_cast<float>(i) / kSteps;
-        if (FitsBox(t, m.Measure(t, sf), sf)) return t.fontSize;
+        const TextExtent e = m.Measure(t, sf);
+        if (e.lines <= designLines && FitsBox(t, e, sf)) return t.fontSize;
     }
     return c.fitFloor;
 }

@@ -35,7 +35,8 @@ class TextMeasurer;
 bool FitsBox(const engine::DrawCommand& c, const TextExtent& e, engine::Vec2 scale);
 
 // The size a text is drawn at: its own, or for one set larger than designed
-// (fitFloor > 0) the largest of a few steps down to the design's that fits its box.
+// (fitFloor > 0) the largest of a few steps down to the design's that fits its box
+// in no more lines than at the design's size.
 float FittedFontSize(TextMeasurer& m, const engine::DrawCommand& c, engine::Vec2 scale);
 
 class TextMeasurer {

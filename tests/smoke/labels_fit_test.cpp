@@ -120,9 +120,10 @@ public:
     }
 
     // How many texts shown with the larger-text setting were drawn at its whole size,
-    // and how many came down towards their design to fit their box.
+    // how many came part of the way down to fit their box, and how many had no room to grow.
     int largeWhole() const { return largeWhole_; }
     int largeFitted() const { return largeFitted_; }
+    int largeDesign() const { return largeDesign_; }
 
 private:
     void LookAt(headless::HeadlessGame& h, const std::string& where, const std::string& language,
@@ -175,7 +176,10 @@ private:
         // Set as the painter sets it: a larger text comes down where its box is too small.
         engine::DrawCommand drawn = c;
         drawn.fontSize = sdlbackend::FittedFontSize(measure_, c, px);
-        if (c.fitFloor > 0) ++(drawn.fontSize >= c.fontSize ? largeWhole_ : largeFitted_);
+        if (c.fitFloor > 0)
+            ++(drawn.fontSize >= c.fontSize  ? largeWhole_
+               : drawn.fontSize > c.fitFloor ? largeFitted_
+                                             : largeDesign_);
         sdlbackend::TextExtent e = measure_.Measure(drawn, px);
         if (e.lines == 0) return;
         // The painter allows an eighth of an em for advances rounded to whole pixels.
@@ -203,7 +207,7 @@ private:
     std::vector<Overflow> found_;
     std::set<std::string> seen_, looked_, dead_;
     bool large_ = false;
-    int largeWhole_ = 0, largeFitted_ = 0;
+    int largeWhole_ = 0, largeFitted_ = 0, largeDesign_ = 0;
 };
 
 zt::HarnessOptions At(const Language& l, const std::string& scene) {
@@ -384,7 +388,8 @@ TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
                              "Title", "Title, terms accepted"})
         EXPECT_TRUE(check.looked().count(must)) << must << " was not reached; screens seen:\n" << screens;
     std::cout << "larger text: " << check.largeWhole() << " texts shown at the whole larger size, "
-              << check.largeFitted() << " brought down towards their design to fit their box\n";
+              << check.largeFitted() << " brought part of the way down to fit their box, "
+              << check.largeDesign() << " kept at their designed size (no room to grow)\n";
     EXPECT_TRUE(check.found().empty()) << check.found().size() << " texts do not fit their boxes:\n"
                                        << Report(check.found());
     std::string dead;
