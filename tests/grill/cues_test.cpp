@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ShiftFixture.h"
+#include "grill/OrderInfo.h"
 #include "platform/engine/AudioSource.h"
 #include "presentation/Settings.h"
 #include "presentation/SoundContainer.h"
@@ -256,6 +257,68 @@ TEST_F(Cues, ReducedMotionKeepsEveryCueSteadyAndNothingFlashesFast) {
         }
     }
     settings::SetReducedMotion(false);
+}
+
+// Every sound that tells the player something comes with something to see at the same
+// moment, so a player who hears nothing misses nothing; and the last seconds, which
+// have no sound of their own, show the stopwatch.
+TEST_F(Cues, EverySoundThatTellsSomethingHasASightToo) {
+    struct Case {
+        const char* what;
+        const char* clip;  // none: a moment told by sight alone
+        std::function<void()> bring;
+        std::function<bool()> seen;
+    };
+    auto banner = [&] {
+        engine::Node* b = h.Find("Canvas/message");
+        return b && b->activeInHierarchy() && !h.Text("Canvas/message/text").empty();
+    };
+    Customer* guest = nullptr;
+    const Case cases[] = {
+        {"a full store", "Vrl_Effect_Tray_Full",
+         [&] {
+             rack().saveMeatCount = {0, 0, 10};
+             PlateItem& p = Lay(0);
+             p.state = MeatState::WellDone;
+             p.OnClickPlate(true);
+         },
+         banner},
+        {"an order the stores cannot fill", "Vrl_Effect_Order_Lack",
+         [&] {
+             Guests({"1,1,-1,3,20,1,3,3,0,0,0,14,8,0"});
+             Restart();
+             hearts().maxHp = hearts().curHp = 1e6f;
+             guests().spawnTime = 0;
+             h.StepFrames(1);
+             guests().spawnTime = 1e9f;
+             guest = guests().spawnCustomerList.back();
+             rack().saveMeatCount = {2, 0, 0};
+             guest->OnClickCustomer();
+         },
+         [&] { return banner() && guest && guest->orderInfo && guest->orderInfo->lackMeat->activeSelf(); }},
+        {"a piece burning", "Vrl_Effect_Meat_Burnt",
+         [&] {
+             Restart();
+             guests().spawnTime = 1e9f;
+             hearts().maxHp = hearts().curHp = 1e6f;
+             Lay(1);
+             Seconds(3.25 + 5.2);
+         },
+         [&] { return plate(1).isBurn(); }},
+        {"the last seconds", nullptr, [&] { game().play_Time = 9.5f; },
+         [&] { return h.Find("Canvas/SafeArea/top/clock/stopwatch")->activeInHierarchy(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = c.clip ? Played(c.clip) : 0;
+        c.bring();
+        h.StepFrames(1);
+        if (c.clip) {
+            EXPECT_EQ(Played(c.clip), before + 1);
+        }
+        EXPECT_TRUE(c.seen());
+        h.StepSeconds(2);  // the banner has gone before the next case
+    }
 }
 
 }  // namespace
