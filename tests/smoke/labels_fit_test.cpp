@@ -248,6 +248,7 @@ void LookAtBusyShift(zt::GameHarness& h, LabelCheck& check, const Language& l) {
     UIManager::Singleton().AllCloseUI();
     h.world().time.timeScale = 1;  // the menu's pause is lifted as its Resume does
     h.StepSeconds(0.5);
+    game->assisted = true;  // the results then carry the assist's line too
     game->play_Time = 0.1f;
     h.StepSeconds(6);  // the closing sign, then the results
     auto* results = UIManager::Singleton().FindUI<SalesEndPopup>();
