@@ -21,6 +21,11 @@ Toggle* LiveToggle(const Node& n) {
     auto* t = n.GetComponent<Toggle>();
     return t && t->interactable && t->isActiveAndEnabled() ? t : nullptr;
 }
+// A slider (not a scroll bar, which follows its view) the arrows may move.
+Slider* LiveSlider(const Node& n) {
+    auto* s = n.GetComponent<Slider>();
+    return s && !dynamic_cast<Scrollbar*>(s) && s->interactable && s->isActiveAndEnabled() ? s : nullptr;
+}
 
 // The scroll view whose content holds the node (the nearest one).
 ScrollRect* ScrollOf(Node* n) {
@@ -38,7 +43,9 @@ ScrollRect* ScrollOf(Node* n) {
 bool Reachable(World& w, Node* n) {
     for (Node* h = w.HitTest(n->CanvasCenter()); h; h = h->parent()) {
         if (h == n) return true;
-        if (LiveButton(*h) || LiveToggle(*h) || h->GetComponent<Button>() || h->GetComponent<Toggle>()) break;
+        if (LiveButton(*h) || LiveToggle(*h) || LiveSlider(*h) || h->GetComponent<Button>() ||
+            h->GetComponent<Toggle>())
+            break;
     }
     // A row of a scroll view scrolled out of sight: reachable while the view itself is
     // (no popup over it); taking the focus scrolls it in.
@@ -79,7 +86,9 @@ Vec2 Centre(Node* n) { return n->CanvasCenter(); }
 
 }  // namespace
 
-bool IsFocusable(const Node& n) { return (LiveButton(n) || LiveToggle(n)) && CanvasGroupsAllow(n); }
+bool IsFocusable(const Node& n) {
+    return (LiveButton(n) || LiveToggle(n) || LiveSlider(n)) && CanvasGroupsAllow(n);
+}
 
 std::vector<Node*> Focus::Focusables(World& w, bool layout) const {
     if (layout) w.Layout(false);
@@ -194,6 +203,14 @@ void Focus::Navigate(World& w) {
                                     {Key::Right, Key::PadRight, 1, 0}};
     for (const Dir& d : kDirs) {
         if (in.TakeAnyKeyDown(d.a, d.b)) {
+            // Left and right move a focused slider a twentieth of its range.
+            if (Node* cur = shownOnce_ && d.dx != 0 ? Current(w) : nullptr)
+                if (Slider* s = LiveSlider(*cur)) {
+                    float step = (s->maxValue - s->minValue) / 20;
+                    if (s->wholeNumbers) step = std::max(1.f, std::round(step));
+                    s->SetValue(s->value() + step * static_cast<float>(d.dx));
+                    continue;
+                }
             // The first key after pointer play shows where the focus is, and moves it
             // only from then on.
             if (shownOnce_) Move(w, d.dx, d.dy);

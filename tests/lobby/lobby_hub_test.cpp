@@ -356,6 +356,25 @@ TEST_F(Options, MusicDownToNothingStopsItAndUpAgainStartsTheLobbyMusic) {
     EXPECT_FLOAT_EQ(MusicPlayerVolume(), 0.5f * 0.8f) << "what plays follows the slider";
 }
 
+// Keys alone set a volume: the slider takes the focus and the left and right keys move it.
+TEST_F(Options, ArrowsMoveAFocusedVolumeSlider) {
+    Open();
+    const std::string slider = Row("music/slider");
+    engine::Node* target = h.Find(slider);
+    for (int i = 0; i < 20 && h.world().focus.Current(h.world()) != target; ++i) {
+        h.world().input.QueueKey(engine::Key::Tab);
+        h.StepFrames(1);
+    }
+    ASSERT_EQ(h.world().focus.Current(h.world()), target);
+    for (auto [key, volume] :
+         {std::pair{engine::Key::Left, 95}, {engine::Key::Left, 90}, {engine::Key::Right, 95}}) {
+        h.world().input.QueueKey(key);
+        h.StepFrames(1);
+        EXPECT_EQ(h.PrefInt(settings::kMusicVolumeKey), volume);
+        EXPECT_EQ(h.world().focus.Current(h.world()), target) << "left and right stay on the slider";
+    }
+}
+
 // A profile from before the volumes: its "off" reads as silent, its "on" as full.
 TEST_F(Options, AStoredOffSwitchIsVolumeNothing) {
     auto& prefs = h.world().prefs();
