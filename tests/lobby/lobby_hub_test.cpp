@@ -356,6 +356,37 @@ TEST_F(Options, MusicDownToNothingStopsItAndUpAgainStartsTheLobbyMusic) {
     EXPECT_FLOAT_EQ(MusicPlayerVolume(), 0.5f * 0.8f) << "what plays follows the slider";
 }
 
+// The comfort switches share their shape: "on" stores 1 and ticks its side, "off" 0.
+TEST_F(Options, ComfortSwitchesStoreTheirPreference) {
+    struct Case {
+        const char* row;
+        const char* key;
+        bool (*read)();
+    };
+    Open();
+    for (const Case& c : {Case{"reducedMotion", settings::kReducedMotionKey, settings::ReducedMotion},
+                          Case{"largeText", settings::kLargeTextKey, settings::LargeText},
+                          Case{"assist", settings::kAssistKey, settings::Assist}}) {
+        SCOPED_TRACE(c.row);
+        const std::string row = std::string(c.row) + "/";
+        EXPECT_FALSE(c.read()) << "off at first";
+        EXPECT_TRUE(h.Find(Row(row + "off_Button/mark/check"))->activeInHierarchy());
+        ASSERT_TRUE(h.Tap(Row(row + "on_Button")));
+        EXPECT_EQ(h.PrefInt(c.key), 1);
+        EXPECT_TRUE(c.read());
+        EXPECT_TRUE(h.Find(Row(row + "on_Button/mark/check"))->activeInHierarchy());
+        EXPECT_FALSE(h.Find(Row(row + "off_Button/mark"))->activeSelf());
+        ASSERT_TRUE(h.Tap(Row(row + "off_Button")));
+        EXPECT_EQ(h.PrefInt(c.key), 0);
+    }
+    ASSERT_TRUE(h.Tap(Row("largeText/on_Button")));
+    h.StepFrames(1);
+    EXPECT_EQ(h.world().textScale, settings::kLargeTextScale) << "the screens follow at once";
+    ASSERT_TRUE(h.Tap(Row("largeText/off_Button")));
+    h.StepFrames(1);
+    EXPECT_EQ(h.world().textScale, 1.f);
+}
+
 // Keys alone set a volume: the slider takes the focus and the left and right keys move it.
 TEST_F(Options, ArrowsMoveAFocusedVolumeSlider) {
     Open();
