@@ -1,5 +1,7 @@
 #include "app/AD_Shop_System.h"
 
+#include <algorithm>
+
 #include "data/GameplayTables.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -28,6 +30,15 @@ void AD_Shop_System::Check_Buff_Time() {
             engine::Log::Warning("Buff box " + std::to_string(k) + " runs but the buff table has no type " +
                                  std::to_string(k + 1) + "; it gives nothing this shift");
     }
+}
+
+int AD_Shop_System::TrayStartPieces(int questLevel, int headStartValue) {
+    int start = std::max(headStartValue, 0);
+    if (questLevel <= 10)
+        start += 3;
+    else if (questLevel <= 20)
+        start += 1;
+    return start;
 }
 
 int AD_Shop_System::RunningValue(int k) const {

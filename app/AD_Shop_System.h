@@ -25,4 +25,8 @@ public:
     // -2 in buff_Value; it adds nothing rather than taking hearts, pieces or
     // patience away from a player who switched it on.
     int RunningValue(int k) const;
+
+    // The cooked pieces each tray starts a shift with: what the head-start box adds
+    // (0 when it does not run) and the early quests' help (3 up to quest 10, 1 up to 20).
+    static int TrayStartPieces(int questLevel, int headStartValue);
 };

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "BuildConfig.h"
+#include "app/ExternalLinks.h"
 #include "app/GameManager.h"
 #include "app/InputManager.h"
 #include "platform/engine/Log.h"
@@ -122,7 +123,9 @@ void MoreGame::OnClickMoreGame() {
         engine::Log::Warning("other games: game " + std::to_string(index) + " has no usable package id");
         return;
     }
-    OpenPage(build::kGameUrlPrefix + package);
+    const std::string& prefix = ExternalLinks::Singleton().gamePrefix;
+    if (prefix.empty()) return;  // the tiles are not shown then
+    OpenPage(prefix + package);
 }
 
 // ---------------------------------------------------------------------------
@@ -132,6 +135,11 @@ bool Brindlewick::ShouldShow() {
     if (n == -1) {
         // The very first start goes straight to the game; from the next on, the panel.
         engine::PlayerPrefs::SetInt(kShownKey, 0);
+        return false;
+    }
+    // A build that gives none of the panel's addresses has nothing to show on it.
+    if (ExternalLinks::Singleton().NoOtherGames()) {
+        engine::Log::Info("other games: no addresses configured; the panel is not shown");
         return false;
     }
     return Info::My::Singleton().MoreGames_Option() == 0;
@@ -214,10 +222,9 @@ std::string Brindlewick::GetCountryCode() {
 }
 
 void Brindlewick::SetText() {
-    // In Korea the caption laid out in the panel stays; elsewhere the points offer is
-    // said in the player's language.
-    if (GetCountryCode() != "KR" && txtPlayPoints)
-        view::SetText(txtPlayPoints, Localization::getString("more_Points"));
+    // The button says where it leads, in the player's language (here it is no points
+    // scheme, only the maker's page).
+    if (txtPlayPoints) view::SetText(txtPlayPoints, Localization::getString("more_Points"));
 }
 
 void Brindlewick::OnStart() {
@@ -235,9 +242,13 @@ void Brindlewick::OnExit() {
     OnStart();
 }
 
-void Brindlewick::OnMoreGames() { OpenPage(build::kMakerUrl); }
+void Brindlewick::OnMoreGames() {
+    if (const std::string& url = ExternalLinks::Singleton().maker; !url.empty()) OpenPage(url);
+}
 
-void Brindlewick::OnPlayerPoints() { OpenPage(build::kPointsUrl); }
+void Brindlewick::OnPlayerPoints() {
+    if (const std::string& url = ExternalLinks::Singleton().points; !url.empty()) OpenPage(url);
+}
 
 void Brindlewick::Awake() {
     const int n = engine::PlayerPrefs::GetInt(kShownKey, -1);
@@ -281,6 +292,14 @@ void Brindlewick::Awake() {
     if (playPoints) playPoints->onClick.AddListener([this] { OnPlayerPoints(); });
     // A panel the player leaves with one key: the back key starts the game.
     InputManager::Singleton().SetBaseEscapeAction([this] { OnExit(); });
+
+    // A button whose address the build did not give is not shown, nor are the game
+    // tiles without the address of a game's page.
+    const auto& links = ExternalLinks::Singleton();
+    if (moreGames && links.maker.empty()) moreGames->node()->SetActive(false);
+    if (playPoints && links.points.empty())
+        if (engine::Node* row = view::Child(node(), "PLAYPOINTS")) row->SetActive(false);
+    if (links.gamePrefix.empty()) games.clear();
 
     myGameIndex = GetMyGameIndex(games);
     selected_games = GetRandomIndexes(games, myGameIndex, essentialIndex, kSlots, world()->random);

@@ -29,7 +29,10 @@ GameManager& GameManager::Singleton() {
 }
 
 void GameManager::Update() {
-    adTime += world()->time.deltaTime;
+    // Real time played: a still window sleeps up to a second between frames and a
+    // frame's game time is cut at a third of one, so the game clock would fall behind.
+    // A longer gap than a sleep (the machine suspended) counts as one sleep.
+    adTime += std::min(world()->time.unscaledDeltaTime, kLongestFrame);
     if (!deferredScene_.empty()) world()->LoadScene(std::exchange(deferredScene_, std::string()));
 }
 

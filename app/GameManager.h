@@ -23,8 +23,9 @@ public:
     std::map<std::string, std::string> spriteDic;
 
     GameMode mode = GameMode::Title;
-    float adTime = 0;  // frame time since the last Init (play time)
-    int notify = 0;    // 1 when the player allowed notifications; never stored
+    float adTime = 0;  // real time played since the last Init
+    static constexpr float kLongestFrame = 1.f;
+    int notify = 0;  // 1 when the player allowed notifications; never stored
 
     // Start-up, run at every start of the title scene. False when the title must not
     // go on: the game data is unusable (see dataProblems) or the clock check asked

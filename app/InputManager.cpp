@@ -77,11 +77,11 @@ void InputManager::Update() {
     // Every screen's texts follow the larger-text setting from the frame it changes.
     world()->textScale = settings::LargeText() ? settings::kLargeTextScale : 1.f;
     if (in.GetBackKeyDown()) OnBackKey();
-    // F1 shows the keys from anywhere (once: a second F1 leaves it as it is).
-    if (in.TakeKeyDown(engine::Key::F1)) {
-        auto* open = UIManager::Singleton().FindUI("Controls_Popup");
-        if (!open || !open->shown()) UIManager::Singleton().Open("Controls_Popup");
-    }
+    // F1 shows the keys from anywhere nothing else is up. Like the pause keys it waits
+    // while a sign or a popup is showing: covering the shift's opening sign would cut
+    // the routine that closes it.
+    if (in.TakeKeyDown(engine::Key::F1) && UIManager::isZeroStack())
+        UIManager::Singleton().Open("Controls_Popup");
     if (in.GetFocusLost()) {
         // Effects stop and music murmurs while the player is elsewhere; the setting
         // "MusicInBackground" = 1 keeps the music as it is.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include <thread>
 
 #include "BuildConfig.h"
+#include "app/ComeForward.h"
 #include "app/InputManager.h"
 #include "data/Security.h"
 #include "platform/engine/Log.h"
@@ -145,7 +147,9 @@ ProgramPaths ResolvePaths(const std::string& dataDirFlag, const GetEnv& getenv) 
     };
     ProgramPaths p;
     p.dataDir = dataDirFlag.empty() ? xdg("XDG_DATA_HOME", ".local/share") : dataDirFlag;
-    p.logDir = xdg("XDG_STATE_HOME", ".local/state");
+    // A folder given on the command line keeps its own log, so two runs over two
+    // folders (tests, a second profile) never write into one file.
+    p.logDir = dataDirFlag.empty() ? xdg("XDG_STATE_HOME", ".local/state") : dataDirFlag;
     p.logFile = p.logDir + "/zindorra.log";
     p.configDir = dataDirFlag.empty() ? xdg("XDG_CONFIG_HOME", ".config") : dataDirFlag;
     return p;
@@ -271,8 +275,9 @@ std::vector<std::string> ResourceRoots(const std::string& extra) {
     if (!ec) {
         const fs::path dir = exe.parent_path();
         for (auto& r : BuildTreeRoots(dir)) candidates.push_back(r);
-        // Installed: <prefix>/bin/zindorra with its resources in <prefix>/share/zindorra.
-        candidates.push_back((dir.parent_path() / "share" / "zindorra").string());
+        // Installed: the resources sit where the install put them beside the program
+        // (<prefix>/games/zindorra and <prefix>/share/games/zindorra by default).
+        candidates.push_back((dir / build::kResourcesFromProgram).lexically_normal().string());
         candidates.push_back((dir / "resources").string());
     }
     std::vector<std::string> roots;
@@ -574,10 +579,16 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
     DataFolderLock lock;
     std::string lockError;
     if (!lock.Acquire(paths.dataDir, lockError)) {
+        // A second start from the desktop brings the running window forward, and says so.
+        if (!o.headless && AskRunningCopyToComeForward(paths.dataDir))
+            lockError.insert(std::min(lockError.find('\n'), lockError.size()),
+                             " Its window has been brought to the front.");
         err << "zindorra: " << lockError << "\n";
         if (!o.headless && hooks.showError) hooks.showError("Zindorra", lockError);
         return 1;
     }
+    ComeForwardListener comeForward;
+    if (!o.headless && hooks.raiseWindow) comeForward.Listen(paths.dataDir, hooks.raiseWindow);
     if (!o.headless && paths.configDir != paths.dataDir) fs::create_directories(paths.configDir, ec);
 
     LogFile log;

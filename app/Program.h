@@ -64,6 +64,9 @@ struct ProgramHooks {
     // Tells a player who started the game from the desktop (no terminal to read) why
     // it does not start: a short message box. Not called for runs without a window.
     std::function<void(const std::string& title, const std::string& text)> showError;
+    // Brings the game's window to the front (a second start asked for it). Called from
+    // another thread than the window's.
+    std::function<void()> raiseWindow;
 };
 
 // The whole program. `in`/`out` carry the driver's lines; messages go to `err`.

@@ -10,6 +10,7 @@
 #include "app/SaveNotice.h"
 #include "app/StoreReviewManager.h"
 #include "app/Terms.h"
+#include "app/TermsText_Popup.h"
 #include "app/Title.h"
 #include "app/TopUI.h"
 #include "platform/engine/Log.h"
@@ -27,7 +28,7 @@ void RegisterComponents() {
     // registration.
     engine::RegisterComponents<CI_Scene, Title, Terms, TopUI, End_Popup, Controls_Popup, SaveNotice,
                                AdManager>();
-    engine::RegisterComponents<StoreReview_Popup, Brindlewick, MoreGame>();
+    engine::RegisterComponents<StoreReview_Popup, Brindlewick, MoreGame, TermsText_Popup>();
     // The motion and layout helpers the scenes put on their nodes.
     engine::RegisterComponents<DynamicUIResolution, DynamicGridLand, DynamicGridPotrait, UVAnimation,
                                DropAnimation, FadeAnimation, RotateAnimation, ScaleAnimation, TweenAnimation,

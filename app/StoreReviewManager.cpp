@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "BuildConfig.h"
+#include "app/ExternalLinks.h"
 #include "app/UIManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -38,6 +38,12 @@ void StoreReviewManager::Open() {
         engine::Log::Info("===> A review rating was already requested.");
         return;
     }
+    // Without the game's page there is nowhere to rate it: nothing is asked (and the
+    // one question stays for a build that has the page).
+    if (ExternalLinks::Singleton().project.empty()) {
+        engine::Log::Info("===> review: no page to rate the game on is configured; not asked");
+        return;
+    }
     // Marked first: whatever happens to the popup, the player is asked only once.
     SetIsAlreadyReview(true);
     if (UIManager::Singleton().Open(StoreReview_Popup::kClassName))
@@ -56,10 +62,14 @@ void StoreReview_Popup::Awake() {
     });
 }
 
-void StoreReview_Popup::Open(const UIParameter& uiParameter) { UIBase::Open(uiParameter); }
+void StoreReview_Popup::Open(const UIParameter& uiParameter) {
+    UIBase::Open(uiParameter);
+    view::SetActive(view::Child(node(), "board/rate_Button"), !ExternalLinks::Singleton().project.empty());
+}
 
 void StoreReview_Popup::OnClickRate() {
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
-    world()->platform().OpenURL(build::kProjectUrl);
+    if (const std::string& url = ExternalLinks::Singleton().project; !url.empty())
+        world()->platform().OpenURL(url);
     OnClickClose();
 }

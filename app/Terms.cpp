@@ -1,8 +1,10 @@
 #include "app/Terms.h"
 
-#include "BuildConfig.h"
+#include "app/TermsText_Popup.h"
+#include "app/UIManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "presentation/SoundContainer.h"
 #include "presentation/ViewLinks.h"
 
 void Terms::Awake() {
@@ -24,8 +26,15 @@ void Terms::Update() {
 void Terms::OnClickCheck1() { view::SetActive(checkImg1, !(checkImg1 && checkImg1->activeSelf())); }
 void Terms::OnClickCheck2() { view::SetActive(checkImg2, !(checkImg2 && checkImg2->activeSelf())); }
 
-void Terms::OnClickTermsPage() { world()->platform().OpenURL(build::kTermsUrl); }
-void Terms::OnClickPrivacyPage() { world()->platform().OpenURL(build::kPrivacyUrl); }
+// The texts ship with the game: "View" reads them here, with or without a network.
+void Terms::OnClickTermsPage() {
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    UIManager::Singleton().Open(TermsText_Popup::kClassName, {TermsText_Popup::Document::Terms});
+}
+void Terms::OnClickPrivacyPage() {
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    UIManager::Singleton().Open(TermsText_Popup::kClassName, {TermsText_Popup::Document::Privacy});
+}
 
 void Terms::OnClickCheckAll() {
     view::SetActive(checkImg1, true);

@@ -1,6 +1,6 @@
 #pragma once
-// The terms panel shown once before the first start: two consent boxes, their pages
-// in the browser, and "agree to all". When both boxes are ticked the panel finishes
+// The terms panel shown once before the first start: two consent boxes, their texts
+// (read in the game, TermsText_Popup), and "agree to all". When both boxes are ticked the panel finishes
 // half a second later and runs `completed`.
 #include <functional>
 

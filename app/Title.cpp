@@ -61,29 +61,30 @@ void Title::Start() {
 
 void Title::OnDestroy() { StopRoutine(blink_); }
 
+void Title::ScheduleReminder(engine::World& w, bool canNotify) {
+    using services::LocalPushManager;
+    LocalPushManager::CancelAllNotifications();
+    if (!canNotify || w.prefs().GetInt(kRemindersOffKey).value_or(0) == 1) return;
+    engine::Log::Info("===> setting the local notification");
+    const int64_t fire =
+        LocalPushManager::NextReminderUtc(w.clock().UtcNowSeconds(), w.clock().LocalOffsetSeconds());
+    // A promotional message to a player in Korea is marked "(광고)" and says how to stop
+    // it, in Korean, whatever the game's language; the Korean table's text does the same.
+    std::string text = Localization::getString("push_Reminder_Text");
+    static const std::string kKorean = std::string("(광고) 🥩배고픈 🦖공룡들을 위해 ") +
+                                       "🍳요리사가 되어주세요! " + "(수신거부: 설정 > 알림 끄기)";
+    if (LocalPushManager::GetCountryCode() == "KR" && text.find("(광고)") == std::string::npos)
+        text = kKorean;
+    LocalPushManager::SetLocalNotification("🍽️Zindorra", text, fire);
+}
+
 engine::Routine Title::StartupChain() {
     using namespace services;
     auto& gm = GameManager::Singleton();
     co_await engine::WaitRoutine{StartRoutine(InAppUpdateManager::CheckForUpdate())};
     co_await engine::WaitRoutine{
         StartRoutine(LocalPushManager::RequestAndroidNotificationPermission(gm.notify))};
-    if (gm.notify) {
-        engine::Log::Info("===> setting the local notification");
-        LocalPushManager::CancelAllNotifications();
-        auto& clock = world()->clock();
-        int64_t fire = LocalPushManager::NextReminderUtc(clock.UtcNowSeconds(), clock.LocalOffsetSeconds());
-        if (LocalPushManager::GetCountryCode() == "KR")
-            LocalPushManager::SetLocalNotification(
-                "🍽️Zindorra",
-                "(광고) 🥩배고픈 🦖공룡들을 위해 🍳요리사가 "
-                "되어주세요! (수신거부: 설정)",
-                fire);
-        else
-            LocalPushManager::SetLocalNotification(
-                "🍽️Zindorra", "🥩 Become a 🍳Chef for the hungry 🦖 DINOSAURS!", fire);
-    } else {
-        LocalPushManager::CancelAllNotifications();
-    }
+    ScheduleReminder(*world(), gm.notify != 0);
     UmpManager::Init([this] { OpenTerms(); });
 }
 

@@ -31,6 +31,11 @@ public:
     // Alpha of the start text `t` seconds into the blink; the blink shows it in steps
     // of an eighth of a second.
     static float BlinkAlpha(float t);
+
+    // The preference that turns the daily reminder off (1 off; 0 or none: on), and the
+    // reminder set or cancelled as it says (the options' switch calls it at once).
+    static constexpr const char* kRemindersOffKey = "reminders_Off";
+    static void ScheduleReminder(engine::World& w, bool canNotify);
     bool blinking() const { return IsRunning(blink_); }
 
 private:

@@ -57,6 +57,16 @@ int main(int argc, char** argv) {
     tap(up + "confirm/board/upgrade_Button");
     shot("upgrade-bought");
     tap(up + "confirm/board/close_Button");
+    // Bought to the top with the confirmation open: it shows MAX and cannot buy.
+    tap(up + "tabs/tab_0");
+    r.grill_Level = 4;
+    r.kitchen_Level = 30;
+    r.save_Money = 10000000;
+    tap(up + "boxes/box_1/button");
+    tap(up + "confirm/board/upgrade_Button");
+    shot("upgrade-confirm-max");
+    tap(up + "confirm/board/close_Button");
+    r.kitchen_Level = 3;
     tap(up + "tabs/tab_2");
     shot("upgrade-missions");
     tap(up + "boxes/box_0/button");

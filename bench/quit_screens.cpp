@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     engine::Log::SetStderr(false);
     const std::string out = argv[1];
     std::filesystem::create_directories(out);
-    const auto data = std::filesystem::temp_directory_path() / ("zindorra-quit-shots-" + std::to_string(getpid()));
+    const auto data =
+        std::filesystem::temp_directory_path() / ("zindorra-quit-shots-" + std::to_string(getpid()));
     auto o = benchgame::Options(sdlbackend::MakeOffscreenRenderer(std::atoi(argv[2]), std::atoi(argv[3])));
     o.locale = argv[4];
     auto store = store::OpenPrefsStore(data.string());

@@ -86,7 +86,14 @@ int main(int argc, char** argv) {
     shot("options");
     g.Back();
     g.StepSeconds(0.5);
+    // The story read (skipped, then its last words tapped away), and left on another
+    // page: after the shift the lobby comes back on the quest page all the same.
+    const std::string quest = "Canvas/PageView/content/page_2/QuestPage/";
     if (!g.Tap("Canvas/TabBar/tab_2").hit) return 1;
+    g.StepSeconds(1.5);
+    if (!g.Tap(quest + "tutoril_Skip_Button").hit || !g.Tap(quest + "tutorial_Box").hit) return 1;
+    g.StepSeconds(0.2);
+    if (!g.Tap("Canvas/TabBar/tab_3").hit) return 1;
     g.StepSeconds(1.5);
     Info::Chef_Save_Item::Singleton().play_Time = 3000;  // long enough for every picture
     if (!g.Tap("Canvas/start_Button").hit) return 1;
@@ -114,6 +121,13 @@ int main(int argc, char** argv) {
     shift->play_Time = 0.1f;
     g.StepSeconds(6);
     shot("results");
+    // Back in the lobby: the quest page, with what the shift did to the quest.
+    if (!g.Tap("SalesEndPopup/board/lobby_Button").hit) {
+        std::fprintf(stderr, "bench_screens: could not tap the results' lobby button\n");
+        return 1;
+    }
+    g.StepSeconds(1.5);
+    shot("lobby-after-shift");
     {
         // A later start: the maker's other games between the intro and the title.
         auto again = benchgame::Options(sdlbackend::MakeOffscreenRenderer(w, h));

@@ -24,6 +24,9 @@ struct ItemType {
 
 struct GlobalDefine {
     struct Data_Define {
+        // A tray holds this many pieces more than the storage row's stat says: the
+        // shift's tray counter and the upgrade page both show the sum.
+        static constexpr int tray_BaseCapacity = 7;
         static constexpr int meat_MaxLevel = 40;
         static constexpr int grill_MaxLevel = 5;
         static constexpr int scraper_MaxLevel = 30;

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     hooks.showError = [](const std::string& title, const std::string& text) {
         sdlbackend::ShowMessageBox(title, text);
     };
+    hooks.raiseWindow = [] { sdlbackend::RequestRaise(); };
     // The game reports its own failures as messages; an exception from a library
     // still must not end a start with an abort and no word of why.
     try {

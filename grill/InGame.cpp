@@ -29,6 +29,7 @@
 #include "presentation/ViewLinks.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
+#include "profile/ShiftHistory.h"
 
 namespace {
 engine::World& W() { return engine::World::Current(); }
@@ -421,6 +422,13 @@ void InGame::SetEndGame() {
                                customerSystem ? customerSystem->satisfiedCount : 0,
                                plateSystem ? plateSystem->useMeatCount : 0,
                                customerSystem ? customerSystem->total_BonusMeat : 0};
+    // The player's own history: this shift beside the last ones (the results screen reads it).
+    {
+        const int spawned = customerSystem ? customerSystem->spawnCount : 0;
+        const int served = customerSystem ? customerSystem->satisfiedCount : 0;
+        Info::RecordShift(save, {served, spawned - served, total, EndPopup_HighGold,
+                                 plateSystem ? plateSystem->burntCount : 0});
+    }
     if (plateSystem) plateSystem->DisablePlates();
     if (customerSystem) customerSystem->DisableCustomer();
     quest.SaveQuest();

@@ -9,11 +9,24 @@
 
 void PauseMenuPopup::Awake() {
     view::OnClick(node(), "board/resume_Button", [this] { OnClickClose(); });
-    view::OnClick(node(), "board/stopSales_Button", [this] { OnClickStopSales(); });
+    view::OnClick(node(), "board/stopSales_Button", [this] { AskStopSales(true); });
+    view::OnClick(node(), "board/confirm/yes_Button", [this] { OnClickStopSales(); });
+    view::OnClick(node(), "board/confirm/no_Button", [this] { AskStopSales(false); });
+}
+
+void PauseMenuPopup::AskStopSales(bool ask) {
+    engine::Node* confirm = view::Child(node(), "board/confirm");
+    if (!confirm) {
+        if (ask) OnClickStopSales();  // a menu without the question closes as it always did
+        return;
+    }
+    if (ask || confirm->activeSelf()) SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    view::SetActive(confirm, ask);
 }
 
 void PauseMenuPopup::Open(const UIParameter& uiParameter) {
     UIBase::Open(uiParameter);
+    view::SetActive(view::Child(node(), "board/confirm"), false);
     isLock = true;
     world()->time.timeScale = 0;
 }

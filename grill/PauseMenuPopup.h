@@ -1,7 +1,7 @@
 #pragma once
 // The pause menu of a shift: the clock stands still while it is open. "Resume" goes
-// back to the grill; "close the shop" ends the shift there and then, settled just as
-// if the clock had run out.
+// back to the grill; "close the shop" asks first, and its "yes" ends the shift there
+// and then, settled just as if the clock had run out.
 #include "app/UIBase.h"
 
 class PauseMenuPopup : public UIBase {
@@ -11,5 +11,7 @@ public:
     void Awake() override;
     void Open(const UIParameter& uiParameter) override;
     void OnClickClose() override;
+    // Shows (or takes away) the question before the shop closes.
+    void AskStopSales(bool ask);
     void OnClickStopSales();
 };

@@ -161,7 +161,10 @@ void PlateItem::CheckOverCooked() {
             state = MeatState::OverCooked;
             ChangeMeatState();
             SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_Meat_Burnt);
-            if (system) system->UpdateItemHightLight();
+            if (system) {
+                ++system->burntCount;
+                system->UpdateItemHightLight();
+            }
         }
     }
 }

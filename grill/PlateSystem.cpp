@@ -76,12 +76,7 @@ void PlateSystem::OnDestroy() { world()->slots.Unbind(this); }
 int PlateSystem::PlatesInUse() { return std::clamp(Info::Chef_Save_Item::Singleton().grill_Level, 0, 5) + 4; }
 
 int PlateSystem::StartStoreCount(int questLevel, bool box1Running, int box1Value) {
-    int start = box1Running ? box1Value : 0;
-    if (questLevel <= 10)
-        start += 3;
-    else if (questLevel <= 20)
-        start += 1;
-    return start;
+    return AD_Shop_System::TrayStartPieces(questLevel, box1Running ? box1Value : 0);
 }
 
 void PlateSystem::Initialize(ShiftContext& shift, ShiftEvents& events) {
@@ -96,6 +91,7 @@ void PlateSystem::Initialize(ShiftContext& shift, ShiftEvents& events) {
     SetPlate();
     UpdateAutoToggle();
     useMeatCount = 0;
+    burntCount = 0;
     if (!wired_) {
         wired_ = true;
         for (int i = 0; i < 3; ++i)

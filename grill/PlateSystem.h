@@ -23,6 +23,7 @@ public:
     std::vector<PlateItem*> plateItemList;
     std::array<int, 3> saveMeatCount{};
     int useMeatCount = 0;
+    int burntCount = 0;  // pieces burnt this shift
     const std::array<int, 3>& SaveMeatCount() const { return saveMeatCount; }
 
     void Awake() override;

@@ -76,6 +76,10 @@ void ReadyOrEnd::Open(const UIParameter& uiParameter) {
     routine_ = StartRoutine(PlayClip());
 }
 
+void ReadyOrEnd::Active(const UIParameter&) {
+    if (!IsRunning(routine_)) routine_ = StartRoutine(PlayClip());
+}
+
 engine::Routine ReadyOrEnd::PlayClip() {
     engine::Animator* a = korean_ ? animator : animator_e;
     const int t = static_cast<int>(type);

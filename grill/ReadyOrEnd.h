@@ -38,6 +38,9 @@ public:
 
     void Awake() override;
     void Open(const UIParameter& uiParameter) override;
+    // Shown again after a popup above it closed: a sign whose clip was cut while it
+    // was covered plays again and then lets go, so the shift never stays behind it.
+    void Active(const UIParameter& uiParameter) override;
     bool playing() const { return IsRunning(routine_); }
     bool korean() const { return korean_; }
 

@@ -10,6 +10,7 @@
 #include "grill/PlateItem.h"
 #include "grill/PlateSystem.h"
 #include "grill/ReadyOrEnd.h"
+#include "grill/ResultsHistory.h"
 #include "grill/SalesEndPopup.h"
 #include "grill/ShiftHints.h"
 #include "grill/ShiftKeys.h"
@@ -23,7 +24,7 @@ namespace {
 void RegisterComponents() {
     engine::RegisterComponents<InGame, PlateSystem, PlateItem, CustomerSystem, Customer, OrderInfo,
                                UIRewardPool, UIReward, ReadyOrEnd, SalesEndPopup, PauseMenuPopup,
-                               InstanceMessage, ShiftHints>();
+                               InstanceMessage, ShiftHints, ResultsHistory>();
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "app/GameManager.h"
 #include "app/InputManager.h"
+#include "app/ShiftStart.h"
 #include "app/UIManager.h"
 #include "grill/InGame.h"
 #include "grill/ShiftLinks.h"
@@ -113,18 +114,20 @@ void SalesEndPopup::Refresh() {
 }
 
 void SalesEndPopup::OnClickRestart() {
-    isLock = false;
-    UIManager::Singleton().Close();
-    world()->time.timeScale = 1;
-    // The old shift's music and sounds stop first, so the start chime of the new
-    // shift is heard rather than cut off at once.
-    auto& sound = SoundContainer::Singleton();
-    sound.StopAllSound();
-    sound.StopBGM();
-    sound.PlaySound(SoundType::Vrl_Effect_Start);
-    UIManager::Singleton().ReleaseAllUIResources();
-    InputManager::Singleton().RemoveAllAction();
-    if (InGame* game = InGame::Singleton()) game->Initialize();
+    // The lobby's rules: the automatic purchase, then at least 30 meat. Short of meat
+    // the results stay and the meat purchase opens over them.
+    ShiftStart::Singleton().Start(
+        [this] {
+            isLock = false;
+            UIManager::Singleton().Close();
+            world()->time.timeScale = 1;
+            UIManager::Singleton().ReleaseAllUIResources();
+            InputManager::Singleton().RemoveAllAction();
+            if (InGame* game = InGame::Singleton()) game->Initialize();
+        },
+        [](const std::string& note) {
+            UIManager::Singleton().Open("BuyMeatPopup", UIParameter{std::function<void()>([] {}), note});
+        });
 }
 
 void SalesEndPopup::OnClick_ReturnLobby() {

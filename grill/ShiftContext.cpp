@@ -14,7 +14,7 @@ int ShiftContext::GetFinalMoney(const Customer& customer, int /*defaultMoney*/, 
 int ShiftContext::GetFinalStorageMax() {
     auto* row = Data::CoinRubyUpItem::Singleton().GetData(Data::ItemType::Storage,
                                                           Info::Chef_Save_Item::Singleton().storage_Level);
-    return (row ? row->item_Stat1 : 0) + 7;
+    return (row ? row->item_Stat1 : 0) + Data::GlobalDefine::Data_Define::tray_BaseCapacity;
 }
 
 void ShiftContext::change_ItemCount() {

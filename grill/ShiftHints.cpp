@@ -268,10 +268,14 @@ void ShiftHints::Busy(InGame& game, std::vector<engine::Rect>& out, bool marks) 
     for (const char* banner : {"message", "guestMessage"})
         if (engine::Node* b = view::Child(game.node(), banner); b && b->activeInHierarchy())
             out.push_back(b->layoutRect());
+    // The guests the hints talk about, and their orders: the line is read beside them.
     if (game.customerSystem)
-        for (Customer* c : game.customerSystem->SpawnList())
-            if (c && c->isSpawn && c->orderInfo && c->orderInfo->node()->activeInHierarchy())
+        for (Customer* c : game.customerSystem->SpawnList()) {
+            if (!c || !c->isSpawn) continue;
+            if (c->node()->activeInHierarchy()) out.push_back(c->node()->layoutRect());
+            if (c->orderInfo && c->orderInfo->node()->activeInHierarchy())
                 out.push_back(c->orderInfo->node()->layoutRect());
+        }
 }
 
 void ShiftHints::PlaceLine(const engine::Rect& target) {

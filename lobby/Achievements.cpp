@@ -60,12 +60,7 @@ bool AnyReady() {
 
 std::string ProgressText(int index) {
     const int n = Counter(index);
-    if (index == kPlayTime) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%02d.%02d", n / 60, n % 60);
-        const std::string minute = Localization::getString("Time_Minute");
-        return std::string(buf) + " " + minute + " / 10  " + minute;
-    }
+    if (index == kPlayTime) return Format::Clock(std::min(n, 600)) + " / " + Format::Clock(600);
     return Format::ThousandsOrZero(n) + " / " + Format::Thousands(Get(index).goal);
 }
 

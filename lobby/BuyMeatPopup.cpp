@@ -5,6 +5,7 @@
 
 #include "app/LobbyPage.h"
 #include "app/QuestLink.h"
+#include "app/ShiftStart.h"
 #include "app/UIManager.h"
 #include "data/GameplayTables.h"
 #include "lobby/Lobby.h"
@@ -55,9 +56,15 @@ void BuyMeatPopup::Open(const UIParameter& uiParameter) {
     isLock = true;
     // The meat grade may have gone up since the popup was made.
     ReadPrices();
-    Lobby* lobby = Lobby::Singleton();
-    view::SetActive(Auto_Buy_Cehck, lobby && lobby->Auto_Buy_Option);
+    view::SetActive(Auto_Buy_Cehck, ShiftStart::Singleton().autoBuy);
     Slider_Value(slider_BuyMeat ? slider_BuyMeat->value() : 0);
+    // Opened by a start that lacked meat: why it opened.
+    if (uiParameter.size() >= 2)
+        if (const auto* note = std::any_cast<std::string>(&uiParameter[1])) OpenBuyMessage(*note, 1.f);
+}
+
+void BuyMeatPopup::Active(const UIParameter&) {
+    if (!IsRunning(message_)) view::SetActive(BuyMeatMessage_Box, false);
 }
 
 void BuyMeatPopup::ReadPrices() {
@@ -67,8 +74,8 @@ void BuyMeatPopup::ReadPrices() {
     sell_Cost = row ? row->meat_SellPrice : 0;
     const std::string coins = Localization::getString("unit_Text_money");
     // With a spelled-out unit ("coins") the number needs its space.
-    view::SetText(stat1_Text, std::to_string(buy_Cost) + " " + coins);
-    view::SetText(stat2_Text, std::to_string(sell_Cost) + " " + coins);
+    view::SetText(stat1_Text, Format::Thousands(buy_Cost) + " " + coins);
+    view::SetText(stat2_Text, Format::Thousands(sell_Cost) + " " + coins);
     if (row)
         view::SetText(meat_Name_Text,
                       Localization::getStringFormat(Key("Item_Name_Meat_", row->meat_Name), row->meat_Lv));
@@ -128,10 +135,9 @@ void BuyMeatPopup::OnClick_BuyMeat() {
 
 void BuyMeatPopup::OnClick_Auto_BuyMeat() {
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
-    Lobby* lobby = Lobby::Singleton();
-    if (!lobby) return;
-    lobby->Auto_Buy_Option = !lobby->Auto_Buy_Option;
-    view::SetActive(Auto_Buy_Cehck, lobby->Auto_Buy_Option);
+    auto& start = ShiftStart::Singleton();
+    start.autoBuy = !start.autoBuy;
+    view::SetActive(Auto_Buy_Cehck, start.autoBuy);
 }
 
 void BuyMeatPopup::OnClick_Max() {

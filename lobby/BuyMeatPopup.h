@@ -23,6 +23,8 @@ public:
 
     void Awake() override;
     void Open(const UIParameter& uiParameter) override;
+    // Back on top: a note whose timer was cut while covered goes.
+    void Active(const UIParameter& uiParameter) override;
     void OnClickClose() override;
 
     void Slider_Value(float value);

@@ -6,10 +6,14 @@
 #include "app/InputManager.h"
 #include "app/LobbyPage.h"
 #include "app/QuestLink.h"
+#include "app/ShiftStart.h"
 #include "app/TopUI.h"
 #include "app/UIManager.h"
 #include "data/GameplayTables.h"
 #include "lobby/NestedScrollManager.h"
+#include "lobby/QuestPage.h"
+#include "lobby/QuestTutorial.h"
+#include "platform/engine/Graphic.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
@@ -21,7 +25,8 @@
 #include "profile/My.h"
 
 namespace {
-constexpr Info::DateTime kDay = 24 * 60 * 60;
+// How much of the lobby shows through while a panel waits for an answer.
+constexpr float kHeldAlpha = 0.6f;
 
 engine::Color Toward(engine::Color c, engine::Color to, float k) {
     return {c.r + (to.r - c.r) * k, c.g + (to.g - c.g) * k, c.b + (to.b - c.b) * k, c.a + (to.a - c.a) * k};
@@ -50,13 +55,59 @@ void Lobby::Awake() {
     messageText_ = view::TextOf(node(), "getReward_Message_Box/text");
     meatText_ = view::TextOf(node(), "meat_Button/count");
     view::SetActive(messageBox_, false);
+    startButton_ = view::Child(node(), "start_Button");
     view::OnClick(node(), "start_Button", [this] { OnClick_Start_MaingGame(); });
+    // The automatic purchase lasts for one lobby visit (and the shifts begun from it).
+    ShiftStart::Singleton().autoBuy = false;
     view::OnClick(node(), "meat_Button", [this] { OnClick_BuyMeat(); });
     UIManager::Singleton().onReturnLobby = [this] { OnReturnLobby(); };
     if (auto* top = node()->GetComponentInChildren<TopUI>()) top->onOpenShop = [this] { OnClick_Shop(); };
 }
 
 void Lobby::Start() { Initialize(); }
+
+void Lobby::Hold(engine::Node* panel) {
+    if (!panel) return;
+    for (const HoldEntry& h : holds_)
+        if (h.panel == panel) return;
+    HoldEntry entry{panel, {}};
+    // Everything beside the panel's line of parents, up to the lobby's own node, takes
+    // no taps and no focus: the panel is all the player can reach.
+    for (engine::Node* at = panel; at && at != node() && at->parent(); at = at->parent()) {
+        for (auto& sibling : at->parent()->children()) {
+            if (sibling.get() == at) continue;
+            Still& still = stills_[sibling.get()];
+            if (!still.group) still.group = sibling->AddComponent<engine::CanvasGroup>();
+            ++still.holds;
+            still.group->interactable = false;
+            still.group->alpha = kHeldAlpha;  // dimmed: plainly out of reach for now
+            entry.stilled.push_back(sibling.get());
+        }
+    }
+    holds_.push_back(std::move(entry));
+    if (scroll_) scroll_->held = true;
+}
+
+void Lobby::Release(engine::Node* panel) {
+    for (auto it = holds_.begin(); it != holds_.end(); ++it) {
+        if (it->panel != panel) continue;
+        for (engine::Node* n : it->stilled) {
+            Still& still = stills_[n];
+            if (--still.holds > 0 || !still.group) continue;
+            still.group->interactable = true;
+            still.group->alpha = 1;
+        }
+        holds_.erase(it);
+        break;
+    }
+    if (scroll_) scroll_->held = !holds_.empty();
+}
+
+void Lobby::ReleaseHidden() {
+    // A panel hidden by whatever way its page closed it lets go of the lobby.
+    for (size_t i = holds_.size(); i-- > 0;)
+        if (!holds_[i].panel->activeInHierarchy()) Release(holds_[i].panel);
+}
 
 void Lobby::OnDestroy() {
     if (auto* w = engine::World::CurrentOrNull())
@@ -73,6 +124,9 @@ void Lobby::Reset() {
         for (auto& child : content->children()) {
             if (i >= kPages) break;
             pages_[i] = child->GetComponentInChildren<LobbyPage>(true);
+            if (pages_[i]) pages_[i]->holder = this;
+            if (auto* quest = dynamic_cast<lobby::QuestPage*>(pages_[i]))
+                quest->onStart = [this] { OnClick_Start_MaingGame(); };
             if (!pages_[i]) engine::Log::Warning("lobby: page " + std::to_string(i) + " has no content");
             ++i;
         }
@@ -83,6 +137,7 @@ void Lobby::Reset() {
 }
 
 void Lobby::Update() {
+    ReleaseHidden();
     if (!_isInit) return;
     Notice_Check();
     RefreshBottom();
@@ -137,56 +192,21 @@ bool Lobby::Notice_Check_Mail() {
     return false;
 }
 
-bool Lobby::today_Check() {
-    auto& record = Info::Chef_Save_Item::Singleton();
-    if (record.today_Time.empty()) return false;
-    const auto last = Info::ParseTimeText(record.today_Time);
-    if (!last) return false;
-    const Info::DateTime now = Info::UtcNow();
-    if (now - *last < kDay) return false;
-    // The next reset comes a day after this one, not at midnight.
-    record.today_Time = Info::TimeToText(now);
-    record.passDaily = {0, 0, 0};
-    record.daily_Pass_Time = 0;
-    record.daily_Pass_Heart = 0;
-    record.daily_Pass_CoinBonus = 0;
-    record.daily_Pass_RubyBonus = 0;
-    record.pass_Daily_WaitTime = 0;
-    record.MarkChanged();
-    engine::Log::Info("lobby: daily reset");
-    return true;
-}
+bool Lobby::today_Check() { return ShiftStart::DailyReset(); }
 
 void Lobby::OnClick_Start_MaingGame() {
     if (leaving_) return;
-    auto& sound = SoundContainer::Singleton();
-    sound.PlaySound(SoundType::Vrl_Effect_Start);
-    auto& record = Info::Chef_Save_Item::Singleton();
-    if (Auto_Buy_Option) {
-        const Data::MeatGradeRow* row = Data::NewMeatData::Singleton().GetData(record.meat_Level);
-        const long long price = row ? static_cast<long long>(row->meat_BuyPrice) * kAutoBuyMeat : -1;
-        if (price < 0 || record.save_Money < price) {
-            Open_Lobby_Message(Localization::getString("Upgrade_Fail_5"));
-            Auto_Buy_Option = false;
-            return;
-        }
-        record.save_Money -= static_cast<int>(price);
-        record.meat_SaveCount += kAutoBuyMeat;
-        auto& quest = QuestLink::Singleton();
-        if (!quest.bQuest_Clear) quest.Check_Quest_Use_Money(static_cast<int>(price));
-        quest.Check_Mission(static_cast<int>(price), 8, 0);
-        record.MarkChanged();
-    }
-    if (record.meat_SaveCount < kMinMeat) {
-        Open_Lobby_Message(Localization::getString("Upgrade_Fail_5"));
-        RefreshBottom();
-        return;
-    }
-    leaving_ = true;
-    sound.StopBGM();
-    Exit_Lobby();
-    GameManager::Singleton().mode = GameManager::GameMode::InGame;
-    GameManager::ChangeScene("InGame");
+    ShiftStart::Singleton().Start(
+        [this] {
+            leaving_ = true;
+            Exit_Lobby();
+            GameManager::Singleton().mode = GameManager::GameMode::InGame;
+            GameManager::ChangeScene("InGame");
+        },
+        [this](const std::string& note) {
+            Open_Lobby_Message(note);
+            RefreshBottom();
+        });
 }
 
 void Lobby::OnClick_BuyMeat() {
@@ -213,6 +233,10 @@ std::string Lobby::GetThousandCommaText(double data) { return Format::ThousandsO
 
 void Lobby::RefreshBottom() {
     view::SetText(meatText_, GetThousandCommaText(Info::Chef_Save_Item::Singleton().meat_SaveCount));
+    // The start waits while the story is told and while a cleared quest's reward waits
+    // (the quest box shows its claim button then).
+    view::SetActive(startButton_,
+                    !(lobby::TutorialSystem::Finished() && QuestLink::Singleton().bQuest_Clear));
 }
 
 void Lobby::Open_Lobby_Message(const std::string& message) {

@@ -5,25 +5,29 @@
 // and the automatic purchase). One per lobby scene, found with Lobby::Singleton().
 #include <array>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "app/LobbyPage.h"
+#include "app/ShiftStart.h"
 #include "lobby/LobbyContext.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 
 namespace engine {
+class CanvasGroup;
 class Node;
 class Text;
 }  // namespace engine
-class LobbyPage;
 class NestedScrollManager;
 
-class Lobby : public engine::Behaviour, public LobbyContext, public LobbyEvents {
+class Lobby : public engine::Behaviour, public LobbyContext, public LobbyEvents, public LobbyHolder {
 public:
     static constexpr int kPages = 5;
     enum Page { Shop = 0, Upgrade = 1, Quest = 2, Temple = 3, Achieve = 4 };
     // Meat a shift needs in stock, and what the automatic purchase buys.
-    static constexpr int kMinMeat = 30;
-    static constexpr int kAutoBuyMeat = 50;
+    static constexpr int kMinMeat = ShiftStart::kMinMeat;
+    static constexpr int kAutoBuyMeat = ShiftStart::kAutoBuyMeat;
 
     static Lobby* Singleton();
 
@@ -64,12 +68,27 @@ public:
     void OnPageShown(int page) override;
     void ShowLobbyMessage(const std::string& text) override { Open_Lobby_Message(text); }
 
+    // LobbyHolder
+    void Hold(engine::Node* panel) override;
+    void Release(engine::Node* panel) override;
+    bool Held() const override { return !holds_.empty(); }
+
     LobbyPage* page(int i) const { return pages_[i]; }
     NestedScrollManager* scroll() const { return scroll_; }
     bool TabNotice(int i) const { return tabNotice_[i]; }
     bool MailNotice() const { return mailNotice_; }
 
 private:
+    struct HoldEntry {
+        engine::Node* panel = nullptr;
+        std::vector<engine::Node*> stilled;  // what this hold switched still
+    };
+    // One stilling group per node, made the first time and kept for the next hold.
+    struct Still {
+        engine::CanvasGroup* group = nullptr;
+        int holds = 0;
+    };
+    void ReleaseHidden();
     engine::Routine LobbyMessage(std::string message, engine::Node* box, engine::Text* text);
     void RefreshBottom();
 
@@ -78,6 +97,7 @@ private:
     std::array<bool, kPages> tabNotice_{};
     bool mailNotice_ = false;
     engine::Node* mailDot_ = nullptr;
+    engine::Node* startButton_ = nullptr;
     engine::Node* messageBox_ = nullptr;
     engine::Text* messageText_ = nullptr;
     engine::Text* meatText_ = nullptr;
@@ -86,4 +106,6 @@ private:
     engine::Node* messageShownIn_ = nullptr;
     NestedScrollManager* scroll_ = nullptr;
     bool leaving_ = false;
+    std::vector<HoldEntry> holds_;
+    std::unordered_map<engine::Node*, Still> stills_;
 };

@@ -1,13 +1,11 @@
 #pragma once
-// What a lobby visit knows beyond the save record and the profile: the automatic meat
-// purchase switch and the page in view. It starts afresh with every lobby scene (a
-// shift reloads the scene), so none of it is stored. The hub owns it and hands it to
-// the parts it starts, as the shift hands its context to the rack and the guests.
+// What a lobby visit knows beyond the save record and the profile: the shop page's
+// sub-tab (the automatic meat purchase switch is the shift start's, app/ShiftStart.h). It starts afresh with
+// every lobby scene (a shift reloads the scene), so none of it is stored. The hub owns it and hands it to the
+// parts it starts, as the shift hands its context to the rack and the guests.
 #include <string>
 
 struct LobbyContext {
-    // Buy 50 meat at the start of the next shift; flipped in the meat popup.
-    bool Auto_Buy_Option = false;
     // 0 buff shop, 1 pass (the shop page's sub-tab).
     int select_Shop_Tab_NO = 0;
 };

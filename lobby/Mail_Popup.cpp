@@ -61,6 +61,10 @@ void Mail_Popup::OnClick_Mail_Reward(int index) {
     Set_Mail_Box();
 }
 
+void Mail_Popup::Active(const UIParameter&) {
+    if (!IsRunning(messageRoutine_)) view::SetActive(messageBox_, false);
+}
+
 void Mail_Popup::OnClickClose() {
     Click();
     StopRoutine(messageRoutine_);

@@ -18,6 +18,8 @@ public:
     ZINDORRA_POPUP(Mail_Popup)
     void Awake() override;
     void Open(const UIParameter& p) override;
+    // Back on top: a note whose timer was cut while covered goes.
+    void Active(const UIParameter& p) override;
     void OnClickClose() override;
     void OnDestroy() override;
 
@@ -25,9 +27,10 @@ public:
     void OnClick_Mail_Reward(int index);
 
     std::string lastMessage;
+    // A note in the popup's box, gone after a moment.
+    void ShowMessage(const std::string& text);
 
 private:
-    void ShowMessage(const std::string& text);
     struct Slot {
         engine::Node* node = nullptr;
         engine::Image* icon = nullptr;

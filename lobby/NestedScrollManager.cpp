@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "lobby/LobbyContext.h"
 #include "platform/engine/Node.h"
@@ -11,10 +12,10 @@
 #include "presentation/ViewLinks.h"
 
 namespace {
-// The tab bar is laid out for a 720 px wide canvas: the chosen tab twice as wide as
-// the others, so five tabs fill the width.
-constexpr float kTabWide = 240;
-constexpr float kTabNarrow = 120;
+// The tab bar is laid out for a 720 px wide canvas, five tabs across it. Every tab keeps one width and one
+// place, so a second tap lands where the first did; the chosen one is marked by the slider under it and its
+// caption.
+constexpr float kTab = 144;
 constexpr float kIconRise = 22;  // the chosen tab's icon stands above the others
 constexpr float kIconScale = 1.2f;
 // Closer than this the glide is done: a fraction of a pixel on any screen.
@@ -64,7 +65,7 @@ float NestedScrollManager::SetPos(float value) {
 }
 
 void NestedScrollManager::TabOnClick(int n) {
-    if (n < 0 || n >= SIZE) return;
+    if (n < 0 || n >= SIZE || held) return;
     targetIndex = n;
     targetPos = pos[n];
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
@@ -72,12 +73,15 @@ void NestedScrollManager::TabOnClick(int n) {
 }
 
 void NestedScrollManager::OnBeginDrag(engine::PointerEventData&) {
+    ignoredDrag_ = held;
+    if (ignoredDrag_) return;
     curPos = SetPos(value_);
     dragStartValue_ = value_;
     lastDx_ = 0;
 }
 
 void NestedScrollManager::OnDrag(engine::PointerEventData& e) {
+    if (ignoredDrag_) return;
     isDrag = true;
     if (e.delta.x != 0) lastDx_ = e.delta.x;
     const float moved = (e.position.x - e.pressPosition.x) / (PageWidth() * (SIZE - 1));
@@ -85,6 +89,7 @@ void NestedScrollManager::OnDrag(engine::PointerEventData& e) {
 }
 
 void NestedScrollManager::OnEndDrag(engine::PointerEventData&) {
+    if (std::exchange(ignoredDrag_, false)) return;
     isDrag = false;
     const int before = static_cast<int>(std::lround(curPos / distance));
     targetPos = SetPos(value_);
@@ -154,14 +159,14 @@ void NestedScrollManager::Place() {
     float x = 0;
     for (int i = 0; i < SIZE; ++i) {
         if (!tabs_[i]) continue;
-        const float tw = (i == targetIndex ? kTabWide : kTabNarrow) * k;
+        const float tw = kTab * k;
         tabs_[i]->rect.anchoredPosition.x = x;
         tabs_[i]->rect.sizeDelta.x = tw;
         x += tw;
         view::SetActive(captions_[i], i == targetIndex);
     }
     if (slider_) {
-        slider_->rect.anchoredPosition.x = value_ * (SIZE - 1) * kTabNarrow * k;
-        slider_->rect.sizeDelta.x = kTabWide * k;
+        slider_->rect.anchoredPosition.x = value_ * (SIZE - 1) * kTab * k;
+        slider_->rect.sizeDelta.x = kTab * k;
     }
 }

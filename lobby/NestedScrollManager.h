@@ -33,6 +33,8 @@ public:
     float targetPos = 0;
     int targetIndex = 2;
     bool isDrag = false;
+    // A panel holds the lobby: drags and tab taps leave the page where it is.
+    bool held = false;
 
     void Initialize(LobbyContext& context, LobbyEvents& events, int page);
     void Awake() override;
@@ -65,4 +67,5 @@ private:
     float dragStartValue_ = 0;
     float lastDx_ = 0;
     bool moving_ = false;
+    bool ignoredDrag_ = false;  // began while held: the whole drag is let go
 };

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "BuildConfig.h"
+#include "app/ExternalLinks.h"
 #include "app/GameManager.h"
 #include "app/InputManager.h"
+#include "app/Title.h"
 #include "app/UIManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ScrollRect.h"
@@ -74,6 +76,7 @@ void Option_Popup::Awake() {
     assist_ = BindSwitch("assist", [this](bool on) { SetAssist(on); });
     moreGames_ = BindSwitch("moreGames", [this](bool on) { OnClick_MoreGames(on ? 0 : 1); });
     bgMusic_ = BindSwitch("bgMusic", [this](bool on) { OnClick_BgMusic(on ? 0 : 1); });
+    reminders_ = BindSwitch("reminders", [this](bool on) { OnClick_Reminders(on ? 0 : 1); });
     if (engine::Node* langs = Row("languages")) {
         for (auto& child : langs->children()) {
             const int code = LangCodeOf(child->name());
@@ -88,12 +91,14 @@ void Option_Popup::Awake() {
         UIManager::Singleton().Open("Controls_Popup");
     });
     view::OnClick(b, "close_Button", [this] { OnClickClose(); });
-    versionText = view::TextOf(b, "version");
+    versionText = view::TextOf(content_, "version");
     now_Lang = Info::My::Singleton().lang_Option;
 }
 
 void Option_Popup::Open(const UIParameter& uiParameter) {
     UIBase::Open(uiParameter);
+    // No community page configured: no button that leads nowhere.
+    view::SetActive(Row("community_Button"), !ExternalLinks::Singleton().social.empty());
     isLock = true;
     now_Lang = Info::My::Singleton().lang_Option;
     if (engine::Node* list = view::Child(node(), "board/list"))
@@ -113,9 +118,11 @@ void Option_Popup::UpdateOption() {
     assist_.Show(settings::Assist());
     moreGames_.Show(my.MoreGames_Option() == 0);
     bgMusic_.Show(world()->prefs().GetInt(InputManager::kMusicInBackgroundKey).value_or(0) == 1);
+    reminders_.Show(world()->prefs().GetInt(Title::kRemindersOffKey).value_or(0) == 0);
     for (size_t i = 0; i < langMarks_.size(); ++i)
         view::SetActive(langMarks_[i], static_cast<int>(i) == now_Lang);
-    view::SetText(versionText, Localization::getString("ui_Version") + " " + my.version);
+    // The same version the program gives with --version.
+    view::SetText(versionText, Localization::getString("ui_Version") + " " + build::kVersion);
     engine::Log::Info("Lang_Option = " + std::to_string(my.lang_Option) + ", Music volume = " +
                       std::to_string(music) + ", Effect volume = " + std::to_string(effect));
 }
@@ -201,6 +208,17 @@ void Option_Popup::OnClick_BgMusic(int index) {
     UpdateOption();
 }
 
+// The daily reminder: off at once (what was set is taken back), on again from today.
+void Option_Popup::OnClick_Reminders(int index) {
+    const int off = index == 1 ? 1 : 0;
+    auto& prefs = world()->prefs();
+    if (prefs.GetInt(Title::kRemindersOffKey).value_or(0) == off) return;
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    prefs.SetInt(Title::kRemindersOffKey, off);
+    Title::ScheduleReminder(*world(), GameManager::Singleton().notify != 0);
+    UpdateOption();
+}
+
 void Option_Popup::OnClick_lang(int index) {
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
     if (index == now_Lang || index < 0 || index >= static_cast<int>(kLangCodes.size())) return;
@@ -215,7 +233,8 @@ void Option_Popup::OnClick_lang(int index) {
 void Option_Popup::Onclick_FaceBook() {
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
     // A build setting, never a text from outside; the platform opens web pages only.
-    world()->platform().OpenURL(build::kSocialUrl);
+    if (const std::string& url = ExternalLinks::Singleton().social; !url.empty())
+        world()->platform().OpenURL(url);
 }
 
 void Option_Popup::OnClickClose() {

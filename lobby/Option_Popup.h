@@ -1,7 +1,8 @@
 #pragma once
-// The options: the music and effect volumes, comfort settings, the language (a change
-// starts the game again at the title, in the new language), the game's community page
-// and the version, in one scrolling list. Every choice is stored the moment it is made.
+// The options: the music and effect volumes, comfort settings, the daily reminder, the
+// language (a change starts the game again at the title, in the new language), the
+// game's community page (shown only when the build names one) and the version, in one
+// scrolling list. Every choice is stored the moment it is made.
 //
 // Adding a row: put its node under `board/list/content` in
 // resources/Prefabs/UI/Option_Popup.json where it should appear (the list stacks its
@@ -43,6 +44,7 @@ public:
     void SetMusicVolume(int percent);
     void SetEffectVolume(int percent);
     void OnClick_MoreGames(int index);
+    void OnClick_Reminders(int index);
     // Whether the music goes on while the window is in the background (0 on, 1 off).
     void OnClick_BgMusic(int index);
     void OnClick_lang(int index);
@@ -74,7 +76,7 @@ private:
 
     engine::Node* content_ = nullptr;
     Volume music_, effect_;
-    Switch moreGames_, bgMusic_, reducedMotion_, largeText_, assist_;
+    Switch moreGames_, bgMusic_, reminders_, reducedMotion_, largeText_, assist_;
     std::array<engine::Node*, 8> langMarks_{};
     engine::Text* versionText = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "app/GameManager.h"
 #include "app/QuestLink.h"
+#include "app/ShiftStart.h"
 #include "app/TempleLink.h"
 #include "lobby/QuestTutorial.h"
 #include "platform/engine/Drawing.h"
@@ -84,6 +85,8 @@ void QuestPage::ShowSpeaker(int index) {
 }
 
 void QuestPage::Lobby_Quest_Pannel_Init() {
+    // The quest line shows the day it is: yesterday's daily pass goes first.
+    ShiftStart::DailyReset();
     QuestLink::Singleton().Initialize();
     if (TutorialSystem::Finished()) {
         view::SetActive(mainBox_, true);
@@ -166,8 +169,18 @@ void QuestPage::OnClick_Reward_Button() {
         ShowMessage(Localization::getString("quest_Message_2"));
         return;
     }
-    const std::string message =
-        Localization::getStringFormat("quest_Message_3", AmountOrZero(q.nReward_Count));
+    // Says what was received: "Reward received: 30 rubies!".
+    static const char* const kUnit[] = {"",
+                                        "Offering_Text_1",
+                                        "Offering_Text_3",
+                                        "Offering_Text_2",
+                                        "Offering_Text_4",
+                                        "Offering_Text_5",
+                                        "Offering_Text_6"};
+    std::string amount = AmountOrZero(q.nReward_Count);
+    if (q.nReward_Item_Type >= 1 && q.nReward_Item_Type <= 6)
+        amount += " " + Localization::getStringCount(kUnit[q.nReward_Item_Type], q.nReward_Count);
+    const std::string message = Localization::getStringFormat("quest_Message_3", amount);
     q.Quest_GetReward();
     ShowMessage(message);
     Lobby_Quest_Pannel_Init();
@@ -210,13 +223,17 @@ void QuestPage::ShowMessage(const std::string& text, float seconds) {
 }
 
 void QuestPage::OnClickStart() {
-    Click();
     if (onStart) {
         onStart();
         return;
     }
-    GameManager::Singleton().mode = GameManager::GameMode::InGame;
-    GameManager::ChangeScene("InGame");
+    // Without a hub: the same start, the note in the page's own box.
+    ShiftStart::Singleton().Start(
+        [] {
+            GameManager::Singleton().mode = GameManager::GameMode::InGame;
+            GameManager::ChangeScene("InGame");
+        },
+        [this](const std::string& note) { ShowMessage(note); });
 }
 
 }  // namespace lobby

@@ -19,8 +19,8 @@ namespace lobby {
 
 class QuestPage : public LobbyPage {
 public:
-    // What the start button does; the hub sets it (meat check, automatic purchase).
-    // Without a hub it opens the shop for a shift at once.
+    // What the start button does; the hub sets it. Either way it is the one shift start
+    // (app/ShiftStart.h: the meat check and the automatic purchase).
     std::function<void()> onStart;
     // False where the scene has its own start button next to the page.
     bool ownStart = true;

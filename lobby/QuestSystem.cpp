@@ -115,7 +115,8 @@ void QuestSystem::Set_Quest_Text() {
     const int code = nQuest_Type;
     strQuest_Index = "Quest " + std::to_string(nQuestLevel) + " : ";
     std::string goal = Amount(nQuest_Goal_Count);
-    std::string now = Amount(nCurrent_Quest_Count);
+    // Progress past the goal reads as the goal reached ("20 / 20", not "400 / 20").
+    std::string now = Amount(std::min(nCurrent_Quest_Count, std::max(nQuest_Goal_Count, 0)));
     const std::string targetKey = TargetKey(code, nQuest_Goal_Count);
     strQuest_Target = targetKey.empty() ? std::string() : Localization::getString(targetKey);
     if (code == 1300) {

@@ -10,6 +10,7 @@
 #include "lobby/Option_Popup.h"
 #include "lobby/QuestPage.h"
 #include "lobby/QuestSystem.h"
+#include "lobby/Records_Popup.h"
 #include "lobby/ShopPage.h"
 #include "lobby/UpgradePage.h"
 #include "platform/engine/Templates.h"
@@ -20,7 +21,7 @@ namespace {
 void RegisterComponents() {
     engine::RegisterComponents<Lobby, NestedScrollManager, LobbyPageFrame, LobbyInfoPage, QuestPage,
                                BuyMeatPopup, Option_Popup, ShopPage, Shop_Buff_Box, PassItem, UpgradePage,
-                               Mail_Popup, AchievePage>();
+                               Mail_Popup, AchievePage, Records_Popup, RecordsRow>();
 }
 }  // namespace
 

@@ -72,8 +72,11 @@ void Shop_Buff_Box::Set_Box(int n) {
     // Keys made from the box number: listed in content/strings/required_keys.txt.
     const std::string title = "Buff_Icon_" + std::to_string(n), desc = "Buff_Desc_" + std::to_string(n);
     view::SetText(shop_Buff_Title_Text, Localization::getStringFormat(title, 2));
-    view::SetText(shop_Buff_Desc_Text,
-                  Localization::getStringFormat(desc, shop.buff_Value[static_cast<size_t>(k)][0]));
+    int value = shop.buff_Value[static_cast<size_t>(k)][0];
+    // The head start tells what a tray really starts with, the early quests' help included.
+    if (n == 2)
+        value = AD_Shop_System::TrayStartPieces(Info::Chef_Save_Item::Singleton().quest_Current_Level, value);
+    view::SetText(shop_Buff_Desc_Text, Localization::getStringFormat(desc, value));
     const bool running = shop.ad_Box_Buff_On[static_cast<size_t>(k)];
     view::SetActive(ad_Image, !running);
     view::SetActive(time_Text, running);
@@ -147,8 +150,8 @@ void PassItem::Init(const Data::Pass_Data& data, int type, ShopPage* owner) {
     view::SetText(count_[0], ShopPage::RewardText(data.pass_Left_Reward_Type,
                                                   kLeftLaneMultiple * data.pass_Left_Reward_Count));
     view::SetText(count_[1], ShopPage::RewardText(data.pass_Right_Reward_Type, data.pass_Right_Reward_Count));
-    view::SetText(pass_Point_, Localization::getString(type == 1 ? "pass_Point_Quest" : "pass_Point_Daily") +
-                                   "\n" + Format::Thousands(data.pass_Point));
+    // The points a row needs; the line above the rows says whose points they are.
+    view::SetText(pass_Point_, Format::Thousands(data.pass_Point));
     node()->SetActive(true);
 }
 
@@ -396,6 +399,7 @@ void ShopPage::Get_Pass_Item(int itemType, int count) {
 }
 
 std::string ShopPage::RewardText(int itemType, int count) {
+    static const std::string kNoBreak = "\u00A0";
     const std::string n = Format::Thousands(count);
     auto L = [](const char* key) { return Localization::getString(key); };
     switch (itemType) {
@@ -410,16 +414,18 @@ std::string ShopPage::RewardText(int itemType, int count) {
         case 4:
         case 5:
             return "x " + n;
+        // A bonus reads as what it raises and by how much; the number keeps its unit on
+        // its line (a no-break space).
         case 6:
-            return "x " + L("unit_Text_PlayTime") + " " + n + " " + L("unit_Text_time");
+            return L("unit_Text_PlayTime") + " +" + n + kNoBreak + L("unit_Text_time");
         case 7:
-            return "x " + L("unit_Text_Heart") + " " + n;
+            return L("unit_Text_Heart") + " +" + n;
         case 8:
-            return "x " + L("unit_Text_CoinBonus") + " " + n + " " + L("unit_Text_plus_per");
+            return L("unit_Text_CoinBonus") + " +" + n + kNoBreak + L("unit_Text_plus_per");
         case 9:
-            return "x " + L("unit_Text_RubyBonus") + " " + n + " " + L("unit_Text_plus_per");
+            return L("unit_Text_RubyBonus") + " +" + n + kNoBreak + L("unit_Text_plus_per");
         case 10:
-            return "x " + L("unit_Text_WaitTime") + " " + n + " " + L("unit_Text_plus_per");
+            return L("unit_Text_WaitTime") + " +" + n + kNoBreak + L("unit_Text_plus_per");
         default:
             return "";
     }

@@ -12,7 +12,9 @@
 #include "presentation/Localization.h"
 #include "presentation/SoundContainer.h"
 #include "presentation/ViewLinks.h"
+#include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
+#include "profile/ShiftHistory.h"
 
 namespace {
 
@@ -58,8 +60,9 @@ std::string NameText(const upgrades::Offer& o) {
         std::string("Item_Name_") + upgrades::NamePart(o.itemType) + std::to_string(o.nameNumber), o.level);
 }
 
+// What the next level still needs; a kitchen level already reached needs no line.
 std::string RequireText(const upgrades::Offer& o) {
-    if (o.atMax || o.require <= 0) return "";
+    if (o.atMax || o.require <= 0 || Info::Chef_Save_Item::Singleton().kitchen_Level >= o.require) return "";
     return Localization::getString("Item_Require") + " " +
            Localization::getStringFormat("Item_Kitchen", o.require);
 }
@@ -74,6 +77,19 @@ std::string CostText(const upgrades::Offer& o) {
         return std::to_string(done) + " / 3";
     }
     return Format::N0(o.cost);
+}
+
+// Beside a coin price the player cannot pay yet: about how many shifts of their recent
+// takings it is ("about 6 shifts"); "" when it can be paid or there is no takings to go by.
+std::string WhenText(const upgrades::Offer& o) {
+    if (o.atMax || o.pay != upgrades::Pay::Money) return "";
+    const auto& record = Info::Chef_Save_Item::Singleton();
+    const std::int64_t missing = static_cast<std::int64_t>(o.cost) - record.save_Money;
+    if (missing <= 0) return "";
+    const int shifts = Info::ShiftsToEarn(record, missing);
+    if (shifts < 0) return "";
+    if (shifts == 1) return Localization::getString("upg_AboutOneShift");
+    return Localization::getStringFormat("upg_AboutShifts", Format::N0(shifts));
 }
 
 std::string ButtonSprite(const upgrades::Offer& o) {
@@ -113,6 +129,7 @@ void UpgradePage::Awake() {
         b.button = view::ImageOf(node(), path + "/button");
         b.unit = view::ImageOf(node(), path + "/button/unit");
         b.cost = view::TextOf(node(), path + "/button/cost");
+        b.when = view::TextOf(node(), path + "/when");
         view::OnClick(node(), path, [this, k] { OnClick_Select_ItemBox(k); });
         view::OnClick(node(), path + "/button", [this, k] { OnClick_Upgrade_Item(k); });
     }
@@ -134,6 +151,9 @@ void UpgradePage::Awake() {
     popRequire_ = view::TextOf(node(), "confirm/board/require");
     popUnit_ = view::ImageOf(node(), "confirm/board/upgrade_Button/unit");
     popCost_ = view::TextOf(node(), "confirm/board/upgrade_Button/cost");
+    popButtonImage_ = view::ImageOf(node(), "confirm/board/upgrade_Button");
+    if (engine::Node* b = view::Child(node(), "confirm/board/upgrade_Button"))
+        popButton_ = b->GetComponent<engine::Button>();
     popupMessageBox_ = view::Child(node(), "confirm/board/message");
     popupMessageText_ = view::TextOf(node(), "confirm/board/message/text");
     view::OnClick(node(), "confirm/board/upgrade_Button", [this] { OnClick_Upgrade(); });
@@ -178,8 +198,9 @@ void UpgradePage::Set_Box(int k, int itemType) {
     view::SetText(b.stat, upgrades::StatLine(o));
     view::SetText(b.require, RequireText(o));
     view::SetText(b.next,
-                  o.atMax ? Localization::getString("Item_MaxLevel") : "Lv " + std::to_string(o.level + 1));
+                  o.atMax ? Localization::getString("Item_MaxLevel") : "Lv." + std::to_string(o.level + 1));
     view::SetText(b.cost, CostText(o));
+    view::SetText(b.when, WhenText(o));
     if (b.button) b.button->SetSprite(ButtonSprite(o));
     if (b.unit) b.unit->SetSprite(UnitIconPath(o));
 }
@@ -198,7 +219,7 @@ void UpgradePage::Set_MissionBox(int index) {
                                 Localization::getString("unit_Mission_Text") + std::to_string(index + 1));
     const int value = table.Get_Mission_Count(item, level, index);
     const int counter = std::max(0, Info::My::Singleton().Get_Mission_Count(row, index));
-    if (value < 0) {
+    if (value < 0 || level >= Data::GlobalDefine::Data_Define::MaxLevelOfItemType(item)) {
         // The top level has no missions left.
         view::SetText(mb.text, Localization::getString("Item_MaxLevel"));
         view::SetText(mb.count, "");
@@ -209,18 +230,17 @@ void UpgradePage::Set_MissionBox(int index) {
     const int textNumber = index + 1 + 3 * row;
     const std::string textKey = "Mission_Box_Text" + std::to_string(textNumber);
     std::string text;
-    if (item == Data::ItemType::AutoGrill) {
-        text = Localization::getStringFormat(textKey, Format::Thousands(value));
-    } else if (item == Data::ItemType::Oil && index == 0) {
+    if (item == Data::ItemType::Oil && index == 0) {
         const std::string guestKey =
             "guest_" + std::to_string(std::max(0, table.Get_Mission_Type(item, level, 0)));
         text = Localization::getStringFormat(textKey, Localization::getString(guestKey),
                                              Format::Thousands(value));
     } else {
-        text = Localization::getStringFormat(textKey, value);
+        text = Format::Composite(Localization::getStringCount(textKey, value), {Format::Thousands(value)});
     }
-    view::SetText(mb.text, "Lv " + std::to_string(level + 1) + " " + text);
-    view::SetText(mb.count, Format::N0(counter) + " / " + Format::N0(value));
+    view::SetText(mb.text, "Lv." + std::to_string(level + 1) + " " + text);
+    // Counted past the goal, a mission still reads as done: "3 / 3", not "5 / 3".
+    view::SetText(mb.count, Format::N0(std::min(counter, value)) + " / " + Format::N0(value));
     view::SetActive(mb.clear, counter >= value);
 }
 
@@ -250,6 +270,7 @@ void UpgradePage::OnClick_Upgrade_Item(int index) {
             view::SetActive(confirm_, true);
             view::SetActive(popupMessageBox_, false);
             HoldBackKey();
+            HoldLobby(confirm_);
         }
     }
     Draw_Item_Info();
@@ -266,6 +287,13 @@ void UpgradePage::Set_Popup() {
     view::SetText(popRequire_, RequireText(o));
     view::SetText(popCost_, CostText(o));
     if (popUnit_) popUnit_->SetSprite(UnitIconPath(o));
+    // At the top level, or while the kitchen is too small for the next one, the
+    // button shows it cannot buy; a lack of coins or rubies still says why on a tap.
+    const bool blocked = o.atMax || Info::Chef_Save_Item::Singleton().kitchen_Level < o.require;
+    if (popButton_) popButton_->SetInteractable(true);  // the normal look first, then its sprite
+    if (popButtonImage_)
+        popButtonImage_->SetSprite(blocked ? "Texture/UI/btn_disabled" : "Texture/UI/btn_green");
+    if (popButton_) popButton_->SetInteractable(!blocked);
 }
 
 void UpgradePage::OnClick_Upgrade() {
@@ -282,6 +310,7 @@ void UpgradePage::OnClick_Close() {
     sel_Item_Type = -1;
     view::SetActive(confirm_, false);
     ReleaseBackKey();
+    ReleaseLobby(confirm_);
     // As when a popup closes over the lobby: the quest line, the notices and the
     // other pages show what the purchases changed.
     if (Lobby* lobby = Lobby::Singleton())

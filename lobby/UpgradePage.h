@@ -11,6 +11,7 @@
 #include "platform/engine/Routine.h"
 
 namespace engine {
+class Button;
 class Text;
 class Image;
 class Node;
@@ -25,7 +26,7 @@ public:
     void Start() override;
     void OnDestroy() override;
     void Refresh() override { Draw_Item_Info(); }
-    bool HasNotice() override { return upgrades::AnyAffordable(); }
+    bool HasNotice() override { return upgrades::AnyMissionItemReady(); }
 
     // The item type shown by box `box` of tab `tab`; -1 for an empty place.
     static int ItemOf(int tab, int box);
@@ -54,7 +55,7 @@ private:
         engine::Node *node = nullptr, *selected = nullptr;
         engine::Image *icon = nullptr, *button = nullptr, *unit = nullptr;
         engine::Text *name = nullptr, *desc = nullptr, *stat = nullptr, *require = nullptr, *next = nullptr,
-                     *cost = nullptr;
+                     *cost = nullptr, *when = nullptr;
     };
     struct MissionBox {
         engine::Text *title = nullptr, *text = nullptr, *count = nullptr;
@@ -74,6 +75,7 @@ private:
     engine::Text *messageText_ = nullptr, *popupMessageText_ = nullptr;
     engine::Text *popName_ = nullptr, *popTip_ = nullptr, *popStat_ = nullptr, *popRequire_ = nullptr,
                  *popCost_ = nullptr;
-    engine::Image *popIcon_ = nullptr, *popUnit_ = nullptr;
+    engine::Image *popIcon_ = nullptr, *popUnit_ = nullptr, *popButtonImage_ = nullptr;
+    engine::Button* popButton_ = nullptr;
     engine::RoutineHandle messageRoutine_{}, popupRoutine_{};
 };

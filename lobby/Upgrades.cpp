@@ -154,6 +154,13 @@ Offer OfferFor(int itemType) {
         }
     }
     o.atMax = o.level >= o.maxLevel;
+    if (itemType == Data::ItemType::Storage) {
+        // What a tray holds in the shift, as its counter there shows it.
+        const int base = Data::GlobalDefine::Data_Define::tray_BaseCapacity;
+        o.stat1 += base;
+        o.nextStat1 += base;
+        if (o.gainStat > 0) o.gainStat += base;
+    }
     return o;
 }
 
@@ -216,6 +223,26 @@ std::string Buy(int itemType) {
 bool AnyAffordable() {
     for (int t = 0; t < kItemTypes; ++t)
         if (Refusal(OfferFor(t)).empty()) return true;
+    return false;
+}
+
+bool MissionItemReady(int itemType) {
+    if (itemType < kMissionBase || itemType >= kItemTypes) return false;
+    const int level = *LevelField(itemType);
+    const bool top = level >= Define::MaxLevelOfItemType(itemType);
+    constexpr int kTopGoal = 1000000;
+    const auto& table = Data::Mission_Item_Data::Singleton();
+    for (int m = 0; m < 3; ++m) {
+        const int goal = top ? kTopGoal : table.Get_Mission_Count(itemType, level, m);
+        if (goal < 0 || Info::My::Singleton().Get_Mission_Count(itemType - kMissionBase, m) < goal)
+            return false;
+    }
+    return true;
+}
+
+bool AnyMissionItemReady() {
+    for (int t = kMissionBase; t < kItemTypes; ++t)
+        if (MissionItemReady(t)) return true;
     return false;
 }
 

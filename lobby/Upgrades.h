@@ -56,8 +56,14 @@ std::string Refusal(const Offer& offer);
 // and answers the refusal's message key.
 std::string Buy(int itemType);
 
-// Whether any upgrade could be bought right now (the lobby tab's dot).
+// Whether any upgrade could be bought right now.
 bool AnyAffordable();
+
+// The upgrade tab's dot: a mission item (auto grill, full steak, oil) whose three
+// missions are all done. At an item's top level there is nothing more to earn, so its
+// goals stand at a million each and the dot stays off for it.
+bool MissionItemReady(int itemType);
+bool AnyMissionItemReady();
 
 // The box's numbers line: "6 pcs → 7 pcs" (the next level's stat after the arrow);
 // for the meat, buy and sell price; at the top level just the current stat.

@@ -345,12 +345,21 @@ std::string Value(const Arg& v, std::string_view format) {
     return Plain(v, c);
 }
 
-std::string ThousandsOrZero(double v) { return v == 0 ? std::string("0") : Thousands(v); }
+std::string ThousandsOrZero(double v) { return v == 0 ? std::string("0") : Value(Arg(v), "#,###"); }
+
+std::string Clock(int64_t seconds) {
+    const long long s = std::max<long long>(0, seconds);
+    char buf[32];
+    if (s >= 3600)
+        std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+    else
+        std::snprintf(buf, sizeof buf, "%lld:%02lld", s / 60, s % 60);
+    return buf;
+}
 
 std::string ShiftClock(double seconds) {
-    std::string s = Custom(Arg(seconds), "00.00", CurrentCulture(), true);
-    std::replace(s.begin(), s.end(), '.', ':');
-    return s;
+    if (!(seconds > 0)) return Clock(0);
+    return Clock(static_cast<int64_t>(std::ceil(std::min(seconds, 1e12) - 1e-6)));
 }
 
 std::string Composite(std::string_view pattern, const std::vector<Arg>& args) {
@@ -411,7 +420,10 @@ std::string Composite(std::string_view pattern, const std::vector<Arg>& args) {
             i = close + 1;
             continue;
         }
-        std::string text = Value(args[index], fmt);
+        // A whole number a text writes plainly is an amount a player reads: grouped as
+        // every counter is ("4,000 coins", German "4.000 Münzen").
+        const bool plainInt = fmt.empty() && args[index].kind == Arg::Kind::Int;
+        std::string text = plainInt ? Value(args[index], "N0") : Value(args[index], fmt);
         // Alignment pads by characters as a player sees them, not by bytes.
         size_t width = 0;
         for (unsigned char b : text)

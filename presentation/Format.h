@@ -55,7 +55,8 @@ void SetCulture(Culture c);
 // format writes the value plainly. A text argument is written as it is.
 std::string Value(const Arg& v, std::string_view format);
 
-// Composite formatting: "{index[,alignment][:format]}" items filled from `args`,
+// Composite formatting: "{index[,alignment][:format]}" items filled from `args` (a
+// whole number without a format is written with the culture's thousands separators),
 // "{{" and "}}" for braces. An item whose index has no argument, or a brace that
 // does not close, is kept as written (and logged once) so a damaged string table
 // shows a visible mistake instead of stopping the game.
@@ -65,14 +66,15 @@ std::string Composite(std::string_view pattern, const std::vector<Arg>& args);
 inline std::string N0(double v) { return Value(Arg(v), "N0"); }
 inline std::string N0(int64_t v) { return Value(Arg(static_cast<long long>(v)), "N0"); }
 inline std::string N0(int v) { return Value(Arg(v), "N0"); }
-// "{0:#,###}": empty for 0.
-inline std::string Thousands(double v) { return Value(Arg(v), "#,###"); }
-inline std::string Thousands(int64_t v) { return Value(Arg(static_cast<long long>(v)), "#,###"); }
-inline std::string Thousands(int v) { return Value(Arg(v), "#,###"); }
-// "{0:#,###}" but "0" for 0 (the lobby's amounts, Get Thousand Comma Text).
+// "{0:#,###}", but "0" for 0: a player reads an empty place as a missing number.
 std::string ThousandsOrZero(double v);
-// The shift clock: at least two integer digits and two decimals, written with a ':'
-// (65.3 s -> "65:30"). The separator is always ':' whatever the culture.
+inline std::string Thousands(double v) { return ThousandsOrZero(v); }
+inline std::string Thousands(int64_t v) { return ThousandsOrZero(static_cast<double>(v)); }
+inline std::string Thousands(int v) { return ThousandsOrZero(v); }
+// A span of time as every clock of the game writes it: minutes and seconds "m:ss"
+// (4:05), from an hour on "h:mm:ss" (1:02:03); below zero counts as 0:00.
+std::string Clock(int64_t seconds);
+// The shift clock: the seconds left, rounded up so it reads 0:00 only at the end.
 std::string ShiftClock(double seconds);
 
 }  // namespace Format

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "presentation/Format.h"
 
 namespace {
 
@@ -139,6 +140,12 @@ void Localization::LoadFromText(std::string_view name, std::string_view text) {
     fileName = name;
     // The renderer draws each of the CJK languages in its own face.
     if (auto* w = engine::World::CurrentOrNull()) w->textLanguage = TextLanguageOf(name);
+    // Numbers are written as the language writes them, so a counter and the sentence
+    // beside it agree (German "10.000" in both, whatever the system's locale).
+    static constexpr std::array<std::string_view, kLanguageCount> kLocales = {
+        "en_US", "ja_JP", "ko_KR", "zh_TW", "zh_CN", "id_ID", "de_DE", "es_ES"};
+    for (size_t i = 0; i < kFileNames.size(); ++i)
+        if (kFileNames[i] == name) Format::SetCulture(Format::Culture::FromLocale(kLocales[i]));
     triedEmpty_.clear();
     ++revision_;
 }
@@ -170,6 +177,14 @@ std::string Localization::getString(std::string_view key) {
     if (key.empty()) return {};
     if (!engine::World::CurrentOrNull()) return std::string(key);
     return Singleton().Get(key);
+}
+
+std::string Localization::getStringCount(std::string_view key, long long count) {
+    if (count == 1 && engine::World::CurrentOrNull()) {
+        const std::string one = std::string(key) + "_One";
+        if (Singleton().Has(one)) return Singleton().Get(one);
+    }
+    return getString(key);
 }
 
 std::string Localization::getStringFormat(std::string_view key, const std::vector<Format::Arg>& args) {

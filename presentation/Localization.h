@@ -39,6 +39,10 @@ public:
         return getStringFormat(key, std::vector<Format::Arg>{Format::Arg(args)...});
     }
 
+    // The text of `key` for a count: "<key>_One" when the count is 1 and the table has
+    // that form (the singular: "Get {0} full steak"), else `key`.
+    static std::string getStringCount(std::string_view key, long long count);
+
     // Instance lookups (the statics above go through the current world's table).
     std::string Get(std::string_view key);
     bool Has(std::string_view key) const { return languageDic.find(key) != languageDic.end(); }

@@ -69,6 +69,13 @@ void ForEachField(Record& r, F&& f) {
     f("temple_Open_Step", r.temple_Open_Step);
     f("isTemple_Open", r.isTemple_Open);
     f("today_Time", r.today_Time);
+    f("history_Served", r.history_Served);
+    f("history_Lost", r.history_Lost);
+    f("history_Takings", r.history_Takings);
+    f("history_BestSale", r.history_BestSale);
+    f("history_Burnt", r.history_Burnt);
+    f("history_Count", r.history_Count);
+    f("history_Best", r.history_Best);
 }
 
 // Every field above is written by every release so far: a stored record that lacks one
@@ -176,7 +183,7 @@ Chef_Save_Item& Chef_Save_Item::Singleton() { return engine::World::Current().Si
 
 std::string Chef_Save_Item::ToJson() const {
     std::string out;
-    out.reserve(1024);
+    out.reserve(4096);
     out += '{';
     bool first = true;
     ForEachField(*this, [&](const char* name, const auto& v) {
@@ -419,6 +426,13 @@ std::string Chef_Save_Item::KeepValuesInRange() {
     c.Int("quest_Current_Count", quest_Current_Count, 0);
     c.Int("temple_Open_Step", temple_Open_Step, 0, 20);
     c.Int("isTemple_Open", isTemple_Open, 0, 1);
+    c.Ints("history_Served", history_Served, 0);
+    c.Ints("history_Lost", history_Lost, 0);
+    c.Ints("history_Takings", history_Takings, 0);
+    c.Ints("history_BestSale", history_BestSale, 0);
+    c.Ints("history_Burnt", history_Burnt, 0);
+    c.Int("history_Count", history_Count, 0);
+    c.Ints("history_Best", history_Best, 0);
 
     c.Time("save_Temple_Open_Time", save_Temple_Open_Time);
     c.Time("first_Time", first_Time);

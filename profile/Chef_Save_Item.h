@@ -75,6 +75,15 @@ public:
     int temple_Open_Step = 0;
     int isTemple_Open = 0;
     std::string today_Time;
+    // The player's own history (profile/ShiftHistory.h): the last 50 shifts' figures,
+    // oldest first, the shifts recorded in all, and the best of each figure.
+    std::array<int, 50> history_Served{};
+    std::array<int, 50> history_Lost{};
+    std::array<int, 50> history_Takings{};
+    std::array<int, 50> history_BestSale{};
+    std::array<int, 50> history_Burnt{};
+    int history_Count = 0;
+    std::array<int, 5> history_Best{};  // served, lost, takings, best sale, burnt
 
     // ---- operations ----
     // The record changed: it is written with the world's next commit (the end of this

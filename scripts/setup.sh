@@ -9,7 +9,7 @@ PACKAGES=(
   libssl-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libdbus-1-dev dbus-daemon
-  xvfb xauth xdotool desktop-file-utils appstream dpkg sox clang libclang-rt-dev clang-format clang-tidy python3 valgrind
+  xvfb xauth xdotool openbox desktop-file-utils appstream dpkg lintian sox clang libclang-rt-dev clang-format clang-tidy python3 valgrind gnuplot-nox
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -51,8 +51,14 @@ bool ConstructionRunning() { return !AllBuilt() && Save().isTemple_Open == 1; }
 
 bool ConstructionReady() {
     if (!ConstructionRunning()) return false;
+    // Once seen complete it stays complete, even if the clock is then set back.
+    auto& seen = Temple_Buff_System::Singleton().readyUnit;
+    if (seen == NextUnit()) return true;
     const auto* row = Row(NextUnit());
-    return row && TimerDone(Info::My::Singleton().Temple_Open_Time(), row->build_Time, Info::UtcNow());
+    const bool done =
+        row && TimerDone(Info::My::Singleton().Temple_Open_Time(), row->build_Time, Info::UtcNow());
+    if (done) seen = NextUnit();
+    return done;
 }
 
 Outcome StartConstruction() {
@@ -70,7 +76,7 @@ Outcome StartConstruction() {
 }
 
 int ConstructionFinishPrice() {
-    if (!ConstructionRunning()) return 0;
+    if (!ConstructionRunning() || ConstructionReady()) return 0;
     const auto* row = Row(NextUnit());
     return row ? FinishPrice(Info::My::Singleton().Temple_Open_Time(), row->build_Time, Info::UtcNow()) : 0;
 }
@@ -269,14 +275,21 @@ void LowerBox(Offer& o, int box) {
     offered = std::max(0, offered - BoxStep(o.tab, box));
 }
 
-void BookOffering(const Offer& o, int result) {
+bool OfferCovered(const Offer& o) {
+    const auto& s = Save();
+    const bool currency = o.tab == 1 ? o.ruby <= s.save_Ruby : o.money <= s.save_Money;
+    return currency && o.meat <= s.meat_SaveCount && o.scraper <= s.scraper_Count &&
+           o.breakTime <= s.breakTime_Count && o.fullSteak <= s.fullSteak_Count;
+}
+
+bool BookOffering(const Offer& o, int result) {
+    // An offer laid down before the stock fell elsewhere is refused whole: the draw
+    // was made for what it offered.
+    if (!OfferCovered(o)) return false;
     auto& s = Save();
-    // An offer laid down before the stock changed elsewhere takes at most what is there.
-    const int meat = std::min(o.meat, s.meat_SaveCount), scraper = std::min(o.scraper, s.scraper_Count),
-              breakTime = std::min(o.breakTime, s.breakTime_Count),
-              fullSteak = std::min(o.fullSteak, s.fullSteak_Count);
+    const int meat = o.meat, scraper = o.scraper, breakTime = o.breakTime, fullSteak = o.fullSteak;
     if (o.tab == 1) {
-        const int ruby = std::min(o.ruby, s.save_Ruby);
+        const int ruby = o.ruby;
         s.save_Ruby -= ruby;
         s.save_Money = AddCount(s.save_Money, result);
         quest::Offering(3, ruby);
@@ -285,7 +298,7 @@ void BookOffering(const Offer& o, int result) {
         quest::Mission(ruby, 9, 0);
         quest::UseRuby(ruby);
     } else {
-        const int money = std::min(o.money, s.save_Money);
+        const int money = o.money;
         s.save_Money -= money;
         s.save_Ruby = AddCount(s.save_Ruby, result);
         quest::Offering(1, money);
@@ -306,6 +319,7 @@ void BookOffering(const Offer& o, int result) {
     quest::Offering(6, fullSteak);
     quest::Mission(fullSteak, 10, 2);
     s.MarkChanged();
+    return true;
 }
 
 }  // namespace temple

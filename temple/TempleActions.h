@@ -59,7 +59,10 @@ int& BoxField(Offer& offer, int box);
 // Raises a box by one step; false (nothing changes) when the stock cannot give it.
 bool RaiseBox(Offer& offer, int box);
 void LowerBox(Offer& offer, int box);
-// Books a drawn result: takes the offer from the stock and pays `result`.
-void BookOffering(const Offer& offer, int result);
+// Whether the stock still holds everything the offer lays down.
+bool OfferCovered(const Offer& offer);
+// Books a drawn result: takes the offer from the stock and pays `result`, in one save.
+// Refused (false, nothing changes) when the stock no longer covers the offer.
+bool BookOffering(const Offer& offer, int result);
 
 }  // namespace temple

@@ -118,6 +118,9 @@ void TemplePage::OnDestroy() {
 }
 
 void TemplePage::HoldBackKey() {
+    // The screens sit over the temple view; the whole lobby waits for them.
+    for (engine::Node* screen : {buildView_, lvView_, offerView_})
+        if (screen && screen->activeSelf()) HoldLobby(screen);
     if (escapeIndex_ >= 0) return;
     auto& input = InputManager::Singleton();
     escapeIndex_ = static_cast<int>(input.escapeStack.size());
@@ -125,6 +128,7 @@ void TemplePage::HoldBackKey() {
 }
 
 void TemplePage::ReleaseBackKey() {
+    for (engine::Node* screen : {buildView_, lvView_, offerView_}) ReleaseLobby(screen);
     if (escapeIndex_ < 0) return;
     // The scene change clears the stack; only take out what is still ours.
     auto& stack = InputManager::Singleton().escapeStack;
@@ -309,10 +313,10 @@ void TemplePage::DrawBuildView() {
     const auto* row = Data::Temple_Data::Singleton().GetData(step);
     if (!row) return;
     SetSprite(view::ImageOf(buildView_, "temple_Icon"), UnitSprite(step));
-    view::SetText(view::TextOf(buildView_, "temple_Name"), "Lv 1 : " + L("Tem_Name_" + std::to_string(step)));
+    view::SetText(view::TextOf(buildView_, "temple_Name"), L("Tem_Name_" + std::to_string(step)) + " Lv.1");
     view::SetText(view::TextOf(buildView_, "temple_Tip"), BuildTip(step));
     view::SetText(view::TextOf(buildView_, "temple_Build_Time"),
-                  std::to_string(row->build_Time) + " " + L("Time_Minute"));
+                  Format::Clock(std::int64_t{row->build_Time} * 60));
     view::SetText(view::TextOf(buildView_, "temple_Cost"), Num(row->open_Cost));
     SetSprite(view::ImageOf(buildView_, "temple_Cost_Icon"), CurrencyIcon(row->unit));
 }
@@ -347,8 +351,8 @@ void TemplePage::OnClick_Guage_Build() {
     // The finish-now confirmation is the level screen's one, shown over the page.
     gaugeConfirm_ = true;
     confirmUnit_ = -1;
-    HoldBackKey();
     view::SetActive(lvView_, true);
+    HoldBackKey();
     view::SetActive(view::Child(lvView_, "list"), false);
     view::SetActive(confirm_, true);
     view::SetText(view::TextOf(confirm_, "question"), L("Tem_Finish_Now"));
@@ -396,6 +400,8 @@ void TemplePage::OnClick_Lv_Tab(int tab) {
 void TemplePage::DrawLvView() {
     const bool confirming = confirm_ && confirm_->activeSelf();
     view::SetActive(view::Child(lvView_, "list"), !confirming);
+    // The question has its own answer ("Cancel"): no second way out beside it.
+    view::SetActive(view::Child(lvView_, "close_Button"), !confirming);
     for (int t = 0; t < 4; ++t) {
         view::SetActive(view::Child(lvView_, "tab_" + std::to_string(t)), !gaugeConfirm_);
         view::SetActive(view::Child(lvView_, "tab_" + std::to_string(t) + "/selected"), t == lvTab);
@@ -414,10 +420,10 @@ void TemplePage::DrawLvView() {
         if (!box) continue;
         SetSprite(view::ImageOf(box, "icon"), UnitSprite(u.index));
         view::SetText(view::TextOf(box, "name"),
-                      "Lv : " + std::to_string(u.temple_Lv) + " " + L("Tem_Name_" + std::to_string(u.index)));
+                      L("Tem_Name_" + std::to_string(u.index)) + " Lv." + std::to_string(u.temple_Lv));
         view::SetText(view::TextOf(box, "stat1"),
-                      L("Tem_Stat_0") + " : + " + std::to_string(u.lv_Plus_Time) + L("Time_Second") +
-                          "  >  " + std::to_string(u.lv_Plus_Time + u.plus_Time) + L("Time_Second"));
+                      L("Tem_Stat_0") + " : + " + std::to_string(u.lv_Plus_Time) + " " + L("Time_Second") +
+                          "  >  " + std::to_string(u.lv_Plus_Time + u.plus_Time) + " " + L("Time_Second"));
         const bool rewards = u.stat >= 1 && u.stat <= 3;
         view::SetText(view::TextOf(box, "stat2"),
                       rewards ? L("Tem_Stat_" + std::to_string(u.stat)) + " : + " +
@@ -426,13 +432,17 @@ void TemplePage::DrawLvView() {
                               : "");
         engine::Text* title = view::TextOf(box, "button/title");
         auto* button = view::ImageOf(box, "button");
+        // A finished level is collected for nothing: no price beside "Collect".
+        const bool ready = u.is_LvUp != 0 && u.rest_Time <= 0;
+        view::SetActive(view::Child(box, "button/unit"), !ready);
+        view::SetActive(view::Child(box, "button/cost"), !ready);
         if (u.is_LvUp == 0) {
             SetSprite(button, "Texture/UI/btn_green");
             view::SetText(title, L("Tem_Lv_Up_1"));
             SetSprite(view::ImageOf(box, "button/unit"), CurrencyIcon(u.unit));
             view::SetText(view::TextOf(box, "button/cost"), Num(u.lv_Up_Cost));
             view::SetText(view::TextOf(box, "time"),
-                          L("Tem_Build_Time") + " " + std::to_string(u.lv_LvUp_Time) + L("Time_Minute"));
+                          L("Tem_Build_Time") + " " + Format::Clock(std::int64_t{u.lv_LvUp_Time} * 60));
         } else if (u.rest_Time > 0) {
             SetSprite(button, "Texture/UI/btn_orange");
             view::SetText(title, L("Tem_Lv_Up_3"));
@@ -440,14 +450,11 @@ void TemplePage::DrawLvView() {
             view::SetText(view::TextOf(box, "button/cost"),
                           Num(static_cast<int>(std::min<long long>(u.rest_Time * 100LL, INT32_MAX))));
             const std::int64_t left = static_cast<std::int64_t>(u.lv_LvUp_Time) * 60 - (now - u.start_Time);
-            view::SetText(view::TextOf(box, "time"),
-                          L("Tem_Build_Time") + " " + LevelTimeText(left) + L("Time_Minute"));
+            view::SetText(view::TextOf(box, "time"), L("Tem_Build_Time") + " " + LevelTimeText(left));
         } else {
             SetSprite(button, "Texture/UI/btn_red");
             view::SetText(title, L("Tem_Lv_Up_2"));
-            SetSprite(view::ImageOf(box, "button/unit"), "Texture/Icon/icon_Ruby");
-            view::SetText(view::TextOf(box, "button/cost"), "0");
-            view::SetText(view::TextOf(box, "time"), L("Tem_Build_Time") + " 0" + L("Time_Minute"));
+            view::SetText(view::TextOf(box, "time"), L("Menu_Complete"));
         }
     }
 }
@@ -558,6 +565,8 @@ void TemplePage::DrawOffer() {
     const bool shown = offerResult >= 0;
     view::SetActive(view::Child(offerView_, "boxes"), !shown);
     view::SetActive(view::Child(offerView_, "result_View"), shown);
+    // A drawn result waits to be collected: no Close that does nothing beside Collect.
+    view::SetActive(view::Child(offerView_, "close_Button"), !shown);
     view::SetActive(view::Child(offerView_, "start_Button"), !shown);
     view::SetActive(view::Child(offerView_, "range"), !shown);
     view::SetActive(view::Child(offerView_, "unit_Icon"), !shown);
@@ -577,15 +586,25 @@ void TemplePage::OnClick_Start_Offering() {
         Message(view::Child(offerView_, "message"), L("Offering_lack_Text"));
         return;
     }
+    // Drawn and booked in one go: the offer leaves the stock as the result is shown,
+    // so nothing spent elsewhere afterwards can be offered twice.
+    const int drawn = world()->random.Range(range.min, std::min(range.max, INT32_MAX - 1) + 1);
+    if (!BookOffering(offer, drawn)) {
+        Play(SoundType::Vrl_Effect_BtnTouch);
+        Message(view::Child(offerView_, "message"), L("Offering_lack_Text"));
+        offer = Offer{.tab = offer.tab};
+        DrawOffer();
+        return;
+    }
     Play(SoundType::Vrl_Effect_offering);
-    offerResult = world()->random.Range(range.min, std::min(range.max, INT32_MAX - 1) + 1);
+    offerResult = drawn;
     DrawOffer();
 }
 
 void TemplePage::OnClick_Reward_Button() {
+    // The result was booked when drawn: collecting puts the offering table back.
     if (offerResult < 0) return;
     Play(SoundType::Vrl_Effect_BtnTouch);
-    BookOffering(offer, offerResult);
     offer = Offer{.tab = offer.tab};
     offerResult = -1;
     DrawOffer();

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "presentation/Format.h"
+
 namespace temple {
 
 std::int64_t WholeMinutes(DateTime from, DateTime to) { return (to - from) / 60; }
@@ -14,7 +16,9 @@ bool TimerDone(DateTime start, int clearMinutes, DateTime now) {
 
 int RemainingMinutes(DateTime start, int clearMinutes, DateTime now) {
     if (TimerDone(start, clearMinutes, now)) return 0;
-    const std::int64_t left = clearMinutes - WholeMinutes(start, now);
+    // A clock set back before the start reads as nothing elapsed, as the gauge shows
+    // it: never more than the whole time is left.
+    const std::int64_t left = clearMinutes - WholeMinutes(start, std::max(start, now));
     return static_cast<int>(std::min<std::int64_t>(left, INT_MAX));
 }
 
@@ -23,28 +27,13 @@ int FinishPrice(DateTime start, int buildMinutes, DateTime now) {
     return static_cast<int>(std::min<std::int64_t>(left * kRubiesPerMinute, INT_MAX));
 }
 
-std::string GaugeTimeText(DateTime start, int buildMinutes, DateTime now, const std::string& minuteWord) {
+std::string GaugeTimeText(DateTime start, int buildMinutes, DateTime now, const std::string& /*minuteWord*/) {
     // A start in the future shows as nothing elapsed rather than a negative time.
     const std::int64_t elapsed = std::max<std::int64_t>(0, now - start);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%02lld.%02lld", static_cast<long long>(elapsed / 60),
-                  static_cast<long long>(elapsed % 60));
-    return std::string(buf) + " " + minuteWord + " / " + std::to_string(buildMinutes) + minuteWord;
+    return Format::Clock(elapsed) + " / " + Format::Clock(std::int64_t{buildMinutes} * 60);
 }
 
-std::string LevelTimeText(std::int64_t s) {
-    char buf[64];
-    const long long m = s / 60, r = s % 60;
-    if (s > 59999)
-        std::snprintf(buf, sizeof buf, "%04lld", m);
-    else if (s > 5999)
-        std::snprintf(buf, sizeof buf, "%03lld.%02lld", m, r);
-    else if (s >= 600)
-        std::snprintf(buf, sizeof buf, "%02lld.%02lld", m, r);
-    else
-        std::snprintf(buf, sizeof buf, "%01lld.%02lld", std::max(0LL, m), std::max(0LL, r));
-    return buf;
-}
+std::string LevelTimeText(std::int64_t s) { return Format::Clock(s); }
 
 OfferRange OfferingRange(const Offer& o, int meatPrice) {
     const std::int64_t items = static_cast<std::int64_t>(o.scraper) * kScraperValue +
@@ -63,7 +52,8 @@ OfferRange OfferingRange(const Offer& o, int meatPrice) {
     return r;
 }
 
-bool RewardReady(DateTime clock, DateTime now) { return WholeMinutes(clock, now) > 1; }
+// More than one minute, counted in seconds: a minute and a second will do.
+bool RewardReady(DateTime clock, DateTime now) { return now - clock > 60; }
 
 int RewardAmount(int rate, DateTime clock, DateTime now) {
     if (!RewardReady(clock, now)) return 0;

@@ -22,7 +22,7 @@ std::int64_t WholeMinutes(DateTime from, DateTime to);
 
 // Minutes left of a timer of `clearMinutes` that started at `start`: 0 once
 // `clearMinutes` × 60 seconds have passed. A start in the future (the clock was
-// moved back) leaves more than the full time, so nothing finishes early.
+// moved back) leaves the full time: nothing finishes early, nothing costs more.
 int RemainingMinutes(DateTime start, int clearMinutes, DateTime now);
 // Whether such a timer has run out.
 bool TimerDone(DateTime start, int clearMinutes, DateTime now);
@@ -56,7 +56,7 @@ OfferRange OfferingRange(const Offer& offer, int meatPrice);
 // than one minute has passed; 0 before (and for a clock in the future). Kept within
 // the range of a saved count instead of wrapping after a long absence.
 int RewardAmount(int ratePerMinute, DateTime clock, DateTime now);
-// Whether a tap on the slot books anything (more than one whole minute on its clock).
+// Whether a tap on the slot books anything (more than one minute on its clock).
 bool RewardReady(DateTime clock, DateTime now);
 // Fill marks (0..11) shown for a waiting amount.
 int FillMarks(int amount);

@@ -71,6 +71,9 @@ bool FontCovers(const std::string& utf8);
 // opens (another copy holds the data folder). Returns when the player closes it; with
 // no display it only logs.
 void ShowMessageBox(const std::string& title, const std::string& text);
+// Brings the open window to the front (restored if minimised). Safe from any thread;
+// nothing happens while no window is open.
+void RequestRaise();
 
 // Draws the icon picture `svgFile` as a size x size PNG at `pngFile` (the build's
 // icon theme sizes). False when it cannot be read or written.

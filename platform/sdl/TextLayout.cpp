@@ -1,5 +1,6 @@
 #include "platform/sdl/TextLayout.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string_view>
@@ -30,6 +31,10 @@ bool BreaksAnywhere(char32_t cp) {
     return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0x9FFF) ||
            (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
            (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
+}
+
+bool Katakana(char32_t cp) {
+    return (cp >= 0x30A1 && cp <= 0x30FA) || (cp >= 0x30FC && cp <= 0x30FF) || (cp >= 0xFF66 && cp <= 0xFF9F);
 }
 
 namespace {
@@ -73,6 +78,7 @@ std::vector<Token> Tokenize(const std::vector<engine::TextSpan>& spans) {
     bool inWord = false;     // the last token is a word that may continue (also into the next span)
     bool glued = false;      // the last token ends with an opening bracket: the next character joins it
     bool eastAsian = false;  // the last token ends with a character that breaks anywhere
+    bool katakana = false;   // the last token ends with katakana: more katakana continues the word
     for (const auto& span : spans) {
         size_t i = 0;
         while (i < span.text.size()) {
@@ -83,25 +89,28 @@ std::vector<Token> Tokenize(const std::vector<engine::TextSpan>& spans) {
             const bool afterWord = !out.empty() && out.back().kind == Token::Word;
             if (cp == U'\n') {
                 out.push_back({Token::Newline, {}, 0});
-                inWord = glued = eastAsian = false;
+                inWord = glued = eastAsian = katakana = false;
             } else if (cp == U' ' || cp == U'\t' || cp == U'\u3000') {
                 Token t{Token::Space, {}, 0};
                 Append(t, cp == U'\t' ? std::string(" ") : bytes, span.color);
                 out.push_back(std::move(t));
-                inWord = glued = eastAsian = false;
+                inWord = glued = eastAsian = katakana = false;
             } else if (BreaksAnywhere(cp)) {
-                if (!(afterWord && (glued || NoLineStart(cp)))) out.push_back({Token::Word, {}, 0});
+                const bool kana = Katakana(cp);
+                if (!(afterWord && (glued || NoLineStart(cp) || (kana && katakana))))
+                    out.push_back({Token::Word, {}, 0});
                 Append(out.back(), bytes, span.color);
                 inWord = false;
                 glued = NoLineEnd(cp);
                 eastAsian = true;
+                katakana = kana;
             } else {
                 // A full stop or "!" after East Asian text stays on its line too.
                 const bool joins = afterWord && (glued || (eastAsian && LatinCloser(cp)));
                 if (!inWord && !joins) out.push_back({Token::Word, {}, 0});
                 Append(out.back(), bytes, span.color);
                 inWord = true;
-                glued = eastAsian = false;
+                glued = eastAsian = katakana = false;
             }
         }
     }
@@ -155,12 +164,29 @@ std::vector<LayoutLine> BreakLines(const std::vector<engine::TextSpan>& spans, i
     std::deque<Token> cutStore;  // pieces of cut words; a deque keeps their addresses
     int x = 0;
     bool wrapped = false;  // the current line began because the previous one was full
+    // The line as drawn: a line is shaped whole, and the widths of its tokens measured
+    // one by one can add up to less than that (rounded advances, kerning). Near the
+    // edge the whole line is measured, so a line of many short tokens (Hangul, kanji)
+    // never runs past its box.
+    std::string lineText;
     auto newLine = [&](bool byWrap) {
         auto& line = lines.back();
         while (!line.empty() && line.back()->kind == Token::Space) line.pop_back();
         lines.emplace_back();
         x = 0;
+        lineText.clear();
         wrapped = byWrap;
+    };
+    auto overflows = [&](const Token& t) {
+        if (x + t.width <= maxWidth - maxWidth / 16) return false;
+        std::string whole = lineText;
+        for (const auto& p : t.parts) whole += p.text;
+        return std::max(x + t.width, measure(whole)) > maxWidth;
+    };
+    auto add = [&](const Token* t) {
+        lines.back().push_back(t);
+        x += t->width;
+        for (const auto& p : t->parts) lineText += p.text;
     };
     for (const auto& t : tokens) {
         if (t.kind == Token::Newline) {
@@ -169,20 +195,18 @@ std::vector<LayoutLine> BreakLines(const std::vector<engine::TextSpan>& spans, i
         }
         if (maxWidth > 0) {
             if (t.kind == Token::Space && wrapped && lines.back().empty()) continue;
-            if (x + t.width > maxWidth && !lines.back().empty() && t.kind != Token::Space) newLine(true);
+            if (!lines.back().empty() && t.kind != Token::Space && overflows(t)) newLine(true);
             if (t.kind == Token::Word && t.width > maxWidth && lines.back().empty()) {
                 auto pieces = CutWord(t, maxWidth, measure);
                 for (size_t k = 0; k < pieces.size(); ++k) {
                     if (k > 0) newLine(true);
                     cutStore.push_back(std::move(pieces[k]));
-                    lines.back().push_back(&cutStore.back());
-                    x += cutStore.back().width;
+                    add(&cutStore.back());
                 }
                 continue;
             }
         }
-        lines.back().push_back(&t);
-        x += t.width;
+        add(&t);
     }
     while (!lines.back().empty() && lines.back().back()->kind == Token::Space && maxWidth > 0)
         lines.back().pop_back();

@@ -44,6 +44,45 @@ float FittedFontSize(TextMeasurer& m, const engine::DrawCommand& c, engine::Vec2
     return c.fitFloor;
 }
 
+namespace {
+// Letters that make up one word with their neighbours of the same kind.
+enum class WordKind { None, Latin, Katakana };
+WordKind KindOf(char32_t cp) {
+    if ((cp >= U'0' && cp <= U'9') || (cp >= U'A' && cp <= U'Z') || (cp >= U'a' && cp <= U'z') ||
+        (cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7) || (cp >= 0x370 && cp <= 0x4FF))
+        return WordKind::Latin;
+    return Katakana(cp) ? WordKind::Katakana : WordKind::None;
+}
+char32_t LastCodePoint(const std::string& s) {
+    size_t i = s.size();
+    while (i > 0 && (static_cast<unsigned char>(s[i - 1]) & 0xC0) == 0x80) --i;
+    if (i > 0) --i;
+    return i < s.size() ? NextCodePoint(s, i) : 0;
+}
+}  // namespace
+
+bool WordBrokenAcrossLines(const std::vector<engine::TextSpan>& spans, const std::vector<LayoutLine>& lines) {
+    std::string all;
+    for (const auto& s : spans) all += s.text;
+    // The lines are the text in order, less the spaces and line ends where they broke:
+    // a line that goes on at once where the last stopped was broken inside a run.
+    size_t at = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        std::string text;
+        for (const auto& p : lines[k].pieces) text += p.text;
+        size_t found = all.find(text, at);
+        if (found == std::string::npos) return false;  // not laid out from this text
+        at = found + text.size();
+        if (k + 1 == lines.size() || text.empty() || at >= all.size()) continue;
+        char c = all[at];
+        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') continue;
+        size_t next = at;
+        WordKind before = KindOf(LastCodePoint(text)), after = KindOf(NextCodePoint(all, next));
+        if (before != WordKind::None && before == after) return true;
+    }
+    return false;
+}
+
 TextMeasurer::TextMeasurer() {
     const FaceInfo& info = TextFace();
     if (info.file.empty() || !InitTtf()) return;
@@ -86,30 +125,7 @@ TextExtent TextMeasurer::Measure(const engine::DrawCommand& c, engine::Vec2 sf) 
     e.lines = static_cast<int>(lines.size());
     int skip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * c.lineSpacing)));
     e.height = (e.lines - 1) * skip + e.pixels.px;
-    if (e.pixels.wrapPx > 0) {
-        // A word that runs past the line is cut where it must be: the line fits, the
-        // word does not read.
-        std::string all;
-        for (const auto& s : c.spans) all += s.text;
-        std::string word;
-        bool breaksAnywhere = false;
-        auto endWord = [&] {
-            if (!word.empty() && !breaksAnywhere && measure(word) > e.pixels.wrapPx) e.wordCut = true;
-            word.clear();
-            breaksAnywhere = false;
-        };
-        for (size_t i = 0; i < all.size();) {
-            size_t start = i;
-            char32_t cp = NextCodePoint(all, i);
-            if (cp == U' ' || cp == U'\n' || cp == U'\t') {
-                endWord();
-                continue;
-            }
-            breaksAnywhere |= BreaksAnywhere(cp);
-            word.append(all, start, i - start);
-        }
-        endWord();
-    }
+    if (e.pixels.wrapPx > 0) e.wordCut = WordBrokenAcrossLines(c.spans, lines);
     return e;
 }
 

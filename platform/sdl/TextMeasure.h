@@ -4,7 +4,10 @@
 // measures every text of every screen with it.
 #include <SDL_ttf.h>
 
+#include <vector>
+
 #include "platform/engine/Render.h"
+#include "platform/sdl/TextLayout.h"
 
 namespace sdlbackend {
 
@@ -25,7 +28,9 @@ struct TextExtent {
     // em for the last, since the face's full height holds accent room no text uses.
     int lines = 0;
     int height = 0;
-    bool wordCut = false;  // a word wider than the line was cut in two
+    // A line ends inside a word: a Latin word or a katakana word was cut in two
+    // (because it is longer than the line).
+    bool wordCut = false;
 };
 
 class TextMeasurer;
@@ -38,6 +43,10 @@ bool FitsBox(const engine::DrawCommand& c, const TextExtent& e, engine::Vec2 sca
 // (fitFloor > 0) the largest of a few steps down to the design's that fits its box
 // in no more lines than at the design's size.
 float FittedFontSize(TextMeasurer& m, const engine::DrawCommand& c, engine::Vec2 scale);
+
+// Whether a line of `lines` (laid out from `spans`) ends inside a Latin or katakana
+// word, so the word reads in two pieces.
+bool WordBrokenAcrossLines(const std::vector<engine::TextSpan>& spans, const std::vector<LayoutLine>& lines);
 
 class TextMeasurer {
 public:

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -230,6 +231,10 @@ private:
 
 bool g_keepAwake = false;
 bool g_windowOpen = false;
+// A second start asked for the window (RequestRaise, from another thread): an event
+// of our own type wakes the window's loop, which brings it forward.
+std::atomic<Uint32> g_raiseEvent{0};
+std::atomic<bool> g_raiseReady{false};
 
 void ApplyKeepAwake() {
     if (!g_windowOpen) return;
@@ -446,6 +451,13 @@ void DesktopPlatform::SetKeepAwake(bool on) {
 
 // ---------------------------------------------------------------------------
 
+void RequestRaise() {
+    if (!g_raiseReady) return;
+    SDL_Event e{};
+    e.type = g_raiseEvent;
+    SDL_PushEvent(&e);
+}
+
 int RunWindowed(engine::World& world, const WindowOptions& o) {
     bool chosen = o.softwareRenderer || SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     // No GPU device at all (a server, a virtual display): OpenGL would only be a CPU
@@ -476,14 +488,22 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
     }
     settings.width = size.w;
     settings.height = size.h;
+    // The place is always asked for in numbers (centred on the usable area the first
+    // time), so where the window manager puts it teaches where to ask next time.
     int posX = SDL_WINDOWPOS_CENTERED, posY = SDL_WINDOWPOS_CENTERED;
     if (settings.hasPosition && PositionOnADisplay(settings.x, settings.y, size)) {
         posX = settings.x;
         posY = settings.y;
+    } else if (usable.w > 0 && usable.h > 0) {
+        posX = usable.x + (usable.w - size.w) / 2;
+        posY = usable.y + (usable.h - size.h) / 2;
     }
+    PlaceRequest place;
+    if (posX != static_cast<int>(SDL_WINDOWPOS_CENTERED)) place.Asked(posX, posY);
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (settings.maximized && !settings.fullscreen) flags |= SDL_WINDOW_MAXIMIZED;
     SDL_Window* window = SDL_CreateWindow(o.title.c_str(), posX, posY, size.w, size.h, flags);
     if (!window) {
         engine::Log::Error(std::string("window: cannot open: ") + SDL_GetError());
@@ -531,6 +551,11 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
 
     g_windowOpen = true;
     ApplyKeepAwake();
+    if (g_raiseEvent == 0) {
+        const Uint32 type = SDL_RegisterEvents(1);
+        if (type != static_cast<Uint32>(-1)) g_raiseEvent = type;
+    }
+    g_raiseReady = g_raiseEvent != 0;
     auto windowRenderer = std::make_shared<WindowRenderer>(sdlRenderer, SDL_GetWindowPixelFormat(window));
     auto previousRenderer = world.services().renderer;
     world.SetRenderer(windowRenderer);
@@ -557,6 +582,7 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
     // The size and place are written when they change (a moment after the last
     // change, so a drag across the screen is one write), not only on a clean exit.
     auto settingsChanged = Clock::time_point{};
+    auto settleAt = Clock::time_point{};
     auto saveSettings = [&] {
         SaveWindowSettings(settingsDir, settings);
         settingsChanged = Clock::time_point{};
@@ -569,6 +595,9 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
         SDL_GetWindowPosition(window, &x, &y);
         SDL_GetWindowSize(window, &w, &h);
         if (w <= 0 || h <= 0) return;
+        place.Landed(x, y);
+        x = place.StoreX(x);
+        y = place.StoreY(y);
         if (settings.hasPosition && settings.x == x && settings.y == y && settings.width == w &&
             settings.height == h)
             return;
@@ -591,6 +620,14 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
     // stop signal, which SDL also turns into a quit, never does.
     bool closePressed = false;
     auto handle = [&](const SDL_Event& e) {
+        if (g_raiseEvent != 0 && e.type == g_raiseEvent) {
+            engine::Log::Info("window: a second start asked for the window; bringing it forward");
+            if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window);
+            SDL_ShowWindow(window);
+            SDL_RaiseWindow(window);
+            windowRenderer->Invalidate();
+            return;
+        }
         switch (e.type) {
             case SDL_QUIT:
                 if (std::exchange(closePressed, false) && world.onCloseRequest &&
@@ -608,10 +645,23 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
-                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_SHOWN: {
                         minimized = false;
                         windowRenderer->Invalidate();
+                        // Maximised or not is remembered; the windowed size and place
+                        // stay what it goes back to.
+                        const Uint32 f = SDL_GetWindowFlags(window);
+                        const bool maximized = (f & SDL_WINDOW_MAXIMIZED) != 0;
+                        if (!(f & SDL_WINDOW_FULLSCREEN_DESKTOP) && maximized != settings.maximized) {
+                            settings.maximized = maximized;
+                            settingsChanged = Clock::now();
+                        }
+                        // Still learning where the window manager puts it: give the
+                        // window's return to its place time to arrive.
+                        if (place.learning() && settleAt != Clock::time_point{})
+                            settleAt = Clock::now() + std::chrono::milliseconds(1000);
                         break;
+                    }
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         world.input.LoseFocus();
                         break;
@@ -753,8 +803,23 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
         if (presented) {
             SDL_RenderPresent(sdlRenderer);
             // Said once: what start-up measurements wait for.
-            if (!shown) engine::Log::Info("window: first frame shown");
+            if (!shown) {
+                engine::Log::Info("window: first frame shown");
+                settleAt = Clock::now() + std::chrono::milliseconds(1000);
+            }
             shown = true;
+        }
+        // The window manager has placed the window by now: what it did is learnt.
+        // Opened maximised or fullscreen, the asked place is seen only once the
+        // player makes it a window again (the window manager puts it back there).
+        if (place.learning() && settleAt != Clock::time_point{} && Clock::now() >= settleAt) {
+            if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) {
+                settleAt = Clock::now() + std::chrono::milliseconds(1000);
+            } else {
+                place.Settled();
+                engine::Log::Info("window: placed " + std::to_string(place.dx()) + "," +
+                                  std::to_string(place.dy()) + " from where it was asked");
+            }
         }
         if (settingsChanged != Clock::time_point{} &&
             Clock::now() - settingsChanged > std::chrono::milliseconds(500))
@@ -780,6 +845,7 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
         if (nextFrame > t) std::this_thread::sleep_until(nextFrame);
     }
 
+    g_raiseReady = false;
     noteWindowPlace();
     saveSettings();
     world.SetRenderer(previousRenderer);

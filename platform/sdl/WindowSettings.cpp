@@ -53,6 +53,8 @@ std::optional<WindowSettings> ParseWindowSettings(const std::string& text) {
             s.height = *n;
         else if (key == "fullscreen")
             s.fullscreen = *n != 0;
+        else if (key == "maximized")
+            s.maximized = *n != 0;
         else if (key == "x")
             s.x = *n, hasX = true;
         else if (key == "y")
@@ -65,7 +67,7 @@ std::optional<WindowSettings> ParseWindowSettings(const std::string& text) {
 
 std::string FormatWindowSettings(const WindowSettings& s) {
     return "width=" + std::to_string(s.width) + "\nheight=" + std::to_string(s.height) +
-           "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\n" +
+           "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\nmaximized=" + (s.maximized ? "1" : "0") + "\n" +
            (s.hasPosition ? "x=" + std::to_string(s.x) + "\ny=" + std::to_string(s.y) + "\n" : "");
 }
 

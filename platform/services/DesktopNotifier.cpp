@@ -12,6 +12,8 @@ namespace services {
 namespace {
 constexpr const char* kService = "org.freedesktop.Notifications";
 constexpr const char* kPath = "/org/freedesktop/Notifications";
+// The game's name on the desktop: its desktop entry (without ".desktop") and its icon.
+constexpr const char* kDesktopId = "org.zindorra.Zindorra";
 // Calls to the bus daemon itself answer in well under a millisecond; the cap only
 // keeps a wedged bus from holding up the start.
 constexpr int kBusTimeoutMs = 500;
@@ -155,7 +157,9 @@ bool DBusNotifier::Show(const std::string& title, const std::string& body) {
     // Notify(app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout)
     const char* app = "Zindorra";
     dbus_uint32_t replaces = 0;
-    const char* icon = "zindorra";
+    // The icon the package installs in the theme, and the desktop entry it belongs to,
+    // so the desktop shows our picture and groups the notice under the game.
+    const char* icon = kDesktopId;
     const char* summary = title.c_str();
     const char* text = body.c_str();
     dbus_int32_t expire = -1;
@@ -168,8 +172,18 @@ bool DBusNotifier::Show(const std::string& title, const std::string& body) {
               dbus_message_iter_append_basic(&it, DBUS_TYPE_STRING, &text);
     ok = ok && dbus_message_iter_open_container(&it, DBUS_TYPE_ARRAY, "s", &sub) &&
          dbus_message_iter_close_container(&it, &sub);
-    ok = ok && dbus_message_iter_open_container(&it, DBUS_TYPE_ARRAY, "{sv}", &sub) &&
-         dbus_message_iter_close_container(&it, &sub);
+    ok = ok && dbus_message_iter_open_container(&it, DBUS_TYPE_ARRAY, "{sv}", &sub);
+    if (ok) {
+        DBusMessageIter entry, value;
+        const char* key = "desktop-entry";
+        ok = dbus_message_iter_open_container(&sub, DBUS_TYPE_DICT_ENTRY, nullptr, &entry) &&
+             dbus_message_iter_append_basic(&entry, DBUS_TYPE_STRING, &key) &&
+             dbus_message_iter_open_container(&entry, DBUS_TYPE_VARIANT, "s", &value) &&
+             dbus_message_iter_append_basic(&value, DBUS_TYPE_STRING, &icon) &&
+             dbus_message_iter_close_container(&entry, &value) &&
+             dbus_message_iter_close_container(&sub, &entry);
+        ok = dbus_message_iter_close_container(&it, &sub) && ok;
+    }
     ok = ok && dbus_message_iter_append_basic(&it, DBUS_TYPE_INT32, &expire);
     if (!ok) {
         dbus_message_unref(m);

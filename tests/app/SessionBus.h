@@ -69,7 +69,8 @@ public:
     const std::string& address() const { return address_; }
 
     struct Notification {
-        std::string app, summary, body;
+        std::string app, icon, summary, body;
+        std::string desktopEntry;  // the "desktop-entry" hint, empty when not sent
     };
 
     // Takes the notification service's name and answers on a thread of its own.
@@ -112,6 +113,26 @@ public:
     }
 
 private:
+    static void ReadHints(DBusMessageIter* it, Notification& n) {
+        if (dbus_message_iter_get_arg_type(it) != DBUS_TYPE_ARRAY) return;
+        DBusMessageIter arr;
+        dbus_message_iter_recurse(it, &arr);
+        while (dbus_message_iter_get_arg_type(&arr) == DBUS_TYPE_DICT_ENTRY) {
+            DBusMessageIter entry, value;
+            dbus_message_iter_recurse(&arr, &entry);
+            const char* key = nullptr;
+            dbus_message_iter_get_basic(&entry, &key);
+            dbus_message_iter_next(&entry);
+            dbus_message_iter_recurse(&entry, &value);
+            if (key && std::string(key) == "desktop-entry" &&
+                dbus_message_iter_get_arg_type(&value) == DBUS_TYPE_STRING) {
+                const char* v = nullptr;
+                dbus_message_iter_get_basic(&value, &v);
+                n.desktopEntry = v;
+            }
+            dbus_message_iter_next(&arr);
+        }
+    }
     void Serve() {
         while (running_) {
             dbus_connection_read_write(conn_, 20);
@@ -125,13 +146,18 @@ private:
                         dbus_message_iter_get_basic(&it, &s);
                         n.app = s;
                         dbus_message_iter_next(&it);  // replaces_id
-                        dbus_message_iter_next(&it);  // app_icon
+                        dbus_message_iter_next(&it);
+                        dbus_message_iter_get_basic(&it, &s);
+                        n.icon = s;
                         dbus_message_iter_next(&it);
                         dbus_message_iter_get_basic(&it, &s);
                         n.summary = s;
                         dbus_message_iter_next(&it);
                         dbus_message_iter_get_basic(&it, &s);
                         n.body = s;
+                        dbus_message_iter_next(&it);  // actions
+                        dbus_message_iter_next(&it);
+                        ReadHints(&it, n);
                     }
                     dbus_uint32_t id;
                     {

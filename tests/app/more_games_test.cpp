@@ -88,6 +88,8 @@ TEST(MoreGames, ShippedPanelFillsItsSlotsAndItsButtonsGoWhereTheySay) {
     zt::HarnessOptions o = apptest::On(Brindlewick::kSceneName);
     o.moreGames = true;
     o.boot = false;
+    const ExternalLinks links = apptest::AllLinks();
+    o.links = apptest::Given(links);
     zt::GameHarness h(o);
     h.world().prefs().SetInt(Brindlewick::kShownKey, 0);  // not the first start
     h.Boot();
@@ -114,11 +116,11 @@ TEST(MoreGames, ShippedPanelFillsItsSlotsAndItsButtonsGoWhereTheySay) {
     ASSERT_TRUE(h.Tap("Canvas/PLAYPOINTS/BUTTON_PLAY_POINTS"));
     const auto& urls = h.platform().openedUrls();
     ASSERT_EQ(urls.size(), 3u);
-    EXPECT_EQ(urls[0], build::kGameUrlPrefix + first);
-    EXPECT_EQ(urls[1], build::kMakerUrl);
-    EXPECT_EQ(urls[2], build::kPointsUrl);
+    EXPECT_EQ(urls[0], links.gamePrefix + first);
+    EXPECT_EQ(urls[1], links.maker);
+    EXPECT_EQ(urls[2], links.points);
     EXPECT_EQ(h.Text("Canvas/PLAYPOINTS/BUTTON_PLAY_POINTS/Text"),
-              "Start playing points and get special items");
+              "Open Brindlewick's player page");  // where it leads, no points scheme
     EXPECT_EQ(h.world().sceneName(), Brindlewick::kSceneName) << "no button but start and close leaves";
 }
 
@@ -157,6 +159,7 @@ TEST(MoreGames, SkippedOnTheFirstStartShownOnLaterOnesLeftWithOneTapOrEscape) {
         zt::HarnessOptions o;
         o.dataDir = dir.path();
         o.moreGames = true;
+        o.links = apptest::Given(apptest::AllLinks());
         return std::make_unique<zt::GameHarness>(o);
     };
     std::string scene;

@@ -11,6 +11,7 @@
 #include "SessionBus.h"
 #include "app/GameManager.h"
 #include "app/StoreReviewManager.h"
+#include "app/Title.h"
 #include "app/UIManager.h"
 #include "grill/SalesEndPopup.h"
 #include "grill/ShiftLinks.h"
@@ -77,8 +78,12 @@ TEST(DesktopNotifications, ShownThroughTheSessionBusNotificationService) {
     const auto got = bus.received();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].app, "Zindorra");
+    // The theme's icon and the desktop entry the package installs, by the same name.
+    EXPECT_EQ(got[0].icon, "org.zindorra.Zindorra");
+    EXPECT_EQ(got[0].desktopEntry, "org.zindorra.Zindorra");
     EXPECT_EQ(got[0].summary, "🍽️Zindorra");
-    EXPECT_EQ(got[0].body, "🥩 Become a 🍳Chef for the hungry 🦖 DINOSAURS!");
+    EXPECT_EQ(got[0].body,
+              "🥩 Become a 🍳Chef for the hungry 🦖 DINOSAURS! (Turn off: Options > Reminders)");
     h.StepFrames(30);
     EXPECT_EQ(bus.received().size(), 1u) << "one reminder a day";
 
@@ -113,7 +118,9 @@ TEST(DesktopNotifications, ReminderOnlyWhileThePlayerIsAwayAndOnceADay) {
     h.world().whileHidden(h.world());
     h.world().whileHidden(h.world());
     ASSERT_EQ(shown->shown.size(), 1u);
-    EXPECT_NE(shown->shown[0].body.find("(광고)"), std::string::npos);
+    // Marked as promotion, and saying where to stop it: the options' reminder switch.
+    EXPECT_EQ(shown->shown[0].body.rfind("(광고)", 0), 0u);
+    EXPECT_NE(shown->shown[0].body.find("(수신거부: 설정 > 알림 끄기)"), std::string::npos);
     // Away for a week: one reminder, not seven.
     h.clock().Advance(7 * kDay);
     h.StepFrames(2);
@@ -123,6 +130,19 @@ TEST(DesktopNotifications, ReminderOnlyWhileThePlayerIsAwayAndOnceADay) {
     h.clock().Advance(kDay);
     h.StepFrames(2);
     EXPECT_EQ(shown->shown.size(), 2u);
+
+    // The options' switch takes the reminder back at once, and sets it again.
+    ASSERT_NE(UIManager::Singleton().Open("Option_Popup"), nullptr);
+    h.StepFrames(1);
+    ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/reminders/off_Button"));
+    EXPECT_TRUE(services::LocalPushManager::Scheduled().empty());
+    EXPECT_EQ(h.world().prefs().GetInt(Title::kRemindersOffKey).value_or(0), 1);
+    h.world().input.LoseFocus();
+    h.clock().Advance(2 * kDay);
+    h.StepFrames(2);
+    EXPECT_EQ(shown->shown.size(), 2u) << "switched off: no reminder";
+    ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/reminders/on_Button"));
+    EXPECT_EQ(services::LocalPushManager::Scheduled().size(), 1u);
 }
 
 TEST(ReviewPrompt, AskedOnceForTheLifeOfTheStore) {
@@ -139,7 +159,7 @@ TEST(ReviewPrompt, AskedOnceForTheLifeOfTheStore) {
         // The game's page, then the popup is gone.
         ASSERT_TRUE(h.Tap("StoreReview_Popup/board/rate_Button"));
         ASSERT_EQ(h.platform().openedUrls().size(), 1u);
-        EXPECT_EQ(h.platform().openedUrls()[0], build::kProjectUrl);
+        EXPECT_EQ(h.platform().openedUrls()[0], apptest::AllLinks().project);
         h.StepFrames(1);
         EXPECT_FALSE(Active(h, "StoreReview_Popup"));
         StoreReviewManager::Open();
@@ -177,6 +197,7 @@ TEST(ReviewPrompt, ClosesWithItsButtonOrTheBackKey) {
 TEST(ReviewPrompt, ComesOverTheResultsOnceAtTheFifthQuest) {
     zt::HarnessOptions o;
     o.firstScene = "InGame";
+    o.links = apptest::Given(apptest::AllLinks());
     zt::GameHarness h(o);
     h.StepFrames(2);
     QuestLink::Singleton().nQuestLevel = 5;

@@ -69,11 +69,15 @@ TEST(StartupFlow, FirstRunTermsLobbyShiftAndBack) {
     h.StepFrames(2);
     EXPECT_EQ(h.world().sceneName(), "Title");
 
-    // The two pages open in the browser without ticking anything.
-    ASSERT_TRUE(h.Tap("Canvas/term/board/row1/check11"));
-    ASSERT_TRUE(h.Tap("Canvas/term/board/row2/check21"));
-    EXPECT_EQ(h.game().platform().openedUrls(),
-              (std::vector<std::string>{build::kTermsUrl, build::kPrivacyUrl}));
+    // The two texts are read in the game without ticking anything.
+    for (const char* view : {"Canvas/term/board/row1/check11", "Canvas/term/board/row2/check21"}) {
+        ASSERT_TRUE(h.Tap(view));
+        h.StepFrames(2);
+        ASSERT_TRUE(Active(h, "TermsText_Popup/board/body"));
+        ASSERT_TRUE(h.Tap("TermsText_Popup/board/close_Button"));
+        h.StepFrames(2);
+    }
+    EXPECT_TRUE(h.game().platform().openedUrls().empty());
     EXPECT_FALSE(Active(h, "Canvas/term/board/row1/check1/checkImg1"));
 
     ASSERT_TRUE(h.Tap("Canvas/term/board/checkAll"));
@@ -102,6 +106,7 @@ TEST(StartupFlow, FirstRunTermsLobbyShiftAndBack) {
     ASSERT_TRUE(h.StepUntil([] { return UIManager::isZeroStack(); }, 3));
     ASSERT_TRUE(h.Tap("Canvas/SafeArea/top/OnClickPauseMenu"));
     ASSERT_TRUE(h.Tap("PauseMenuPopup/board/stopSales_Button"));
+    ASSERT_TRUE(h.Tap("PauseMenuPopup/board/confirm/yes_Button"));  // it asks first
     ASSERT_TRUE(h.StepUntil([&] { return Active(h, "SalesEndPopup"); }, 4));
     ASSERT_TRUE(h.Tap("SalesEndPopup/board/lobby_Button"));
     h.StepFrames(1);
@@ -288,8 +293,10 @@ TEST(StartupFlow, TopBarWritesAmountsWithThePlayersSeparators) {
         const char* locale;
         const char* money;
     };
+    // The game's language picks the separators, so counters agree with its sentences.
     for (Case c : {Case{"en_US.UTF-8", "1,234,567"}, Case{"de_DE.UTF-8", "1.234.567"}}) {
         zt::GameHarness h(apptest::On("Lobby", c.locale));
+        Localization::Singleton().LoadLanguage(GameManager::LanguageFromLocale(c.locale));
         auto& record = Info::Chef_Save_Item::Singleton();
         record.save_Money = 1234567;
         record.save_Ruby = 0;

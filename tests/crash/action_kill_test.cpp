@@ -142,6 +142,19 @@ const std::vector<Action>& Actions() {
              h.clock().Advance(3600);
          },
          [](zt::GameHarness&) { temple::CollectReward(0); }},
+        {"temple_offering_with_items",
+         [](zt::GameHarness&, Record& r) {
+             AllUnitsBuilt(r);
+             r.save_Ruby = 5000;
+         },
+         [](zt::GameHarness&) {
+             temple::Offer o;
+             o.tab = 1;
+             o.ruby = 35;
+             o.meat = 10;
+             o.scraper = 2;
+             temple::BookOffering(o, 4200);
+         }},
     };
     return a;
 }

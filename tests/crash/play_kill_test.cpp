@@ -85,6 +85,7 @@ std::vector<std::string> Script(std::mt19937& rng) {
             s.push_back(Tap("Canvas/SafeArea/top/OnClickPauseMenu"));
         }
         s.push_back(Tap("PauseMenuPopup/board/stopSales_Button"));
+        s.push_back(Tap("PauseMenuPopup/board/confirm/yes_Button"));
         s.push_back(Frames(240));  // the closing sign, then the results
         s.push_back(
             Tap(rng() % 2 ? "SalesEndPopup/board/restart_Button" : "SalesEndPopup/board/lobby_Button"));
@@ -150,7 +151,7 @@ TEST_P(CrashDuringPlay, KilledAtRandomMomentsTheStoreKeepsARecordTheGameCommitte
     engine::Log::SetStderr(false);
     zt::TempDir home("zindorra-crash-play");
     const std::string data = home.path() + "/data";
-    const std::string logFile = home.path() + "/state/zindorra/zindorra.log";
+    const std::string logFile = data + "/zindorra.log";
     const zt::ProcessOptions po = HomeOf(home);
 
     const int shard = GetParam();
@@ -272,7 +273,7 @@ TEST_P(CrashInClockCheck, KilledWhileTheClockCheckStartsOverTheProgressStays) {
     engine::Log::SetStderr(false);
     zt::TempDir home("zindorra-crash-clock");
     const std::string data = home.path() + "/data";
-    const std::string logFile = home.path() + "/state/zindorra/zindorra.log";
+    const std::string logFile = data + "/zindorra.log";
     const zt::ProcessOptions po = HomeOf(home);
     const int shard = GetParam();
     std::mt19937 rng(1225u + static_cast<unsigned>(shard));

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/ExternalLinks.h"
 #include "platform/store/PrefsStore.h"
 #include "profile/Chef_Save_Item.h"
 #include "support/ChildProcess.h"
@@ -116,11 +117,11 @@ TEST(ProgramFlags, FoldersFollowTheDesktopRules) {
          "/home/a/.local/share/zindorra",
          "/home/a/.local/state/zindorra/zindorra.log",
          "/home/a/.config/zindorra"},
-        // A folder given on the command line holds the window's settings too.
-        {{{"HOME", "/home/a"}, {"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}},
+        // A folder given on the command line holds the window's settings and the log too.
+        {{{"HOME", "/home/a"}, {"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}, {"XDG_STATE_HOME", "/s"}},
          "/mine",
          "/mine",
-         "/home/a/.local/state/zindorra/zindorra.log",
+         "/mine/zindorra.log",
          "/mine"},
     };
     for (const auto& c : cases) {
@@ -174,21 +175,21 @@ TEST(Program, HeadlessFramesWriteAPictureAndALog) {
     std::string magic(8, '\0');
     png.read(magic.data(), 8);
     EXPECT_EQ(magic, std::string("\x89PNG\r\n\x1a\n", 8)) << "a PNG file";
-    std::ifstream log(dir.File("state/zindorra/zindorra.log"));
+    std::ifstream log(dir.File("data/zindorra.log"));
     std::string text((std::istreambuf_iterator<char>(log)), {});
     EXPECT_TRUE(Contains(text, "data folder " + dir.File("data"))) << text;
 
     // A log grown past its limit moves aside whole and a fresh one starts.
     {
-        std::ofstream big(dir.File("state/zindorra/zindorra.log"), std::ios::app);
+        std::ofstream big(dir.File("data/zindorra.log"), std::ios::app);
         big << std::string(3u << 20, 'x') << '\n';
     }
     ASSERT_EQ(zt::RunGame({"--headless", "--frames", "1", "--data-dir", dir.File("data")},
                           WithEnv({{"XDG_STATE_HOME", dir.File("state")}}))
                   .exitCode,
               0);
-    EXPECT_GT(fs::file_size(dir.File("state/zindorra/zindorra.log.old")), 3u << 20);
-    EXPECT_LT(fs::file_size(dir.File("state/zindorra/zindorra.log")), 1u << 20);
+    EXPECT_GT(fs::file_size(dir.File("data/zindorra.log.old")), 3u << 20);
+    EXPECT_LT(fs::file_size(dir.File("data/zindorra.log")), 1u << 20);
 
     // A picture that cannot be written is an error, not a silent success.
     auto bad = zt::RunGame(
@@ -270,20 +271,25 @@ TEST(Program, DriverSessionOverPipes) {
     EXPECT_TRUE(end.out.empty()) << "nothing but answers on standard output: " << end.out;
 
     // The written field was stored: the next start of the game loads it. From this
-    // second start on, the maker's other games come between the intro and the title.
+    // second start on, the maker's other games come between the intro and the title
+    // when the build gives their addresses.
+    const bool panel = !ExternalLinks().NoOtherGames();
     o.stdinText =
-        "{\"cmd\":\"step\",\"seconds\":4}\n{\"cmd\":\"tap\",\"path\":\"Canvas/BUTTON_START\"}\n"
-        "{\"cmd\":\"step\",\"seconds\":1}\n{\"cmd\":\"save.get\",\"field\":\"save_Money\"}\n";
+        panel ? "{\"cmd\":\"step\",\"seconds\":4}\n{\"cmd\":\"tap\",\"path\":\"Canvas/BUTTON_START\"}\n"
+                "{\"cmd\":\"step\",\"seconds\":1}\n{\"cmd\":\"save.get\",\"field\":\"save_Money\"}\n"
+              : "{\"cmd\":\"step\",\"seconds\":4}\n{\"cmd\":\"save.get\",\"field\":\"save_Money\"}\n";
     auto again = zt::RunProcess({"--driver", "--data-dir", dir.File("data")}, o);
     ASSERT_EQ(again.exitCode, 0) << again.err;
     std::vector<Json> lines;
     for (size_t at = 0, nl; (nl = again.out.find('\n', at)) != std::string::npos; at = nl + 1)
         lines.push_back(Json::parse(again.out.substr(at, nl - at), nullptr, false));
-    ASSERT_EQ(lines.size(), 4u) << again.out;
-    EXPECT_EQ(lines[0]["scene"], "MoreGames") << again.out;
-    EXPECT_EQ(lines[1]["hit"], true) << again.out;
-    EXPECT_EQ(lines[2]["scene"], "Title") << again.out;
-    EXPECT_EQ(lines[3]["value"], 777) << again.out;
+    ASSERT_EQ(lines.size(), panel ? 4u : 2u) << again.out;
+    if (panel) {
+        EXPECT_EQ(lines[0]["scene"], "MoreGames") << again.out;
+        EXPECT_EQ(lines[1]["hit"], true) << again.out;
+    }
+    EXPECT_EQ(lines[lines.size() - 2]["scene"], "Title") << again.out;
+    EXPECT_EQ(lines.back()["value"], 777) << again.out;
 }
 
 // The driver's pictures at a player's window size: the width and height of the PNG.
@@ -424,8 +430,9 @@ TEST(Program, StopSignalAndOddLogFileNeverHoldTheGame) {
         auto end = child.Wait(10);
         EXPECT_EQ(end.exitCode, 0) << end.err;
     }
-    std::filesystem::create_directories(dir.File("state2/zindorra"));
-    ASSERT_EQ(::mkfifo(dir.File("state2/zindorra/zindorra.log").c_str(), 0644), 0);
+    // With --data-dir the log lives in that folder.
+    std::filesystem::create_directories(dir.File("data2"));
+    ASSERT_EQ(::mkfifo(dir.File("data2/zindorra.log").c_str(), 0644), 0);
     zt::ProcessOptions o = WithEnv({{"HOME", dir.path()}, {"XDG_STATE_HOME", dir.File("state2")}});
     o.timeoutSeconds = 30;
     auto r = zt::RunProcess({"--headless", "--frames", "5", "--data-dir", dir.File("data2")}, o);

@@ -70,9 +70,10 @@ TEST(StartSafety, DataFoldersThatCannotBeUsedAreNamedAndLeftAlone) {
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
         EXPECT_TRUE(Contains(r.err, c.says)) << r.err;
         EXPECT_FALSE(Contains(r.err, "cannot be written")) << r.err;
-        // The game's own lock file may be new; nothing else is.
+        // The game's own lock file and log may be new; nothing else is.
         auto after = zt::FolderSnapshot(t.path());
         if (!before.count("data/zindorra.lock")) after.erase("data/zindorra.lock");
+        if (!before.count("data/zindorra.log")) after.erase("data/zindorra.log");
         EXPECT_EQ(after, before);
     }
 }

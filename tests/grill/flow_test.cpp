@@ -37,7 +37,7 @@ TEST(ShiftFlow, LobbyShiftServeTimeOutAndBack) {
     h.StepFrames(1);
     InGame* game = InGame::Singleton();
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(h.Text("Canvas/SafeArea/top/clock/playTime"), "20:00");
+    EXPECT_EQ(h.Text("Canvas/SafeArea/top/clock/playTime"), "0:20");
 
     int takings = 0, served = 0, remain = 0;
     for (int tick = 0; tick < 60 * 30 && h.world().sceneName() == "InGame"; tick += 6) {

@@ -38,7 +38,7 @@ TEST_F(Loop, ClockStartsWithTheTempleBonusAndStandsForATenthOfASecond) {
     save().daily_Pass_Time = 10;
     Restart();
     Quiet();
-    EXPECT_EQ(Clock(), "80:00");
+    EXPECT_EQ(Clock(), "1:20");
     h.StepFrames(6);  // 0.1 s
     EXPECT_FLOAT_EQ(game().play_Time, 80);
     h.StepFrames(2);
@@ -50,7 +50,8 @@ TEST_F(Loop, ClockTextTurnsRedUnderTenSecondsAndEndsAtZero) {
         float t;
         const char* text;
     };
-    for (Case c : {Case{65.3f, "65:30"}, Case{7.25f, "07:25"}}) EXPECT_EQ(InGame::ClockText(c.t), c.text);
+    for (Case c : {Case{65.3f, "1:06"}, Case{7.25f, "0:08"}, Case{0.01f, "0:01"}, Case{3725, "1:02:05"}})
+        EXPECT_EQ(InGame::ClockText(c.t), c.text);
     Restart();
     Quiet();
     Seconds(0.2);  // past the first tenth of a second, when the clock stands
@@ -77,9 +78,8 @@ TEST_F(Loop, ClockPastZeroEndsTheShiftReadingZero) {
         h.StepFrames(1);
         ASSERT_TRUE(Closing());
         EXPECT_LT(game().play_Time, 0);
-        EXPECT_EQ(Clock(), "<color=#ff0000>00:00</color>");
-        EXPECT_EQ(h.Text("Canvas/SafeArea/top/clock/stopwatch/stopwatchText"),
-                  "<color=#ff0000>00:00</color>");
+        EXPECT_EQ(Clock(), "<color=#ff0000>0:00</color>");
+        EXPECT_EQ(h.Text("Canvas/SafeArea/top/clock/stopwatch/stopwatchText"), "<color=#ff0000>0:00</color>");
     }
 }
 

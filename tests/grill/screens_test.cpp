@@ -6,6 +6,7 @@
 #include "ShiftFixture.h"
 #include "app/GameManager.h"
 #include "app/InputManager.h"
+#include "app/ShiftStart.h"
 #include "app/UIManager.h"
 #include "grill/InstanceMessage.h"
 #include "grill/OrderInfo.h"
@@ -13,6 +14,7 @@
 #include "grill/ReadyOrEnd.h"
 #include "grill/SalesEndPopup.h"
 #include "grill/UIRewardPool.h"
+#include "lobby/BuyMeatPopup.h"
 #include "presentation/Localization.h"
 #include "profile/My.h"
 
@@ -119,6 +121,7 @@ TEST_F(Screens, StopSalesSettlesExactlyAsATimeOut) {
             h.StepSeconds(2);
             EXPECT_FLOAT_EQ(game().play_Time, clock);  // the clock stands while paused
             EXPECT_TRUE(Tap<PauseMenuPopup>("board/stopSales_Button"));
+            EXPECT_TRUE(Tap<PauseMenuPopup>("board/confirm/yes_Button"));
         } else {
             game().play_Time = 0.01f;
         }
@@ -170,7 +173,14 @@ TEST_F(Screens, ResultsShowTheShiftsRowsAndSayWhyItEnded) {
         if (c.reason == SalesEndPopup::EndReason::Closed) {
             game().OnClickPauseMenu();
             h.StepFrames(1);
+            // The first tap asks; "no" keeps the shift going, "yes" closes the shop.
             ASSERT_TRUE(Tap<PauseMenuPopup>("board/stopSales_Button"));
+            EXPECT_FALSE(game().isEndGame);
+            ASSERT_TRUE(Tap<PauseMenuPopup>("board/confirm/no_Button"));
+            EXPECT_TRUE(Showing<PauseMenuPopup>());
+            EXPECT_FALSE(game().isEndGame);
+            ASSERT_TRUE(Tap<PauseMenuPopup>("board/stopSales_Button"));
+            ASSERT_TRUE(Tap<PauseMenuPopup>("board/confirm/yes_Button"));
         }
         ASSERT_TRUE(h.StepUntil([&] { return Showing<SalesEndPopup>(); }, 6));
         auto* r = ui().FindUI<SalesEndPopup>();
@@ -538,6 +548,79 @@ TEST_F(Screens, ToastShowsOverThePopupBelowAndGoesByItself) {
     EXPECT_FALSE(toast->shown());
     EXPECT_TRUE(Showing<PauseMenuPopup>());
     EXPECT_EQ(ui().uiStack.size(), 1u);
+}
+
+// "Again" is the lobby's start: the automatic purchase first, then at least 30 meat.
+// Short of meat the results stay and the meat purchase opens over them.
+TEST_F(Screens, AgainKeepsTheLobbysMeatRuleAndItsAutomaticPurchase) {
+    struct Case {
+        const char* what;
+        int meat, money;
+        bool autoBuy, starts;
+        int meatAfter, moneyAfter;
+    } cases[] = {
+        {"29 meat", 29, 10000, false, false, 29, 10000},
+        {"29 meat, the purchase a coin short", 29, 449, true, false, 29, 449},
+        {"29 meat, the purchase paid", 29, 450, true, true, 79, 0},
+        {"30 meat", 30, 0, false, true, 30, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        Quiet();
+        EndAndWait();
+        save().meat_SaveCount = c.meat;
+        save().save_Money = c.money;
+        ShiftStart::Singleton().autoBuy = c.autoBuy;
+        ASSERT_TRUE(Tap<SalesEndPopup>("board/restart_Button"));
+        h.StepFrames(1);
+        EXPECT_EQ(save().meat_SaveCount, c.meatAfter);
+        EXPECT_EQ(save().save_Money, c.moneyAfter);
+        if (c.starts) {
+            EXPECT_FALSE(game().isEndGame);
+            EXPECT_TRUE(Showing<ReadyOrEnd>());
+        } else {
+            EXPECT_TRUE(game().isEndGame);
+            EXPECT_TRUE(Showing<BuyMeatPopup>());
+            EXPECT_FALSE(ShiftStart::Singleton().autoBuy);
+            ui().Close();  // the purchase closed: the results are back
+            EXPECT_TRUE(Showing<SalesEndPopup>());
+        }
+        ui().ReleaseAllUIResources();
+        h.world().time.timeScale = 1;
+    }
+}
+
+// F1 waits while the opening or closing sign is up, as the pause keys do; a sign that
+// another popup covered still lets go once it is back on top, so the shift goes on.
+TEST_F(Screens, F1WaitsForTheSignsAndACoveredSignStillLetsGo) {
+    for (auto type : {ReadyOrEnd::PopupType::Start, ReadyOrEnd::PopupType::End}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        Restart();
+        Quiet();
+        if (type == ReadyOrEnd::PopupType::Start)
+            game().Initialize();
+        else
+            game().SetEndGame();
+        h.StepFrames(1);
+        ASSERT_TRUE(Showing<ReadyOrEnd>());
+        h.world().input.QueueKey(engine::Key::F1);
+        h.StepFrames(1);
+        EXPECT_FALSE(ui().FindUI("Controls_Popup") && ui().FindUI("Controls_Popup")->shown());
+        // Covered all the same (as by any popup over it), for longer than its clip.
+        ui().Open("Controls_Popup");
+        h.StepSeconds(5);
+        ui().FindUI("Controls_Popup")->OnClickClose();
+        EXPECT_TRUE(h.StepUntil([&] { return !Showing<ReadyOrEnd>(); }, 5));
+        if (type == ReadyOrEnd::PopupType::Start) {
+            EXPECT_TRUE(ui().isZeroStack());
+            EXPECT_EQ(h.world().time.timeScale, 1);
+        } else {
+            EXPECT_TRUE(Showing<SalesEndPopup>());
+        }
+        ui().ReleaseAllUIResources();
+        h.world().time.timeScale = 1;
+    }
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ struct Line {
         // sign, then the results' lobby button.
         {R"({"cmd":"tap","path":"Canvas/SafeArea/top/OnClickPauseMenu"})", ""},
         {R"({"cmd":"tap","path":"PauseMenuPopup/board/stopSales_Button"})", ""},
+        {R"({"cmd":"tap","path":"PauseMenuPopup/board/confirm/yes_Button"})", ""},
         {R"({"cmd":"step","seconds":4})", "InGame"},
         {R"({"cmd":"screenshot","file":")" + pictures + R"(/results.png"})", ""},
         {R"({"cmd":"tap","path":"SalesEndPopup/board/lobby_Button"})", ""},

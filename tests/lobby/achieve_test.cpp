@@ -67,13 +67,13 @@ TEST_F(AchieveTest, PlayTimePaysEveryTenMinutesOfThisRun) {
     EXPECT_FALSE(achievements::IsReady(5));
     gm.adTime = 600.5f;
     h.StepFrames(1);
-    EXPECT_EQ(h.Text(Box(5, "bar/progress")).substr(0, 5), "10.00");
+    EXPECT_EQ(h.Text(Box(5, "bar/progress")), "10:00 / 10:00");
     const int money = record().save_Money;
     ASSERT_TRUE(h.Tap(Box(5, "button")));
     EXPECT_EQ(page->lastMessage, "Achiev_Text_6");
     EXPECT_EQ(record().save_Money, money + 1000);
     EXPECT_LT(gm.adTime, 1.f);
-    EXPECT_EQ(h.Text(Box(5, "bar/progress")).substr(0, 5), "00.00");
+    EXPECT_EQ(h.Text(Box(5, "bar/progress")), "0:00 / 10:00");
     // A granted reward: achievement 0 counts it.
     EXPECT_EQ(record().save_achieve_Now_Count[0], 1);
     EXPECT_EQ(record().save_achieve_Now_Count[5], 0);

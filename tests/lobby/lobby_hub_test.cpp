@@ -3,7 +3,10 @@
 
 #include <string>
 
+#include "BuildConfig.h"
+#include "app/ExternalLinks.h"
 #include "app/InputManager.h"
+#include "app/ShiftStart.h"
 #include "app/UIManager.h"
 #include "data/GameplayTables.h"
 #include "lobby/BuyMeatPopup.h"
@@ -87,23 +90,28 @@ TEST_F(LobbyHub, DragsFlicksAndTheEnds) {
     }
 }
 
-TEST_F(LobbyHub, TabsGlideTheViewAndTheChoiceIsKeptForTheNextVisit) {
+TEST_F(LobbyHub, TabsGlideTheViewAndAShiftComesBackOnTheQuestPage) {
     ShowPage(Lobby::Temple);
     EXPECT_FLOAT_EQ(pages().value(), 0.75f);
     EXPECT_EQ(Info::My::Singleton().lobby_Tab_Number, Lobby::Temple);
-    // The chosen tab is the wide one, and only its caption shows.
-    EXPECT_FLOAT_EQ(h.Find("Canvas/TabBar/tab_3")->rect.sizeDelta.x, 240);
-    EXPECT_FLOAT_EQ(h.Find("Canvas/TabBar/tab_2")->rect.sizeDelta.x, 120);
+    // Tabs keep their places whichever is chosen (a second tap lands on the same tab);
+    // only the chosen one's caption shows.
+    for (int i = 0; i < 5; ++i) {
+        engine::Node* tab = h.Find("Canvas/TabBar/tab_" + std::to_string(i));
+        EXPECT_FLOAT_EQ(tab->rect.sizeDelta.x, 144) << i;
+        EXPECT_FLOAT_EQ(tab->rect.anchoredPosition.x, 144.f * static_cast<float>(i)) << i;
+    }
     EXPECT_TRUE(h.Find("Canvas/TabBar/tab_3/icon/caption")->activeSelf());
     EXPECT_FALSE(h.Find("Canvas/TabBar/tab_2/icon/caption")->activeSelf());
 
-    // A shift later the lobby comes back on the same page.
+    // A shift later the lobby comes back on the quest page, where the shift's
+    // progress and a cleared quest's reward are.
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "InGame"; }, 2));
     h.world().LoadScene("Lobby");
     ASSERT_TRUE(h.StepUntil([&] { return Lobby::Singleton() && Lobby::Singleton()->_isInit; }, 2));
-    EXPECT_EQ(pages().targetIndex, Lobby::Temple);
-    EXPECT_FLOAT_EQ(pages().value(), 0.75f);
+    EXPECT_EQ(pages().targetIndex, Lobby::Quest);
+    EXPECT_FLOAT_EQ(pages().value(), 0.5f);
 }
 
 // The window draws only while something moves: the glide raises the hint, and an
@@ -249,10 +257,10 @@ TEST_F(BuyMeat, AGradeUpgradedSinceTheLastOpeningChargesTheNewPrice) {
 TEST_F(BuyMeat, TheAutomaticPurchaseSwitchFlipsAndShows) {
     Open();
     ASSERT_TRUE(h.Tap("BuyMeatPopup/board/auto_Button"));
-    EXPECT_TRUE(lobby().Auto_Buy_Option);
+    EXPECT_TRUE(ShiftStart::Singleton().autoBuy);
     EXPECT_TRUE(h.Find("BuyMeatPopup/board/auto_Button/box/check")->activeSelf());
     ASSERT_TRUE(h.Tap("BuyMeatPopup/board/auto_Button"));
-    EXPECT_FALSE(lobby().Auto_Buy_Option);
+    EXPECT_FALSE(ShiftStart::Singleton().autoBuy);
     EXPECT_FALSE(h.Find("BuyMeatPopup/board/auto_Button/box/check")->activeSelf());
 }
 
@@ -298,6 +306,12 @@ protected:
         return p && p->source ? p->source->volume() : -1.f;
     }
 };
+
+// One version everywhere: the options say what `zindorra --version` says.
+TEST_F(Options, ShowTheProgramsVersion) {
+    Open();
+    EXPECT_EQ(h.Text(Row("version")), "Version " + std::string(build::kVersion));
+}
 
 // The two volumes share their shape: − and + step by a tenth, the slider sets any level,
 // 0 is the old "off" (kept in step in its key) and stops what plays.
@@ -425,6 +439,7 @@ TEST_F(Options, AStoredOffSwitchIsVolumeNothing) {
 
 // Keys alone reach every row: the focus goes down the list and scrolls it along.
 TEST_F(Options, TheFocusScrollsTheListToEveryRow) {
+    h.world().Singleton<ExternalLinks>().social = "https://links.test/community";  // the last row shows
     Open();
     const std::string last = std::string(kList) + "/content/community_Button";
     EXPECT_FALSE(InSight(last)) << "the list is longer than its window";
@@ -499,11 +514,16 @@ TEST(OptionsLanguage, TheActiveLanguageChangesNothingAnotherRestartsAtTheTitle) 
     EXPECT_EQ(h.PrefInt("lang_Option"), 6);
 }
 
-TEST_F(Options, TheCommunityPageIsTheBuildSetting) {
+TEST_F(Options, TheCommunityPageIsTheBuildSettingAndHiddenWithoutOne) {
+    h.world().Singleton<ExternalLinks>().social = "https://links.test/community";
     Open();
     ASSERT_TRUE(h.Tap(Row("community_Button")));
-    ASSERT_EQ(h.platform().openedUrls().size(), 1u);
-    EXPECT_EQ(h.platform().openedUrls()[0].rfind("https://", 0), 0u);
+    ASSERT_EQ(h.platform().openedUrls(), std::vector<std::string>{"https://links.test/community"});
+    UIManager::Singleton().AllCloseUI();
+    h.StepFrames(2);
+    h.world().Singleton<ExternalLinks>().social.clear();
+    Open();
+    EXPECT_FALSE(h.TryTap(std::string(kList) + "/content/community_Button").active);
 }
 
 TEST(OptionCodes, LanguageButtonsByName) {

@@ -1,6 +1,6 @@
 // A bot plays the real program through the driver as a new player: the story, the
-// lobby, a shift, back to the lobby, meat bought, another shift, and the first
-// quest's reward, reading the save record and the settings at each step.
+// lobby, a shift, back to the lobby, meat bought, the first quest's reward, and
+// another shift, reading the save record and the settings at each step.
 #include <gtest/gtest.h>
 
 #include "support/ChildProcess.h"
@@ -75,20 +75,23 @@ TEST(QuestBot, StoryLobbyShiftLobbyAndTheFirstReward) {
     EXPECT_GT(save("meat_SaveCount").get<int>(), stock);
     EXPECT_LT(save("save_Money").get<int>(), money);
 
-    // A second shift, then the reward the first one earned.
-    ask({{"cmd", "save.set"}, {"field", "play_Time"}, {"value", 6}});
-    tap("Canvas/start_Button");
-    ASSERT_EQ(step(2)["scene"], "InGame");
-    step(16);
-    tap("SalesEndPopup/board/lobby_Button");
-    ASSERT_EQ(step(2)["scene"], "Lobby");
-    EXPECT_EQ(save("quest_Current_Count"), 3);
+    // The reward the first shift earned waits: the start steps aside for its claim.
+    EXPECT_EQ(ask({{"cmd", "find"}, {"path", "Canvas/start_Button"}})["active"], false);
     const int meat = save("meat_SaveCount").get<int>();
     tap(page + "quest_Main_Box/reward_Button");
     EXPECT_EQ(save("quest_Current_Level"), 2);
     EXPECT_EQ(save("quest_Current_Count"), 0);
     EXPECT_EQ(save("meat_SaveCount"), meat + 30);  // quest 1 pays 30 meat
     EXPECT_EQ(text(page + "quest_Main_Box/quest_Title_Text").get<std::string>().rfind("2 : ", 0), 0u);
+
+    // Then the second shift, and back on the quest page of quest 2.
+    ask({{"cmd", "save.set"}, {"field", "play_Time"}, {"value", 6}});
+    tap("Canvas/start_Button");
+    ASSERT_EQ(step(2)["scene"], "InGame");
+    step(16);
+    tap("SalesEndPopup/board/lobby_Button");
+    ASSERT_EQ(step(2)["scene"], "Lobby");
+    EXPECT_EQ(save("quest_Current_Level"), 2);
     ask({{"cmd", "quit"}});
     EXPECT_EQ(child.Wait(30).exitCode, 0);
 }

@@ -127,8 +127,9 @@ TEST_F(QuestPageTest, TheRewardIsPaidOnceTheQuestIsClearedAndSaved) {
     EXPECT_TRUE(page().HasNotice());
     const int meat = save().meat_SaveCount;
     ASSERT_TRUE(h->Tap(kPage + "quest_Main_Box/reward_Button"));
-    EXPECT_EQ(h->Text(kPage + "getReward_Message_Box/getReward_Message_Text"),
-              Localization::getStringFormat("quest_Message_3", std::to_string(reward)));
+    EXPECT_EQ(
+        h->Text(kPage + "getReward_Message_Box/getReward_Message_Text"),
+        Localization::getStringFormat("quest_Message_3", std::to_string(reward) + " meat"));  // says of what
     EXPECT_FALSE(Shown("quest_Main_Box/reward_Button"));
     EXPECT_FALSE(page().HasNotice());
     EXPECT_EQ(h->Text(kPage + "quest_Main_Box/quest_Title_Text"),

@@ -124,6 +124,9 @@ TEST_F(Quests, AClearedQuestTakesNoMoreReports) {
     quest().bQuest_Clear = false;
     quest().Initialize();
     EXPECT_TRUE(quest().bQuest_Clear);
+    // 1,200 of 1,000 reads as the goal reached, never above it.
+    EXPECT_EQ(quest().strQuest_Now_Count, quest().strQuest_Goal_Count);
+    EXPECT_EQ(quest().nCurrent_Quest_Count, 1200);  // what is counted stays as it is
 }
 
 TEST_F(Quests, AnUpgradeLevelReachedEarlierCountsAtOnce) {

@@ -6,6 +6,7 @@
 
 #include "app/AD_Shop_System.h"
 #include "grill/InGame.h"
+#include "grill/PlateSystem.h"
 #include "lobby/LobbyPageFixture.h"
 #include "lobby/ShopPage.h"
 #include "profile/Chef_Save_Item.h"
@@ -65,6 +66,13 @@ TEST_F(ShopTest, ABoxRunsForAnHourFromTheTapAndCannotBeTakenTwice) {
 TEST_F(ShopTest, TheDescriptionShowsTheDoubledStatAndBoxAndPassReachTheShift) {
     // Slow burn is 15 in the buff table: the box promises 30.
     EXPECT_NE(h.Text(Box(2, "desc")).find("30"), std::string::npos) << h.Text(Box(2, "desc"));
+
+    // The head start says what each tray starts the shift with: the box's pieces and the
+    // early quests' help, as the rack counts them.
+    const int start = PlateSystem::StartStoreCount(record().quest_Current_Level, true,
+                                                   AD_Shop_System::Singleton().buff_Value[1][0]);
+    EXPECT_NE(h.Text(Box(1, "desc")).find(" " + std::to_string(start) + " "), std::string::npos)
+        << h.Text(Box(1, "desc")) << " (a tray starts with " << start << ")";
 
     ASSERT_TRUE(h.Tap(Box(0, "")));  // +hearts
     h.StepFrames(2);
@@ -137,9 +145,10 @@ TEST(ShopTexts, RewardTextsSayWhatALaneGives) {
                  {1, 1000, "x 1,000 coins"},
                  {2, 50, "x 50 meat"},
                  {4, 2, "x 2"},
-                 {6, 5, "x Shift time 5 sec"},
-                 {8, 5, "x Coin bonus 5 %"},
-                 {10, 5, "x Guest patience 5 %"},
+                 {6, 5, "Shift time +5\u00A0sec"},  // a number keeps its unit on its line
+                 {7, 10, "Hearts +10"},
+                 {8, 5, "Coin bonus +5\u00A0%"},
+                 {10, 5, "Guest patience +5\u00A0%"},
                  {11, 3, ""}};
     for (auto& c : cases) EXPECT_EQ(ShopPage::RewardText(c.type, c.count), c.text) << c.type;
 }

@@ -122,9 +122,14 @@ TEST(NumberFormats, EnglishAndGermanSeparators) {
         Format::SetCulture(Format::Culture::FromLocale("de_DE.UTF-8"));
         EXPECT_EQ(Format::Value(c.value, c.format), c.german) << c.format;
     }
-    // The shift clock keeps its ':' in every culture.
-    EXPECT_EQ(Format::ShiftClock(65.3), "65:30");
-    EXPECT_EQ(Format::ShiftClock(7.25), "07:25");
+    // Every clock writes m:ss (h:mm:ss from an hour on) in every culture; the shift's
+    // rounds its seconds up, so 0:00 is the end.
+    EXPECT_EQ(Format::ShiftClock(65.3), "1:06");
+    EXPECT_EQ(Format::ShiftClock(7.25), "0:08");
+    EXPECT_EQ(Format::ShiftClock(-2), "0:00");
+    EXPECT_EQ(Format::Clock(449 * 60), "7:29:00");
+    EXPECT_EQ(Format::Clock(599), "9:59");
+    EXPECT_EQ(Format::Thousands(0), "0");
     EXPECT_EQ(Format::ThousandsOrZero(0), "0");
 }
 
@@ -163,7 +168,7 @@ TEST(CompositeFormat, FillsAndKeepsWhatItCannotFill) {
         {"{0}/{1}", {3, 8}, "3/8"},
         {"{0:#,###} coins", {5000}, "5,000 coins"},
         {"{0:D2}.{1:D2}", {5, 7}, "05.07"},
-        {"{1} {0}", {"coins", 1200}, "1200 coins"},
+        {"{1} {0}", {"coins", 1200}, "1,200 coins"},  // a plain whole number is grouped
         {"{0} and {0}", {400}, "400 and 400"},
         {"{{0}} stays", {1}, "{0} stays"},
         {"[{0,5}] [{0,-3}]", {7}, "[    7] [7  ]"},
@@ -223,6 +228,10 @@ TEST(Localization, EveryShippedLanguageLoads) {
         EXPECT_EQ(loc.fileName, Localization::FileNameOf(code));
         EXPECT_NE(Localization::getString("msg_Exit"), "msg_Exit") << loc.fileName;
         EXPECT_EQ(Localization::getStringFormat("InGame3", 3, 8), "3/8") << loc.fileName;
+        // The key page (F1) names both fullscreen keys the window takes.
+        const std::string keys = Localization::getString("keys_Body");
+        EXPECT_NE(keys.find("F11"), std::string::npos) << loc.fileName;
+        EXPECT_NE(keys.find("Alt+Enter"), std::string::npos) << loc.fileName;
     }
 }
 

@@ -69,13 +69,20 @@ public:
                     lastHearts_ = Number(h->second);
                 r.hearts = lastHearts_;
                 if (size_t c = clock.find_first_of("0123456789"); c != std::string::npos) {
-                    std::string digits = clock.substr(c, 5);
-                    std::replace(digits.begin(), digits.end(), ':', '.');
-                    r.clockLeft = std::atof(digits.c_str());
+                    // "m:ss", or "h:mm:ss" from an hour on.
+                    int parts[3] = {0, 0, 0}, n = 0;
+                    for (size_t k = c; k < clock.size() && n < 3; ++n) {
+                        parts[n] = std::atoi(clock.c_str() + k);
+                        k = clock.find(':', k);
+                        if (k == std::string::npos) break;
+                        ++k;
+                    }
+                    r.clockLeft =
+                        n >= 2 ? parts[0] * 3600 + parts[1] * 60 + parts[2] : parts[0] * 60 + parts[1];
                 }
-                r.end = clock.find("00:00") != std::string::npos ? "clock"
-                        : lastHearts_ <= 0                       ? "hearts"
-                                                                 : "stopped";
+                r.end = clock.find(">0:00<") != std::string::npos || clock == "0:00" ? "clock"
+                        : lastHearts_ <= 0                                           ? "hearts"
+                                                                                     : "stopped";
                 r.shiftSeconds = start < 0 ? 0 : lastTime - start;
                 break;
             }

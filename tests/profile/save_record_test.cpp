@@ -107,10 +107,19 @@ Chef_Save_Item EveryFieldDifferent() {
 }
 
 TEST_F(SaveTest, NewRecordHasTheStoredFormByteForByte) {
+    // new_save.json is a new record as the first release stored it; the fields added
+    // since (the shift history) follow it, so the release's fields keep their bytes.
     const std::string json = Fixture("new_save.json");
     ASSERT_FALSE(json.empty());
+    ASSERT_EQ(json.back(), '}');
     Chef_Save_Item fresh;
-    EXPECT_EQ(fresh.ToJson(), json);
+    const std::string release = json.substr(0, json.size() - 1) + ",";
+    EXPECT_EQ(fresh.ToJson().substr(0, release.size()), release);
+    EXPECT_EQ(fresh.ToJson().substr(release.size(), 17), "\"history_Served\":");
+    // The release's text loads clean, every field as it was, with no history yet.
+    Chef_Save_Item old;
+    EXPECT_TRUE(old.FromJson(json).clean);
+    EXPECT_EQ(old, fresh);
     // With the shipped key text, the stored text of a new record, made by an
     // independent AES/Base64 tool.
     EXPECT_EQ(Cryptolect::Encrypt(json, "ZindorraChefSave18"), Fixture("new_save.csi"));
@@ -425,7 +434,11 @@ TEST_F(SaveTest, ARecordOfThisReleaseLoadsUnchanged) {
     auto& r = Boot();
     EXPECT_EQ(r.loadStatus(), Status::Ok);
     EXPECT_TRUE(store_->Quarantined().empty());
-    EXPECT_EQ(nlohmann::json::parse(r.ToJson()), nlohmann::json::parse(Fixture("release_record.json")));
+    // Every field it holds reads as it was; fields of later releases start new.
+    const auto loaded = nlohmann::json::parse(r.ToJson());
+    const auto fixture = nlohmann::json::parse(Fixture("release_record.json"));
+    for (auto it = fixture.begin(); it != fixture.end(); ++it)
+        EXPECT_EQ(loaded[it.key()], it.value()) << it.key();
 }
 
 TEST_F(SaveTest, AnEnormousFieldIsKeptAsideOnceAndNeverSavedAgain) {

@@ -8,23 +8,30 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/GameManager.h"
 #include "app/UIManager.h"
 #include "grill/HpGuage.h"
 #include "grill/InGame.h"
 #include "grill/SalesEndPopup.h"
 #include "platform/engine/Drawing.h"
+#include "platform/engine/ScrollRect.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/TextMeasure.h"
 #include "presentation/Localization.h"
 #include "presentation/Settings.h"
+#include "profile/Chef_Save_Item.h"
+#include "profile/My.h"
+#include "profile/ShiftHistory.h"
 #include "support/GameHarness.h"
 #include "support/ShiftBot.h"
 
@@ -53,7 +60,8 @@ struct Overflow {
     engine::Vec2 box, need, window;
     bool largeText = false;
     bool cut = false;
-    std::string coveredBy;  // a button drawn over part of the text
+    std::string coveredBy;  // a button or image drawn over part of the text
+    std::string plate;      // the plate or button image the text runs past
 };
 
 engine::Rect Bounds(const engine::Affine& m, const engine::Rect& r) {
@@ -73,9 +81,38 @@ engine::Rect InkOnCanvas(const engine::DrawCommand& c, float w, float h) {
     return Bounds(c.toCanvas, {c.local.x + (c.local.w - w) * hx, c.local.y + (c.local.h - h) * vy, w, h});
 }
 
-// A button drawn after the text (so over it) that hides part of it. A text wholly
-// inside the button is the button's own label and reads on top of it.
-const engine::Node* CoveringButton(const engine::Node& text, const engine::Rect& ink) {
+bool Overlap(const engine::Rect& a, const engine::Rect& b, float by) {
+    const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > by && h > by;
+}
+bool Inside(const engine::Rect& in, const engine::Rect& out, float slack) {
+    return in.x >= out.x - slack && in.y >= out.y - slack && in.x + in.w <= out.x + out.w + slack &&
+           in.y + in.h <= out.y + out.h + slack;
+}
+bool Holds(const engine::Rect& r, engine::Vec2 p) {
+    return p.x >= r.x && p.y >= r.y && p.x <= r.x + r.w && p.y <= r.y + r.h;
+}
+
+// Where an image is drawn on the canvas, if it is drawn at all: shown, not see-through,
+// and whole (a gauge's fill is a part of its frame, not a plate).
+bool ImageOnCanvas(const engine::Node& n, engine::Rect& out) {
+    auto* img = n.GetComponent<engine::Image>();
+    if (!img || !img->enabled() || !n.activeInHierarchy() || img->color.a < 0.05f ||
+        img->type != engine::Image::Type::Simple)
+        return false;
+    engine::DrawList list;
+    engine::DrawContext ctx{&list, {}, false, 1};
+    img->Populate(ctx);
+    if (list.empty()) return false;
+    out = Bounds(list.back().toCanvas, list.back().local);
+    return out.w > 0.5f && out.h > 0.5f;
+}
+
+// What is drawn after the text (so over it) and hides part of it: a sibling button, or an
+// image a sibling or one of its children draws (a badge, an icon). A text wholly inside a
+// button is the button's own label and reads on top of it.
+const engine::Node* Covering(const engine::Node& text, const engine::Rect& ink) {
     const engine::Node* parent = text.parent();
     if (!parent) return nullptr;
     bool after = false;
@@ -84,13 +121,89 @@ const engine::Node* CoveringButton(const engine::Node& text, const engine::Rect&
             after = true;
             continue;
         }
-        if (!after || !s->activeInHierarchy() || !s->GetComponent<engine::Button>()) continue;
-        const engine::Rect b = Bounds(s->localToCanvas(), {0, 0, s->localSize().x, s->localSize().y});
-        const float w = std::min(ink.x + ink.w, b.x + b.w) - std::max(ink.x, b.x);
-        const float h = std::min(ink.y + ink.h, b.y + b.h) - std::max(ink.y, b.y);
-        const bool inside =
-            ink.x >= b.x && ink.y >= b.y && ink.x + ink.w <= b.x + b.w && ink.y + ink.h <= b.y + b.h;
-        if (w > 2 && h > 2 && !inside) return s.get();
+        if (!after || !s->activeInHierarchy()) continue;
+        if (s->GetComponent<engine::Button>()) {
+            const engine::Rect b = Bounds(s->localToCanvas(), {0, 0, s->localSize().x, s->localSize().y});
+            if (Overlap(ink, b, 2) && !Inside(ink, b, 0)) return s.get();
+        }
+        // A sibling with an image that hides the whole text is a window opened over it:
+        // what else it draws is not a badge on the text.
+        std::vector<engine::Image*> images;
+        s->GetComponentsInChildren<engine::Image>(images);
+        const engine::Node* partly = nullptr;
+        bool window = false;
+        for (engine::Image* img : images) {
+            engine::Rect r;
+            if (!ImageOnCanvas(*img->node(), r) || !Overlap(ink, r, 2)) continue;
+            if (Inside(ink, r, 0))
+                window = true;
+            else if (!partly)
+                partly = img->node();
+        }
+        if (partly && !window) return partly;
+    }
+    return nullptr;
+}
+
+// The plates a picture has painted into it (a board's title plank), marked in its SVG
+// with a `data-plate` attribute on a rect: in fractions of the picture.
+const std::vector<engine::Rect>& PaintedPlates(const engine::Sprite& sprite) {
+    static std::map<std::string, std::vector<engine::Rect>> known;
+    auto [it, fresh] = known.try_emplace(sprite.file);
+    if (!fresh || !sprite.isSvg || sprite.nativeSize.x <= 0 || sprite.nativeSize.y <= 0) return it->second;
+    std::ifstream in(sprite.file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string svg = text.str();
+    static const std::regex rect(R"(<rect\s[^>]*data-plate[^>]*>)");
+    auto attr = [](const std::string& tag, const char* name) {
+        std::smatch m;
+        std::regex r(std::string("\\s") + name + R"re(="([-0-9.]+)")re");
+        return std::regex_search(tag, m, r) ? std::stof(m[1]) : 0.f;
+    };
+    for (std::sregex_iterator m(svg.begin(), svg.end(), rect), end; m != end; ++m) {
+        const std::string tag = m->str();
+        it->second.push_back({attr(tag, "x") / sprite.nativeSize.x, attr(tag, "y") / sprite.nativeSize.y,
+                              attr(tag, "width") / sprite.nativeSize.x,
+                              attr(tag, "height") / sprite.nativeSize.y});
+    }
+    return it->second;
+}
+
+// The plate an image offers a text whose box has its middle at `middle`: a plate painted
+// into its picture under that point, else the whole image.
+bool PlateOf(const engine::Node& n, engine::Vec2 middle, engine::Rect& plate) {
+    engine::Rect r;
+    if (!ImageOnCanvas(n, r) || !Holds(r, middle)) return false;
+    plate = r;
+    if (const auto& sprite = n.GetComponent<engine::Image>()->sprite)
+        for (const engine::Rect& f : PaintedPlates(*sprite)) {
+            const engine::Rect p{r.x + f.x * r.w, r.y + f.y * r.h, f.w * r.w, f.h * r.h};
+            if (Holds(p, middle)) plate = p;
+        }
+    return true;
+}
+
+// The plate a text is drawn on: the nearest image under the middle of its box, an
+// earlier sibling (drawn before it) or else an ancestor, and so on up the tree. A text
+// in a scrolling list that lies partly outside the list's window is cut off by it; it
+// is read scrolled into sight, so past the list there is no plate to judge it by.
+const engine::Node* PlateUnder(const engine::Node& text, engine::Vec2 middle, const engine::Rect& ink,
+                               engine::Rect& plate) {
+    const engine::Node* at = &text;
+    for (const engine::Node* parent = text.parent(); parent; at = parent, parent = parent->parent()) {
+        const engine::Node* under = nullptr;
+        for (const auto& s : parent->children()) {
+            if (s.get() == at) break;
+            engine::Rect r;
+            if (PlateOf(*s, middle, r)) under = s.get(), plate = r;
+        }
+        if (under) return under;
+        if (parent->GetComponent<engine::ScrollRect>() &&
+            !Inside(ink,
+                    Bounds(parent->localToCanvas(), {0, 0, parent->localSize().x, parent->localSize().y}), 0))
+            return nullptr;
+        if (PlateOf(*parent, middle, plate)) return parent;
     }
     return nullptr;
 }
@@ -186,9 +299,15 @@ private:
         float slack = static_cast<float>(e.pixels.px / 8);
         bool wide = !c.wrap && e.width > c.local.w * px.x + slack;
         bool tall = e.height > c.local.h * px.y + slack;
-        const engine::Node* cover =
-            CoveringButton(*t.node(), InkOnCanvas(c, e.width / px.x, e.height / px.y));
-        if (!wide && !tall && !e.wordCut && !cover) return;
+        const engine::Rect ink = InkOnCanvas(c, e.width / px.x, e.height / px.y);
+        const engine::Node* cover = Covering(*t.node(), ink);
+        // The plate takes the ink with the painter's slack (in canvas units).
+        const engine::Rect box = Bounds(c.toCanvas, c.local);
+        engine::Rect plateRect;
+        const engine::Node* plate =
+            PlateUnder(*t.node(), {box.x + box.w / 2, box.y + box.h / 2}, ink, plateRect);
+        if (plate && Inside(ink, plateRect, std::max(2.f, slack) / view.scale)) plate = nullptr;
+        if (!wide && !tall && !e.wordCut && !cover && !plate) return;
         std::string key = t.node()->Path() + "|" + language + "|" + t.text + (large_ ? "|large" : "");
         if (!seen_.insert(key).second) return;
         found_.push_back({where,
@@ -200,7 +319,8 @@ private:
                           window,
                           large_,
                           e.wordCut,
-                          cover ? cover->Path() : ""});
+                          cover ? cover->Path() : "",
+                          plate ? plate->Path() : ""});
     }
 
     sdlbackend::TextMeasurer& measure_;
@@ -214,6 +334,7 @@ zt::HarnessOptions At(const Language& l, const std::string& scene) {
     zt::HarnessOptions o;
     o.locale = l.locale;
     o.firstScene = scene;
+    o.boot = false;  // the player's language is chosen before the first scene wakes
     return o;
 }
 
@@ -245,15 +366,28 @@ void LookAtBusyShift(zt::GameHarness& h, LabelCheck& check, const Language& l) {
     game->OnClickPauseMenu();
     h.StepSeconds(0.5);
     check.Look(h.game(), "InGame, pause menu", l.name);
+    h.TryTap("PauseMenuPopup/board/stopSales_Button");  // the question before the shop closes
+    h.StepFrames(2);
+    check.Look(h.game(), "InGame, close the shop?", l.name);
+    h.TryTap("PauseMenuPopup/board/confirm/no_Button");
     UIManager::Singleton().AllCloseUI();
     h.world().time.timeScale = 1;  // the menu's pause is lifted as its Resume does
     h.StepSeconds(0.5);
     game->assisted = true;  // the results then carry the assist's line too
+    // A record shift of a late player before this one, so the results' average and best
+    // columns and the records' charts carry the widest figures a player sees.
+    Info::RecordShift(Info::Chef_Save_Item::Singleton(), {250, 40, 98765432, 1234567, 30});
     game->play_Time = 0.1f;
     h.StepSeconds(6);  // the closing sign, then the results
     auto* results = UIManager::Singleton().FindUI<SalesEndPopup>();
     ASSERT_TRUE(results && results->shown()) << "the shift did not reach its results";
     check.Look(h.game(), "InGame, results", l.name);
+    // The records with that history: both charts and their largest values.
+    UIManager::Singleton().AllCloseUI();
+    h.world().time.timeScale = 1;
+    ASSERT_TRUE(UIManager::Singleton().Open("Records_Popup"));
+    h.StepSeconds(0.5);
+    check.Look(h.game(), "InGame, records", l.name);
 }
 
 // The shift's two banners with every text they carry: refusals, and what guests bring
@@ -284,6 +418,100 @@ void LookAtBanners(zt::GameHarness& h, LabelCheck& check, const Language& l) {
         show(true, Localization::getStringFormat("GuestMessage10", Localization::getString(guest)));
 }
 
+// The lobby's pages with what a player's taps bring up on them: the upgrade page and its
+// confirmation for every item, both pass tracks, and the temple from its first stone
+// to its level screen, the finish-now question and the offering.
+void LookAtLobby(zt::GameHarness& h, LabelCheck& check, const Language& l) {
+    auto& save = Info::Chef_Save_Item::Singleton();
+    save.save_Money = 123456789;
+    save.save_Ruby = 987654;
+    save.passDaily[2] = 12345;
+    auto shown = [&](const std::string& path) {
+        engine::Node* n = h.Find(path);
+        return n && n->activeInHierarchy();
+    };
+    auto page = [&](int n) {
+        h.TryTap("Canvas/TabBar/tab_" + std::to_string(n));
+        h.StepSeconds(1);
+    };
+    const std::string upgrade = "Canvas/PageView/content/page_1/UpgradePage/";
+    page(1);
+    for (int t = 0; t < 3; ++t) {
+        h.TryTap(upgrade + "tabs/tab_" + std::to_string(t));
+        h.StepFrames(2);
+        check.Look(h.game(), "Lobby, upgrade page", l.name);
+        for (int k = 0; k < 4; ++k) {
+            h.TryTap(upgrade + "boxes/box_" + std::to_string(k) + "/button");
+            h.StepSeconds(0.3);
+            if (!shown(upgrade + "confirm")) continue;
+            check.Look(h.game(), "Lobby, upgrade confirmation", l.name);
+            h.TryTap(upgrade + "confirm/board/close_Button");
+            h.StepFrames(2);
+        }
+    }
+    const std::string shop = "Canvas/PageView/content/page_0/ShopPage/";
+    page(0);
+    h.TryTap(shop + "tabs/pass_Tab");
+    h.StepFrames(2);
+    check.Look(h.game(), "Lobby, daily pass", l.name);
+    h.TryTap(shop + "pass_View/tracks/quest");
+    h.StepFrames(2);
+    check.Look(h.game(), "Lobby, quest pass", l.name);
+
+    const std::string temple = "Canvas/PageView/content/page_3/TemplePage/board/";
+    page(3);
+    auto stand = [&](int units) {
+        for (int i = 0; i < 20; ++i) save.temple_Unit_Level[static_cast<size_t>(i)] = i < units ? 1 : 0;
+        save.temple_Open_Step = units;
+        save.isTemple_Open = 0;
+        h.StepFrames(2);
+    };
+    stand(4);
+    save.temple_Unit_Level[0] = 0;
+    h.StepFrames(1);
+    check.Look(h.game(), "Lobby, temple", l.name);
+    h.TryTap(temple + "build_Button");
+    h.StepFrames(2);
+    check.Look(h.game(), "Lobby, temple construction", l.name);
+    h.TryTap(temple + "build_View/ok_Button");
+    h.StepSeconds(0.5);
+    check.Look(h.game(), "Lobby, temple gauge", l.name);
+    h.TryTap(temple + "Build_Guage/main_Button");
+    h.StepFrames(2);
+    check.Look(h.game(), "Lobby, temple finish now", l.name);
+    h.Back();
+    h.StepFrames(2);
+    stand(20);
+    save.temple_Unit_Level[3] = 3;
+    save.isLvUp_Temple_Unit[3] = 1;
+    Info::My::Singleton().Set_Temple_LvUp_Time(3, Info::UtcNow() - 61);
+    h.TryTap(temple + "build_Button");
+    h.StepFrames(2);
+    for (int t = 0; t < 4; ++t) {
+        h.TryTap(temple + "lv_View/tab_" + std::to_string(t));
+        h.StepFrames(2);
+        check.Look(h.game(), "Lobby, temple levels", l.name);
+    }
+    h.TryTap(temple + "lv_View/tab_0");
+    h.StepFrames(2);
+    h.TryTap(temple + "lv_View/list/box_3/button");
+    h.StepFrames(2);
+    check.Look(h.game(), "Lobby, temple level-up question", l.name);
+    h.Back();
+    h.StepFrames(2);
+    h.TryTap(temple + "lv_View/close_Button");
+    h.StepFrames(2);
+    h.TryTap(temple + "offering_Button");
+    h.StepFrames(2);
+    check.Look(h.game(), "Lobby, temple offering", l.name);
+    h.TryTap(temple + "offer_View/boxes/box_0/right");
+    h.TryTap(temple + "offer_View/start_Button");
+    h.StepSeconds(3);
+    check.Look(h.game(), "Lobby, temple offering result", l.name);
+    h.TryTap(temple + "offer_View/result_View/collect_Button");
+    h.StepFrames(2);
+}
+
 std::string Report(const std::vector<Overflow>& found) {
     std::ostringstream out;
     out.precision(0);
@@ -292,7 +520,8 @@ std::string Report(const std::vector<Overflow>& found) {
         out << o.language << "  " << o.path << "  (" << o.where << ", " << o.window.x << "x" << o.window.y
             << (o.largeText ? ", larger text" : "") << ")\n    \"" << o.text << "\"  box " << o.box.x << "x"
             << o.box.y << ", text " << o.need.x << "x" << o.need.y << (o.cut ? ", a word is cut" : "")
-            << (o.coveredBy.empty() ? "" : ", partly under " + o.coveredBy) << "\n";
+            << (o.coveredBy.empty() ? "" : ", partly under " + o.coveredBy)
+            << (o.plate.empty() ? "" : ", runs past its plate " + o.plate) << "\n";
     return out.str();
 }
 
@@ -355,6 +584,91 @@ TEST(LabelsFit, TheCheckFindsWhatDoesNotFit) {
         << Report(check.found());
 }
 
+// The screens players met before the check took plates and badges in, rebuilt as they
+// stood: each text fits its own box, yet the check must name what is wrong with it.
+TEST(LabelsFit, TheCheckFindsTextsPastTheirPlatesAndUnderBadges) {
+    sdlbackend::TextMeasurer measurer;
+    ASSERT_TRUE(measurer.ok());
+    struct Box {
+        const char* name;
+        engine::Rect rect;  // in the parent, y down
+        const char* sprite = nullptr;
+        bool button = false;
+    };
+    auto add = [](engine::Node& parent, const Box& b) {
+        engine::Node* n = parent.AddChild(b.name);
+        n->rect.anchorMin = n->rect.anchorMax = n->rect.pivot = {0, 0};
+        n->rect.anchoredPosition = {b.rect.x, b.rect.y};
+        n->rect.sizeDelta = {b.rect.w, b.rect.h};
+        if (b.sprite) n->AddComponent<engine::Image>()->SetSprite(b.sprite);
+        if (b.button) n->AddComponent<engine::Button>();
+        return n;
+    };
+    auto label = [&](engine::Node& parent, const Box& b, const std::string& text, float size, bool wrap,
+                     engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
+        auto* t = add(parent, b)->AddComponent<engine::Text>();
+        t->text = text;
+        t->fontSize = size;
+        t->wrap = wrap;
+        t->bold = true;
+        t->alignment = align;
+    };
+    headless::GameOptions o;
+    o.firstScene = "Plates";
+    o.resourceRoots = {ZINDORRA_SOURCE_RESOURCES};
+    o.setup = [&](engine::World& w) {
+        w.RegisterScene("Plates", [&](engine::World&, engine::Node& root) {
+            // The upgrade question: a long title over the board's title plank (English),
+            // and one that also ends under the close button (German).
+            engine::Node* en = add(root, {"upgrade", {0, 0, 620, 600}, "Texture/UI/popup_frame"});
+            label(*en, {"name", {60, 14, 500, 70}}, "Upgrade Warm Welcome Lv.0", 30, false);
+            engine::Node* de = add(root, {"upgradeDe", {0, 620, 620, 600}, "Texture/UI/popup_frame"});
+            label(*de, {"name", {60, 14, 500, 70}}, "Herzlicher Empfang Lv.2 aufwerten", 30, false);
+            add(*de, {"close_Button", {548, 8, 64, 64}, "Texture/UI/btn_close", true});
+            // A pass row in Japanese: the points' label cut inside its katakana word,
+            // under the bonus lane's x2 badge, and past the row.
+            engine::Node* row = add(root, {"passRow", {0, 1240, 680, 64}, "Texture/Lobby/Pass/row_on"});
+            label(*row, {"point", {66, 2, 114, 60}}, "デイリーポイント\n800", 15, true);
+            engine::Node* lane =
+                add(*row, {"left", {186, 4, 240, 56}, "Texture/Lobby/Pass/lane_ready", true});
+            add(*lane, {"badge", {-16, -8, 44, 28}, "Texture/Lobby/Pass/running_pill"});
+            // A lane's reward in German, its first line out to the lane's rim.
+            engine::Node* right = add(root, {"right", {434, 1320, 240, 56}, "Texture/Lobby/Pass/lane_ready"});
+            label(*right, {"count", {66, 0, 168, 56}}, "x Geduld der Gäste 5 %", 17, true,
+                  engine::TextAnchor::MiddleLeft);
+            // A scrolling list on a board, its last row half out of the list's window and
+            // so also past the board: cut off by the window, read when scrolled to.
+            engine::Node* options = add(root, {"options", {0, 1400, 620, 600}, "Texture/UI/popup_frame"});
+            engine::Node* list = add(*options, {"list", {40, 100, 540, 480}});
+            list->AddComponent<engine::ScrollRect>();
+            engine::Node* content = add(*list, {"content", {0, 0, 540, 600}});
+            label(*content, {"lastRow", {0, 460, 400, 60}}, "Language", 40, false);
+        });
+    };
+    headless::HeadlessGame game(std::move(o));
+    game.Boot();
+    LabelCheck check(measurer);
+    check.Look(game, "plates", "fixtures");
+    std::map<std::string, std::string> found;
+    for (const auto& f : check.found()) {
+        std::string& why = found[f.path];
+        auto note = [&](bool on, const char* what) {
+            if (on && why.find(what) == std::string::npos)
+                why += why.empty() ? what : std::string(" ") + what;
+        };
+        note(f.cut, "cut");
+        note(!f.coveredBy.empty(), "covered");
+        note(!f.plate.empty(), "plate");
+    }
+    const std::map<std::string, std::string> expected = {
+        {"upgrade/name", "plate"},
+        {"upgradeDe/name", "covered plate"},
+        {"passRow/point", "cut covered"},
+        {"right/count", "plate"},
+    };
+    EXPECT_EQ(found, expected) << Report(check.found());
+}
+
 TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
     sdlbackend::TextMeasurer measurer;
     ASSERT_TRUE(measurer.ok()) << "no face to measure with (the CJK font package is missing)";
@@ -364,6 +678,10 @@ TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
     for (const auto& l : kLanguages) {
         for (const auto& scene : scenes) {
             zt::GameHarness h(At(l, scene));
+            // A scene other than the title starts in the language the title would have
+            // chosen on the first start.
+            h.world().prefs().SetInt("lang_Option", GameManager::LanguageFromLocale(l.locale));
+            h.Boot();
             h.StepSeconds(scene == "InGame" ? 0.5 : 1.5);
             if (h.world().sceneName() != scene) continue;  // a scene that moves on by itself
             check.Look(h.game(), scene, l.name);
@@ -373,6 +691,7 @@ TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
                 LookAtBanners(h, check, l);
                 LookAtBusyShift(h, check, l);
             }
+            if (scene == "Lobby") LookAtLobby(h, check, l);
             // A first start shows the terms over the title; behind them waits its prompt.
             if (engine::Node* agree = h.Find("Canvas/term/board/checkAll");
                 agree && agree->activeInHierarchy()) {
@@ -385,8 +704,11 @@ TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
     std::string screens;
     for (const auto& l : check.looked()) screens += "  " + l + "\n";
     // The walk must reach the shift, its pause menu and its results, or it checks little.
-    for (const char* must : {"InGame, banner", "InGame, busy shift", "InGame, pause menu", "InGame, results",
-                             "Title", "Title, terms accepted"})
+    for (const char* must :
+         {"InGame, banner", "InGame, busy shift", "InGame, pause menu", "InGame, close the shop?",
+          "InGame, results", "InGame, records", "Title", "Title, terms accepted",
+          "Lobby, upgrade confirmation", "Lobby, daily pass", "Lobby, temple finish now",
+          "Lobby, temple level-up question", "Lobby, temple offering result"})
         EXPECT_TRUE(check.looked().count(must)) << must << " was not reached; screens seen:\n" << screens;
     std::cout << "larger text: " << check.largeWhole() << " texts shown at the whole larger size, "
               << check.largeFitted() << " brought part of the way down to fit their box, "

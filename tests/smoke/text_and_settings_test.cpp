@@ -52,12 +52,14 @@ TEST(TextLayout, BreaksLikeAReaderExpects) {
         {"an empty line stays", "a\n\nb", 100, {"a", "", "b"}},
         {"spaces at a wrap are dropped", "aaaa    bbbb", 50, {"aaaa", "bbbb"}},
         {"a word longer than the line is cut", "abcdefghij", 40, {"abcd", "efgh", "ij"}},
-        {"kana break between characters", "ジンドラのグリル", 30, {"ジンド", "ラのグ", "リル"}},
+        {"kana and kanji break between characters", "あいうえお漢字", 30, {"あいう", "えお漢", "字"}},
+        {"a katakana word wraps whole", "グリルのデイリーポイント", 100, {"グリルの", "デイリーポイント"}},
+        {"a katakana word longer than the line is cut", "デイリーポイント", 40, {"デイリー", "ポイント"}},
         {"hangul breaks between characters", "진도라 그릴", 30, {"진도라", "그릴"}},
         {"latin next to kana", "OK!準備", 40, {"OK!準", "備"}},
-        {"a full stop never begins a line", "ジンドラ。グリル", 40, {"ジンド", "ラ。グリ", "ル"}},
+        {"a full stop never begins a line", "あいうえ。おかき", 40, {"あいう", "え。おか", "き"}},
         {"an opening bracket never ends one", "あいう「えお」", 40, {"あいう", "「えお」"}},
-        {"small kana and the long mark stay", "グリルーッ", 40, {"グリ", "ルーッ"}},
+        {"small kana and the long mark stay", "ぐりるーっ", 40, {"ぐり", "るーっ"}},
         {"nor a latin mark after kana", "準備完了!", 40, {"準備完", "了!"}},
         {"a line of closing marks is still cut", "。。。。。。", 30, {"。。。", "。。。"}},
     };
@@ -79,6 +81,21 @@ TEST(TextLayout, ColouredWordStaysWholeAndKeepsItsColours) {
     EXPECT_EQ(lines[1].pieces[0].text, "more");
 }
 
+// A line is shaped whole, and its characters measured one by one can add up to less
+// (rounded advances): the line's own width decides, so it never runs past its box.
+TEST(TextLayout, ALineOfManyCharactersStaysInsideItsBoxWhenWholeLinesMeasureWider) {
+    auto shaped = [](const std::string& s) {
+        const int w = Width10(s);
+        return w > 10 ? w + w / 10 : w;  // a whole run is a tenth wider than its parts
+    };
+    const std::string hangul = "가나다라마바사아자차카타파하가나다라마바";
+    for (const auto& l : BreakLines(Plain(hangul), 100, shaped)) {
+        std::string text;
+        for (const auto& p : l.pieces) text += p.text;
+        EXPECT_LE(shaped(text), 100) << text;
+    }
+}
+
 TEST(TextLayout, BrokenUtf8NeitherHangsNorOverreads) {
     std::string bad = "ab\xE3\x81";  // a three-byte sequence cut short at the end
     auto lines = BreakLines(Plain(bad), 20, Width10);
@@ -95,7 +112,12 @@ TEST(WindowSettings, ReadsWhatItWroteAndRefusesDamage) {
     EXPECT_EQ(back->width, 600);
     EXPECT_EQ(back->height, 1066);
     EXPECT_TRUE(back->fullscreen);
+    EXPECT_FALSE(back->maximized);
     EXPECT_FALSE(back->hasPosition);
+    s.maximized = true;
+    back = sdlbackend::ParseWindowSettings(sdlbackend::FormatWindowSettings(s));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->maximized);
     // The place, left of the first screen too; a file without one (older) has none.
     s.hasPosition = true;
     s.x = -1200;
@@ -124,6 +146,41 @@ TEST(WindowSettings, ReadsWhatItWroteAndRefusesDamage) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(sdlbackend::ParseWindowSettings(c.text).has_value(), c.usable) << c.text;
+}
+
+// Asked at one place, landed at another: what is stored is the place to ask for, so
+// that the next start lands where this one was; a window manager that put it far off
+// teaches nothing.
+TEST(WindowSettings, StoredPlaceIsThePlaceToAskFor) {
+    struct Case {
+        const char* wm;
+        int landedX, landedY;  // asked at (300, 200)
+        int dx, dy;            // learnt
+    };
+    const Case cases[] = {
+        {"no frame", 300, 200, 0, 0},
+        {"a frame: border 1, title 20", 301, 220, 1, 20},
+        {"put it elsewhere", 900, 700, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wm);
+        sdlbackend::PlaceRequest p;
+        p.Asked(300, 200);
+        ASSERT_TRUE(p.learning());
+        p.Landed(c.landedX, c.landedY);
+        p.Settled();
+        EXPECT_EQ(p.dx(), c.dx);
+        EXPECT_EQ(p.dy(), c.dy);
+        // Moved by the player afterwards: stored as where to ask to land there again.
+        p.Landed(500, 500);
+        EXPECT_EQ(p.StoreX(500) + c.dx, 500);
+        EXPECT_EQ(p.StoreY(500) + c.dy, 500);
+    }
+    // Asked nothing (the window manager chose): every place is stored as it is.
+    sdlbackend::PlaceRequest none;
+    none.Landed(40, 50);
+    EXPECT_EQ(none.StoreX(40), 40);
+    EXPECT_EQ(none.StoreY(50), 50);
 }
 
 TEST(WindowSettings, SavedFileSurvivesARestartAndDamageFallsBack) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "BuildConfig.h"
+#include "app/ExternalLinks.h"
 #include "game/RegisterGame.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/Inspect.h"
@@ -81,6 +82,7 @@ GameHarness::GameHarness(HarnessOptions o) {
         if (!g.prefs->GetInt("moreGames_Option")) g.prefs->SetInt("moreGames_Option", 1);
     }
     game_ = std::make_unique<headless::HeadlessGame>(std::move(g));
+    if (o.links) world().Singleton<ExternalLinks>() = *o.links;
     if (o.boot) game_->Boot();
 }
 

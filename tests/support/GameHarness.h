@@ -14,6 +14,8 @@
 #include "platform/engine/World.h"
 #include "platform/headless/HeadlessGame.h"
 
+struct ExternalLinks;
+
 namespace zt {
 
 // A folder under the system's temporary folder, removed with everything in it.
@@ -45,6 +47,8 @@ struct HarnessOptions {
     // Off (as a player who turned it off) unless a test is about it, so that a test
     // starting the game again reaches the title as it always did.
     bool moreGames = false;
+    // The outside addresses as another build would give them (null = this build's).
+    std::shared_ptr<const ExternalLinks> links;
 };
 
 class GameHarness {

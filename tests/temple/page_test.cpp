@@ -112,8 +112,8 @@ TEST_F(TemplePageTest, LevelScreenCountsDownAndTheReadyMarkStaysAfterClosing) {
     const std::string box = kBoard + "lv_View/list/box_3/";
     EXPECT_EQ(h.Text(box + "button/title"), L("Tem_Lv_Up_3"));
     EXPECT_EQ(h.Text(box + "button/cost"), "10,900");
-    EXPECT_EQ(h.Text(box + "time"), L("Tem_Build_Time") + " 108.59" + L("Time_Minute"));
-    EXPECT_EQ(h.Text(kBoard + "lv_View/list/box_0/button/cost"), "416,000");  // level 1 x 416,000
+    EXPECT_EQ(h.Text(box + "time"), L("Tem_Build_Time") + " 1:48:59");
+    EXPECT_EQ(h.Text(kBoard + "lv_View/list/box_0/button/cost"), "208,000");  // level 1 x 208,000
 
     ASSERT_TRUE(h.Tap(box + "button"));  // the finish-now question
     h.StepFrames(1);
@@ -126,7 +126,8 @@ TEST_F(TemplePageTest, LevelScreenCountsDownAndTheReadyMarkStaysAfterClosing) {
     h.clock().Advance(110 * 60 - 61);
     h.StepFrames(2);
     EXPECT_EQ(h.Text(box + "button/title"), L("Tem_Lv_Up_2"));
-    EXPECT_EQ(h.Text(box + "button/cost"), "0");
+    EXPECT_FALSE(Shown("lv_View/list/box_3/button/cost"));  // collected for nothing: no price
+    EXPECT_FALSE(Shown("lv_View/list/box_3/button/unit"));
     ASSERT_TRUE(h.Tap(kBoard + "lv_View/close_Button"));
     h.StepFrames(2);
     EXPECT_TRUE(Shown("build_Button/Notice_Image"));
@@ -136,7 +137,76 @@ TEST_F(TemplePageTest, LevelScreenCountsDownAndTheReadyMarkStaysAfterClosing) {
     h.StepFrames(2);
     EXPECT_EQ(save().temple_Unit_Level[3], 4);
     EXPECT_EQ(h.Text(box + "button/cost"), "3,840");
-    EXPECT_EQ(h.Text(box + "time"), L("Tem_Build_Time") + " 140" + L("Time_Minute"));
+    EXPECT_EQ(h.Text(box + "time"), L("Tem_Build_Time") + " 2:20:00");
+}
+
+// An offering is booked as it is drawn: what was offered leaves the stock with the
+// result, so it cannot be spent elsewhere before the collect. An offer the stock no
+// longer covers is refused whole.
+TEST_F(TemplePageTest, AnOfferingIsBookedWhenDrawnAndRefusedWhenTheStockFell) {
+    struct Case {
+        const char* what;
+        int rubiesWhenDrawn;
+        bool booked;
+    } cases[] = {{"the stock covers the offer", 1000, true}, {"the rubies went meanwhile", 100, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stand(5);
+        save().save_Ruby = 1000;
+        save().save_Money = 0;
+        ASSERT_TRUE(h.Tap(kBoard + "offering_Button"));
+        ASSERT_TRUE(h.Tap(kBoard + "offer_View/tab_1"));  // rubies for coins
+        ASSERT_TRUE(h.Tap(kBoard + "offer_View/boxes/box_0/right"));
+        ASSERT_EQ(page->offer.ruby, 500);
+        save().save_Ruby = c.rubiesWhenDrawn;
+        ASSERT_TRUE(h.Tap(kBoard + "offer_View/start_Button"));
+        h.StepFrames(1);
+        if (c.booked) {
+            ASSERT_GE(page->offerResult, 0);
+            EXPECT_EQ(save().save_Ruby, 500);
+            EXPECT_EQ(save().save_Money, page->offerResult);
+            EXPECT_EQ(h.StoredSaveRecord()["save_Ruby"], 500);
+            const int money = save().save_Money;
+            ASSERT_TRUE(h.Tap(kBoard + "offer_View/result_View/collect_Button"));
+            h.StepFrames(1);
+            EXPECT_EQ(save().save_Ruby, 500);  // nothing booked twice
+            EXPECT_EQ(save().save_Money, money);
+        } else {
+            EXPECT_LT(page->offerResult, 0);
+            EXPECT_EQ(save().save_Ruby, 100);
+            EXPECT_EQ(save().save_Money, 0);
+            EXPECT_EQ(page->lastMessage, L("Offering_lack_Text"));
+        }
+        page->CloseSubViews();
+        h.StepFrames(1);
+    }
+}
+
+// A construction seen complete stays complete when the clock is then set back; one
+// still running with the clock set back costs no more than its whole time.
+TEST_F(TemplePageTest, WithTheClockSetBackCompleteStaysCompleteAndFinishingCostsAtMostTheWhole) {
+    Stand(4);  // unit 4 takes 30 minutes
+    save().save_Ruby = 100000;
+    ASSERT_TRUE(h.Tap(kBoard + "build_Button"));
+    ASSERT_TRUE(h.Tap(kBoard + "build_View/ok_Button"));
+    h.StepFrames(2);
+    h.clock().Advance(-3600);
+    h.StepFrames(2);
+    EXPECT_EQ(h.Text(kBoard + "Build_Guage/main_Button/ing"), "3,000");  // 30 minutes, as the gauge says
+    EXPECT_EQ(h.Text(kBoard + "Build_Guage/bar/time").rfind("0:00 /", 0), 0u)
+        << h.Text(kBoard + "Build_Guage/bar/time");
+    h.clock().Advance(3600 + 30 * 60);
+    h.StepFrames(2);
+    ASSERT_EQ(h.Text(kBoard + "Build_Guage/bar/time"), L("Menu_Complete"));
+    h.clock().Advance(-2 * 3600);
+    h.StepFrames(2);
+    EXPECT_EQ(h.Text(kBoard + "Build_Guage/bar/time"), L("Menu_Complete"));
+    EXPECT_TRUE(page->HasNotice());
+    const int rubies = save().save_Ruby;
+    ASSERT_TRUE(h.Tap(kBoard + "Build_Guage/main_Button"));
+    h.StepFrames(2);
+    EXPECT_EQ(save().temple_Open_Step, 5);
+    EXPECT_EQ(save().save_Ruby, rubies);  // collected, not bought
 }
 
 }  // namespace

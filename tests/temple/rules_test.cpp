@@ -31,26 +31,36 @@ TEST(TempleTimers, RemainingMinutesAndFinishPriceOnTheClock) {
     }
 }
 
-TEST(TempleTimers, AClockMovedBackFinishesNothingEarly) {
-    // Started "tomorrow": more than the whole time is left, and it is never done.
-    EXPECT_GT(RemainingMinutes(T0 + 86400, 30, T0), 30);
-    EXPECT_FALSE(TimerDone(T0 + 86400, 30, T0));
+TEST(TempleTimers, AClockMovedBackFinishesNothingEarlyAndCostsNoMoreThanTheWhole) {
+    // Started "tomorrow" (the clock was set back): the gauge reads nothing elapsed, so
+    // the whole time is left, it is never done, and finishing costs the full price.
+    struct Case {
+        DateTime ahead;
+        int minutes;
+    } cases[] = {{86400, 30}, {1, 240}, {7 * 86400, 240}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.minutes << " min, start " << c.ahead << " s ahead");
+        EXPECT_EQ(RemainingMinutes(T0 + c.ahead, c.minutes, T0), c.minutes);
+        EXPECT_FALSE(TimerDone(T0 + c.ahead, c.minutes, T0));
+        EXPECT_EQ(FinishPrice(T0 + c.ahead, c.minutes, T0), c.minutes * kRubiesPerMinute);
+    }
     EXPECT_FALSE(RewardReady(T0 + 3600, T0));
     EXPECT_EQ(RewardAmount(30, T0 + 3600, T0), 0);
 }
 
 TEST(TempleTexts, GaugeShowsElapsedMinutesAndSeconds) {
-    EXPECT_EQ(GaugeTimeText(T0, 90, T0 + 70 * 60 + 30, "min"), "70.30 min / 90min");
-    EXPECT_EQ(GaugeTimeText(T0, 5, T0 + 7, "min"), "00.07 min / 5min");
-    EXPECT_EQ(GaugeTimeText(T0 + 100, 5, T0, "min"), "00.00 min / 5min");  // start in the future
+    EXPECT_EQ(GaugeTimeText(T0, 90, T0 + 70 * 60 + 30, "min"), "1:10:30 / 1:30:00");
+    EXPECT_EQ(GaugeTimeText(T0, 5, T0 + 7, "min"), "0:07 / 5:00");
+    EXPECT_EQ(GaugeTimeText(T0 + 100, 5, T0, "min"), "0:00 / 5:00");  // start in the future
 }
 
-TEST(TempleTexts, LevelTimeTextSwitchesAtThreeAndFourDigitMinutes) {
+TEST(TempleTexts, LevelTimeTextIsTheGameClock) {
     struct Case {
         long long s;
         const char* text;
-    } cases[] = {{599, "9.59"},     {600, "10.00"},  {5999, "99.59"},           {6000, "100.00"},
-                 {59999, "999.59"}, {60000, "1000"}, {108 * 60 + 59, "108.59"}, {0, "0.00"}};
+    } cases[] = {{599, "9:59"},     {600, "10:00"},      {3599, "59:59"},
+                 {3600, "1:00:00"}, {60000, "16:40:00"}, {108 * 60 + 59, "1:48:59"},
+                 {0, "0:00"},       {-5, "0:00"}};
     for (const auto& c : cases) EXPECT_EQ(LevelTimeText(c.s), c.text) << c.s;
 }
 
@@ -77,8 +87,10 @@ TEST(TempleOffering, RangeGrowsWithWhatIsOffered) {
 TEST(TempleRewards, AmountCountsWholeMinutesAfterTheFirst) {
     EXPECT_EQ(RewardAmount(30, T0, T0 + 10 * 60 + 59), 300);
     EXPECT_EQ(RewardAmount(30, T0, T0 + 59), 0);
-    EXPECT_FALSE(RewardReady(T0, T0 + 119));  // one whole minute is not "more than one"
-    EXPECT_TRUE(RewardReady(T0, T0 + 120));
+    // More than a minute, counted in seconds.
+    EXPECT_FALSE(RewardReady(T0, T0 + 60));
+    EXPECT_TRUE(RewardReady(T0, T0 + 61));
+    EXPECT_EQ(RewardAmount(30, T0, T0 + 61), 30);
     // Years away at a high rate: held at the largest count, never wrapped negative.
     EXPECT_EQ(RewardAmount(5000, T0, T0 + 3LL * 365 * 86400), INT_MAX);
     EXPECT_EQ(AddCount(INT_MAX - 5, 100), INT_MAX);

@@ -124,14 +124,15 @@ TEST(TempleDriver, BuildCollectLevelOfferAndTheNextShiftIsLonger) {
     EXPECT_EQ(a[rewardText]["text"], "110");
     EXPECT_EQ(a[moneyAfterReward]["value"], 20000 - 5300 + 110);
     EXPECT_EQ(a[running]["value"][0], 1);
-    EXPECT_EQ(a[moneyAfterLevel]["value"], 500000 - 416000);  // level 1 x 416,000
+    EXPECT_EQ(a[moneyAfterLevel]["value"], 500000 - 208000);  // level 1 x 208,000
     EXPECT_EQ(a[levelled]["value"][0], 2);
     const int gained = a[rubiesAfter]["value"].get<int>() - a[rubiesBefore]["value"].get<int>();
     EXPECT_GE(gained, 50);
     EXPECT_LE(gained, 150);
-    EXPECT_EQ(a[moneyAfterOffer]["value"], 500000 - 416000 - 10000);
-    // Units at level 1 add their seconds once, unit 0 (2 s a level) twice.
-    const int bonus = 2 + 3 + 2 + 3 + 2 + 2 + 4 + 2 + 3 + 2 + 4 + 2 + 3 + 2 + 3 + 2 + 5 + 3 + 3 + 5 + 2;
+    EXPECT_EQ(a[moneyAfterOffer]["value"], 500000 - 208000 - 10000);
+    // Units at level 1 add their seconds once, unit 0 twice: of the twenty only units 9
+    // and 19 add a second a level.
+    const int bonus = 1 + 1;
     EXPECT_EQ(a[clock]["text"],
               InGame::ClockText(static_cast<float>(a[playTime]["value"].get<int>() + bonus)));
 }

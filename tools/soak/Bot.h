@@ -86,9 +86,10 @@ private:
             int k = Range(0, 99);
             if (k < 65)
                 TapPath(root->Path() + "/board/resume_Button");
-            else if (k < 90)
-                TapPath(root->Path() + "/board/stopSales_Button");
-            else
+            else if (k < 90) {
+                TapPath(root->Path() + "/board/stopSales_Button");  // it asks first
+                TapPath(root->Path() + (k < 85 ? "/board/confirm/yes_Button" : "/board/confirm/no_Button"));
+            } else
                 Send({{"cmd", "back"}});
             return Step(Range(1, 8));
         }

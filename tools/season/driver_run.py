@@ -3,7 +3,7 @@
 player would: a shift, a coin upgrade bought on the upgrade page, the next shift
 using it, a mail and an achievement claimed; the save record checked at each step.
 
-    tools/economy/driver_run.py BUILD_DIR
+    tools/season/driver_run.py BUILD_DIR
 
 Until the lobby shows its pages itself, the run lays the upgrade page (first session)
 and the achievements page (second session) over a scratch copy of the lobby scene,

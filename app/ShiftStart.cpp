@@ -1,0 +1,73 @@
+#include "app/ShiftStart.h"
+
+#include "app/QuestLink.h"
+#include "data/GameplayTables.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "presentation/Localization.h"
+#include "presentation/SoundContainer.h"
+#include "profile/Chef_Save_Item.h"
+#include "profile/My.h"
+
+namespace {
+constexpr Info::DateTime kDay = 24 * 60 * 60;
+constexpr int kQuestPage = 2;  // the lobby's page a player comes back to from a shift
+}  // namespace
+
+ShiftStart& ShiftStart::Singleton() { return engine::World::Current().Singleton<ShiftStart>(); }
+
+bool ShiftStart::DailyReset() {
+    auto& record = Info::Chef_Save_Item::Singleton();
+    if (record.today_Time.empty()) return false;
+    const auto last = Info::ParseTimeText(record.today_Time);
+    if (!last) return false;
+    const Info::DateTime now = Info::UtcNow();
+    if (now - *last < kDay) return false;
+    // The next reset comes a day after this one, not at midnight.
+    record.today_Time = Info::TimeToText(now);
+    record.passDaily = {0, 0, 0};
+    record.daily_Pass_Time = 0;
+    record.daily_Pass_Heart = 0;
+    record.daily_Pass_CoinBonus = 0;
+    record.daily_Pass_RubyBonus = 0;
+    record.pass_Daily_WaitTime = 0;
+    record.MarkChanged();
+    engine::Log::Info("lobby: daily reset");
+    return true;
+}
+
+ShiftStart::Outcome ShiftStart::Start(const std::function<void()>& enter,
+                                      const std::function<void(const std::string&)>& refused) {
+    auto& sound = SoundContainer::Singleton();
+    // A shift begun after the day turned plays without yesterday's daily bonuses.
+    DailyReset();
+    auto& record = Info::Chef_Save_Item::Singleton();
+    auto refuse = [&](Outcome why) {
+        sound.PlaySound(SoundType::Vrl_Effect_BtnTouch);
+        if (refused) refused(Localization::getString("Upgrade_Fail_5"));
+        return why;
+    };
+    if (autoBuy) {
+        const Data::MeatGradeRow* row = Data::NewMeatData::Singleton().GetData(record.meat_Level);
+        const long long price = row ? static_cast<long long>(row->meat_BuyPrice) * kAutoBuyMeat : -1;
+        if (price < 0 || record.save_Money < price) {
+            autoBuy = false;
+            return refuse(Outcome::NoMoney);
+        }
+        record.save_Money -= static_cast<int>(price);
+        record.meat_SaveCount += kAutoBuyMeat;
+        auto& quest = QuestLink::Singleton();
+        if (!quest.bQuest_Clear) quest.Check_Quest_Use_Money(static_cast<int>(price));
+        quest.Check_Mission(static_cast<int>(price), 8, 0);
+        record.MarkChanged();
+    }
+    if (record.meat_SaveCount < kMinMeat) return refuse(Outcome::NoMeat);
+    // The old sounds stop first, so the start chime is heard rather than cut off.
+    sound.StopAllSound();
+    sound.StopBGM();
+    sound.PlaySound(SoundType::Vrl_Effect_Start);
+    // Back from the shift, the lobby opens where the cleared quest and its reward are.
+    Info::My::Singleton().lobby_Tab_Number = kQuestPage;
+    if (enter) enter();
+    return Outcome::Started;
+}
