@@ -54,8 +54,31 @@ bool Reserved(Key k) {
     }
 }
 
+namespace {
+// Read every frame by the shift's keys: kept per world, made again only when a value in
+// the store changed.
+struct BindingsCache {
+    const engine::IPrefsStore* store = nullptr;
+    uint64_t revision = 0;
+    Bindings bindings{};
+};
+Bindings Read(engine::IPrefsStore& prefs);
+}  // namespace
+
 Bindings Current() {
-    auto& prefs = engine::World::Current().prefs();
+    auto& w = engine::World::Current();
+    auto& c = w.slots.Own<BindingsCache>();
+    engine::IPrefsStore& prefs = w.prefs();
+    if (c.store != &prefs || c.revision != prefs.revision()) {
+        c.bindings = Read(prefs);
+        c.store = &prefs;
+        c.revision = prefs.revision();
+    }
+    return c.bindings;
+}
+
+namespace {
+Bindings Read(engine::IPrefsStore& prefs) {
     Bindings out{};
     out.fill(Key::None);
     auto used = [&](Key k) {
@@ -77,6 +100,7 @@ Bindings Current() {
     }
     return out;
 }
+}  // namespace
 
 Key KeyOf(Action a) { return Current()[static_cast<size_t>(a)]; }
 

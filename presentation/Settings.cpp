@@ -12,6 +12,27 @@ namespace {
 engine::IPrefsStore& Prefs() { return engine::World::Current().prefs(); }
 
 bool Flag(const char* key) { return Prefs().GetInt(key).value_or(0) == 1; }
+
+// The three switches are read every frame by many parts: kept per world, read again
+// from the store only when a value in it changed.
+struct Switches {
+    const engine::IPrefsStore* store = nullptr;
+    uint64_t revision = 0;
+    bool reducedMotion = false, largeText = false, assist = false;
+};
+const Switches& Read() {
+    auto& w = engine::World::Current();
+    auto& c = w.slots.Own<Switches>();
+    const engine::IPrefsStore& p = w.prefs();
+    if (c.store != &p || c.revision != p.revision()) {
+        c.reducedMotion = Flag(kReducedMotionKey);
+        c.largeText = Flag(kLargeTextKey);
+        c.assist = Flag(kAssistKey);
+        c.store = &p;
+        c.revision = p.revision();
+    }
+    return c;
+}
 void SetFlag(const char* key, bool on) { Prefs().SetInt(key, on ? 1 : 0); }
 
 // A stored volume, else the older switch (0 on, 1 off).
@@ -41,16 +62,16 @@ void SetEffectVolume(int percent) {
     if (my.Effect_Option() != off) my.Effect_Option(off);
 }
 
-bool ReducedMotion() { return Flag(kReducedMotionKey); }
+bool ReducedMotion() { return Read().reducedMotion; }
 void SetReducedMotion(bool on) { SetFlag(kReducedMotionKey, on); }
 
-bool LargeText() { return Flag(kLargeTextKey); }
+bool LargeText() { return Read().largeText; }
 void SetLargeText(bool on) {
     SetFlag(kLargeTextKey, on);
     engine::World::Current().textScale = on ? kLargeTextScale : 1.f;
 }
 
-bool Assist() { return Flag(kAssistKey); }
+bool Assist() { return Read().assist; }
 void SetAssist(bool on) { SetFlag(kAssistKey, on); }
 
 }  // namespace settings
