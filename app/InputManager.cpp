@@ -5,6 +5,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "presentation/Localization.h"
+#include "presentation/Settings.h"
 
 InputManager& InputManager::Singleton() {
     auto& w = engine::World::Current();
@@ -73,6 +74,8 @@ void InputManager::OnBackKey() {
 
 void InputManager::Update() {
     auto& in = world()->input;
+    // Every screen's texts follow the larger-text setting from the frame it changes.
+    world()->textScale = settings::LargeText() ? settings::kLargeTextScale : 1.f;
     if (in.GetBackKeyDown()) OnBackKey();
     // F1 shows the keys from anywhere nothing else is up. Like the pause keys it waits
     // while a sign or a popup is showing: covering the shift's opening sign would cut

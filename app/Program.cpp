@@ -488,7 +488,7 @@ int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const Progra
         dh.save = MakeSaveAccess();
         dh.stopped = [] { return g_stopSignal.load(); };
         if (hooks.makeOffscreenRenderer)
-            dh.makeRenderer = [&hooks] { return hooks.makeOffscreenRenderer(720, 1280); };
+            dh.makeRenderer = [&hooks](int w, int h) { return hooks.makeOffscreenRenderer(w, h); };
         headless::Driver driver(game, std::move(dh));
         const int code = driver.Run(in, out);
         InputManager::Quitting(game.world());

@@ -11,6 +11,7 @@
 #include "app/SaveTransfer.h"
 #include "data/GameplayTables.h"
 #include "platform/engine/Log.h"
+#include "presentation/Settings.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
 #include "profile/SaveFile.h"
@@ -46,6 +47,7 @@ std::string ReplayFile::Write() const {
     body["offset"] = offset;
     body["hints"] = hints;
     body["guestQuest"] = guestQuest;
+    body["assist"] = assist ? 1 : 0;
     body["record"] = record;
     Json f = Json::array();
     for (auto& [count, len] : frames) f.push_back(Json::array({count, len}));
@@ -128,6 +130,11 @@ ReplayFile::ReadResult ReplayFile::Read(const std::string& text) {
     if (!Int(j, "guestQuest", 1, 100000, n))
         return Refuse(R::Damaged, "the replay's guest balance is out of range");
     f.guestQuest = static_cast<int>(n);
+    if (j.contains("assist")) {
+        if (!Int(j, "assist", 0, 1, n))
+            return Refuse(R::Damaged, "the replay's assist setting is neither 0 nor 1");
+        f.assist = n == 1;
+    }
 
     auto rec = j.find("record");
     if (rec == j.end() || !rec->is_object()) return Refuse(R::Damaged, "the replay holds no save record");
@@ -205,6 +212,7 @@ uint64_t ShiftRecorder::BeginShift(engine::World& world) {
     current_.offset = world.clock().LocalOffsetSeconds();
     current_.hints = world.Singleton<Info::My>().shiftHints;
     current_.guestQuest = Data::CustomerData::Singleton().balancedFor();
+    current_.assist = world.prefs().GetInt(settings::kAssistKey).value_or(0) == 1;
     current_.record = world.Singleton<Info::Chef_Save_Item>().ToJsonValue();
     current_.game = build::kVersion;
     recording_ = true;
@@ -297,6 +305,8 @@ void PrepareReplay(engine::World& world, const ReplayFile& file) {
     rec.FromJson(file.record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     rec.MarkReady();
     world.prefs().SetInt("shiftHints", file.hints);
+    // The setting the shift was played with, not the viewer's.
+    world.prefs().SetInt(settings::kAssistKey, file.assist ? 1 : 0);
     // What the title's start does for a shift: the profile's caches from the record,
     // and the guest table balanced as it was in the run that played the shift.
     world.Singleton<Info::My>().Init();

@@ -7,10 +7,13 @@
 //
 // The file is a small versioned JSON text with a SHA-256 check, like a save file:
 //   {"format": "zindorra-replay", "version": 1, "written": ..., "game": ...,
-//    "seed": 123, "utc": ..., "offset": 0, "hints": 31, "guestQuest": 1, "record": {...},
+//    "seed": 123, "utc": ..., "offset": 0, "hints": 31, "guestQuest": 1, "assist": 0,
+//    "record": {...},
 //    "frames": [[count, seconds], ...], "inputs": [[frame, kind, index], ...],
 //    "end": {"money": ..., "served": ..., "guests": ..., "rubies": ..., "reason": ...},
 //    "check": "..."}
+// "assist" (the comfort setting that lengthens the clock and the guests' patience) may
+// be missing, in files written before it: those shifts were played without it.
 // Reading refuses anything else with the reason. The recorder keeps the replays of a
 // data folder in <data>/replays: the last 20, and the best (most money) of each day.
 #include <cstdint>
@@ -62,9 +65,10 @@ struct ReplayFile {
 
     uint64_t seed = 0;
     int64_t utc = 0;
-    int offset = 0;      // the clock's seconds east of UTC
-    int hints = 0;       // the shift hints the player had learnt
-    int guestQuest = 1;  // the quest level the guest table was balanced for in that run
+    int offset = 0;       // the clock's seconds east of UTC
+    int hints = 0;        // the shift hints the player had learnt
+    int guestQuest = 1;   // the quest level the guest table was balanced for in that run
+    bool assist = false;  // played with the assist setting (presentation/Settings.h)
     nlohmann::ordered_json record;
     std::vector<std::pair<int, float>> frames;  // runs of equal frame lengths
     std::vector<ReplayInput> inputs;

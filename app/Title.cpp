@@ -13,6 +13,7 @@
 #include "platform/engine/World.h"
 #include "platform/services/StartupServices.h"
 #include "presentation/Localization.h"
+#include "presentation/Settings.h"
 #include "presentation/SoundContainer.h"
 #include "presentation/ViewLinks.h"
 #include "profile/Chef_Save_Item.h"
@@ -114,7 +115,8 @@ engine::Routine Title::Blink() {
     for (;;) {
         // On the step grid of game time, so a late frame does not shift later steps.
         const double t = std::floor((world()->time.time - start) / kBlinkStep + 0.5) * kBlinkStep;
-        if (startText) startText->color = engine::Color{1, 1, 1, BlinkAlpha(static_cast<float>(t))};
+        const float a = settings::ReducedMotion() ? 1.f : BlinkAlpha(static_cast<float>(t));
+        if (startText) startText->color = engine::Color{1, 1, 1, a};
         co_await engine::WaitSeconds{kBlinkStep};
     }
 }

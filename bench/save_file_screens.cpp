@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "ScreenTool.h"
+#include "platform/engine/ScrollRect.h"
 
 int main(int argc, char** argv) {
     if (argc != 5) {
@@ -21,18 +22,25 @@ int main(int argc, char** argv) {
     benchgame::ScreenTool t("bench_save_file_screens", argv, "savefile-");
     t.ToLobby();
     t.Tap("Canvas/TopUI/option_Button", 0.5);
+    t.Shot("options-top");
+    // The list scrolled down to the save-file row, as a player does.
+    engine::Node* row = t.game().Find("Option_Popup/board/list/content/saveFile");
+    engine::Node* list = t.game().Find("Option_Popup/board/list");
+    if (!row || !list) t.Fail("no save-file row in the options");
+    list->GetComponent<engine::ScrollRect>()->Reveal(*row);
+    t.game().StepSeconds(0.2);
     t.Shot("options");
-    t.Tap("Option_Popup/board/saveFile/import_Button", 0.3);
+    t.Tap("Option_Popup/board/list/content/saveFile/import_Button", 0.3);
     t.Shot("no-file");
     t.Tap("SaveFile_Popup/board/ok_Button", 0.3);
-    t.Tap("Option_Popup/board/saveFile/export_Button", 0.3);
+    t.Tap("Option_Popup/board/list/content/saveFile/export_Button", 0.3);
     t.Shot("exported");
     t.Tap("SaveFile_Popup/board/ok_Button", 0.3);
-    t.Tap("Option_Popup/board/saveFile/import_Button", 0.3);
+    t.Tap("Option_Popup/board/list/content/saveFile/import_Button", 0.3);
     t.Shot("ask");
     t.Tap("SaveFile_Popup/board/cancel_Button", 0.3);
     std::ofstream(docs / "Zindorra" / "Zindorra-2099-01-01-000000.zsave") << "{\"format\":\"zindorra-save\"";
-    t.Tap("Option_Popup/board/saveFile/import_Button", 0.3);
+    t.Tap("Option_Popup/board/list/content/saveFile/import_Button", 0.3);
     t.Shot("refused");
     std::error_code ec;
     std::filesystem::remove_all(docs, ec);

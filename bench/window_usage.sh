@@ -123,7 +123,7 @@ hue_at() {  # hue_at WID CX CY
 # results: the orange "again" button beside the green "lobby". Points lie inside
 # each button, below its label.
 PAUSE_PROBES="260 720 green 260 850 red"
-RESULTS_PROBES="150 986 orange 410 986 green"
+RESULTS_PROBES="150 898 orange 410 898 green"
 shows() {  # shows WID "CX CY HUE ..."
   local wid=$1; set -- $2
   while [ $# -ge 3 ]; do
@@ -188,6 +188,8 @@ read -r paused_cpu paused_main < <(idle_cpu "$CHILD")
 shows "$WID" "$PAUSE_PROBES" || fail "the pause menu went away while it was measured"
 if [ "$SHIFT_END" = stop ]; then
   click_canvas "$WID" 360 820   # close the shop
+  sleep 0.5
+  click_canvas "$WID" 229 723   # and say yes to the question
   wait_screen "$WID" results "$RESULTS_PROBES" 10
 else
   click_canvas "$WID" 360 690   # resume; nobody serves, so clock or hearts end it

@@ -15,6 +15,7 @@
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
 #include "presentation/Localization.h"
+#include "presentation/Settings.h"
 #include "presentation/SoundContainer.h"
 #include "profile/Chef_Save_Item.h"
 
@@ -37,6 +38,8 @@ void CustomerBase::Initialize(const CustomerSetup& setup) {
     float W = data.waitTime;
     waitTime = Patience(W, save.pass_WaitTime, interior ? interior->item_Stat1 : 0,
                         AD_Shop_System::Singleton().RunningValue(6), save.pass_Daily_WaitTime);
+
+    if (setup.shift && setup.shift->assisted) waitTime *= settings::kAssistFactor;
 
     auto& random = engine::World::Current().random;
     orderType = data.orderType != 0 ? data.orderType - 1 : random.Range(0, 3);

@@ -9,6 +9,7 @@
 #include "grill/ShiftContext.h"
 #include "platform/engine/World.h"
 #include "presentation/Format.h"
+#include "presentation/Settings.h"
 #include "presentation/ViewLinks.h"
 #include "profile/Chef_Save_Item.h"
 
@@ -74,6 +75,13 @@ void HpGuageView::SetLow(bool on) {
 
 void HpGuageView::Update() {
     if (!low_) return;
+    // With reduced motion the heart stays still, larger, and the bar stays pale while
+    // low: the size says it as well as the colour.
+    if (settings::ReducedMotion()) {
+        if (heartIcon_) heartIcon_->rect.localScale = {1.25f, 1.25f};
+        if (fill_) fill_->color = engine::Color::Hex(0xfff3dc);
+        return;
+    }
     beat_ += world()->time.deltaTime;
     // A heartbeat, "lub-dub" every 0.75 s: two quick swells of the heart, the bar
     // flashing pale with the first.

@@ -25,6 +25,7 @@
 #include "presentation/Format.h"
 #include "presentation/Localization.h"
 #include "presentation/Localize.h"
+#include "presentation/Settings.h"
 #include "presentation/SoundContainer.h"
 #include "presentation/ViewLinks.h"
 #include "profile/Chef_Save_Item.h"
@@ -164,6 +165,8 @@ void InGame::Reset() {
     auto& save = Info::Chef_Save_Item::Singleton();
     play_Time = static_cast<float>(save.play_Time + TempleLink::Singleton().total_Time_Bonus);
     questShown_ = {};
+    assisted = settings::Assist();
+    if (assisted) play_Time *= settings::kAssistFactor;
     PlayTime_Check();
     Quest_Text_Update();
     ShowFever(false);
@@ -241,8 +244,10 @@ void InGame::PlayTime_Check() {
         view::SetText(playTimeText_, red);
         view::SetText(stopwatchText_, red);
         view::SetActive(stopwatch_, std::fmod(play_Time, 2.f) != 0);
+        // Twice in two seconds the clock goes out for a moment; with reduced motion
+        // it stays on, the stopwatch and the red saying the end is near.
         float m = std::fmod(play_Time, 2.f);
-        bool off = (m > 0 && m < 0.2f) || (m > 1 && m < 1.2f);
+        bool off = !settings::ReducedMotion() && ((m > 0 && m < 0.2f) || (m > 1 && m < 1.2f));
         if (playTimeText_) playTimeText_->node()->SetActive(!off);
     } else {
         view::SetText(playTimeText_, text);
@@ -257,7 +262,8 @@ void InGame::PlayTime_Check() {
 void InGame::ShowFever(bool on) {
     view::SetActive(feverBox_, on);
     view::SetActive(feverEffect_, on);
-    if (heartBox_) heartBox_->SetBool("feverTimeFlag", on);
+    // The fever's beating heart is motion; the fever's banner says it as well.
+    if (heartBox_) heartBox_->SetBool("feverTimeFlag", on && !settings::ReducedMotion());
 }
 
 void InGame::FeverTime_Check() {
@@ -312,7 +318,8 @@ engine::Routine InGame::Warning() {
     float elapsed = 0;
     while (elapsed < 5 && hearts.curHp <= 15) {
         for (auto* bar : roundTimeBar_) bar->fillAmount = (5 - elapsed) / 5;
-        if (warningImage_) warningImage_->color.a = std::sin(5 * elapsed) * 0.5f + 0.5f;
+        if (warningImage_)
+            warningImage_->color.a = settings::ReducedMotion() ? 1.f : std::sin(5 * elapsed) * 0.5f + 0.5f;
         co_await engine::WaitFrame{};
         elapsed += Dt();
     }

@@ -6,6 +6,7 @@
 #include "grill/NewBuffSystem.h"
 #include "platform/engine/World.h"
 #include "presentation/Localization.h"
+#include "presentation/Settings.h"
 #include "presentation/ViewLinks.h"
 
 void OrderInfo::Awake() {
@@ -49,6 +50,19 @@ void OrderInfo::OnClickOrder() {
 
 engine::Routine OrderInfo::Flash() {
     view::SetActive(lackMeat, true);
+    // With reduced motion the count stays red for the second instead of pulsing.
+    if (settings::ReducedMotion()) {
+        if (orderCount) orderCount->color = engine::Color{1, 0, 0, 1};
+        float t = 0;
+        while (t < 1) {
+            co_await engine::WaitFrame{};
+            t += engine::World::Current().time.deltaTime;
+        }
+        if (orderCount) orderCount->color = engine::Color::Black();
+        view::SetActive(lackMeat, false);
+        flash_ = {};
+        co_return;
+    }
     if (orderCount) orderCount->color = engine::Color::Black();
     const engine::Color red{1, 0, 0, 1}, black = engine::Color::Black();
     const engine::Color steps[] = {red, black, red, black};

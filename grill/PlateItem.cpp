@@ -13,6 +13,7 @@
 #include "grill/ShiftLinks.h"
 #include "platform/engine/World.h"
 #include "presentation/Localization.h"
+#include "presentation/Settings.h"
 #include "presentation/SoundContainer.h"
 #include "presentation/ViewLinks.h"
 #include "profile/Chef_Save_Item.h"
@@ -99,10 +100,17 @@ void PlateItem::UpdateBurnWarning() {
     if (!on) return;
     // The pale puff of "ready to turn" makes way for the dark smoke.
     view::SetActive(smoke_, false);
-    // Blinks four times a second and rises a little as the moment comes closer, so
-    // it reads at a glance among nine plates and without telling colours apart.
+    // Blinks two and a half times a second (below three, the most a screen may flash)
+    // and rises a little as the moment comes closer, so it reads at a glance among
+    // nine plates and without telling colours apart. With reduced motion it stands
+    // still, full and large: the smoke alone says the piece is about to burn.
+    if (settings::ReducedMotion()) {
+        burnWarn_->color.a = 1.f;
+        burnWarn_->node()->rect.localScale = {1.15f, 1.15f};
+        return;
+    }
     float left = std::max(0.f, overCookedTime - cookTime);
-    float beat = std::fmod(left * 4.f, 1.f);
+    float beat = std::fmod(left * kBurnWarnBlinksPerSecond, 1.f);
     burnWarn_->color.a = beat < 0.55f ? 1.f : 0.4f;
     float rise = 1.f - left / kBurnWarnLead;
     burnWarn_->node()->rect.localScale = {0.85f + 0.3f * rise, 0.85f + 0.3f * rise};

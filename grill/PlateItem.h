@@ -22,6 +22,7 @@ public:
     // Seconds before a cooked side burns that the plate starts warning: dark smoke
     // rises and blinks over the piece (a shape and a beat, not only a colour).
     static constexpr float kBurnWarnLead = 1.25f;
+    static constexpr float kBurnWarnBlinksPerSecond = 2.5f;  // under the three a second a screen may flash
 
     int index = 0;
     Define::MeatState state = Define::MeatState::None;

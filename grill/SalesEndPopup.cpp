@@ -39,6 +39,7 @@ void SalesEndPopup::Awake() {
     useMeat_Text = view::TextOf(n, rows + "useMeat/value");
     bonus_Meat_Text = view::TextOf(n, rows + "bonus_Meat/value");
     reason_Text = view::TextOf(n, "board/reason");
+    assist_Text = view::TextOf(n, "board/assist");
     view::OnClick(n, "board/restart_Button", [this] { OnClickRestart(); });
     view::OnClick(n, "board/lobby_Button", [this] { OnClick_ReturnLobby(); });
     view::OnClick(n, "board/watch_Button", [this] { OnClick_Watch(); });
@@ -107,6 +108,8 @@ void SalesEndPopup::Refresh() {
     const char* key = ReasonKey(endReason);
     view::SetText(reason_Text, key ? Localization::getString(key) : "");
     if (reason_Text) reason_Text->node()->SetActive(key != nullptr);
+    const InGame* shift = InGame::Singleton();
+    if (assist_Text) assist_Text->node()->SetActive(shift && shift->assisted);
     view::SetText(revenueGold_Text, ValueText(revenueGold, "unit_Text_money"));
     view::SetText(highGold_Text, ValueText(highGold, "unit_Text_money"));
     view::SetText(bonus_Money_Text, ValueText(bonus_Money, "unit_Text_money"));

@@ -21,6 +21,7 @@ public:
     enum class EndReason { None = 0, Hearts = 1, Clock = 2, Closed = 3 };
     EndReason endReason = EndReason::None;
     engine::Text* reason_Text = nullptr;
+    engine::Text* assist_Text = nullptr;  // shown when the shift had the assist
     static const char* ReasonKey(EndReason reason);
 
     int revenueGold = 0, highGold = 0, bonus_Money = 0, ruby = 0;

@@ -24,6 +24,9 @@ struct ShiftContext {
     float feverTime = 0;
     float feverBonus = 1;
     bool feverTimeFlag = false;
+    // Played with the assist setting: the clock and every guest's patience were
+    // settings::kAssistFactor longer, and the results say so. Read as the shift starts.
+    bool assisted = false;
     bool isInitialize = false;
     bool isEndGame = false;
     int remainMeatCount = 0;  // raw pieces left

@@ -14,6 +14,7 @@
 #include "grill/PlateSystem.h"
 #include "platform/engine/World.h"
 #include "presentation/Localization.h"
+#include "presentation/Settings.h"
 #include "presentation/ViewLinks.h"
 #include "profile/My.h"
 
@@ -208,7 +209,7 @@ void ShiftHints::PlaceHand(const engine::Rect& t, float dt) {
     bob_ += dt;
     const engine::Vec2 size = hand_->rect.sizeDelta;  // pointing down
     // A nudge toward the target and back, which never reaches it.
-    const float nudge = 8 * (0.5f + 0.5f * std::sin(bob_ * 7));
+    const float nudge = settings::ReducedMotion() ? 4.f : 8 * (0.5f + 0.5f * std::sin(bob_ * 7));
     std::vector<engine::Rect>& busy = handBusy_.busy;
     if (look_) {
         busy.clear();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/KeyBindings.h"
 #include "app/UIManager.h"
 #include "grill/Customer.h"
 #include "grill/CustomerSystem.h"
@@ -41,8 +42,6 @@ void Flip(engine::Toggle* t) {
     t->OnPointerClick(e);
 }
 
-const char* SeatLabel(int i) { return i == 0 ? "Q" : i == 1 ? "W" : i == 2 ? "E" : "R"; }
-
 }  // namespace
 
 ShiftKeys& ShiftKeys::Install(engine::World& world) {
@@ -58,8 +57,14 @@ void ShiftKeys::Update() {
     if (!shift || shift->isEndGame || !UIManager::isZeroStack()) return;
     auto& in = w.input;
     const bool hints = w.focus.visible(w);
+    // As bound in the controls page (app/KeyBindings.h).
+    const keys::Bindings bound = keys::Current();
+    auto keyOf = [&](keys::Action a, int offset = 0) {
+        return bound[static_cast<size_t>(static_cast<int>(a) + offset)];
+    };
 
-    if (in.TakeAnyKeyDown(engine::Key::Space, engine::Key::P, engine::Key::PadStart)) {
+    if (in.TakeAnyKeyDown(keyOf(keys::Action::Pause1), keyOf(keys::Action::Pause2),
+                          keyOf(keys::Action::Pause3))) {
         shift->OnClickPauseMenu();
         return;
     }
@@ -67,30 +72,28 @@ void ShiftKeys::Update() {
     // The plates and seats are put in reading order only for a key that names one or
     // for the labels: most frames have neither.
     bool digit = false;
-    for (int i = 0; i < 9 && !digit; ++i)
-        digit = in.GetKeyDown(static_cast<engine::Key>(static_cast<int>(engine::Key::Digit1) + i));
+    for (int i = 0; i < 9 && !digit; ++i) digit = in.GetKeyDown(keyOf(keys::Action::Plate1, i));
     bool seatKey = false;
-    for (engine::Key k : kSeatKeys) seatKey = seatKey || in.GetKeyDown(k);
+    for (int k = 0; k < 4 && !seatKey; ++k) seatKey = in.GetKeyDown(keyOf(keys::Action::Seat1, k));
 
     if (PlateSystem* rack = w.slots.Find<PlateSystem>()) {
         auto plates = hints || digit ? PlatesOnScreen(*rack) : std::vector<engine::Node*>{};
         for (size_t i = 0; i < plates.size() && i < 9; ++i) {
-            const auto key =
-                static_cast<engine::Key>(static_cast<int>(engine::Key::Digit1) + static_cast<int>(i));
+            const auto key = keyOf(keys::Action::Plate1, static_cast<int>(i));
             if (in.TakeKeyDown(key)) Press(plates[i]);
-            if (hints) w.focus.AddHint(plates[i], std::to_string(i + 1));
+            if (hints) w.focus.AddHint(plates[i], keys::Label(key));
         }
-        static constexpr const char* kItemLabels[] = {"A", "S", "D"};
-        static constexpr const char* kAutoLabels[] = {"Z", "X", "C"};
         for (int i = 0; i < 3; ++i) {
+            const engine::Key itemKey = keyOf(keys::Action::Item1, i),
+                              autoKey = keyOf(keys::Action::Auto1, i);
             engine::Button* item = rack->itemButton(i);
-            if (item && in.TakeKeyDown(kItemKeys[static_cast<size_t>(i)])) item->Click();
+            if (item && in.TakeKeyDown(itemKey)) item->Click();
             if (hints && item && item->node()->activeInHierarchy())
-                w.focus.AddHint(item->node(), kItemLabels[i]);
+                w.focus.AddHint(item->node(), keys::Label(itemKey));
             engine::Toggle* automatic = rack->autoToggle(i);
-            if (automatic && in.TakeKeyDown(kAutoKeys[static_cast<size_t>(i)])) Flip(automatic);
+            if (automatic && in.TakeKeyDown(autoKey)) Flip(automatic);
             if (hints && automatic && automatic->node()->activeInHierarchy())
-                w.focus.AddHint(automatic->node(), kAutoLabels[i]);
+                w.focus.AddHint(automatic->node(), keys::Label(autoKey));
         }
     }
 
@@ -109,8 +112,9 @@ void ShiftKeys::Update() {
             Customer* guest = nullptr;
             for (Customer* c : guests->SpawnList())
                 if (c && c->Index() == seat && c->node()->activeInHierarchy()) guest = c;
-            if (in.TakeKeyDown(kSeatKeys[static_cast<size_t>(k)]) && guest) Press(guest->node());
-            if (hints) w.focus.AddHint(guest ? guest->node() : where, SeatLabel(k));
+            const engine::Key seatKey = keyOf(keys::Action::Seat1, k);
+            if (in.TakeKeyDown(seatKey) && guest) Press(guest->node());
+            if (hints) w.focus.AddHint(guest ? guest->node() : where, keys::Label(seatKey));
         }
     }
 }

@@ -1,5 +1,8 @@
 #include "lobby/Option_Popup.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "BuildConfig.h"
 #include "app/ExternalLinks.h"
 #include "app/GameManager.h"
@@ -9,8 +12,11 @@
 #include "app/UIManager.h"
 #include "lobby/SaveFile_Popup.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ScrollRect.h"
+#include "platform/engine/Selectables.h"
 #include "platform/engine/World.h"
 #include "presentation/Localization.h"
+#include "presentation/Settings.h"
 #include "presentation/SoundContainer.h"
 #include "presentation/ViewLinks.h"
 #include "profile/My.h"
@@ -21,26 +27,59 @@ int Option_Popup::LangCodeOf(const std::string& name) {
     return -1;
 }
 
+engine::Node* Option_Popup::Row(const std::string& name) const { return view::Child(content_, name); }
+
+void Option_Popup::Switch::Show(bool on) const {
+    view::SetActive(onMark, on);
+    view::SetActive(offMark, !on);
+}
+
+void Option_Popup::Volume::Show(int percent) const {
+    if (slider) slider->SetValue(static_cast<float>(percent), false);
+    view::SetText(value, std::to_string(percent) + "%");
+}
+
+Option_Popup::Switch Option_Popup::BindSwitch(const std::string& row, std::function<void(bool on)> pressed) {
+    engine::Node* r = Row(row);
+    view::OnClick(r, "on_Button", [pressed] { pressed(true); });
+    view::OnClick(r, "off_Button", [pressed] { pressed(false); });
+    return Switch{view::Child(r, "on_Button/mark"), view::Child(r, "off_Button/mark")};
+}
+
+Option_Popup::Volume Option_Popup::BindVolume(const std::string& row, std::function<int()> get,
+                                              std::function<void(int)> set) {
+    engine::Node* r = Row(row);
+    Volume v;
+    if (engine::Node* s = view::Child(r, "slider")) v.slider = s->GetComponent<engine::Slider>();
+    v.value = view::TextOf(r, "slider/handleArea/handle/value");
+    // The buttons step by a tenth, so keys and a pad set any level without dragging.
+    view::OnClick(r, "down_Button", [get, set] {
+        SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+        set(get() - settings::kVolumeStep);
+    });
+    view::OnClick(r, "up_Button", [get, set] {
+        set(get() + settings::kVolumeStep);
+        SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    });
+    if (v.slider)
+        v.slider->onValueChanged.AddListener([set](float f) { set(static_cast<int>(std::lround(f))); });
+    return v;
+}
+
 void Option_Popup::Awake() {
     engine::Node* b = view::Child(node(), "board");
-    music_Option = {view::Child(b, "music/on_Button/mark"), view::Child(b, "music/off_Button/mark")};
-    effect_Option = {view::Child(b, "effect/on_Button/mark"), view::Child(b, "effect/off_Button/mark")};
-    view::OnClick(b, "music/on_Button", [this] { OnClick_Music(0); });
-    view::OnClick(b, "music/off_Button", [this] { OnClick_Music(1); });
-    view::OnClick(b, "effect/on_Button", [this] { OnClick_Effect(0); });
-    view::OnClick(b, "effect/off_Button", [this] { OnClick_Effect(1); });
-    moreGames_Option = {view::Child(b, "moreGames/on_Button/mark"),
-                        view::Child(b, "moreGames/off_Button/mark")};
-    view::OnClick(b, "moreGames/on_Button", [this] { OnClick_MoreGames(0); });
-    view::OnClick(b, "moreGames/off_Button", [this] { OnClick_MoreGames(1); });
-    bgMusic_Option = {view::Child(b, "bgMusic/on_Button/mark"), view::Child(b, "bgMusic/off_Button/mark")};
-    view::OnClick(b, "bgMusic/on_Button", [this] { OnClick_BgMusic(0); });
-    view::OnClick(b, "bgMusic/off_Button", [this] { OnClick_BgMusic(1); });
-    reminders_Option = {view::Child(b, "reminders/on_Button/mark"),
-                        view::Child(b, "reminders/off_Button/mark")};
-    view::OnClick(b, "reminders/on_Button", [this] { OnClick_Reminders(0); });
-    view::OnClick(b, "reminders/off_Button", [this] { OnClick_Reminders(1); });
-    if (engine::Node* langs = view::Child(b, "languages")) {
+    content_ = view::Child(b, "list/content");
+    music_ = BindVolume(
+        "music", [] { return settings::MusicVolume(); }, [this](int v) { SetMusicVolume(v); });
+    effect_ = BindVolume(
+        "effect", [] { return settings::EffectVolume(); }, [this](int v) { SetEffectVolume(v); });
+    reducedMotion_ = BindSwitch("reducedMotion", [this](bool on) { SetReducedMotion(on); });
+    largeText_ = BindSwitch("largeText", [this](bool on) { SetLargeText(on); });
+    assist_ = BindSwitch("assist", [this](bool on) { SetAssist(on); });
+    moreGames_ = BindSwitch("moreGames", [this](bool on) { OnClick_MoreGames(on ? 0 : 1); });
+    bgMusic_ = BindSwitch("bgMusic", [this](bool on) { OnClick_BgMusic(on ? 0 : 1); });
+    reminders_ = BindSwitch("reminders", [this](bool on) { OnClick_Reminders(on ? 0 : 1); });
+    if (engine::Node* langs = Row("languages")) {
         for (auto& child : langs->children()) {
             const int code = LangCodeOf(child->name());
             if (code < 0) continue;
@@ -48,74 +87,107 @@ void Option_Popup::Awake() {
             view::OnClick(langs, child->name(), [this, code] { OnClick_lang(code); });
         }
     }
-    view::OnClick(b, "community_Button", [this] { Onclick_FaceBook(); });
-    view::OnClick(b, "saveFile/export_Button", [this] { OnClick_ExportSave(); });
-    view::OnClick(b, "saveFile/import_Button", [this] { OnClick_ImportSave(); });
+    view::OnClick(content_, "community_Button", [this] { Onclick_FaceBook(); });
+    view::OnClick(content_, "controls_Button", [] {
+        SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+        UIManager::Singleton().Open("Controls_Popup");
+    });
+    view::OnClick(content_, "saveFile/export_Button", [this] { OnClick_ExportSave(); });
+    view::OnClick(content_, "saveFile/import_Button", [this] { OnClick_ImportSave(); });
     view::OnClick(b, "close_Button", [this] { OnClickClose(); });
-    versionText = view::TextOf(b, "version");
+    versionText = view::TextOf(content_, "version");
     now_Lang = Info::My::Singleton().lang_Option;
 }
 
 void Option_Popup::Open(const UIParameter& uiParameter) {
     UIBase::Open(uiParameter);
     // No community page configured: no button that leads nowhere.
-    view::SetActive(view::Child(node(), "board/community_Button"),
-                    !ExternalLinks::Singleton().social.empty());
+    view::SetActive(Row("community_Button"), !ExternalLinks::Singleton().social.empty());
     isLock = true;
     now_Lang = Info::My::Singleton().lang_Option;
+    if (engine::Node* list = view::Child(node(), "board/list"))
+        if (auto* scroll = list->GetComponent<engine::ScrollRect>()) scroll->SetVerticalNormalizedPosition(1);
     UpdateOption();
 }
 
 void Option_Popup::UpdateOption() {
     auto& my = Info::My::Singleton();
-    now_Music = my.sound_Option != 0;
-    now_Effect = my.effect_Option != 0;
-    view::SetActive(music_Option[0], !now_Music);
-    view::SetActive(music_Option[1], now_Music);
-    view::SetActive(effect_Option[0], !now_Effect);
-    view::SetActive(effect_Option[1], now_Effect);
-    const bool moreGamesOff = my.MoreGames_Option() != 0;
-    view::SetActive(moreGames_Option[0], !moreGamesOff);
-    view::SetActive(moreGames_Option[1], moreGamesOff);
-    const bool keepsMusic = world()->prefs().GetInt(InputManager::kMusicInBackgroundKey).value_or(0) == 1;
-    view::SetActive(bgMusic_Option[0], keepsMusic);
-    view::SetActive(bgMusic_Option[1], !keepsMusic);
-    const bool remindersOff = world()->prefs().GetInt(Title::kRemindersOffKey).value_or(0) == 1;
-    view::SetActive(reminders_Option[0], !remindersOff);
-    view::SetActive(reminders_Option[1], remindersOff);
+    const int music = settings::MusicVolume(), effect = settings::EffectVolume();
+    now_Music = music == 0;
+    now_Effect = effect == 0;
+    music_.Show(music);
+    effect_.Show(effect);
+    reducedMotion_.Show(settings::ReducedMotion());
+    largeText_.Show(settings::LargeText());
+    assist_.Show(settings::Assist());
+    moreGames_.Show(my.MoreGames_Option() == 0);
+    bgMusic_.Show(world()->prefs().GetInt(InputManager::kMusicInBackgroundKey).value_or(0) == 1);
+    reminders_.Show(world()->prefs().GetInt(Title::kRemindersOffKey).value_or(0) == 0);
     for (size_t i = 0; i < langMarks_.size(); ++i)
         view::SetActive(langMarks_[i], static_cast<int>(i) == now_Lang);
     // The same version the program gives with --version.
     view::SetText(versionText, Localization::getString("ui_Version") + " " + build::kVersion);
-    engine::Log::Info("Lang_Option = " + std::to_string(my.lang_Option) +
-                      ", Sound_Option = " + std::to_string(my.sound_Option));
+    engine::Log::Info("Lang_Option = " + std::to_string(my.lang_Option) + ", Music volume = " +
+                      std::to_string(music) + ", Effect volume = " + std::to_string(effect));
 }
 
 void Option_Popup::OnClick_Music(int index) {
-    auto& my = Info::My::Singleton();
+    if ((index == 1) == now_Music) return;
+    if (index == 1) SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    SetMusicVolume(index == 1 ? 0 : 100);
+    if (index == 0) SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+}
+
+void Option_Popup::OnClick_Effect(int index) {
+    if ((index == 1) == now_Effect) return;
+    SetEffectVolume(index == 1 ? 0 : 100);
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+}
+
+// Down to 0 the music stops; up from 0 the lobby's music starts again.
+void Option_Popup::SetMusicVolume(int percent) {
+    percent = std::clamp(percent, 0, 100);
+    const int before = settings::MusicVolume();
+    if (percent == before) return;
     auto& sound = SoundContainer::Singleton();
-    if (index == 1) {
-        if (now_Music) return;
-        sound.PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    settings::SetMusicVolume(percent);
+    if (percent == 0) {
         sound.StopBGM();
-        now_Music = true;
-        my.Sound_Option(1);
-    } else {
-        if (!now_Music) return;
-        now_Music = false;
-        my.Sound_Option(0);
-        sound.PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    } else if (before == 0) {
         sound.PlaySound(SoundType::Vrl_bgm_MainScreen);
+    } else {
+        sound.ApplyVolumes();
     }
     UpdateOption();
 }
 
-void Option_Popup::OnClick_Effect(int index) {
-    const bool off = index == 1;
-    if (off == now_Effect) return;
-    now_Effect = off;
+void Option_Popup::SetEffectVolume(int percent) {
+    percent = std::clamp(percent, 0, 100);
+    if (percent == settings::EffectVolume()) return;
+    settings::SetEffectVolume(percent);
+    SoundContainer::Singleton().ApplyVolumes();
+    UpdateOption();
+}
+
+void Option_Popup::SetReducedMotion(bool on) {
+    if (on == settings::ReducedMotion()) return;
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
-    Info::My::Singleton().Effect_Option(off ? 1 : 0);
+    settings::SetReducedMotion(on);
+    UpdateOption();
+}
+
+void Option_Popup::SetLargeText(bool on) {
+    if (on == settings::LargeText()) return;
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    settings::SetLargeText(on);
+    UpdateOption();
+}
+
+// Read when a shift starts: the shift already running keeps the time it began with.
+void Option_Popup::SetAssist(bool on) {
+    if (on == settings::Assist()) return;
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    settings::SetAssist(on);
     UpdateOption();
 }
 

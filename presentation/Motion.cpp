@@ -8,6 +8,7 @@
 #include "platform/engine/Templates.h"
 #include "platform/engine/Widgets.h"
 #include "platform/engine/World.h"
+#include "presentation/Settings.h"
 
 namespace {
 
@@ -169,12 +170,13 @@ void UVAnimation::OnEnable() {
 engine::Routine UVAnimation::Stepping() {
     for (;;) {
         co_await engine::WaitSeconds{step};
-        Advance(step);
+        if (!settings::ReducedMotion()) Advance(step);
     }
 }
 
 void UVAnimation::Update() {
-    if (step > 0) return;  // moved by Stepping
+    if (settings::ReducedMotion()) return;  // a pattern that stands still
+    if (step > 0) return;                   // moved by Stepping
     Advance(world()->time.deltaTime);
     if ((speed.x != 0 || speed.y != 0) && world()->time.deltaTime > 0) Raise(*this);
 }
@@ -208,7 +210,9 @@ void FadeAnimation::Advance(float dt) {
     if (!isPlay_) return;
     t += dt;
     if (t <= duration) {
-        if (image) image->color = engine::Color{1, 1, 1, ac.Evaluate(duration > 0 ? t / duration : 1)};
+        // With reduced motion it is shown steadily for as long as it would fade.
+        const float a = settings::ReducedMotion() ? 1.f : ac.Evaluate(duration > 0 ? t / duration : 1);
+        if (image) image->color = engine::Color{1, 1, 1, a};
         return;
     }
     t = 0;
@@ -234,7 +238,7 @@ bool FadeAnimation::ReadTemplate(const nlohmann::json& j) {
 
 void RotateAnimation::Update() {
     const float dt = world()->time.deltaTime;
-    if (speed == 0 || dt <= 0) return;
+    if (speed == 0 || dt <= 0 || settings::ReducedMotion()) return;
     // Our rectangles turn counter-clockwise for positive angles, as the field expects.
     node()->rect.rotation = std::fmod(node()->rect.rotation + speed * dt, 360.f);
     Raise(*this);
@@ -273,11 +277,16 @@ void ScaleAnimation::OnEnable() {
 engine::Routine ScaleAnimation::Stepping() {
     for (;;) {
         co_await engine::WaitSeconds{step};
-        Advance(step);
+        if (!settings::ReducedMotion()) Advance(step);
     }
 }
 
 void ScaleAnimation::Update() {
+    if (settings::ReducedMotion()) {
+        node()->rect.localScale = {1, 1};  // no pulsing: the node at rest
+        t = 0;
+        return;
+    }
     if (step > 0) return;  // moved by Stepping
     Advance(world()->time.deltaTime);
     if (isPlay_ && world()->time.deltaTime > 0) Raise(*this);
@@ -319,6 +328,11 @@ void TweenAnimation::Advance(float dt) {
 
 void TweenAnimation::Update() {
     const float dt = world()->time.deltaTime;
+    if (settings::ReducedMotion()) {
+        t = 0;
+        node()->rect.anchoredPosition = start;
+        return;
+    }
     Advance(dt);
     if (dt > 0 && (offset.x != 0 || offset.y != 0)) Raise(*this);
 }

@@ -5,20 +5,21 @@
 
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
+#include "presentation/Settings.h"
 #include "presentation/SoundWrapper.h"
 #include "profile/My.h"
 
 namespace {
 
-// The two switches of the options popup, as the profile keeps them: 0 on, 1 off.
+// The two volumes of the options popup, 0..1 (an older "off" switch reads 0).
 struct SoundOptions {
-    bool musicOn = true;
-    bool effectOn = true;
+    float music = 1;
+    float effect = 1;
 };
 
 SoundOptions ReadOptions() {
-    auto& my = Info::My::Singleton();
-    return SoundOptions{my.sound_Option == 0, my.effect_Option == 0};
+    return SoundOptions{static_cast<float>(settings::MusicVolume()) / 100.f,
+                        static_cast<float>(settings::EffectVolume()) / 100.f};
 }
 
 // Clips come from the world's resource cache: loaded once by name, kept for the run.
@@ -52,8 +53,8 @@ bool SoundContainer::isLoop(SoundType type) {
 
 float SoundContainer::Volume(SoundType type) {
     SoundOptions o = ReadOptions();
-    auto music = [&](float v) { return o.musicOn ? v : 0.f; };
-    auto effect = [&](float v) { return o.effectOn ? v : 0.f; };
+    auto music = [&](float v) { return o.music * v; };
+    auto effect = [&](float v) { return o.effect * v; };
     switch (type) {
         case SoundType::Vrl_bgm_title:
             return music(0.5f);
@@ -91,6 +92,15 @@ float SoundContainer::Volume(SoundType type) {
             return effect(0.5f);
     }
     return 0.2f;
+}
+
+void SoundContainer::ApplyVolumes() {
+    for (auto& [type, players] : soundDic) {
+        // The grill's sizzle follows its plates and sets its own level every frame.
+        if (type == SoundType::Vrl_Effect_Meat_Sizzle) continue;
+        for (SoundWrapper* p : players)
+            if (p->isUse) p->SetVolume(Volume(type));
+    }
 }
 
 std::string SoundContainer::ClipName(SoundType type) { return Define::SoundTypeName(type); }

@@ -46,6 +46,8 @@ public:
     // Stops the music: shift, results, lobby, temple and title, in that order; every
     // busy player of those types, not only the first.
     void StopBGM();
+    // Sets what plays now to the volumes in force (after the options changed them).
+    void ApplyVolumes();
 
     // The loop and volume columns of the sound table.
     static bool isLoop(SoundType type);

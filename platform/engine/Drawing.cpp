@@ -64,7 +64,8 @@ void Text::Populate(DrawContext& ctx) {
     if (c.color.a <= 0) return;
     c.kind = DrawCommand::Text;
     c.spans = ParseRichText(text, c.color, richText);
-    c.fontSize = fontSize;
+    c.fontSize = fontSize * ctx.textScale;
+    if (ctx.textScale > 1) c.fitFloor = fontSize;
     c.alignment = alignment;
     c.wrap = wrap;
     c.lineSpacing = lineSpacing;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/ScrollRect.h"
 #include "platform/engine/Selectables.h"
 #include "platform/engine/World.h"
 
@@ -20,16 +21,52 @@ Toggle* LiveToggle(const Node& n) {
     auto* t = n.GetComponent<Toggle>();
     return t && t->interactable && t->isActiveAndEnabled() ? t : nullptr;
 }
+// A slider (not a scroll bar, which follows its view) the arrows may move.
+Slider* LiveSlider(const Node& n) {
+    auto* s = n.GetComponent<Slider>();
+    return s && !dynamic_cast<Scrollbar*>(s) && s->interactable && s->isActiveAndEnabled() ? s : nullptr;
+}
+
+// The scroll view whose content holds the node (the nearest one).
+ScrollRect* ScrollOf(Node* n) {
+    for (Node* p = n->parent(); p; p = p->parent())
+        if (auto* s = p->GetComponent<ScrollRect>(); s && s->isActiveAndEnabled() && s->content) {
+            for (Node* c = n; c && c != p; c = c->parent())
+                if (c == s->content) return s;
+            return nullptr;
+        }
+    return nullptr;
+}
 
 // A tap at the node's centre lands on it (or on a child that hands the tap up to it),
 // not on a popup's dimming or another button above it.
 bool Reachable(World& w, Node* n) {
     for (Node* h = w.HitTest(n->CanvasCenter()); h; h = h->parent()) {
         if (h == n) return true;
-        if (LiveButton(*h) || LiveToggle(*h) || h->GetComponent<Button>() || h->GetComponent<Toggle>())
-            return false;
+        if (LiveButton(*h) || LiveToggle(*h) || LiveSlider(*h) || h->GetComponent<Button>() ||
+            h->GetComponent<Toggle>())
+            break;
     }
+    // A row of a scroll view scrolled out of sight: reachable while the view itself is
+    // (no popup over it); taking the focus scrolls it in.
+    ScrollRect* s = ScrollOf(n);
+    if (!s) return false;
+    Node* view = s->viewport ? s->viewport : s->node();
+    const Rect v = view->layoutRect();
+    const Vec2 c = n->CanvasCenter();
+    if (c.x >= v.x && c.y >= v.y && c.x < v.x + v.w && c.y < v.y + v.h) return false;
+    for (Node* h = w.HitTest(view->CanvasCenter()); h; h = h->parent())
+        if (h == view) return true;
     return false;
+}
+
+// Brings the focused row of a scroll view into sight.
+void Reveal(World& w, Node* n) {
+    if (!n) return;
+    if (ScrollRect* s = ScrollOf(n)) {
+        s->Reveal(*n);
+        w.Layout(false);
+    }
 }
 
 void Collect(World& w, Node& n, std::vector<Node*>& out) {
@@ -49,7 +86,9 @@ Vec2 Centre(Node* n) { return n->CanvasCenter(); }
 
 }  // namespace
 
-bool IsFocusable(const Node& n) { return (LiveButton(n) || LiveToggle(n)) && CanvasGroupsAllow(n); }
+bool IsFocusable(const Node& n) {
+    return (LiveButton(n) || LiveToggle(n) || LiveSlider(n)) && CanvasGroupsAllow(n);
+}
 
 std::vector<Node*> Focus::Focusables(World& w, bool layout) const {
     if (layout) w.Layout(false);
@@ -132,6 +171,7 @@ void Focus::Step(World& w, int step) {
     long i = it == list.end() ? (step > 0 ? -1 : 0) : it - list.begin();
     const long n = static_cast<long>(list.size());
     focused_ = list[static_cast<size_t>(((i + step) % n + n) % n)];
+    Reveal(w, focused_);
 }
 
 void Focus::Move(World& w, int dx, int dy) {
@@ -156,6 +196,7 @@ void Focus::Move(World& w, int dx, int dy) {
         }
     }
     if (best) focused_ = best;
+    Reveal(w, best);
 }
 
 void Focus::Navigate(World& w) {
@@ -170,6 +211,14 @@ void Focus::Navigate(World& w) {
                                     {Key::Right, Key::PadRight, 1, 0}};
     for (const Dir& d : kDirs) {
         if (in.TakeAnyKeyDown(d.a, d.b)) {
+            // Left and right move a focused slider a twentieth of its range.
+            if (Node* cur = shownOnce_ && d.dx != 0 ? Current(w) : nullptr)
+                if (Slider* s = LiveSlider(*cur)) {
+                    float step = (s->maxValue - s->minValue) / 20;
+                    if (s->wholeNumbers) step = std::max(1.f, std::round(step));
+                    s->SetValue(s->value() + step * static_cast<float>(d.dx));
+                    continue;
+                }
             // The first key after pointer play shows where the focus is, and moves it
             // only from then on.
             if (shownOnce_) Move(w, d.dx, d.dy);

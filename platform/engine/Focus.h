@@ -59,7 +59,8 @@ private:
     std::vector<Hint> hints_;
 };
 
-// Whether a node holds a button or toggle that a press would act on now.
+// Whether a node holds a button, toggle or slider that a press (or, for a slider, the
+// left and right keys) would act on now.
 bool IsFocusable(const Node& n);
 
 }  // namespace engine

@@ -11,7 +11,8 @@ struct DrawContext {
     DrawList* list;
     Rect clip;
     bool hasClip = false;
-    float alpha = 1;  // product of the canvas groups above
+    float alpha = 1;      // product of the canvas groups above
+    float textScale = 1;  // World::textScale
 };
 
 class Graphic : public Component, public IRaycastTarget {

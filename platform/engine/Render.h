@@ -52,6 +52,9 @@ struct DrawCommand {
     float lineSpacing = 1;
     bool bold = false;
     Color outline = Color::Clear();  // an outline colour with alpha 0 draws none
+    // Above 0: the text is set larger than designed (World::textScale) and may come
+    // down to this size, the design's, where the larger one would not fit its box.
+    float fitFloor = 0;
 };
 
 using DrawList = std::vector<DrawCommand>;

@@ -153,6 +153,27 @@ void ScrollRect::SetVerticalNormalizedPosition(float y) {
     SetNormalizedPosition({normalizedPosition().x, y});
 }
 
+void ScrollRect::Reveal(const Node& n) {
+    if (!content) return;
+    const Rect r = n.layoutRect(), v = view()->layoutRect();
+    const Vec2 k = view()->localToCanvas().ScaleFactors();
+    auto axis = [](float lo, float len, float vlo, float vlen, float scale) {
+        constexpr float kMargin = 8;  // the focus ring drawn around it shows too
+        if (scale <= 0 || len + 2 * kMargin * scale >= vlen) return (vlo - lo) / std::max(scale, 1e-4f);
+        if (lo - kMargin * scale < vlo) return (vlo - lo) / scale + kMargin;
+        if (lo + len + kMargin * scale > vlo + vlen) return (vlo + vlen - lo - len) / scale - kMargin;
+        return 0.f;
+    };
+    Vec2 o = ContentOffset();
+    if (horizontal) o.x += axis(r.x, r.w, v.x, v.w, k.x);
+    if (vertical) o.y += axis(r.y, r.h, v.y, v.h, k.y);
+    o -= Overshoot(o);
+    SetContentOffset(o);
+    velocity_ = {};
+    lastOffset_ = ContentOffset();
+    hasLast_ = true;
+}
+
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!content) return;
     dragging_ = true;

@@ -51,6 +51,10 @@ public:
     float verticalNormalizedPosition() const { return normalizedPosition().y; }
     void SetHorizontalNormalizedPosition(float x);
     void SetVerticalNormalizedPosition(float y);
+    // Scrolls the least distance that shows the whole of `n` (a node inside the
+    // content), as far as the content reaches. The focus calls it when it moves to a
+    // row scrolled out of sight.
+    void Reveal(const Node& n);
 
     bool clipping() const override;
     void Awake() override;

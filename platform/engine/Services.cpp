@@ -96,6 +96,7 @@ std::optional<std::string> MemoryPrefsStore::GetString(const std::string& key) {
     return v->s;
 }
 bool MemoryPrefsStore::SetInt(const std::string& key, int x) {
+    Changed();
     if (auto* v = Find(key))
         *v = Value{0, x, 0, {}};
     else
@@ -103,6 +104,7 @@ bool MemoryPrefsStore::SetInt(const std::string& key, int x) {
     return true;
 }
 bool MemoryPrefsStore::SetFloat(const std::string& key, float x) {
+    Changed();
     if (auto* v = Find(key))
         *v = Value{1, 0, x, {}};
     else
@@ -110,6 +112,7 @@ bool MemoryPrefsStore::SetFloat(const std::string& key, float x) {
     return true;
 }
 bool MemoryPrefsStore::SetString(const std::string& key, const std::string& x) {
+    Changed();
     if (auto* v = Find(key))
         *v = Value{2, 0, 0, x};
     else
@@ -118,10 +121,12 @@ bool MemoryPrefsStore::SetString(const std::string& key, const std::string& x) {
 }
 bool MemoryPrefsStore::HasKey(const std::string& key) { return Find(key) != nullptr; }
 bool MemoryPrefsStore::DeleteKey(const std::string& key) {
+    Changed();
     std::erase_if(values_, [&](auto& kv) { return kv.first == key; });
     return true;
 }
 bool MemoryPrefsStore::DeleteAll() {
+    Changed();
     values_.clear();
     return true;
 }

@@ -74,6 +74,9 @@ private:
 class IPrefsStore {
 public:
     virtual ~IPrefsStore() = default;
+    // Goes up with every change of a value (set, delete): what a reader keeps of the
+    // store (a setting read every frame) is good while the revision is the same.
+    uint64_t revision() const { return revision_; }
     virtual std::optional<int> GetInt(const std::string& key) = 0;
     virtual std::optional<float> GetFloat(const std::string& key) = 0;
     virtual std::optional<std::string> GetString(const std::string& key) = 0;
@@ -91,6 +94,12 @@ public:
     // in World::Commit. A store without a disk has nothing to hold.
     virtual void HoldWrites() {}
     virtual bool ReleaseWrites() { return true; }
+
+protected:
+    void Changed() { ++revision_; }
+
+private:
+    uint64_t revision_ = 0;
 };
 
 class MemoryPrefsStore : public IPrefsStore {

@@ -659,7 +659,7 @@ void World::Layout(bool draw) {
     inLayout_ = true;
     if (draw) drawList_.clear();
     hitList_.clear();
-    DrawContext ctx{&drawList_, Rect{0, 0, canvasSize_.x, canvasSize_.y}, false, 1};
+    DrawContext ctx{&drawList_, Rect{0, 0, canvasSize_.x, canvasSize_.y}, false, 1, textScale};
     for (Node* root : {sceneRoot_.get(), persistentRoot_.get()}) {
         root->SetLayout(Rect{0, 0, canvasSize_.x, canvasSize_.y}, canvasSize_, Affine{});
         for (auto& c : root->children()) LayoutNode(*c, canvasSize_, Affine{}, ctx, true, draw);

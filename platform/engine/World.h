@@ -152,6 +152,9 @@ public:
     }
     // Canvas size in design pixels (the canvas scaler decides it from the screen).
     Vec2 screenSize{720, 1280};
+    // Every text is set this much larger than designed (the larger-text setting); one
+    // that would then run past its box comes down as far as its designed size.
+    float textScale = 1;
     Vec2 canvasSize() const { return canvasSize_; }
     // The language the texts are in, for the renderer's choice of face (IRenderer::SetTextLanguage).
     std::string textLanguage;

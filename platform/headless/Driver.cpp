@@ -148,13 +148,14 @@ Json Driver::Dispatch(const std::string& cmd, const In& req) {
     if (cmd == "prefs.get") return PrefsGet(req);
     if (cmd == "prefs.set") return PrefsSet(req);
     if (cmd == "screenshot") return Screenshot(req);
+    if (cmd == "window") return WindowCmd(req);
     if (cmd == "quit") {
         finished_ = true;
         return Ok();
     }
     return Fail("unknown command \"" + cmd +
                 "\" (known: step, scene, list, find, text, tap, drag, back, clock, advance, seed, "
-                "save.get, save.set, prefs.get, prefs.set, screenshot, quit)");
+                "save.get, save.set, prefs.get, prefs.set, screenshot, window, quit)");
 }
 
 Json Driver::Step(const In& req) {
@@ -465,13 +466,33 @@ Json Driver::PrefsSet(const In& req) {
     return a;
 }
 
+// The window the game lays itself out for, as a player's window of that size: the
+// next frames follow it, and the pictures come out at that size.
+Json Driver::WindowCmd(const In& req) {
+    auto it = req.find("size");
+    if (it == req.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number_integer() ||
+        !(*it)[1].is_number_integer())
+        return Fail("\"size\" must be [width, height] in whole pixels");
+    const long long w = (*it)[0].get<long long>(), h = (*it)[1].get<long long>();
+    if (w < 160 || h < 160 || w > 4096 || h > 4096)
+        return Fail("\"size\" must be 160 to 4096 pixels each way");
+    shotWidth_ = static_cast<int>(w);
+    shotHeight_ = static_cast<int>(h);
+    shotSizeChanged_ = true;
+    game_.world().screenSize = {static_cast<float>(w), static_cast<float>(h)};
+    Json a = Ok();
+    a["size"] = {w, h};
+    return a;
+}
+
 Json Driver::Screenshot(const In& req) {
     std::string error;
     auto file = NeedText(req, "file", error);
     if (!file) return Fail(error);
     auto& world = game_.world();
-    if (!world.renderer() && hooks_.makeRenderer) {
-        if (auto r = hooks_.makeRenderer()) world.SetRenderer(std::move(r));
+    if ((!world.renderer() || shotSizeChanged_) && hooks_.makeRenderer) {
+        if (auto r = hooks_.makeRenderer(shotWidth_, shotHeight_)) world.SetRenderer(std::move(r));
+        shotSizeChanged_ = false;
     }
     engine::IRenderer* renderer = world.renderer();
     if (!renderer) return Fail("this run cannot draw: no renderer is available");

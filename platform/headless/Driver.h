@@ -25,8 +25,9 @@ struct SaveAccess {
 
 struct DriverHooks {
     SaveAccess save;
-    // Makes a renderer the first time a screenshot is asked for (null = cannot draw).
-    std::function<std::shared_ptr<engine::IRenderer>()> makeRenderer;
+    // Makes a renderer of a picture size the first time a screenshot is asked for, and
+    // again after `window` changed the size (null = cannot draw).
+    std::function<std::shared_ptr<engine::IRenderer>(int width, int height)> makeRenderer;
     // True once the session must end (a stop signal): no further line is answered.
     std::function<bool()> stopped;
 };
@@ -59,10 +60,13 @@ private:
     Json PrefsGet(const nlohmann::json& req);
     Json PrefsSet(const nlohmann::json& req);
     Json Screenshot(const nlohmann::json& req);
+    Json WindowCmd(const nlohmann::json& req);
     Json ClockState();
 
     HeadlessGame& game_;
     DriverHooks hooks_;
+    int shotWidth_ = 720, shotHeight_ = 1280;  // the pictures' size (`window`)
+    bool shotSizeChanged_ = false;
     bool finished_ = false;
 };
 

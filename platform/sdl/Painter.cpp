@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -714,11 +715,31 @@ Painter::TextTex* Painter::TextTexture(const engine::DrawCommand& c, int px, int
     return &(texts_[keyBuf_] = entry);
 }
 
-void Painter::DrawText(const engine::DrawCommand& c) {
-    if (c.spans.empty() || fontMissing_) return;
-    Mapping map = MapOf(c, view_);
+float Painter::FittedSize(const engine::DrawCommand& c, engine::Vec2 sf) {
+    std::string key;
+    for (const auto& s : c.spans) key += s.text;
+    char dims[160];
+    std::snprintf(dims, sizeof dims, "|%g|%g|%g|%g|%g|%g|%d|%d", c.fontSize, c.fitFloor, c.local.w, c.local.h,
+                  sf.x, sf.y, c.wrap ? 1 : 0, c.bold ? 1 : 0);
+    key += dims;
+    if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
+    if (!fitMeasure_) fitMeasure_ = std::make_unique<TextMeasurer>();
+    if (fitted_.size() > 4096) fitted_.clear();  // texts that come and go (counters)
+    return fitted_[key] = FittedFontSize(*fitMeasure_, c, sf);
+}
+
+void Painter::DrawText(const engine::DrawCommand& command) {
+    if (command.spans.empty() || fontMissing_) return;
+    Mapping map = MapOf(command, view_);
     engine::Vec2 sf = map.m.ScaleFactors();
     if (sf.x <= 0 || sf.y <= 0) return;
+    engine::DrawCommand fitted;
+    const bool fits = command.fitFloor > 0;
+    if (fits) {
+        fitted = command;
+        fitted.fontSize = FittedSize(command, sf);
+    }
+    const engine::DrawCommand& c = fits ? fitted : command;
     // Size and line width as the label check measures them (TextMeasure).
     const TextPixels pixels = PixelsOf(c, sf);
     const int px = pixels.px;

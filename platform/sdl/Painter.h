@@ -6,10 +6,12 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "platform/engine/Render.h"
+#include "platform/sdl/TextMeasure.h"
 
 namespace sdlbackend {
 
@@ -78,9 +80,14 @@ private:
     // The face of the weight, set to the pixel size and outline asked for.
     TTF_Font* Font(int px, bool bold, int outline);
     void Evict();
+    // The size a text set larger than designed is drawn at (FittedFontSize), kept per
+    // text, box and scale.
+    float FittedSize(const engine::DrawCommand& c, engine::Vec2 sf);
 
     bool Supports(Uint32 format) const;
 
+    std::unique_ptr<TextMeasurer> fitMeasure_;
+    std::unordered_map<std::string, float> fitted_;
     SDL_Renderer* r_;
     Uint32 outputFormat_;
     View view_;

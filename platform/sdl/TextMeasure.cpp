@@ -22,6 +22,28 @@ TextPixels PixelsOf(const engine::DrawCommand& c, engine::Vec2 sf) {
     return p;
 }
 
+bool FitsBox(const engine::DrawCommand& c, const TextExtent& e, engine::Vec2 sf) {
+    const float slack = static_cast<float>(e.pixels.px / 8);
+    const bool wide = !c.wrap && e.width > c.local.w * sf.x + slack;
+    const bool tall = e.height > c.local.h * sf.y + slack;
+    return !wide && !tall && !e.wordCut;
+}
+
+float FittedFontSize(TextMeasurer& m, const engine::DrawCommand& c, engine::Vec2 sf) {
+    if (c.fitFloor <= 0 || c.fitFloor >= c.fontSize) return c.fontSize;
+    engine::DrawCommand t = c;
+    // No more lines than as designed: a label on one line stays on one line, larger.
+    t.fontSize = c.fitFloor;
+    const int designLines = m.Measure(t, sf).lines;
+    constexpr int kSteps = 5;
+    for (int i = 0; i < kSteps; ++i) {
+        t.fontSize = c.fontSize - (c.fontSize - c.fitFloor) * static_cast<float>(i) / kSteps;
+        const TextExtent e = m.Measure(t, sf);
+        if (e.lines <= designLines && FitsBox(t, e, sf)) return t.fontSize;
+    }
+    return c.fitFloor;
+}
+
 namespace {
 // Letters that make up one word with their neighbours of the same kind.
 enum class WordKind { None, Latin, Katakana };

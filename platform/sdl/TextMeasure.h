@@ -33,6 +33,17 @@ struct TextExtent {
     bool wordCut = false;
 };
 
+class TextMeasurer;
+
+// Whether a measured text fits its box as the painter draws it (an eighth of an em of
+// slack for advances rounded to whole pixels).
+bool FitsBox(const engine::DrawCommand& c, const TextExtent& e, engine::Vec2 scale);
+
+// The size a text is drawn at: its own, or for one set larger than designed
+// (fitFloor > 0) the largest of a few steps down to the design's that fits its box
+// in no more lines than at the design's size.
+float FittedFontSize(TextMeasurer& m, const engine::DrawCommand& c, engine::Vec2 scale);
+
 // Whether a line of `lines` (laid out from `spans`) ends inside a Latin or katakana
 // word, so the word reads in two pieces.
 bool WordBrokenAcrossLines(const std::vector<engine::TextSpan>& spans, const std::vector<LayoutLine>& lines);

@@ -793,21 +793,26 @@ std::optional<std::string> SqlitePrefsStore::GetString(const std::string& key) {
     return it->second.s;
 }
 bool SqlitePrefsStore::SetInt(const std::string& key, int v) {
+    Changed();
     return impl_->Set(key, Value{kInt, v, 0, {}});
 }
 bool SqlitePrefsStore::SetFloat(const std::string& key, float v) {
+    Changed();
     return impl_->Set(key, Value{kFloat, 0, v, {}});
 }
 bool SqlitePrefsStore::SetString(const std::string& key, const std::string& v) {
+    Changed();
     return impl_->Set(key, Value{kText, 0, 0, v});
 }
 bool SqlitePrefsStore::HasKey(const std::string& key) { return impl_->values.count(key) != 0; }
 bool SqlitePrefsStore::DeleteKey(const std::string& key) {
+    Changed();
     impl_->values.erase(key);
     impl_->pending[key] = std::nullopt;
     return impl_->FlushUnlessHeld();
 }
 bool SqlitePrefsStore::DeleteAll() {
+    Changed();
     // Only the preference keys: the save backups and the kept-aside saves stay.
     impl_->values.clear();
     impl_->pending.clear();
@@ -827,6 +832,7 @@ bool SqlitePrefsStore::ReleaseWrites() {
 }
 
 bool SqlitePrefsStore::CommitSave(const std::string& key, const std::string& text) {
+    Changed();
     impl_->values[key] = Value{kText, 0, 0, text};
     impl_->pending[key] = Value{kText, 0, 0, text};
     // A backup row every few saves (see kSaveBackupEvery).

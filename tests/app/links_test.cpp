@@ -17,6 +17,7 @@
 #include "app/StoreReviewManager.h"
 #include "app/TermsText_Popup.h"
 #include "app/UIManager.h"
+#include "platform/engine/ScrollRect.h"
 #include "platform/engine/Selectables.h"
 #include "support/GameHarness.h"
 
@@ -65,9 +66,11 @@ public:
         return out;
     }
     // Presses `path` on this screen as it was built; false if the tap hit nothing.
-    bool Press(const std::string& path) {
+    // With `scroll`, a list holding it is scrolled first to show it, as a player would.
+    bool Press(const std::string& path, bool scroll = false) {
         if (!Intact()) Build();
         if (!ok_) return false;
+        if (scroll) Reveal(path);
         const size_t before = h_->platform().openedUrls().size();
         const bool hit = h_->TryTap(path).hit;
         h_->StepSeconds(0.3);
@@ -78,6 +81,15 @@ public:
     const std::vector<std::string>& opened() const { return opened_; }
 
 private:
+    void Reveal(const std::string& path) {
+        engine::Node* n = h_->Find(path);
+        for (engine::Node* p = n ? n->parent() : nullptr; p; p = p->parent())
+            if (auto* list = p->GetComponent<engine::ScrollRect>()) {
+                list->Reveal(*n);
+                h_->StepFrames(1);
+                return;
+            }
+    }
     void Build() {
         zt::HarnessOptions o;
         o.firstScene = scene_;
@@ -148,7 +160,8 @@ TEST(Links, EachAddressButtonIsShownOnlyWithItsAddress) {
     };
     const Case cases[] = {
         {"Title", "TermsText_Popup", "TermsText_Popup/board/web_Button", &ExternalLinks::terms, false},
-        {"Lobby", "Option_Popup", "Option_Popup/board/community_Button", &ExternalLinks::social, false},
+        {"Lobby", "Option_Popup", "Option_Popup/board/list/content/community_Button", &ExternalLinks::social,
+         false},
         {"Lobby", "StoreReview_Popup", "StoreReview_Popup/board/rate_Button", &ExternalLinks::project, false},
         {"MoreGames", "", "Canvas/BUTTON_MORE_GAMES", &ExternalLinks::maker, false},
         {"MoreGames", "", "Canvas/PLAYPOINTS/BUTTON_PLAY_POINTS", &ExternalLinks::points, false},
@@ -170,7 +183,7 @@ TEST(Links, EachAddressButtonIsShownOnlyWithItsAddress) {
         std::string path;
         for (const auto& b : shown)
             if (b.find(c.button) != std::string::npos) path = b;
-        ASSERT_TRUE(with.Press(path));
+        ASSERT_TRUE(with.Press(path, true));
         ASSERT_EQ(with.opened().size(), 1u);
         if (c.prefix)
             EXPECT_EQ(with.opened()[0].rfind(only.*c.address, 0), 0u) << with.opened()[0];

@@ -134,14 +134,14 @@ TEST(DesktopNotifications, ReminderOnlyWhileThePlayerIsAwayAndOnceADay) {
     // The options' switch takes the reminder back at once, and sets it again.
     ASSERT_NE(UIManager::Singleton().Open("Option_Popup"), nullptr);
     h.StepFrames(1);
-    ASSERT_TRUE(h.Tap("Option_Popup/board/reminders/off_Button"));
+    ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/reminders/off_Button"));
     EXPECT_TRUE(services::LocalPushManager::Scheduled().empty());
     EXPECT_EQ(h.world().prefs().GetInt(Title::kRemindersOffKey).value_or(0), 1);
     h.world().input.LoseFocus();
     h.clock().Advance(2 * kDay);
     h.StepFrames(2);
     EXPECT_EQ(shown->shown.size(), 2u) << "switched off: no reminder";
-    ASSERT_TRUE(h.Tap("Option_Popup/board/reminders/on_Button"));
+    ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/reminders/on_Button"));
     EXPECT_EQ(services::LocalPushManager::Scheduled().size(), 1u);
 }
 

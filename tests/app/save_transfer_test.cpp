@@ -12,6 +12,7 @@
 #include "app/SaveTransfer.h"
 #include "app/UIManager.h"
 #include "lobby/SaveFile_Popup.h"
+#include "platform/engine/ScrollRect.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/SaveFile.h"
 #include "support/GameHarness.h"
@@ -98,9 +99,14 @@ protected:
         zt::WalkToLobby(h);
         engine::World::SetCurrent(&h.world());
     }
+    // The options, scrolled down to the save-file row as a player would.
     void OpenOptions() {
         ASSERT_TRUE(h.Tap("Canvas/TopUI/option_Button"));
         h.StepFrames(2);
+        engine::Node* row = h.Find("Option_Popup/board/list/content/saveFile");
+        ASSERT_NE(row, nullptr);
+        h.Find("Option_Popup/board/list")->GetComponent<engine::ScrollRect>()->Reveal(*row);
+        h.StepFrames(1);
     }
     Info::Chef_Save_Item& record() { return Info::Chef_Save_Item::Singleton(); }
     DocumentsDir docs;
@@ -117,7 +123,7 @@ TEST_F(InGame, ExportThenImportBringsTheProgressBackAndKeepsTodaysFirst) {
     const Json exported = h.StoredSaveRecord();
 
     OpenOptions();
-    ASSERT_TRUE(h.Tap("Option_Popup/board/saveFile/export_Button"));
+    ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/saveFile/export_Button"));
     h.StepFrames(1);
     ASSERT_NE(ShownMessage(), nullptr);
     const auto files = FilesIn(docs.saves());
@@ -134,7 +140,7 @@ TEST_F(InGame, ExportThenImportBringsTheProgressBackAndKeepsTodaysFirst) {
     h.StepFrames(1);
     const Json today = h.StoredSaveRecord();
 
-    ASSERT_TRUE(h.Tap("Option_Popup/board/saveFile/import_Button"));
+    ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/saveFile/import_Button"));
     h.StepFrames(1);
     ASSERT_NE(ShownMessage(), nullptr);
     ASSERT_TRUE(ShownMessage()->asking());
@@ -148,7 +154,7 @@ TEST_F(InGame, ExportThenImportBringsTheProgressBackAndKeepsTodaysFirst) {
     EXPECT_EQ(h.StoredSaveRecord(), today);
     EXPECT_FALSE(fs::exists(docs.saves() + "/before-import"));
 
-    ASSERT_TRUE(h.Tap("Option_Popup/board/saveFile/import_Button"));
+    ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/saveFile/import_Button"));
     h.StepFrames(1);
     ASSERT_TRUE(h.Tap("SaveFile_Popup/board/replace_Button"));
     h.StepFrames(1);
@@ -181,7 +187,7 @@ TEST_F(InGame, AFileItMustNotTakeIsRefusedAndNothingChanges) {
     const Json today = h.StoredSaveRecord();
     OpenOptions();
 
-    ASSERT_TRUE(h.Tap("Option_Popup/board/saveFile/import_Button"));
+    ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/saveFile/import_Button"));
     h.StepFrames(1);
     ASSERT_NE(ShownMessage(), nullptr);
     EXPECT_FALSE(ShownMessage()->asking());
@@ -207,7 +213,7 @@ TEST_F(InGame, AFileItMustNotTakeIsRefusedAndNothingChanges) {
                                            {flipped, "is damaged"}}) {
         fs::remove_all(docs.saves());
         WriteFile(docs.saves() + "/b.zsave", c.text);
-        ASSERT_TRUE(h.Tap("Option_Popup/board/saveFile/import_Button"));
+        ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/saveFile/import_Button"));
         h.StepFrames(1);
         ASSERT_NE(ShownMessage(), nullptr) << c.says;
         EXPECT_FALSE(ShownMessage()->asking()) << c.says;
@@ -232,7 +238,7 @@ TEST_F(InGame, NoBackupNoImport) {
     // The backup's folder is taken by a plain file: today's progress cannot be kept.
     WriteFile(docs.saves() + "/before-import", "in the way");
     OpenOptions();
-    ASSERT_TRUE(h.Tap("Option_Popup/board/saveFile/import_Button"));
+    ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/saveFile/import_Button"));
     h.StepFrames(1);
     ASSERT_TRUE(h.Tap("SaveFile_Popup/board/replace_Button"));
     h.StepFrames(1);

@@ -180,6 +180,9 @@ TEST_F(DriverProtocol, BadLinesAreAnsweredAndTheSessionGoesOn) {
         {R"({"cmd":"save.get"})", "no save record yet"},
         {R"({"cmd":"save.set","field":"save_Money","value":1})", "no save record yet"},
         {R"({"cmd":"screenshot","file":"/tmp/x.png"})", "cannot draw"},
+        {R"({"cmd":"window","size":[540]})", "[width, height]"},
+        {R"({"cmd":"window","size":[540.5,960]})", "[width, height]"},
+        {R"({"cmd":"window","size":[100000,960]})", "160 to 4096"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -292,6 +292,30 @@ TEST(Program, DriverSessionOverPipes) {
     EXPECT_EQ(lines.back()["value"], 777) << again.out;
 }
 
+// The driver's pictures at a player's window size: the width and height of the PNG.
+TEST(Program, DriverPicturesTakeTheWindowSizeAsked) {
+    zt::TempDir dir;
+    zt::ProcessOptions o;
+    o.env = {{"HOME", dir.path()}, {"XDG_STATE_HOME", dir.File("state")}};
+    o.stdinText =
+        "{\"cmd\":\"window\",\"size\":[540,960]}\n{\"cmd\":\"step\"}\n"
+        "{\"cmd\":\"screenshot\",\"file\":\"" +
+        dir.File("small.png") + "\"}\n";
+    auto r = zt::RunProcess({"--driver", "--data-dir", dir.File("data")}, o);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::ifstream png(dir.File("small.png"), std::ios::binary);
+    std::string head(24, '\0');
+    png.read(head.data(), 24);
+    ASSERT_TRUE(png) << r.out;
+    auto be32 = [&](size_t at) {
+        return (static_cast<unsigned char>(head[at]) << 24) |
+               (static_cast<unsigned char>(head[at + 1]) << 16) |
+               (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 540u);
+    EXPECT_EQ(be32(20), 960u);
+}
+
 TEST(Program, CoarseStepRunsTheDriverInLongerFrames) {
     zt::TempDir dir;
     zt::ProcessOptions o;

@@ -3,9 +3,14 @@
 // piece, a full store and an order the stores cannot fill, and the heart that beats
 // when the hearts run low.
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
 
 #include "ShiftFixture.h"
+#include "grill/OrderInfo.h"
 #include "platform/engine/AudioSource.h"
+#include "presentation/Settings.h"
 #include "presentation/SoundContainer.h"
 #include "presentation/SoundWrapper.h"
 
@@ -190,6 +195,130 @@ TEST_F(Cues, LowHeartsMakeTheHeartBeatAndTheBarFlash) {
     }
     EXPECT_EQ(icon->rect.localScale.x, 1.f) << "back to rest once the hearts are up again";
     EXPECT_EQ(fill->color, calm);
+}
+
+// Each blinking or beating cue of the shift, watched over two seconds: how often it
+// changes between shown and faint (flashes), and whether it moves. With the defaults
+// nothing flashes more than three times a second; with reduced motion nothing flashes
+// or moves, and every cue is still there.
+TEST_F(Cues, ReducedMotionKeepsEveryCueSteadyAndNothingFlashesFast) {
+    for (bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "defaults");
+        settings::SetReducedMotion(reduced);
+        Restart();
+        guests().spawnTime = 1e9f;
+        hearts().maxHp = 50;
+        PlateItem& p = Lay(0);
+        Seconds(3.25 + 3.85);  // within the burn warning's lead
+        ASSERT_TRUE(p.burnWarningShown());
+        auto* smoke = h.Find(p.node()->Path() + "/burnWarn")->GetComponent<engine::Image>();
+        engine::Node* heart = h.Find("Canvas/SafeArea/hearts/heartIcon");
+        auto* fill =
+            h.Find("Canvas/SafeArea/hearts/heartSlider/fillArea/fill")->GetComponent<engine::Image>();
+        struct Watch {
+            const char* what;
+            std::function<float()> value;
+            float last = -1;
+            int changes = 0;
+        };
+        std::vector<Watch> watches = {
+            {"smoke", [&] { return smoke->color.a; }},
+            {"heart size", [&] { return heart->rect.localScale.x; }},
+            {"bar colour", [&] { return fill->color.r + fill->color.g * 2 + fill->color.b * 4; }},
+        };
+        hearts().curHp = 12;  // low from before the watch starts
+        h.StepFrames(1);
+        float frames = 0;
+        for (int f = 0; f < 72; ++f) {  // 1.2 s: the smoke until it burns, the heart beat
+            hearts().curHp = 12;        // low
+            h.StepFrames(1);
+            if (!p.burnWarningShown()) break;  // burnt: the watch ends
+            frames += 1;
+            for (auto& w : watches) {
+                const float v = w.value();
+                if (w.last != -1 && std::fabs(v - w.last) > 1e-3f) ++w.changes;
+                w.last = v;
+            }
+        }
+        const float seconds = frames / 60.f;
+        for (auto& w : watches) {
+            SCOPED_TRACE(w.what);
+            if (reduced) {
+                EXPECT_EQ(w.changes, 0);
+            } else if (std::string(w.what) != "heart size") {
+                // A flash is a change there and back: two changes.
+                EXPECT_LE(w.changes / 2.f / seconds, 3.f);
+                EXPECT_GT(w.changes, 0) << "blinks with the defaults";
+            }
+        }
+        EXPECT_TRUE(hearts().view->low()) << "the low hearts are still shown";
+        if (reduced) {
+            EXPECT_EQ(fill->color, engine::Color::Hex(0xfff3dc)) << "pale and steady while low";
+        }
+    }
+    settings::SetReducedMotion(false);
+}
+
+// Every sound that tells the player something comes with something to see at the same
+// moment, so a player who hears nothing misses nothing; and the last seconds, which
+// have no sound of their own, show the stopwatch.
+TEST_F(Cues, EverySoundThatTellsSomethingHasASightToo) {
+    struct Case {
+        const char* what;
+        const char* clip;  // none: a moment told by sight alone
+        std::function<void()> bring;
+        std::function<bool()> seen;
+    };
+    auto banner = [&] {
+        engine::Node* b = h.Find("Canvas/message");
+        return b && b->activeInHierarchy() && !h.Text("Canvas/message/text").empty();
+    };
+    Customer* guest = nullptr;
+    const Case cases[] = {
+        {"a full store", "Vrl_Effect_Tray_Full",
+         [&] {
+             rack().saveMeatCount = {0, 0, 10};
+             PlateItem& p = Lay(0);
+             p.state = MeatState::WellDone;
+             p.OnClickPlate(true);
+         },
+         banner},
+        {"an order the stores cannot fill", "Vrl_Effect_Order_Lack",
+         [&] {
+             Guests({"1,1,-1,3,20,1,3,3,0,0,0,14,8,0"});
+             Restart();
+             hearts().maxHp = hearts().curHp = 1e6f;
+             guests().spawnTime = 0;
+             h.StepFrames(1);
+             guests().spawnTime = 1e9f;
+             guest = guests().spawnCustomerList.back();
+             rack().saveMeatCount = {2, 0, 0};
+             guest->OnClickCustomer();
+         },
+         [&] { return banner() && guest && guest->orderInfo && guest->orderInfo->lackMeat->activeSelf(); }},
+        {"a piece burning", "Vrl_Effect_Meat_Burnt",
+         [&] {
+             Restart();
+             guests().spawnTime = 1e9f;
+             hearts().maxHp = hearts().curHp = 1e6f;
+             Lay(1);
+             Seconds(3.25 + 5.2);
+         },
+         [&] { return plate(1).isBurn(); }},
+        {"the last seconds", nullptr, [&] { game().play_Time = 9.5f; },
+         [&] { return h.Find("Canvas/SafeArea/top/clock/stopwatch")->activeInHierarchy(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = c.clip ? Played(c.clip) : 0;
+        c.bring();
+        h.StepFrames(1);
+        if (c.clip) {
+            EXPECT_EQ(Played(c.clip), before + 1);
+        }
+        EXPECT_TRUE(c.seen());
+        h.StepSeconds(2);  // the banner has gone before the next case
+    }
 }
 
 }  // namespace

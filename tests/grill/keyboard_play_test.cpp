@@ -3,7 +3,11 @@
 // a shift and its results back to the lobby without a single tap.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ShiftFixture.h"
+#include "app/Controls_Popup.h"
+#include "app/KeyBindings.h"
 #include "app/UIManager.h"
 #include "grill/InGame.h"
 #include "grill/PauseMenuPopup.h"
@@ -153,10 +157,10 @@ TEST_F(ShiftKeysTest, F1ShowsTheKeysWithTheShiftStandingStill) {
     auto* keys = UIManager::Singleton().FindUI("Controls_Popup");
     ASSERT_NE(keys, nullptr);
     ASSERT_TRUE(keys->shown());
-    EXPECT_NE(h.Text(keys->node()->Path() + "/board/body").find("Q W E R"), std::string::npos);
+    EXPECT_EQ(h.Text(keys->node()->Path() + "/board/list/content/row_seat1/key_Button/label"), "Q");
     h.StepSeconds(1);
     EXPECT_FLOAT_EQ(game().play_Time, clock);
-    // Its one button has the focus: Enter closes it and the shift goes on.
+    // Its OK button has the focus: Enter closes it and the shift goes on.
     Press(h, Key::Enter);
     EXPECT_FALSE(keys->shown());
     h.StepSeconds(1);
@@ -177,6 +181,101 @@ TEST(MenuFocus, ArrowsMoveToTheNeighbourAndTheQuitQuestionAcceptsEnter) {
     EXPECT_NE(Focused(h)->Path().find("ok"), std::string::npos) << Focused(h)->Path();
     Press(h, Key::Enter);
     EXPECT_TRUE(h.platform().quitRequested());
+}
+
+// Rebinding in the controls page, with keys only: a free key or pad button is taken,
+// one the menus need or another action has is refused with a message and changes
+// nothing, Escape gives up the waiting, and the shift and its hints follow the keys.
+TEST_F(ShiftKeysTest, KeysAreReboundInTheControlsPageAndTheShiftFollows) {
+    h.StepFrames(2);
+    ASSERT_TRUE(h.StepUntil([&] { return UIManager::isZeroStack(); }, 3));
+    Press(h, Key::F1);
+    auto* page = Shown<Controls_Popup>();
+    ASSERT_NE(page, nullptr);
+    const std::string rows = page->node()->Path() + "/board/list/content/";
+    auto message = [&] { return h.Text(page->node()->Path() + "/board/message"); };
+    // A row far down the list, reached with Tab (the list scrolls along) and Enter.
+    ASSERT_TRUE(TabToAndEnter(h, rows + "row_item1/key_Button"));
+    EXPECT_TRUE(page->waiting());
+    EXPECT_EQ(h.Text(rows + "row_item1/key_Button/label"), "…");
+
+    struct Case {
+        Key key;
+        engine::InputDevice from;
+        const char* says;  // in the message
+        Key item1After;
+    };
+    const Case cases[] = {
+        {Key::Tab, engine::InputDevice::Keyboard, "menus", Key::A},      // kept for the menus
+        {Key::W, engine::InputDevice::Keyboard, "Seat 2", Key::A},       // another action's
+        {Key::PadX, engine::InputDevice::Gamepad, "Item 1", Key::PadX},  // free: bound
+        {Key::K, engine::InputDevice::Keyboard, "Item 1", Key::K},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(keys::Label(c.key));
+        page->StartBinding(keys::Action::Item1);
+        Press(h, c.key, c.from);
+        EXPECT_FALSE(page->waiting());
+        EXPECT_NE(message().find(c.says), std::string::npos) << message();
+        EXPECT_EQ(keys::KeyOf(keys::Action::Item1), c.item1After);
+        EXPECT_EQ(keys::KeyOf(keys::Action::Seat2), Key::W) << "a refusal changes nothing";
+        EXPECT_TRUE(page->shown());
+    }
+    EXPECT_EQ(h.PrefInt("key.item1"), static_cast<int>(Key::K)) << "kept in the preferences";
+    EXPECT_EQ(h.Text(rows + "row_item1/key_Button/label"), "K");
+
+    // Escape while waiting gives up and leaves the page open; the next Escape closes it.
+    page->StartBinding(keys::Action::Plate1);
+    h.Back();
+    h.StepFrames(1);
+    EXPECT_FALSE(page->waiting());
+    EXPECT_TRUE(page->shown());
+    EXPECT_EQ(keys::KeyOf(keys::Action::Plate1), Key::Digit1);
+    h.Back();
+    h.StepFrames(1);
+    EXPECT_FALSE(page->shown());
+
+    // The shift takes K for the first item and shows K beside it; A does nothing now.
+    engine::Button* scraper = rack().itemButton(0);
+    ASSERT_NE(scraper, nullptr);
+    int used = 0;
+    scraper->onClick.AddListener([&] { ++used; });
+    scraper->SetInteractable(true);
+    Press(h, Key::A);
+    EXPECT_EQ(used, 0);
+    Press(h, Key::K);
+    EXPECT_EQ(used, 1);
+    h.world().Layout(true);
+    bool hinted = false;
+    for (auto& cmd : h.world().drawList())
+        if (cmd.kind == engine::DrawCommand::Text && cmd.spans.size() == 1 && cmd.spans[0].text == "K")
+            hinted = true;
+    EXPECT_TRUE(hinted);
+
+    // Reset: every key as it was, nothing left in the preferences.
+    Press(h, Key::F1);
+    ASSERT_TRUE(TabToAndEnter(h, page->node()->Path() + "/board/reset_Button"));
+    EXPECT_EQ(keys::Current(), keys::Defaults());
+    EXPECT_FALSE(h.PrefInt("key.item1").has_value());
+}
+
+// Preferences changed by hand: a key out of range, one the menus need or one taken
+// twice falls back to the default, never to a binding the page would refuse.
+TEST(KeyBindings, StoredNonsenseFallsBackToTheDefaults) {
+    zt::GameHarness h;
+    h.StepFrames(1);
+    auto& prefs = h.world().prefs();
+    prefs.SetInt("key.plate1", 9999);
+    prefs.SetInt("key.plate2", static_cast<int>(Key::Tab));
+    prefs.SetInt("key.seat1", static_cast<int>(Key::K));
+    prefs.SetInt("key.seat2", static_cast<int>(Key::K));
+    const keys::Bindings b = keys::Current();
+    EXPECT_EQ(b[static_cast<size_t>(keys::Action::Plate1)], Key::Digit1);
+    EXPECT_EQ(b[static_cast<size_t>(keys::Action::Plate2)], Key::Digit2);
+    EXPECT_EQ(b[static_cast<size_t>(keys::Action::Seat1)], Key::K);
+    EXPECT_EQ(b[static_cast<size_t>(keys::Action::Seat2)], Key::W);
+    std::set<Key> distinct(b.begin(), b.end());
+    EXPECT_EQ(distinct.size(), b.size()) << "no key does two things";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "grill/SalesEndPopup.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessGame.h"
+#include "presentation/Settings.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
 #include "profile/SaveFile.h"
@@ -46,14 +47,16 @@ std::string ReadFile(const std::string& path) {
 // A shift of a minute on the middle grill, the cook acting every quarter second; on
 // the way the player pauses and goes on, sends the guests away once, and turns the
 // first auto switch on and off. Written into `folder`; answers the file.
-std::string RecordShift(const std::string& folder, uint64_t seed, int seconds = 60, long long quitAt = -1) {
+std::string RecordShift(const std::string& folder, uint64_t seed, int seconds = 60, long long quitAt = -1,
+                        bool assist = false) {
     headless::GameOptions g = zt::ProgramLikeOptions();
     g.seed = seed;
     g.locale = "en_US";
     g.firstScene = "InGame";
     auto registerGame = g.setup;
-    g.setup = [registerGame, folder, seconds](engine::World& w) {
+    g.setup = [registerGame, folder, seconds, assist](engine::World& w) {
         registerGame(w);
+        w.prefs().SetInt(settings::kAssistKey, assist ? 1 : 0);
         auto& save = Info::Chef_Save_Item::Singleton();
         save.grill_Level = 2;
         save.play_Time = seconds;
@@ -151,6 +154,13 @@ TEST(Replay, AShiftPlayedAgainEndsTheSame) {
     ASSERT_TRUE(closed);
     EXPECT_EQ(closed->end.reason, 3) << "closed early";
     EXPECT_EQ(PlayBack(*closed).end, closed->end);
+    // A shift played with the assist setting (a longer clock, more patient guests) is
+    // played back with it, whatever the world that plays it has set.
+    const auto assisted = Read(reader, ReadFile(RecordShift(dir.File("assist"), 42, 60, -1, true))).file;
+    ASSERT_TRUE(assisted);
+    EXPECT_TRUE(assisted->assist);
+    EXPECT_GT(assisted->FrameCount(), file.FrameCount()) << "the clock ran longer";
+    EXPECT_EQ(PlayBack(*assisted).end, assisted->end);
 
     // And the inputs are what decide it: without them the shift ends otherwise.
     app::ReplayFile idle = file;
@@ -235,6 +245,7 @@ TEST(Replay, DamagedForeignAndNewerFilesAreRefused) {
         {"an input of no kind", edited([](Json& j) { j["inputs"][0][1] = 99; }), R::Damaged},
         {"a record missing a field", edited([](Json& j) { j["record"].erase("grill_Level"); }), R::Damaged},
         {"no end", edited([](Json& j) { j.erase("end"); }), R::Damaged},
+        {"an assist setting of 2", edited([](Json& j) { j["assist"] = 2; }), R::Damaged},
     };
     for (const auto& c : cases) {
         const auto r = Read(reader, c.text);
@@ -242,6 +253,10 @@ TEST(Replay, DamagedForeignAndNewerFilesAreRefused) {
         EXPECT_FALSE(r.file) << c.what;
         EXPECT_FALSE(r.detail.empty()) << c.what;
     }
+    // A file from before the assist setting was recorded: a shift played without it.
+    const auto older = Read(reader, edited([](Json& j) { j.erase("assist"); }));
+    ASSERT_TRUE(older.file) << older.detail;
+    EXPECT_FALSE(older.file->assist);
 }
 
 TEST(Replay, TheFolderKeepsTheLastTwentyAndEachDaysBest) {

@@ -13,7 +13,12 @@
 #include "lobby/Lobby.h"
 #include "lobby/NestedScrollManager.h"
 #include "lobby/Option_Popup.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/ScrollRect.h"
 #include "platform/engine/Widgets.h"
+#include "presentation/Settings.h"
+#include "presentation/SoundContainer.h"
+#include "presentation/SoundWrapper.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
 #include "support/GameHarness.h"
@@ -259,64 +264,227 @@ TEST_F(BuyMeat, TheAutomaticPurchaseSwitchFlipsAndShows) {
     EXPECT_FALSE(h.Find("BuyMeatPopup/board/auto_Button/box/check")->activeSelf());
 }
 
+// Scrolls the options' list so a node in it shows, as a player would.
+void ScrollTo(zt::GameHarness& h, const std::string& path) {
+    engine::Node* n = h.Find(path);
+    EXPECT_NE(n, nullptr) << path;
+    if (n) h.Find("Option_Popup/board/list")->GetComponent<engine::ScrollRect>()->Reveal(*n);
+    h.StepFrames(1);
+}
+
 class Options : public LobbyHub {
 protected:
+    static constexpr const char* kList = "Option_Popup/board/list";
     void Open() {
         ASSERT_TRUE(h.Tap("Canvas/TopUI/option_Button"));
         h.StepFrames(2);
         ASSERT_NE(Shown<Option_Popup>(), nullptr);
+    }
+    // The path of a node in a row of the list, scrolled into sight as a player would.
+    std::string Row(const std::string& path) {
+        const std::string full = std::string(kList) + "/content/" + path;
+        ScrollTo(h, full);
+        return full;
+    }
+    // Whether the whole of a node lies inside the list's window.
+    bool InSight(const std::string& path) {
+        h.world().Layout(false);
+        const engine::Rect v = h.Find(kList)->layoutRect(), r = h.Find(path)->layoutRect();
+        return r.y >= v.y - 0.5f && r.y + r.h <= v.y + v.h + 0.5f;
+    }
+    static SoundWrapper* MusicPlayer() {
+        auto& dic = SoundContainer::Singleton().soundDic;
+        auto it = dic.find(SoundType::Vrl_bgm_MainScreen);
+        return it == dic.end() || it->second.empty() ? nullptr : it->second.front();
+    }
+    static bool Playing(const std::string&) {
+        SoundWrapper* p = MusicPlayer();
+        return p && p->isUse;
+    }
+    static float MusicPlayerVolume() {
+        SoundWrapper* p = MusicPlayer();
+        return p && p->source ? p->source->volume() : -1.f;
     }
 };
 
 // One version everywhere: the options say what `zindorra --version` says.
 TEST_F(Options, ShowTheProgramsVersion) {
     Open();
-    EXPECT_EQ(h.Text("Option_Popup/board/version"), "Version " + std::string(build::kVersion));
+    EXPECT_EQ(h.Text(Row("version")), "Version " + std::string(build::kVersion));
 }
 
-TEST_F(Options, MusicOffTwiceStopsItOnceAndStoresOnce) {
-    Open();
-    ASSERT_TRUE(h.Tap("Option_Popup/board/music/off_Button"));
-    EXPECT_EQ(h.PrefInt("sound_Option"), 1);
-    EXPECT_TRUE(h.Find("Option_Popup/board/music/off_Button/mark")->activeSelf());
-    EXPECT_FALSE(h.Find("Option_Popup/board/music/on_Button/mark")->activeSelf());
-    const size_t clips = h.audio().history().size();
-    ASSERT_TRUE(h.Tap("Option_Popup/board/music/off_Button"));
-    EXPECT_EQ(h.audio().history().size(), clips) << "a second press plays nothing";
-    ASSERT_TRUE(h.Tap("Option_Popup/board/music/on_Button"));
-    EXPECT_EQ(h.PrefInt("sound_Option"), 0);
+// The two volumes share their shape: − and + step by a tenth, the slider sets any level,
+// 0 is the old "off" (kept in step in its key) and stops what plays.
+TEST_F(Options, EachVolumeStepsSlidesAndKeepsTheOldSwitchInStep) {
+    struct Case {
+        const char* row;
+        const char* switchKey;
+        const char* volumeKey;
+        SoundType probe;
+        float full;  // the probe's volume at 100 %
+    };
+    for (const Case& c :
+         {Case{"music", "sound_Option", settings::kMusicVolumeKey, SoundType::Vrl_bgm_MainScreen, 0.5f},
+          Case{"effect", "effect_Option", settings::kEffectVolumeKey, SoundType::Vrl_Effect_BtnTouch,
+               0.5f}}) {
+        SCOPED_TRACE(c.row);
+        Open();
+        const std::string row = std::string(c.row) + "/";
+        EXPECT_EQ(h.Text(Row(row + "slider/handleArea/handle/value")), "100%");
+        ASSERT_TRUE(h.Tap(Row(row + "down_Button")));
+        EXPECT_EQ(h.PrefInt(c.volumeKey), 90);
+        EXPECT_EQ(h.PrefInt(c.switchKey).value_or(0), 0);
+        EXPECT_FLOAT_EQ(SoundContainer::Volume(c.probe), c.full * 0.9f);
+        auto* slider = h.Find(Row(row + "slider"))->GetComponent<engine::Slider>();
+        slider->SetValue(0);
+        EXPECT_EQ(h.PrefInt(c.volumeKey), 0);
+        EXPECT_EQ(h.PrefInt(c.switchKey), 1) << "0 is the old off";
+        EXPECT_EQ(SoundContainer::Volume(c.probe), 0.f);
+        EXPECT_EQ(h.Text(Row(row + "slider/handleArea/handle/value")), "0%");
+        ASSERT_TRUE(h.Tap(Row(row + "down_Button")));
+        EXPECT_EQ(h.PrefInt(c.volumeKey), 0) << "no lower than silent";
+        ASSERT_TRUE(h.Tap(Row(row + "up_Button")));
+        EXPECT_EQ(h.PrefInt(c.volumeKey), 10);
+        EXPECT_EQ(h.PrefInt(c.switchKey), 0);
+        slider->SetValue(100);
+        h.Back();
+        EXPECT_EQ(Shown<Option_Popup>(), nullptr) << "Escape closes the options";
+        h.StepFrames(2);
+    }
+}
 
-    ASSERT_TRUE(h.Tap("Option_Popup/board/effect/off_Button"));
-    EXPECT_EQ(h.PrefInt("effect_Option"), 1);
-    h.Back();
-    EXPECT_EQ(Shown<Option_Popup>(), nullptr) << "Escape closes the options";
+TEST_F(Options, MusicDownToNothingStopsItAndUpAgainStartsTheLobbyMusic) {
+    Open();
+    auto* slider = h.Find(Row("music/slider"))->GetComponent<engine::Slider>();
+    slider->SetValue(0);
+    h.StepFrames(1);
+    EXPECT_FALSE(Playing("lobby music"));
+    const size_t clips = h.audio().history().size();
+    slider->SetValue(0);
+    EXPECT_EQ(h.audio().history().size(), clips) << "a second 0 plays nothing";
+    slider->SetValue(40);
+    h.StepFrames(1);
+    EXPECT_TRUE(Playing("lobby music"));
+    slider->SetValue(80);
+    h.StepFrames(1);
+    EXPECT_FLOAT_EQ(MusicPlayerVolume(), 0.5f * 0.8f) << "what plays follows the slider";
+}
+
+// The comfort switches share their shape: "on" stores 1 and ticks its side, "off" 0.
+TEST_F(Options, ComfortSwitchesStoreTheirPreference) {
+    struct Case {
+        const char* row;
+        const char* key;
+        bool (*read)();
+    };
+    Open();
+    for (const Case& c : {Case{"reducedMotion", settings::kReducedMotionKey, settings::ReducedMotion},
+                          Case{"largeText", settings::kLargeTextKey, settings::LargeText},
+                          Case{"assist", settings::kAssistKey, settings::Assist}}) {
+        SCOPED_TRACE(c.row);
+        const std::string row = std::string(c.row) + "/";
+        EXPECT_FALSE(c.read()) << "off at first";
+        EXPECT_TRUE(h.Find(Row(row + "off_Button/mark/check"))->activeInHierarchy());
+        ASSERT_TRUE(h.Tap(Row(row + "on_Button")));
+        EXPECT_EQ(h.PrefInt(c.key), 1);
+        EXPECT_TRUE(c.read());
+        EXPECT_TRUE(h.Find(Row(row + "on_Button/mark/check"))->activeInHierarchy());
+        EXPECT_FALSE(h.Find(Row(row + "off_Button/mark"))->activeSelf());
+        ASSERT_TRUE(h.Tap(Row(row + "off_Button")));
+        EXPECT_EQ(h.PrefInt(c.key), 0);
+    }
+    ASSERT_TRUE(h.Tap(Row("largeText/on_Button")));
+    h.StepFrames(1);
+    EXPECT_EQ(h.world().textScale, settings::kLargeTextScale) << "the screens follow at once";
+    ASSERT_TRUE(h.Tap(Row("largeText/off_Button")));
+    h.StepFrames(1);
+    EXPECT_EQ(h.world().textScale, 1.f);
+}
+
+// Keys alone set a volume: the slider takes the focus and the left and right keys move it.
+TEST_F(Options, ArrowsMoveAFocusedVolumeSlider) {
+    Open();
+    const std::string slider = Row("music/slider");
+    engine::Node* target = h.Find(slider);
+    for (int i = 0; i < 20 && h.world().focus.Current(h.world()) != target; ++i) {
+        h.world().input.QueueKey(engine::Key::Tab);
+        h.StepFrames(1);
+    }
+    ASSERT_EQ(h.world().focus.Current(h.world()), target);
+    for (auto [key, volume] :
+         {std::pair{engine::Key::Left, 95}, {engine::Key::Left, 90}, {engine::Key::Right, 95}}) {
+        h.world().input.QueueKey(key);
+        h.StepFrames(1);
+        EXPECT_EQ(h.PrefInt(settings::kMusicVolumeKey), volume);
+        EXPECT_EQ(h.world().focus.Current(h.world()), target) << "left and right stay on the slider";
+    }
+}
+
+// A profile from before the volumes: its "off" reads as silent, its "on" as full.
+TEST_F(Options, AStoredOffSwitchIsVolumeNothing) {
+    auto& prefs = h.world().prefs();
+    for (auto [off, volume] : {std::pair{1, 0}, {0, 100}}) {
+        prefs.DeleteKey(settings::kMusicVolumeKey);
+        prefs.DeleteKey(settings::kEffectVolumeKey);
+        Info::My::Singleton().Sound_Option(off);
+        Info::My::Singleton().Effect_Option(off);
+        EXPECT_EQ(settings::MusicVolume(), volume);
+        EXPECT_EQ(settings::EffectVolume(), volume);
+        Open();
+        EXPECT_EQ(h.Text(Row("music/slider/handleArea/handle/value")), std::to_string(volume) + "%");
+        h.Back();
+        h.StepFrames(2);
+    }
+}
+
+// Keys alone reach every row: the focus goes down the list and scrolls it along.
+TEST_F(Options, TheFocusScrollsTheListToEveryRow) {
+    h.world().Singleton<ExternalLinks>().social = "https://links.test/community";  // the last row shows
+    Open();
+    const std::string last = std::string(kList) + "/content/community_Button";
+    EXPECT_FALSE(InSight(last)) << "the list is longer than its window";
+    bool reached = false;
+    for (int i = 0; i < 40 && !reached; ++i) {
+        h.world().input.QueueKey(engine::Key::Tab);
+        h.StepFrames(1);
+        engine::Node* f = h.world().focus.Current(h.world());
+        reached = f == h.Find(last);
+        if (f && f->Path().find("/list/content/") != std::string::npos) {
+            EXPECT_TRUE(InSight(f->Path())) << f->Path();
+        }
+    }
+    EXPECT_TRUE(reached);
+    EXPECT_TRUE(InSight(last));
+    h.world().input.QueueKey(engine::Key::Enter);
+    h.StepFrames(1);
+    EXPECT_EQ(h.platform().openedUrls().size(), 1u) << "Enter presses the row scrolled to";
 }
 
 TEST_F(Options, TheOtherGamesPanelIsSwitchedOnAndOffForGood) {
     h.world().prefs().SetInt("moreGames_Option", 0);
     Open();
-    EXPECT_TRUE(h.Find("Option_Popup/board/moreGames/on_Button/mark")->activeSelf());
-    ASSERT_TRUE(h.Tap("Option_Popup/board/moreGames/off_Button"));
+    EXPECT_TRUE(h.Find(Row("moreGames/on_Button/mark"))->activeSelf());
+    ASSERT_TRUE(h.Tap(Row("moreGames/off_Button")));
     EXPECT_EQ(h.PrefInt("moreGames_Option"), 1);
-    EXPECT_TRUE(h.Find("Option_Popup/board/moreGames/off_Button/mark")->activeSelf());
-    EXPECT_FALSE(h.Find("Option_Popup/board/moreGames/on_Button/mark")->activeSelf());
-    ASSERT_TRUE(h.Tap("Option_Popup/board/moreGames/on_Button"));
+    EXPECT_TRUE(h.Find(Row("moreGames/off_Button/mark"))->activeSelf());
+    EXPECT_FALSE(h.Find(Row("moreGames/on_Button/mark"))->activeSelf());
+    ASSERT_TRUE(h.Tap(Row("moreGames/on_Button")));
     EXPECT_EQ(h.PrefInt("moreGames_Option"), 0);
 }
 
 TEST_F(Options, MusicInTheBackgroundIsTheFocusLossChoice) {
     Open();
-    EXPECT_TRUE(h.Find("Option_Popup/board/bgMusic/off_Button/mark")->activeSelf()) << "off at first";
-    EXPECT_FALSE(h.Find("Option_Popup/board/bgMusic/on_Button/mark")->activeSelf());
-    ASSERT_TRUE(h.Tap("Option_Popup/board/bgMusic/on_Button"));
+    EXPECT_TRUE(h.Find(Row("bgMusic/off_Button/mark"))->activeSelf()) << "off at first";
+    EXPECT_FALSE(h.Find(Row("bgMusic/on_Button/mark"))->activeSelf());
+    ASSERT_TRUE(h.Tap(Row("bgMusic/on_Button")));
     EXPECT_EQ(h.PrefInt(InputManager::kMusicInBackgroundKey), 1);
-    EXPECT_TRUE(h.Find("Option_Popup/board/bgMusic/on_Button/mark")->activeSelf());
+    EXPECT_TRUE(h.Find(Row("bgMusic/on_Button/mark"))->activeSelf());
     h.world().input.LoseFocus();
     h.StepFrames(1);
     EXPECT_TRUE(h.audio().keepsMusic()) << "the window in the background keeps its music";
     h.world().input.GainFocus();
     h.StepFrames(1);
-    ASSERT_TRUE(h.Tap("Option_Popup/board/bgMusic/off_Button"));
+    ASSERT_TRUE(h.Tap(Row("bgMusic/off_Button")));
     EXPECT_EQ(h.PrefInt(InputManager::kMusicInBackgroundKey), 0);
     h.world().input.LoseFocus();
     h.StepFrames(1);
@@ -331,12 +499,14 @@ TEST(OptionsLanguage, TheActiveLanguageChangesNothingAnotherRestartsAtTheTitle) 
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(h.Tap("Canvas/TopUI/option_Button"));
     h.StepFrames(2);
-    ASSERT_TRUE(h.Tap("Option_Popup/board/languages/lang_eng"));
+    ScrollTo(h, "Option_Popup/board/list/content/languages/lang_eng");
+    ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/languages/lang_eng"));
     h.StepFrames(2);
     EXPECT_EQ(h.world().sceneName(), "Lobby");
     EXPECT_NE(Shown<Option_Popup>(), nullptr);
 
-    ASSERT_TRUE(h.Tap("Option_Popup/board/languages/lang_deu"));
+    ScrollTo(h, "Option_Popup/board/list/content/languages/lang_deu");
+    ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/languages/lang_deu"));
     ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Title"; }, 2));
     EXPECT_EQ(h.PrefInt("lang_Option"), 6);
     toLobby();
@@ -347,13 +517,13 @@ TEST(OptionsLanguage, TheActiveLanguageChangesNothingAnotherRestartsAtTheTitle) 
 TEST_F(Options, TheCommunityPageIsTheBuildSettingAndHiddenWithoutOne) {
     h.world().Singleton<ExternalLinks>().social = "https://links.test/community";
     Open();
-    ASSERT_TRUE(h.Tap("Option_Popup/board/community_Button"));
+    ASSERT_TRUE(h.Tap(Row("community_Button")));
     ASSERT_EQ(h.platform().openedUrls(), std::vector<std::string>{"https://links.test/community"});
     UIManager::Singleton().AllCloseUI();
     h.StepFrames(2);
     h.world().Singleton<ExternalLinks>().social.clear();
     Open();
-    EXPECT_FALSE(h.TryTap("Option_Popup/board/community_Button").active);
+    EXPECT_FALSE(h.TryTap(std::string(kList) + "/content/community_Button").active);
 }
 
 TEST(OptionCodes, LanguageButtonsByName) {

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Widgets.h"
 #include "platform/engine/World.h"
+#include "presentation/Settings.h"
 #include "support/GameHarness.h"
 #include "support/TestWorld.h"
 
@@ -183,6 +184,47 @@ TEST_F(Motion, TweenMovesByItsOffsetAndRotationTurns) {
     t->TurnOn(false);
     EXPECT_FALSE(n->activeSelf());
     (void)r;
+}
+
+// With reduced motion every helper holds its node at rest for as long as it would have
+// moved it: the pattern, the pulse, the turn and the glide stand still, a fade is shown
+// whole (and a one-time one still goes when its time is up).
+TEST_F(Motion, ReducedMotionHoldsEveryHelperAtRest) {
+    engine::World::SetCurrent(&w);
+    settings::SetReducedMotion(true);
+    engine::Node* bg = Make("Background");
+    bg->AddComponent<engine::RawImage>();
+    auto* uv = bg->AddComponent<UVAnimation>();
+    uv->speed = {0.6f, 0};
+    engine::Node* badge = Make("Badge");
+    auto* pulse = badge->AddComponent<ScaleAnimation>();
+    pulse->start = {1, 1};
+    pulse->end = {1.2f, 1.2f};
+    pulse->duration = 0.5f;
+    engine::Node* wheel = Make("Wheel");
+    wheel->AddComponent<RotateAnimation>();
+    engine::Node* arrow = Make("Arrow");
+    arrow->SetAnchoredPosition({10, 20});
+    arrow->AddComponent<TweenAnimation>()->offset = {0, -40};
+    engine::Node* flash = Make("Flash");
+    auto* img = flash->AddComponent<engine::Image>();
+    auto* fade = flash->AddComponent<FadeAnimation>();
+    fade->duration = 1;
+    fade->trunOff = true;
+    fade->ac.keys = {{0, 0}, {0.5f, 1}, {1, 0}};
+    for (int f = 0; f < 50; ++f) {  // most of a second
+        w.Step(kFrame);
+        EXPECT_EQ(uv->offset.x, 0.f);
+        EXPECT_EQ(badge->rect.localScale, (engine::Vec2{1, 1}));
+        EXPECT_EQ(wheel->rect.rotation, 0.f);
+        EXPECT_EQ(arrow->rect.anchoredPosition, (engine::Vec2{10, 20}));
+        EXPECT_EQ(img->color.a, 1.f);
+    }
+    w.Step(0.5f);
+    EXPECT_FALSE(flash->activeSelf()) << "a one-time fade still ends";
+    settings::SetReducedMotion(false);
+    w.Step(0.25f);
+    EXPECT_NE(wheel->rect.rotation, 0.f) << "moves again with the setting off";
 }
 
 TEST_F(Motion, SidewaysDragsInAListGoToThePagedView) {

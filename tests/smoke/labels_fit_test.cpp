@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <regex>
 #include <set>
@@ -22,10 +23,12 @@
 #include "grill/InGame.h"
 #include "grill/SalesEndPopup.h"
 #include "platform/engine/Drawing.h"
+#include "platform/engine/ScrollRect.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/TextMeasure.h"
 #include "presentation/Localization.h"
+#include "presentation/Settings.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
 #include "profile/ShiftHistory.h"
@@ -49,10 +52,13 @@ const Language kLanguages[] = {{"en_US.UTF-8", "English"},
                                {"de_DE.UTF-8", "German"},
                                {"es_ES.UTF-8", "Spanish"}};
 const engine::Vec2 kWindows[] = {{540, 960}, {1080, 1920}};
+// The texts as designed and with the larger-text setting.
+const bool kLargeText[] = {false, true};
 
 struct Overflow {
     std::string where, path, language, text;
     engine::Vec2 box, need, window;
+    bool largeText = false;
     bool cut = false;
     std::string coveredBy;  // a button or image drawn over part of the text
     std::string plate;      // the plate or button image the text runs past
@@ -179,8 +185,11 @@ bool PlateOf(const engine::Node& n, engine::Vec2 middle, engine::Rect& plate) {
 }
 
 // The plate a text is drawn on: the nearest image under the middle of its box, an
-// earlier sibling (drawn before it) or else an ancestor, and so on up the tree.
-const engine::Node* PlateUnder(const engine::Node& text, engine::Vec2 middle, engine::Rect& plate) {
+// earlier sibling (drawn before it) or else an ancestor, and so on up the tree. A text
+// in a scrolling list that lies partly outside the list's window is cut off by it; it
+// is read scrolled into sight, so past the list there is no plate to judge it by.
+const engine::Node* PlateUnder(const engine::Node& text, engine::Vec2 middle, const engine::Rect& ink,
+                               engine::Rect& plate) {
     const engine::Node* at = &text;
     for (const engine::Node* parent = text.parent(); parent; at = parent, parent = parent->parent()) {
         const engine::Node* under = nullptr;
@@ -190,6 +199,10 @@ const engine::Node* PlateUnder(const engine::Node& text, engine::Vec2 middle, en
             if (PlateOf(*s, middle, r)) under = s.get(), plate = r;
         }
         if (under) return under;
+        if (parent->GetComponent<engine::ScrollRect>() &&
+            !Inside(ink,
+                    Bounds(parent->localToCanvas(), {0, 0, parent->localSize().x, parent->localSize().y}), 0))
+            return nullptr;
         if (PlateOf(*parent, middle, plate)) return parent;
     }
     return nullptr;
@@ -212,7 +225,27 @@ public:
     void Look(headless::HeadlessGame& h, const std::string& where, const std::string& language) {
         auto& w = h.world();
         looked_.insert(where);
-        for (engine::Vec2 window : kWindows) {
+        const bool before = settings::LargeText();
+        for (bool large : kLargeText)
+            for (engine::Vec2 window : kWindows) LookAt(h, where, language, window, large);
+        engine::World::SetCurrent(&w);
+        settings::SetLargeText(before);
+    }
+
+    // How many texts shown with the larger-text setting were drawn at its whole size,
+    // how many came part of the way down to fit their box, and how many had no room to grow.
+    int largeWhole() const { return largeWhole_; }
+    int largeFitted() const { return largeFitted_; }
+    int largeDesign() const { return largeDesign_; }
+
+private:
+    void LookAt(headless::HeadlessGame& h, const std::string& where, const std::string& language,
+                engine::Vec2 window, bool large) {
+        auto& w = h.world();
+        engine::World::SetCurrent(&w);
+        settings::SetLargeText(large);
+        large_ = large;
+        {
             w.screenSize = window;
             h.StepFrames(1);  // the canvas scaler and the layout follow the window
             w.Layout(false);
@@ -232,6 +265,7 @@ public:
         }
     }
 
+public:
     const std::vector<Overflow>& found() const { return found_; }
     const std::set<std::string>& looked() const { return looked_; }
     const std::set<std::string>& dead() const { return dead_; }
@@ -244,7 +278,7 @@ private:
         engine::Color keep = t.color;
         t.color.a = 1;
         engine::DrawList list;
-        engine::DrawContext ctx{&list, {}, false, 1};
+        engine::DrawContext ctx{&list, {}, false, 1, large_ ? settings::kLargeTextScale : 1.f};
         t.Populate(ctx);
         t.color = keep;
         if (list.empty()) return;
@@ -252,7 +286,14 @@ private:
         engine::Vec2 sf = c.toCanvas.ScaleFactors();
         if (sf.x <= 1e-4f || sf.y <= 1e-4f) return;  // scaled to nothing: not on screen
         engine::Vec2 px{sf.x * view.scale, sf.y * view.scale};
-        sdlbackend::TextExtent e = measure_.Measure(c, px);
+        // Set as the painter sets it: a larger text comes down where its box is too small.
+        engine::DrawCommand drawn = c;
+        drawn.fontSize = sdlbackend::FittedFontSize(measure_, c, px);
+        if (c.fitFloor > 0)
+            ++(drawn.fontSize >= c.fontSize  ? largeWhole_
+               : drawn.fontSize > c.fitFloor ? largeFitted_
+                                             : largeDesign_);
+        sdlbackend::TextExtent e = measure_.Measure(drawn, px);
         if (e.lines == 0) return;
         // The painter allows an eighth of an em for advances rounded to whole pixels.
         float slack = static_cast<float>(e.pixels.px / 8);
@@ -263,10 +304,11 @@ private:
         // The plate takes the ink with the painter's slack (in canvas units).
         const engine::Rect box = Bounds(c.toCanvas, c.local);
         engine::Rect plateRect;
-        const engine::Node* plate = PlateUnder(*t.node(), {box.x + box.w / 2, box.y + box.h / 2}, plateRect);
+        const engine::Node* plate =
+            PlateUnder(*t.node(), {box.x + box.w / 2, box.y + box.h / 2}, ink, plateRect);
         if (plate && Inside(ink, plateRect, std::max(2.f, slack) / view.scale)) plate = nullptr;
         if (!wide && !tall && !e.wordCut && !cover && !plate) return;
-        std::string key = t.node()->Path() + "|" + language + "|" + t.text;
+        std::string key = t.node()->Path() + "|" + language + "|" + t.text + (large_ ? "|large" : "");
         if (!seen_.insert(key).second) return;
         found_.push_back({where,
                           t.node()->Path(),
@@ -275,6 +317,7 @@ private:
                           {c.local.w, c.local.h},
                           {e.width / px.x, e.height / px.y},
                           window,
+                          large_,
                           e.wordCut,
                           cover ? cover->Path() : "",
                           plate ? plate->Path() : ""});
@@ -283,6 +326,8 @@ private:
     sdlbackend::TextMeasurer& measure_;
     std::vector<Overflow> found_;
     std::set<std::string> seen_, looked_, dead_;
+    bool large_ = false;
+    int largeWhole_ = 0, largeFitted_ = 0, largeDesign_ = 0;
 };
 
 zt::HarnessOptions At(const Language& l, const std::string& scene) {
@@ -328,6 +373,7 @@ void LookAtBusyShift(zt::GameHarness& h, LabelCheck& check, const Language& l) {
     UIManager::Singleton().AllCloseUI();
     h.world().time.timeScale = 1;  // the menu's pause is lifted as its Resume does
     h.StepSeconds(0.5);
+    game->assisted = true;  // the results then carry the assist's line too
     // A record shift of a late player before this one, so the results' average and best
     // columns and the records' charts carry the widest figures a player sees.
     Info::RecordShift(Info::Chef_Save_Item::Singleton(), {250, 40, 98765432, 1234567, 30});
@@ -472,8 +518,8 @@ std::string Report(const std::vector<Overflow>& found) {
     out << std::fixed;
     for (const auto& o : found)
         out << o.language << "  " << o.path << "  (" << o.where << ", " << o.window.x << "x" << o.window.y
-            << ")\n    \"" << o.text << "\"  box " << o.box.x << "x" << o.box.y << ", text " << o.need.x
-            << "x" << o.need.y << (o.cut ? ", a word is cut" : "")
+            << (o.largeText ? ", larger text" : "") << ")\n    \"" << o.text << "\"  box " << o.box.x << "x"
+            << o.box.y << ", text " << o.need.x << "x" << o.need.y << (o.cut ? ", a word is cut" : "")
             << (o.coveredBy.empty() ? "" : ", partly under " + o.coveredBy)
             << (o.plate.empty() ? "" : ", runs past its plate " + o.plate) << "\n";
     return out.str();
@@ -590,6 +636,13 @@ TEST(LabelsFit, TheCheckFindsTextsPastTheirPlatesAndUnderBadges) {
             engine::Node* right = add(root, {"right", {434, 1320, 240, 56}, "Texture/Lobby/Pass/lane_ready"});
             label(*right, {"count", {66, 0, 168, 56}}, "x Geduld der Gäste 5 %", 17, true,
                   engine::TextAnchor::MiddleLeft);
+            // A scrolling list on a board, its last row half out of the list's window and
+            // so also past the board: cut off by the window, read when scrolled to.
+            engine::Node* options = add(root, {"options", {0, 1400, 620, 600}, "Texture/UI/popup_frame"});
+            engine::Node* list = add(*options, {"list", {40, 100, 540, 480}});
+            list->AddComponent<engine::ScrollRect>();
+            engine::Node* content = add(*list, {"content", {0, 0, 540, 600}});
+            label(*content, {"lastRow", {0, 460, 400, 60}}, "Language", 40, false);
         });
     };
     headless::HeadlessGame game(std::move(o));
@@ -657,11 +710,51 @@ TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
           "Lobby, upgrade confirmation", "Lobby, daily pass", "Lobby, temple finish now",
           "Lobby, temple level-up question", "Lobby, temple offering result"})
         EXPECT_TRUE(check.looked().count(must)) << must << " was not reached; screens seen:\n" << screens;
+    std::cout << "larger text: " << check.largeWhole() << " texts shown at the whole larger size, "
+              << check.largeFitted() << " brought part of the way down to fit their box, "
+              << check.largeDesign() << " kept at their designed size (no room to grow)\n";
     EXPECT_TRUE(check.found().empty()) << check.found().size() << " texts do not fit their boxes:\n"
                                        << Report(check.found());
     std::string dead;
     for (const auto& d : check.dead()) dead += "  " + d + "\n";
     EXPECT_TRUE(check.dead().empty()) << "buttons that do nothing when pressed:\n" << dead;
+}
+
+// The larger-text setting: every text is set at 125 %; one whose box cannot hold that
+// comes down as far as its design size and no further, and then fits as designed.
+TEST(LargerText, TextsGrowAndOnlyThoseWithoutRoomComeDown) {
+    sdlbackend::TextMeasurer measurer;
+    ASSERT_TRUE(measurer.ok());
+    zt::GameHarness h;
+    h.StepFrames(1);
+    struct Case {
+        const char* text;
+        float boxWidth;
+        float expect;  // the size drawn, design 30
+    };
+    for (const Case& c : {Case{"Start", 400, 37.5f}, Case{"A label that just fits", 0, 30}}) {
+        SCOPED_TRACE(c.text);
+        engine::DrawCommand cmd;
+        cmd.kind = engine::DrawCommand::Text;
+        cmd.spans = {{c.text, engine::Color::White()}};
+        cmd.wrap = false;
+        cmd.fontSize = 30;
+        cmd.local = {0, 0, c.boxWidth, 60};
+        if (c.boxWidth == 0) cmd.local.w = static_cast<float>(measurer.Measure(cmd, {1, 1}).width) + 1;
+        settings::SetLargeText(true);
+        h.StepFrames(1);
+        EXPECT_EQ(h.world().textScale, settings::kLargeTextScale);
+        cmd.fontSize = 30 * h.world().textScale;
+        cmd.fitFloor = 30;
+        const float drawn = sdlbackend::FittedFontSize(measurer, cmd, {1, 1});
+        EXPECT_FLOAT_EQ(drawn, c.expect);
+        engine::DrawCommand atDrawn = cmd;
+        atDrawn.fontSize = drawn;
+        EXPECT_TRUE(sdlbackend::FitsBox(atDrawn, measurer.Measure(atDrawn, {1, 1}), {1, 1}));
+        settings::SetLargeText(false);
+        h.StepFrames(1);
+        EXPECT_EQ(h.world().textScale, 1.f) << "back to the design";
+    }
 }
 
 }  // namespace
