@@ -426,7 +426,8 @@ void TemplePage::OnClick_Lv_Tab(int tab) {
 
 void TemplePage::DrawLvView() {
     const bool confirming = confirm_ && confirm_->activeSelf();
-    view::SetActive(view::Child(lvView_, "list"), !confirming);
+    // The construction's finish-now question has nothing to do with the level list.
+    view::SetActive(view::Child(lvView_, "list"), !(confirming && gaugeConfirm_));
     // The question has its own answer ("Cancel"): no second way out beside it.
     view::SetActive(view::Child(lvView_, "close_Button"), !confirming);
     for (int t = 0; t < 4; ++t) {
@@ -511,7 +512,8 @@ void TemplePage::OnClick_LvUp(int slot) {
     confirmFinish_ = LevelUpRunning(unit);
     gaugeConfirm_ = false;
     view::SetActive(confirm_, true);
-    view::SetActive(view::Child(lvView_, "list"), false);
+    // The list stays in sight under the question, out of reach while it is asked.
+    HoldLobby(confirm_);
     view::SetText(view::TextOf(confirm_, "question"), L(confirmFinish_ ? "Tem_Finish_Now" : "Tem_Lv_Up_1"));
     SetSprite(view::ImageOf(confirm_, "unit"),
               confirmFinish_ ? "Texture/Icon/icon_Ruby" : CurrencyIcon(u.unit));

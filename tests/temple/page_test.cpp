@@ -118,6 +118,12 @@ TEST_F(TemplePageTest, LevelScreenCountsDownAndTheReadyMarkStaysAfterClosing) {
     ASSERT_TRUE(h.Tap(box + "button"));  // the finish-now question
     h.StepFrames(1);
     EXPECT_TRUE(Shown("lv_View/confirm_View"));
+    // The list stays in sight under the question, and out of reach.
+    EXPECT_TRUE(Shown("lv_View/list"));
+    const std::string asked = h.Text(kBoard + "lv_View/confirm_View/cost");
+    h.TryTap(kBoard + "lv_View/list/box_0/button");  // unit 0's level-up: not taken
+    h.StepFrames(1);
+    EXPECT_EQ(h.Text(kBoard + "lv_View/confirm_View/cost"), asked);
     h.Back();  // answers "no" and stays on the level screen
     h.StepFrames(1);
     EXPECT_FALSE(Shown("lv_View/confirm_View"));
