@@ -1,8 +1,10 @@
 #include "app/Program.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,13 +24,21 @@
 
 #include "BuildConfig.h"
 #include "app/ComeForward.h"
+#include "app/FixedStep.h"
+#include "app/GameManager.h"
 #include "app/InputManager.h"
+#include "app/SaveTransfer.h"
+#include "app/ShiftReplay.h"
 #include "data/Security.h"
+#include "platform/engine/Drawing.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Templates.h"
 #include "platform/headless/Driver.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/services/DesktopNotifier.h"
 #include "platform/store/PrefsStore.h"
+#include "presentation/Localization.h"
+#include "presentation/ViewLinks.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
 
@@ -42,7 +52,8 @@ namespace fs = std::filesystem;
 namespace {
 bool TakesValue(const std::string& flag) {
     return flag == "--data-dir" || flag == "--resources" || flag == "--frames" || flag == "--screenshot" ||
-           flag == "--sim-step";
+           flag == "--sim-step" || flag == "--export-save" || flag == "--import-save" || flag == "--replay" ||
+           flag == "--replay-speed";
 }
 
 // Frames are whole numbers; a day of frames at 60 a second is plenty for one run.
@@ -94,7 +105,19 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
             r.options.dataDir = value;
         else if (flag == "--screenshot")
             r.options.screenshot = value;
-        else if (flag == "--resources") {
+        else if (flag == "--export-save")
+            r.options.exportSave = value;
+        else if (flag == "--import-save")
+            r.options.importSave = value;
+        else if (flag == "--yes")
+            r.options.yes = true;
+        else if (flag == "--replay")
+            r.options.replay = value;
+        else if (flag == "--replay-speed") {
+            if (value != "1" && value != "2" && value != "4")
+                return fail("--replay-speed " + value + ": give 1, 2 or 4");
+            r.options.replaySpeed = value[0] - '0';
+        } else if (flag == "--resources") {
             std::error_code ec;
             if (!fs::is_directory(value, ec)) return fail("--resources " + value + ": no such folder");
             r.options.resources = value;
@@ -126,6 +149,17 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
         return fail(
             "--driver reads its commands from standard input; use its \"step\" and \"screenshot\" commands "
             "instead of --frames and --screenshot");
+    const bool transfer = !r.options.exportSave.empty() || !r.options.importSave.empty();
+    if (!r.options.exportSave.empty() && !r.options.importSave.empty())
+        return fail("give --export-save or --import-save, not both");
+    if (transfer &&
+        (r.options.headless || framesGiven || !r.options.screenshot.empty() || r.options.simStep > 0))
+        return fail("--export-save and --import-save run alone (with --data-dir); they open no game");
+    if (r.options.yes && r.options.importSave.empty()) return fail("--yes answers --import-save's question");
+    if (!r.options.replay.empty() && (transfer || r.options.driver || r.options.simStep > 0))
+        return fail("--replay plays a replay alone (with --headless to print its end, or in the window)");
+    if (r.options.replaySpeed != 1 && (r.options.replay.empty() || r.options.headless))
+        return fail("--replay-speed is for --replay in the window");
     // A picture needs a last frame: without --frames it is the first one.
     if (!r.options.screenshot.empty() && !framesGiven) r.options.frames = 1;
     return r;
@@ -171,6 +205,15 @@ std::string Usage(const ProgramPaths& paths) {
            "given)\n"
            "  --driver            run without a window and take commands on standard input,\n"
            "                      one JSON object a line (see docs/driver.md)\n"
+           "  --export-save FILE  write the progress to the save file FILE and exit\n"
+           "  --import-save FILE  check the save file FILE, say what it holds and ask before it\n"
+           "                      replaces the progress (kept first as a backup file); then exit\n"
+           "  --yes               with --import-save: replace without asking\n"
+           "  --replay FILE       play a shift's replay (the data folder's replays/ keeps them):\n"
+           "                      in the window (Space pause, 1 2 4 speed, Escape leaves), or\n"
+           "                      with --headless print its end; the progress is never touched\n"
+           "  --replay-speed N    with --replay: start at 1, 2 or 4 times its pace; with --frames\n"
+           "                      the window closes when the replayed shift ends\n"
            "  --sim-step SECONDS  with --headless or --driver: the game seconds of one frame\n"
            "                      (default 1/60 s, as players play). A coarser step for long simulations,\n"
            "                      e.g. 0.25 (at most " +
@@ -184,6 +227,9 @@ std::string Usage(const ProgramPaths& paths) {
            "Data folder: " +
            paths.dataDir +
            "\n"
+           "Save files:  " +
+           SaveFolder() +
+           " (the options' Export save / Import save)\n"
            "Log file:    " +
            paths.logFile + "\n";
 }
@@ -433,6 +479,7 @@ int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const Progra
         g.renderer = hooks.makeOffscreenRenderer(720, 1280);
     }
     headless::HeadlessGame game(std::move(g));
+    game.world().Singleton<ShiftRecorder>().folder = paths.dataDir + "/replays";
     if (o.driver) TraceSaves(game.world());
     game.Boot();
 
@@ -477,6 +524,272 @@ int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const Progra
     return 0;
 }
 
+// --export-save / --import-save: the stored progress in a world of its own, no scene.
+int RunSaveTransfer(const ProgramOptions& o, const ProgramPaths& paths, std::istream& in, std::ostream& out,
+                    std::ostream& err) {
+    engine::WorldServices s;
+    s.clock = std::make_shared<engine::SystemClock>();
+    auto prefs = OpenPrefs(paths.dataDir, err);
+    s.prefs = prefs;
+    s.archive = prefs;
+    engine::World world(std::move(s));
+    engine::World::SetCurrent(&world);
+    // The record's check reads the pass tables.
+    for (auto& root : ResourceRoots(o.resources)) world.resources.AddRoot(root);
+    auto& my = Info::My::Singleton();
+    my.Init();
+    auto& record = Info::Chef_Save_Item::Singleton();
+    const bool stored = !my.csi.empty() || !world.archive().Backups().empty();
+    if (stored) {
+        record.Load_Start();
+        my.Init();
+    }
+
+    if (!o.exportSave.empty()) {
+        if (!stored) {
+            err << "zindorra: no progress is stored in " << paths.dataDir << " yet: nothing to export\n";
+            return 1;
+        }
+        std::string error;
+        if (!ExportSave(world, o.exportSave, error)) {
+            err << "zindorra: could not write " << o.exportSave << ": " << error << "\n";
+            return 1;
+        }
+        out << "Wrote " << o.exportSave << ": " << DescribeSaveFile(CurrentSaveFile(world)) << "\n";
+        return 0;
+    }
+
+    const LoadedSaveFile loaded = LoadSaveFile(o.importSave);
+    if (!loaded.ioError.empty()) {
+        err << "zindorra: cannot read " << o.importSave << ": " << loaded.ioError << "\n";
+        return 1;
+    }
+    using Refusal = Info::SaveFile::Refusal;
+    switch (loaded.read.refusal) {
+        case Refusal::None:
+            break;
+        case Refusal::NotASaveFile:
+            err << "zindorra: " << o.importSave << " is not a Zindorra save file (" << loaded.read.detail
+                << "). Nothing was changed.\n";
+            return 1;
+        case Refusal::NewerFormat:
+            err << "zindorra: " << o.importSave << " was written by a newer version of the game ("
+                << loaded.read.detail << "). Update the game to import it. Nothing was changed.\n";
+            return 1;
+        case Refusal::Damaged:
+            err << "zindorra: " << o.importSave << " is damaged: " << loaded.read.detail
+                << ". Nothing was changed.\n";
+            return 1;
+    }
+    const Info::SaveFile& file = *loaded.read.file;
+    const std::string backupFolder = SaveFolder() + "/before-import";
+    out << o.importSave << " holds: " << DescribeSaveFile(file) << "\n";
+    if (stored) {
+        out << "It replaces the progress in " << paths.dataDir << " (" << DescribeProgress(record)
+            << "), which is kept first in " << backupFolder << ".\n";
+    }
+    if (!o.yes) {
+        out << "Replace it? [y/N] " << std::flush;
+        std::string answer;
+        std::getline(in, answer);
+        if (answer != "y" && answer != "Y" && answer != "yes") {
+            out << "Nothing was changed.\n";
+            return 0;
+        }
+    }
+    std::string backupPath, error;
+    if (!ImportSave(world, file, backupFolder, backupPath, error)) {
+        err << "zindorra: today's progress could not be kept in " << backupPath << " (" << error
+            << "), so nothing was replaced.\n";
+        return 1;
+    }
+    if (!world.Commit()) {
+        err << "zindorra: the data folder " << paths.dataDir
+            << " did not take the imported progress (see the log); the progress before is in " << backupPath
+            << "\n";
+        return 1;
+    }
+    out << "Imported. The progress before is kept in " << backupPath << "\n";
+    return 0;
+}
+
+// --replay: the file is read in a world of its own (its record is checked against the
+// game's tables) and played in another, whose store is in memory: the player's data
+// folder is neither locked nor read nor written.
+std::optional<app::ReplayFile> LoadReplay(const ProgramOptions& o, std::ostream& err) {
+    std::error_code ec;
+    const auto st = fs::status(o.replay, ec);
+    if (ec || st.type() == fs::file_type::not_found) {
+        err << "zindorra: cannot read the replay " << o.replay << ": no such file\n";
+        return std::nullopt;
+    }
+    if (st.type() != fs::file_type::regular) {
+        err << "zindorra: cannot read the replay " << o.replay << ": not a plain file\n";
+        return std::nullopt;
+    }
+    std::ifstream in(o.replay, std::ios::binary);
+    std::string text(ReplayFile::kMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    engine::WorldServices s;
+    s.clock = std::make_shared<engine::SystemClock>();
+    s.prefs = std::make_shared<engine::MemoryPrefsStore>();
+    engine::World reader(std::move(s));
+    engine::World* previous = engine::World::CurrentOrNull();
+    engine::World::SetCurrent(&reader);
+    for (auto& root : ResourceRoots(o.resources)) reader.resources.AddRoot(root);
+    auto r = ReplayFile::Read(text);
+    engine::World::SetCurrent(previous);
+    using R = ReplayFile::Refusal;
+    switch (r.refusal) {
+        case R::None:
+            return std::move(r.file);
+        case R::NotAReplay:
+            err << "zindorra: " << o.replay << " is not a Zindorra replay (" << r.detail << ")\n";
+            break;
+        case R::NewerFormat:
+            err << "zindorra: " << o.replay << " was written by a newer version of the game (" << r.detail
+                << "); update the game to play it\n";
+            break;
+        case R::Damaged:
+            err << "zindorra: the replay " << o.replay << " is damaged: " << r.detail << "\n";
+            break;
+    }
+    return std::nullopt;
+}
+
+int ReportReplay(const ReplayFile& file, const std::optional<ReplayEnd>& end, int missed, std::ostream& out,
+                 std::ostream& err) {
+    if (!end) {
+        err << "zindorra: the replay ran out before its shift ended; recorded: "
+            << DescribeReplayEnd(file.end) << "\n";
+        return 1;
+    }
+    out << "replay: " << DescribeReplayEnd(*end) << "\n";
+    if (*end == file.end && missed == 0) return 0;
+    err << "zindorra: the replay did not end as recorded (" << DescribeReplayEnd(file.end) << ", " << missed
+        << " inputs found nothing): it was made by another version of the game\n";
+    return 1;
+}
+
+int RunReplay(const ProgramOptions& o, const ProgramPaths& paths, const ProgramHooks& hooks,
+              std::ostream& out, std::ostream& err) {
+    auto loaded = LoadReplay(o, err);
+    if (!loaded) return 1;
+    const ReplayFile& file = *loaded;
+    if (o.headless) {
+        headless::GameOptions g;
+        g.utc = file.utc;
+        g.localOffset = file.offset;
+        g.resourceRoots = ResourceRoots(o.resources);
+        g.firstScene = "InGame";
+        g.setup = [&](engine::World& w) {
+            if (hooks.registerGame) hooks.registerGame(w);
+            PrepareReplay(w, file);
+        };
+        headless::HeadlessGame game(std::move(g));
+        game.Boot();
+        ReplayRun run(file);
+        while (run.Step(game.world()) && !g_stopSignal) {
+        }
+        return ReportReplay(file, game.world().Singleton<ShiftRecorder>().lastEnd, run.missed(), out, err);
+    }
+
+    engine::WorldServices s;
+    s.clock = std::make_shared<engine::ManualClock>(file.utc, file.offset);
+    s.prefs = std::make_shared<engine::MemoryPrefsStore>();
+    s.audio = hooks.makeAudio ? hooks.makeAudio() : nullptr;
+    s.platform = hooks.makePlatform ? hooks.makePlatform() : nullptr;
+    engine::World world(std::move(s));
+    engine::World::SetCurrent(&world);
+    for (auto& root : ResourceRoots(o.resources)) world.resources.AddRoot(root);
+    if (hooks.registerGame) hooks.registerGame(world);
+    PrepareReplay(world, file);
+    // In the language of the desktop (the replay's world knows nothing of the player's).
+    world.prefs().SetInt("lang_Option", GameManager::LanguageFromLocale(world.platform().SystemLocale()));
+    Localization::Singleton().LoadLanguage();
+    world.LoadSceneNow("InGame");
+    // What the viewer is told: a label over the shift's pause button, which a replay
+    // does not take.
+    engine::Text* label = nullptr;
+    if (engine::Node* canvas = world.sceneRoot().Find("Canvas"))
+        if (engine::Node* bar = engine::Templates::Instantiate("Prefabs/UI/ReplayBar", canvas))
+            if (engine::Node* text = bar->Find("pill/text")) label = text->GetComponent<engine::Text>();
+    // The viewer's keys; nothing the player does reaches the shift.
+    struct Viewer {
+        const ReplayFile& file;
+        ReplayRun run;
+        bool paused = false;
+        int speed = 1;
+        bool closeAtEnd = false;
+        engine::Text* label = nullptr;
+        int shown = -1;
+        void Show() {
+            const int state = paused ? 0 : speed;
+            if (!label || state == shown) return;
+            shown = state;
+            view::SetText(label, paused ? Localization::getString("ui_Replay_Paused")
+                                        : Localization::getStringFormat("ui_Replay_Speed", speed));
+        }
+        double due = 0;
+        void operator()(engine::World& w, float seconds) {
+            using engine::Key;
+            for (Key k : w.input.TakeQueuedInput()) {
+                if (k == Key::Count) {
+                    w.platform().Quit();
+                    return;
+                }
+                if (k == Key::Space || k == Key::P || k == Key::PadStart) paused = !paused;
+                if (k == Key::Digit1) speed = 1;
+                if (k == Key::Digit2) speed = 2;
+                if (k == Key::Digit4) speed = 4;
+                engine::Log::Info(std::string("replay: ") + (paused ? "paused" : "playing") + " at " +
+                                  std::to_string(speed) + "x");
+            }
+            Show();
+            if (run.over()) {
+                if (closeAtEnd) {
+                    w.platform().Quit();
+                    return;
+                }
+                w.Step(seconds);  // the results, as the shift ended
+                return;
+            }
+            if (paused) {
+                // The picture stands still; the window looks for keys a few times a second.
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                return;
+            }
+            due += static_cast<double>(seconds) * speed;
+            int stepped = 0;
+            for (; stepped < 16 * speed && !run.over(); ++stepped) {
+                const float len = file.FrameLength(run.frame());
+                if (due < len) {
+                    // Nothing new to draw yet: wait for the frame's time rather than spin.
+                    if (stepped == 0)
+                        std::this_thread::sleep_for(std::chrono::duration<double>((len - due) / speed));
+                    break;
+                }
+                due -= len;
+                run.Step(w);
+            }
+            if (due > 1) due = 0;  // after a stall, go on from here rather than race
+            w.RaiseAnimating();
+        }
+    };
+    auto viewer = std::make_shared<Viewer>(Viewer{file, ReplayRun(file)});
+    viewer->speed = o.replaySpeed;
+    viewer->closeAtEnd = o.frames > 0 && o.screenshot.empty();
+    viewer->label = label;
+    viewer->Show();
+    world.stepper = [viewer](engine::World& w, float seconds) { (*viewer)(w, seconds); };
+    engine::Log::Info("===> replay " + o.replay + ": Space pauses, 1 2 4 set the speed, Escape leaves");
+    const int code = hooks.runWindowed(world, o, paths);
+    if (code != 0) return code;
+    if (!viewer->run.over()) return 0;  // left before the end
+    return ReportReplay(file, world.Singleton<ShiftRecorder>().lastEnd, viewer->run.missed(), out, err);
+}
+
 int RunWindow(const ProgramOptions& o, const ProgramPaths& paths, const ProgramHooks& hooks,
               std::ostream& err) {
     engine::WorldServices s;
@@ -490,6 +803,28 @@ int RunWindow(const ProgramOptions& o, const ProgramPaths& paths, const ProgramH
     s.notifier = std::make_shared<services::DBusNotifier>();
     engine::World world(std::move(s));
     engine::World::SetCurrent(&world);
+    world.Singleton<ShiftRecorder>().folder = paths.dataDir + "/replays";
+    // A shift steps in fixed steps of game time, as headless (app/FixedStep.h).
+    world.stepper = [stepper = FixedShiftStepper()](engine::World& w, float seconds) mutable {
+        stepper(w, seconds);
+    };
+    // The results screen's "Watch again": this program once more, on the replay the
+    // recorder just wrote (its own file, in its own folder), in a window of its own
+    // that reads and writes nothing of the player's.
+    world.Singleton<ShiftRecorder>().watch = [resources = o.resources](const std::string& path) {
+        while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        std::vector<std::string> args = {"zindorra", "--replay", path};
+        if (!resources.empty()) args.insert(args.end(), {"--resources", resources});
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        const int rc = ::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ);
+        if (rc != 0)
+            engine::Log::Warning(std::string("===> replay window not started: ") + std::strerror(rc));
+        return rc == 0;
+    };
     world.random.Seed(static_cast<uint64_t>(engine::SystemClock().UtcNowSeconds()));
     for (auto& root : ResourceRoots(o.resources)) world.resources.AddRoot(root);
     if (hooks.registerGame) hooks.registerGame(world);
@@ -524,14 +859,15 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
         out << "zindorra " << build::kVersion << "\n";
         return 0;
     }
-    if (!o.headless && !HasDisplay()) {
+    const bool transfer = !o.exportSave.empty() || !o.importSave.empty();
+    if (!transfer && !o.headless && !HasDisplay()) {
         err << "zindorra: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so no window can "
                "open.\n"
                "To run without a window: zindorra --headless --frames 120 --screenshot title.png\n"
                "or drive the game from a script: zindorra --driver (see --help).\n";
         return 1;
     }
-    if (!o.headless && !hooks.runWindowed) {
+    if (!transfer && !o.headless && !hooks.runWindowed) {
         err << "zindorra: this build has no window backend; run it with --headless or --driver\n";
         return 1;
     }
@@ -559,7 +895,7 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
             sigaction(SIGTERM, &oldTerm, nullptr);
         }
     } stopSignals;
-    if (o.headless) stopSignals.Install();
+    if (o.headless || transfer) stopSignals.Install();
 
     std::error_code ec;
     fs::create_directories(paths.dataDir, ec);
@@ -576,29 +912,41 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
                "--data-dir.\n";
         return 1;
     }
+    if (!o.replay.empty()) {
+        if (!o.headless) fs::create_directories(paths.configDir, ec);  // the window's size and place
+        // A replay leaves the player's data folder as it was: when the log lives in it
+        // (--data-dir), the replay's lines go to standard error only.
+        LogFile replayLog;
+        std::string replayLogError;
+        if (paths.logDir != paths.dataDir && !replayLog.Open(paths, replayLogError))
+            err << "zindorra: " << replayLogError << "\n";
+        return RunReplay(o, paths, hooks, out, err);
+    }
     DataFolderLock lock;
     std::string lockError;
     if (!lock.Acquire(paths.dataDir, lockError)) {
         // A second start from the desktop brings the running window forward, and says so.
-        if (!o.headless && AskRunningCopyToComeForward(paths.dataDir))
+        if (!o.headless && !transfer && AskRunningCopyToComeForward(paths.dataDir))
             lockError.insert(std::min(lockError.find('\n'), lockError.size()),
                              " Its window has been brought to the front.");
         err << "zindorra: " << lockError << "\n";
-        if (!o.headless && hooks.showError) hooks.showError("Zindorra", lockError);
+        if (!o.headless && !transfer && hooks.showError) hooks.showError("Zindorra", lockError);
         return 1;
     }
     ComeForwardListener comeForward;
-    if (!o.headless && hooks.raiseWindow) comeForward.Listen(paths.dataDir, hooks.raiseWindow);
-    if (!o.headless && paths.configDir != paths.dataDir) fs::create_directories(paths.configDir, ec);
+    if (!o.headless && !transfer && hooks.raiseWindow) comeForward.Listen(paths.dataDir, hooks.raiseWindow);
+    if (!o.headless && !transfer && paths.configDir != paths.dataDir)
+        fs::create_directories(paths.configDir, ec);
 
     LogFile log;
     std::string logError;
     if (!log.Open(paths, logError)) err << "zindorra: " << logError << " (going on without a log file)\n";
 
-    // The driver's standard output carries only answers; its log goes to the file,
-    // with warnings and errors also on standard error.
+    // The driver's standard output carries only answers, and a save file's run only
+    // its report; the log goes to the file, with warnings and errors also on standard
+    // error.
     int stderrSink = -1;
-    if (o.driver) {
+    if (o.driver || transfer) {
         engine::Log::SetStderr(false);
         stderrSink = engine::Log::AddSink([&err](engine::LogLevel level, std::string_view line) {
             if (level != engine::LogLevel::Info) err << line << '\n';
@@ -616,7 +964,9 @@ int RunProgram(const std::vector<std::string>& args, const ProgramHooks& hooks, 
                              " cannot be written: progress stays in memory");
 
     int code = 0;
-    if (o.headless) {
+    if (transfer) {
+        code = RunSaveTransfer(o, paths, in, out, err);
+    } else if (o.headless) {
         code = RunHeadless(o, paths, hooks, in, out, err);
     } else {
         code = RunWindow(o, paths, hooks, err);

@@ -27,6 +27,11 @@ struct ProgramOptions {
     std::string screenshot;  // PNG of the last frame (needs frames; 1 when not given)
     std::string dataDir;     // "" = the default folder
     std::string resources;   // an extra resource root searched first
+    std::string exportSave;  // write today's progress to this save file, then exit
+    std::string importSave;  // replace today's progress with this save file (asks first), then exit
+    bool yes = false;        // --yes: answer the import's question with yes
+    std::string replay;      // play this replay file (in the window, or headless: print its end)
+    int replaySpeed = 1;     // --replay-speed: 1, 2 or 4 times the shift's pace at first
 };
 
 struct ParsedArguments {

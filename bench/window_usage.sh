@@ -123,7 +123,7 @@ hue_at() {  # hue_at WID CX CY
 # results: the orange "again" button beside the green "lobby". Points lie inside
 # each button, below its label.
 PAUSE_PROBES="260 720 green 260 850 red"
-RESULTS_PROBES="150 858 orange 410 858 green"
+RESULTS_PROBES="150 898 orange 410 898 green"
 shows() {  # shows WID "CX CY HUE ..."
   local wid=$1; set -- $2
   while [ $# -ge 3 ]; do

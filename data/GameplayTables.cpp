@@ -79,7 +79,8 @@ static int CurrentQuestLevel() {
 CustomerData::CustomerData() : CustomerData(ReadRows<Data>(Spec()), CurrentQuestLevel()) {}
 CustomerData::CustomerData(CSVReader reader, int questLevel)
     : CustomerData(RowsFromText<Data>(Spec(), std::move(reader)), questLevel) {}
-CustomerData::CustomerData(std::vector<Data> rows, int questLevel) : Table(std::move(rows)) {
+CustomerData::CustomerData(std::vector<Data> rows, int questLevel)
+    : Table(std::move(rows)), balancedFor_(questLevel) {
     for (Data& d : list_) order_Balance(d, questLevel);
 }
 

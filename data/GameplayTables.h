@@ -99,9 +99,14 @@ public:
     CustomerData(std::vector<Data> rows, int questLevel);
 
     const Data* GetData(int type) const;
+    // The quest level the rows were balanced for.
+    int balancedFor() const { return balancedFor_; }
     // Adjusts one row for quest level L (earlier quests: more hearts when served,
     // fewer lost; later quests: bigger orders, dearer timeouts).
     static void order_Balance(Data& data, int L);
+
+private:
+    int balancedFor_ = 1;
 };
 
 // ---------------------------------------------------------------- upgrades 1..7

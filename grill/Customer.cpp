@@ -5,6 +5,7 @@
 
 #include "app/AD_Shop_System.h"
 #include "app/GameManager.h"
+#include "app/ShiftReplay.h"
 #include "data/GlobalDefine.h"
 #include "grill/NewBuffSystem.h"
 #include "grill/OrderInfo.h"
@@ -142,6 +143,7 @@ void Customer::UpdateStep() {
 
 void Customer::OnClickCustomer() {
     if (!isSpawn) return;
+    app::ShiftRecorder::Singleton().Input(app::ReplayInput::Guest, index);
     const ShiftContext* game = shift;
     PlateSystem* rack = game ? game->plateSystem : nullptr;
     if (!game || !rack || game->isEndGame) return;

@@ -6,6 +6,7 @@
 
 #include "app/AD_Shop_System.h"
 #include "app/GameManager.h"
+#include "app/ShiftReplay.h"
 #include "app/UIManager.h"
 #include "data/GameplayTables.h"
 #include "data/GlobalDefine.h"
@@ -133,6 +134,8 @@ void InGame::Initialize() {
 }
 
 void InGame::Reset() {
+    // The shift's chance comes from its own seed, so its replay meets the same guests.
+    world()->random.Seed(app::ShiftRecorder::Singleton().BeginShift(*world()));
     feverTime = 0;
     feverBonus = 1;
     feverTimeFlag = false;
@@ -198,6 +201,7 @@ void InGame::Reset() {
 }
 
 void InGame::Update() {
+    app::ShiftRecorder::Singleton().Frame(world()->time.unscaledDeltaTime);
     if (!isInitialize || isEndGame || !UIManager::isZeroStack()) return;
     if (plateSystem) plateSystem->UpdateStep();
     if (customerSystem) customerSystem->UpdateStep();
@@ -428,6 +432,8 @@ void InGame::SetEndGame() {
                                customerSystem ? customerSystem->satisfiedCount : 0,
                                plateSystem ? plateSystem->useMeatCount : 0,
                                customerSystem ? customerSystem->total_BonusMeat : 0};
+    app::ShiftRecorder::Singleton().EndShift(
+        {money, results[5], results[4], EndPopup_Ruby, static_cast<int>(reason)});
     // The player's own history: this shift beside the last ones (the results screen reads it).
     {
         const int spawned = customerSystem ? customerSystem->spawnCount : 0;
@@ -489,6 +495,7 @@ void InGame::OnQuit() {
     InGame* g = Singleton();
     if (!g || !g->isInitialize || g->isEndGame) return;
     engine::Log::Info("===> the game closes during a shift: the shift is settled as closed early");
+    app::ShiftRecorder::Singleton().Input(app::ReplayInput::Close, 0);
     g->SetEndGame();
 }
 
@@ -644,6 +651,7 @@ void UseOne(int& allotment, int& owned) {
 }  // namespace
 
 void InGame::OnClickUseItem(int index) {
+    app::ShiftRecorder::Singleton().Input(app::ReplayInput::Item, index);
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
     if (isEndGame || !plateSystem) return;
     auto refuse = [this](const char* key) { OpenIngameMessage(Localization::getString(key), 0.5f); };

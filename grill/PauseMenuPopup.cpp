@@ -1,6 +1,7 @@
 #include "grill/PauseMenuPopup.h"
 
 #include "app/InputManager.h"
+#include "app/ShiftReplay.h"
 #include "app/UIManager.h"
 #include "grill/InGame.h"
 #include "platform/engine/World.h"
@@ -26,12 +27,14 @@ void PauseMenuPopup::AskStopSales(bool ask) {
 
 void PauseMenuPopup::Open(const UIParameter& uiParameter) {
     UIBase::Open(uiParameter);
+    app::ShiftRecorder::Singleton().Input(app::ReplayInput::Pause, 0);
     view::SetActive(view::Child(node(), "board/confirm"), false);
     isLock = true;
     world()->time.timeScale = 0;
 }
 
 void PauseMenuPopup::OnClickClose() {
+    app::ShiftRecorder::Singleton().Input(app::ReplayInput::Resume, 0);
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
     isLock = false;
     world()->time.timeScale = 1;
@@ -39,6 +42,7 @@ void PauseMenuPopup::OnClickClose() {
 }
 
 void PauseMenuPopup::OnClickStopSales() {
+    app::ShiftRecorder::Singleton().Input(app::ReplayInput::StopSales, 0);
     isLock = false;
     UIManager::Singleton().Close();
     UIManager::Singleton().ReleaseAllUIResources();

@@ -5,6 +5,7 @@
 
 #include "app/AD_Shop_System.h"
 #include "app/GameManager.h"
+#include "app/ShiftReplay.h"
 #include "data/GlobalDefine.h"
 #include "grill/PlateSystem.h"
 #include "grill/ShiftContext.h"
@@ -263,6 +264,7 @@ void PlateItem::StopPulse() {
 }
 
 void PlateItem::OnClickPlate(bool isSelfTouch) {
+    if (isSelfTouch) app::ShiftRecorder::Singleton().Input(app::ReplayInput::Plate, index);
     if (isLock) return;
     ShiftContext* game = system ? system->shift() : nullptr;
     ShiftEvents* events = system ? system->events() : nullptr;

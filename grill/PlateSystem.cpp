@@ -4,6 +4,7 @@
 
 #include "app/AD_Shop_System.h"
 #include "app/GameManager.h"
+#include "app/ShiftReplay.h"
 #include "data/GameplayTables.h"
 #include "data/GlobalDefine.h"
 #include "grill/PlateItem.h"
@@ -82,6 +83,11 @@ int PlateSystem::StartStoreCount(int questLevel, bool box1Running, int box1Value
 void PlateSystem::Initialize(ShiftContext& shift, ShiftEvents& events) {
     shift_ = &shift;
     events_ = &events;
+    initializing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{initializing_};
     auto& save = Info::Chef_Save_Item::Singleton();
     int box1 = AD_Shop_System::Singleton().RunningValue(1);
     int start = StartStoreCount(save.quest_Current_Level, box1 > 0, box1);
@@ -96,7 +102,13 @@ void PlateSystem::Initialize(ShiftContext& shift, ShiftEvents& events) {
         wired_ = true;
         for (int i = 0; i < 3; ++i)
             if (autoToggles_[i])
-                autoToggles_[i]->onValueChanged.AddListener([this, i](bool on) { OnClickAutoToggle(on, i); });
+                autoToggles_[i]->onValueChanged.AddListener([this, i](bool on) {
+                    // The switch the shift's start turns on again is no input of the player's.
+                    if (!initializing_)
+                        app::ShiftRecorder::Singleton().Input(
+                            on ? app::ReplayInput::AutoOn : app::ReplayInput::AutoOff, i);
+                    OnClickAutoToggle(on, i);
+                });
         for (int i = 0; i < 3; ++i)
             if (itemButtons_[i])
                 itemButtons_[i]->onClick.AddListener([this, i] {
@@ -277,4 +289,9 @@ void PlateSystem::SetAutoProcess(AutoState state) {
 void PlateSystem::DisableFirstMeatNotice() {
     for (auto* p : plateItemList)
         if (p) p->ShowFirstHint(false);
+}
+
+void PlateSystem::SetAutoSwitch(int index, bool on) {
+    if (index < 0 || index >= 3 || !autoToggles_[index]) return;
+    autoToggles_[index]->SetIsOn(on);
 }

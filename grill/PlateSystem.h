@@ -59,6 +59,9 @@ public:
     bool itemHighlighted(int i) const { return itemHighlights_[i] && itemHighlights_[i]->activeSelf(); }
     const SizzleBed& sizzle() const { return sizzle_; }
 
+    // An auto switch set as the player sets it (a replay does).
+    void SetAutoSwitch(int index, bool on);
+
 private:
     ShiftContext* shift_ = nullptr;
     ShiftEvents* events_ = nullptr;
@@ -74,5 +77,6 @@ private:
     std::array<engine::Image*, 3> toggleStates_{};
     std::array<engine::SpritePtr, 2> toggleStateSprite_{};
     bool wired_ = false;
+    bool initializing_ = false;
     SizzleBed sizzle_;
 };

@@ -1,6 +1,8 @@
 #include "grill/RegisterGrill.h"
 
 #include "app/InputManager.h"
+#include "app/ShiftReplay.h"
+#include "app/UIManager.h"
 #include "grill/Customer.h"
 #include "grill/CustomerSystem.h"
 #include "grill/InGame.h"
@@ -36,6 +38,53 @@ void RegisterGrill(engine::World& world) {
     (void)registered;
     engine::World* previous = engine::World::CurrentOrNull();
     engine::World::SetCurrent(&world);
+    // A replay does what the player did, through the same calls a tap makes.
+    world.Singleton<app::ReplayLink>().apply = [](const app::ReplayInput& in) {
+        InGame* shift = InGame::Singleton();
+        PlateSystem* rack = PlateSystem::Singleton();
+        CustomerSystem* guests = CustomerSystem::Singleton();
+        if (!shift) return false;
+        using K = app::ReplayInput;
+        switch (in.kind) {
+            case K::Plate:
+                if (!rack || in.index >= static_cast<int>(rack->plateItemList.size())) return false;
+                rack->plateItemList[static_cast<size_t>(in.index)]->OnClickPlate(true);
+                return true;
+            case K::Guest:
+                if (!guests) return false;
+                for (Customer* c : guests->SpawnList())
+                    if (c && c->isSpawn && c->index == in.index) {
+                        c->OnClickCustomer();
+                        return true;
+                    }
+                return false;
+            case K::Item:
+                shift->OnClickUseItem(in.index);
+                return true;
+            case K::AutoOn:
+            case K::AutoOff:
+                if (!rack) return false;
+                rack->SetAutoSwitch(in.index, in.kind == K::AutoOn);
+                return true;
+            case K::Close:
+                if (shift->isEndGame) return false;
+                shift->SetEndGame();
+                return true;
+            case K::Pause:
+                return UIManager::Singleton().Open(PauseMenuPopup::kClassName) != nullptr;
+            case K::Resume:
+            case K::StopSales: {
+                auto* menu = UIManager::Singleton().FindUI<PauseMenuPopup>();
+                if (!menu || !menu->shown()) return false;
+                if (in.kind == K::Resume)
+                    menu->OnClickClose();
+                else
+                    menu->OnClickStopSales();
+                return true;
+            }
+        }
+        return false;
+    };
     // A shift left running in a window in the background pauses itself.
     InputManager::Singleton().focusLostAction = [] { InGame::OnFocusLost(); };
     // Closing the game in a shift keeps what it earned: the shift is settled first.

@@ -2,10 +2,12 @@
 
 #include "app/GameManager.h"
 #include "app/InputManager.h"
+#include "app/ShiftReplay.h"
 #include "app/ShiftStart.h"
 #include "app/UIManager.h"
 #include "grill/InGame.h"
 #include "grill/ShiftLinks.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "presentation/Format.h"
 #include "presentation/Localization.h"
@@ -40,6 +42,14 @@ void SalesEndPopup::Awake() {
     assist_Text = view::TextOf(n, "board/assist");
     view::OnClick(n, "board/restart_Button", [this] { OnClickRestart(); });
     view::OnClick(n, "board/lobby_Button", [this] { OnClick_ReturnLobby(); });
+    view::OnClick(n, "board/watch_Button", [this] { OnClick_Watch(); });
+}
+
+void SalesEndPopup::OnClick_Watch() {
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    auto& recorder = app::ShiftRecorder::Singleton();
+    if (!recorder.CanWatchLast()) return;
+    if (!recorder.watch(recorder.lastFile())) engine::Log::Warning("===> the replay could not be opened");
 }
 
 void SalesEndPopup::Open(const UIParameter& uiParameter) {
@@ -47,6 +57,9 @@ void SalesEndPopup::Open(const UIParameter& uiParameter) {
     UIBase::Open(uiParameter);
     world()->time.timeScale = 0;
 
+    // The shift just played, again in a window of its own (not from inside a replay).
+    view::SetActive(view::Child(node(), "board/watch_Button"),
+                    app::ShiftRecorder::Singleton().CanWatchLast());
     revenueGold = IntAt(uiParameter, 0);
     highGold = IntAt(uiParameter, 1);
     bonus_Money = IntAt(uiParameter, 2);

@@ -35,6 +35,7 @@ public:
     void Refresh();
     void OnClickRestart();
     void OnClick_ReturnLobby();
+    void OnClick_Watch();
 
     // One value line as the screen writes it: the amount with separators, then its unit.
     static std::string ValueText(int value, const std::string& unitKey);

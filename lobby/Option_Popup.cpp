@@ -7,8 +7,10 @@
 #include "app/ExternalLinks.h"
 #include "app/GameManager.h"
 #include "app/InputManager.h"
+#include "app/SaveTransfer.h"
 #include "app/Title.h"
 #include "app/UIManager.h"
+#include "lobby/SaveFile_Popup.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ScrollRect.h"
 #include "platform/engine/Selectables.h"
@@ -90,6 +92,8 @@ void Option_Popup::Awake() {
         SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
         UIManager::Singleton().Open("Controls_Popup");
     });
+    view::OnClick(content_, "saveFile/export_Button", [this] { OnClick_ExportSave(); });
+    view::OnClick(content_, "saveFile/import_Button", [this] { OnClick_ImportSave(); });
     view::OnClick(b, "close_Button", [this] { OnClickClose(); });
     versionText = view::TextOf(content_, "version");
     now_Lang = Info::My::Singleton().lang_Option;
@@ -241,4 +245,64 @@ void Option_Popup::OnClickClose() {
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
     isLock = false;
     UIBase::OnClickClose();
+}
+
+namespace {
+void SaveMessage(const std::string& text, std::function<void()> onReplace = nullptr) {
+    UIParameter p{text};
+    if (onReplace) p.push_back(std::move(onReplace));
+    UIManager::Singleton().Open(SaveFile_Popup::kClassName, p);
+}
+std::string FileNameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+}  // namespace
+
+void Option_Popup::OnClick_ExportSave() {
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    const std::string folder = app::SaveFolder();
+    const std::string path = folder + "/" + app::SaveFileName(world()->clock().UtcNowSeconds());
+    std::string error;
+    if (app::ExportSave(*world(), path, error))
+        SaveMessage(Localization::getStringFormat("ui_Save_Exported", app::ShortPath(path)));
+    else
+        SaveMessage(Localization::getStringFormat("ui_Save_ExportFailed", app::ShortPath(folder)));
+}
+
+void Option_Popup::OnClick_ImportSave() {
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    const std::string folder = app::SaveFolder();
+    const std::string path = app::NewestSaveFile(folder);
+    if (path.empty()) {
+        SaveMessage(Localization::getStringFormat("ui_Save_NoFile", app::ShortPath(folder)));
+        return;
+    }
+    const std::string name = FileNameOf(path);
+    auto loaded = app::LoadSaveFile(path);
+    using Refusal = Info::SaveFile::Refusal;
+    if (!loaded.ok()) {
+        engine::Log::Warning("===> import refused, " + path + ": " +
+                             (loaded.ioError.empty() ? loaded.read.detail : loaded.ioError));
+        const char* key = !loaded.ioError.empty()                        ? "ui_Save_Unreadable"
+                          : loaded.read.refusal == Refusal::NewerFormat  ? "ui_Save_Newer"
+                          : loaded.read.refusal == Refusal::NotASaveFile ? "ui_Save_NotASave"
+                                                                         : "ui_Save_Damaged";
+        SaveMessage(Localization::getStringFormat(key, name));
+        return;
+    }
+    auto file = std::make_shared<Info::SaveFile>(std::move(*loaded.read.file));
+    const auto& r = file->record;
+    const std::string ask = Localization::getStringFormat(
+        "ui_Save_Ask", name, r.quest_Current_Level, r.save_Money, r.save_Ruby, app::ShownTime(file->written));
+    engine::World* w = world();
+    SaveMessage(ask, [this, w, file, folder] {
+        std::string backupPath, error;
+        if (!app::ImportSave(*w, *file, folder + "/before-import", backupPath, error)) {
+            SaveMessage(Localization::getString("ui_Save_BackupFailed"));
+            return;
+        }
+        isLock = false;
+        // The record, the settings and the language are all new: start again at the
+        // title, as a change of language does. The frame's commit writes them.
+        GameManager::Singleton().mode = GameManager::GameMode::Title;
+        GameManager::Singleton().Restart();
+    });
 }

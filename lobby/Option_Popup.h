@@ -1,8 +1,9 @@
 #pragma once
 // The options: the music and effect volumes, comfort settings, the daily reminder, the
 // language (a change starts the game again at the title, in the new language), the
-// game's community page (shown only when the build names one) and the version, in one
-// scrolling list. Every choice is stored the moment it is made.
+// game's community page (shown only when the build names one), the save file's export
+// and import, and the version, in one scrolling list. Every choice is stored the moment
+// it is made.
 //
 // Adding a row: put its node under `board/list/content` in
 // resources/Prefabs/UI/Option_Popup.json where it should appear (the list stacks its
@@ -10,6 +11,11 @@
 // `moreGames` with its own name and label key), then bind it in Awake with
 // `BindSwitch("name", …)` (or `view::OnClick(Row("name"), "…", …)` for a button) and
 // show its state in UpdateOption. The focus scrolls the list to whatever it reaches.
+// A row of buttons is a plain node 560 wide: its label on the left (256 or less, wrap
+// on, as the switch rows' labels) and its buttons to the right, ending at 540 as the
+// switches do, as `saveFile` (a label 210 wide, then two buttons of 155 x 60 at 220 and
+// 385, bound with
+// `view::OnClick(content_, "saveFile/export_Button", …)`).
 #include <array>
 #include <functional>
 #include <string>
@@ -53,6 +59,11 @@ public:
     void SetLargeText(bool on);
     void SetAssist(bool on);
     void Onclick_FaceBook();
+    // Today's progress into a new file in the save folder (app/SaveTransfer.h).
+    void OnClick_ExportSave();
+    // The newest file in the save folder: refused with the reason, or the question
+    // whether it replaces today's progress (then the game starts again at the title).
+    void OnClick_ImportSave();
     // The language code a button's name stands for; -1 when it names none.
     static int LangCodeOf(const std::string& name);
 

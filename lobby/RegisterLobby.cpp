@@ -11,6 +11,7 @@
 #include "lobby/QuestPage.h"
 #include "lobby/QuestSystem.h"
 #include "lobby/Records_Popup.h"
+#include "lobby/SaveFile_Popup.h"
 #include "lobby/ShopPage.h"
 #include "lobby/UpgradePage.h"
 #include "platform/engine/Templates.h"
@@ -21,7 +22,7 @@ namespace {
 void RegisterComponents() {
     engine::RegisterComponents<Lobby, NestedScrollManager, LobbyPageFrame, LobbyInfoPage, QuestPage,
                                BuyMeatPopup, Option_Popup, ShopPage, Shop_Buff_Box, PassItem, UpgradePage,
-                               Mail_Popup, AchievePage, Records_Popup, RecordsRow>();
+                               Mail_Popup, AchievePage, Records_Popup, RecordsRow, SaveFile_Popup>();
 }
 }  // namespace
 

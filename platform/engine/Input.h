@@ -132,6 +132,19 @@ public:
     Vec2 pointerPosition() const { return position_; }
     float dragThreshold = 10.f;  // canvas pixels a press travels before it becomes a drag
 
+    // What the player queued for the next frame, taken before it reaches the game (a
+    // replay, which the player watches but does not play): the keys, with the back key
+    // as Key::Count, and nothing else (pointer events and the focus are dropped).
+    std::vector<Key> TakeQueuedInput() {
+        std::vector<Key> keys;
+        for (auto& k : keyQueue_) keys.push_back(k.key);
+        if (backQueued_) keys.push_back(Key::Count);
+        keyQueue_.clear();
+        queue_.clear();
+        backQueued_ = focusLostQueued_ = focusGainedQueued_ = false;
+        return keys;
+    }
+
     // Internal, used by the world.
     std::vector<RawPointerEvent> TakeQueue() {
         auto q = std::move(queue_);

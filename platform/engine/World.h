@@ -174,6 +174,9 @@ public:
     // The window's close button was pressed: false keeps the game running (it asks the
     // player first, as when progress is not on the disk). Unset: the window closes.
     std::function<bool(World&)> onCloseRequest;
+    // When set, the window calls it with each frame's real seconds instead of Step (a
+    // replay runs its own recorded frames, at its own speed).
+    std::function<void(World&, float realSeconds)> stepper;
 
     // --- commits ------------------------------------------------------------------
     // One player action is one commit. Every frame holds the store's writes; whatever

@@ -793,7 +793,10 @@ int RunWindowed(engine::World& world, const WindowOptions& o) {
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        world.Step(dt);
+        if (world.stepper)
+            world.stepper(world, dt);
+        else
+            world.Step(dt);
         ++frames;
         const bool lastFrame = o.frames > 0 && frames >= o.frames;
         // The picture is read before the present, which leaves the back buffer undefined.

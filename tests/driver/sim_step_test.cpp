@@ -69,11 +69,12 @@ TEST(SimStep, CoarseStepPlaysShiftsLikeTheTrueFrame) {
     // Guests come at moments chance decides, and a seat taken a quarter second later
     // draws the next guest differently: past the first few guests the same seed plays
     // a different shift at each step, as two seeds do. So what must agree is what the
-    // shifts come to. Over twelve seeds, per shift on average: money and served guests
+    // shifts come to. Over 32 seeds, per shift on average: money and served guests
     // within 8 %, angry guests within 1.5; and no coarse shift outside the range of the
-    // 1/60 s shifts, widened by 15 %. (Measured over 32 seeds: +4.5 % money, +2.7 %
-    // served, -0.7 angry guests.)
-    const int kSeeds = 12;
+    // 1/60 s shifts, widened by 15 %. (Measured with each shift drawing from its own seed:
+    // +1.4 % money, +0.0 % served, +0.0 angry guests; twelve seeds alone came to +9.5 %
+    // money, too few to hold the bound.)
+    const int kSeeds = 32;
     Outcome fineSum, coarseSum, lo{1 << 30, 1 << 30, 1 << 30}, hi;
     std::vector<Outcome> coarse;
     for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
