@@ -57,24 +57,13 @@ bool Reserved(Key k) {
 namespace {
 // Read every frame by the shift's keys: kept per world, made again only when a value in
 // the store changed.
-struct BindingsCache {
-    const engine::IPrefsStore* store = nullptr;
-    uint64_t revision = 0;
-    Bindings bindings{};
-};
+struct BindingsCache : engine::PrefsReading<Bindings> {};
 Bindings Read(engine::IPrefsStore& prefs);
 }  // namespace
 
 Bindings Current() {
     auto& w = engine::World::Current();
-    auto& c = w.slots.Own<BindingsCache>();
-    engine::IPrefsStore& prefs = w.prefs();
-    if (c.store != &prefs || c.revision != prefs.revision()) {
-        c.bindings = Read(prefs);
-        c.store = &prefs;
-        c.revision = prefs.revision();
-    }
-    return c.bindings;
+    return w.slots.Own<BindingsCache>().Get(w.prefs(), Read);
 }
 
 namespace {

@@ -15,23 +15,15 @@ bool Flag(const char* key) { return Prefs().GetInt(key).value_or(0) == 1; }
 
 // The three switches are read every frame by many parts: kept per world, read again
 // from the store only when a value in it changed.
-struct Switches {
-    const engine::IPrefsStore* store = nullptr;
-    uint64_t revision = 0;
+struct SwitchValues {
     bool reducedMotion = false, largeText = false, assist = false;
 };
-const Switches& Read() {
+struct Switches : engine::PrefsReading<SwitchValues> {};
+const SwitchValues& Read() {
     auto& w = engine::World::Current();
-    auto& c = w.slots.Own<Switches>();
-    const engine::IPrefsStore& p = w.prefs();
-    if (c.store != &p || c.revision != p.revision()) {
-        c.reducedMotion = Flag(kReducedMotionKey);
-        c.largeText = Flag(kLargeTextKey);
-        c.assist = Flag(kAssistKey);
-        c.store = &p;
-        c.revision = p.revision();
-    }
-    return c;
+    return w.slots.Own<Switches>().Get(w.prefs(), [](engine::IPrefsStore&) {
+        return SwitchValues{Flag(kReducedMotionKey), Flag(kLargeTextKey), Flag(kAssistKey)};
+    });
 }
 void SetFlag(const char* key, bool on) { Prefs().SetInt(key, on ? 1 : 0); }
 

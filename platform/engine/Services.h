@@ -102,6 +102,27 @@ private:
     uint64_t revision_ = 0;
 };
 
+// What a reader works out from the store and keeps until a value in it changes (a
+// setting read every frame). Kept in the world's slots, one per kind of reading:
+//   struct Mine : PrefsReading<Value> {};  ...  world.slots.Own<Mine>().Get(prefs, read)
+template <class T>
+struct PrefsReading {
+    template <class Read>
+    const T& Get(IPrefsStore& store, Read&& read) {
+        if (store_ != &store || revision_ != store.revision()) {
+            value_ = read(store);
+            store_ = &store;
+            revision_ = store.revision();
+        }
+        return value_;
+    }
+
+private:
+    const IPrefsStore* store_ = nullptr;
+    uint64_t revision_ = 0;
+    T value_{};
+};
+
 class MemoryPrefsStore : public IPrefsStore {
 public:
     std::optional<int> GetInt(const std::string& key) override;
