@@ -124,14 +124,24 @@ void Customer::Initialize(const CustomerSetup& setup) {
 void Customer::ChangeAniState(CustomerAniState state) {
     curState = state;
     if (animator_) animator_->SetInteger("State", static_cast<int>(state));
-    // An angry guest's patience bar turns from leaf to chili, besides its face.
-    if (orderInfo && orderInfo->timeBar)
-        orderInfo->timeBar->color =
-            state == CustomerAniState::Angry ? engine::Color::Hex(0xe0483a) : engine::Color::White();
+    // Besides the face: the bubble's bar turns chili and striped, with the anger mark.
+    if (orderInfo) orderInfo->ShowAngry(state == CustomerAniState::Angry);
+    HoldStill();
+}
+
+// With reduced motion a guest stands at rest: its clip stays on the first frame, and
+// the face still follows its mood (the state changes; only the bobbing stops).
+void Customer::HoldStill() {
+    if (!animator_) return;
+    const bool still = settings::ReducedMotion();
+    animator_->speed = still ? 0.f : 1.f;
+    if (still && !animator_->currentState().empty() && animator_->normalizedTime() != 0)
+        animator_->Play(animator_->currentState(), 0);
 }
 
 void Customer::UpdateStep() {
     if (!isSpawn) return;
+    HoldStill();
     waitTime -= engine::World::Current().time.deltaTime;
     if (orderInfo) orderInfo->UpdateStep(allWaitTime > 0 ? waitTime / allWaitTime : 0.f);
     if (waitTime < 0) {

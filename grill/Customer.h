@@ -85,6 +85,7 @@ public:
     void TimeOut();
 
 private:
+    void HoldStill();
     engine::Animator* animator_ = nullptr;
 };
 

@@ -15,7 +15,10 @@ void OrderInfo::Awake() {
     orderCount = view::TextOf(n, "count");
     timeBar = view::ImageOf(n, "timeBar/fill");
     lackMeat = view::Child(n, "lack");
+    angryMark = view::Child(n, "angry");
     auto& res = engine::World::Current().resources;
+    if (timeBar) calmFill_ = timeBar->sprite;
+    angryFill_ = res.LoadSprite("Texture/Game/ui/bar_fill_angry");
     static const char* const kNames[] = {"order_rare", "order_medium", "order_welldone"};
     for (int i = 0; i < 3; ++i) meatSprite[i] = res.LoadSprite(std::string("Texture/Game/meat/") + kNames[i]);
     if (auto* b = n->GetComponent<engine::Button>()) b->onClick.AddListener([this] { OnClickOrder(); });
@@ -33,6 +36,16 @@ void OrderInfo::Initialize(int type, int count, int buffCode, std::function<void
     if (flash_) StopRoutine(flash_);
     flash_ = {};
     if (timeBar) timeBar->fillAmount = 1;
+    ShowAngry(false);
+}
+
+void OrderInfo::ShowAngry(bool angry) {
+    angry_ = angry;
+    view::SetActive(angryMark, angry);
+    if (!timeBar) return;
+    // The stripes and the mark carry the mood to whoever cannot tell leaf from chili.
+    if (angryFill_ && calmFill_) timeBar->SetSprite(angry ? angryFill_ : calmFill_);
+    timeBar->color = angry && !angryFill_ ? engine::Color::Hex(0xe0483a) : engine::Color::White();
 }
 
 void OrderInfo::UpdateStep(float fill) {

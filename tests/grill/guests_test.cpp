@@ -1,9 +1,13 @@
 // Guests: when they come, what they order, serving them with each guest code, the
 // patience running out, and the seat that frees when the reward has landed.
+#include <cmath>
+#include <set>
+
 #include "ShiftFixture.h"
 #include "grill/OrderInfo.h"
 #include "grill/UIRewardPool.h"
 #include "presentation/Localization.h"
+#include "presentation/Settings.h"
 
 using shifttest::Shift;
 
@@ -131,6 +135,45 @@ TEST_F(Counter, LateShiftFeverCutsPatienceAndTheBarShowsIt) {
     EXPECT_NEAR(c.waitTime, 16, 0.05);
     EXPECT_FLOAT_EQ(c.allWaitTime, 20);
     EXPECT_NEAR(c.orderInfo->timeBar->fillAmount, 0.8, 0.01);
+}
+
+// A guest's mood is read from its face, and from the bubble's bar: chili, striped and
+// marked once it is angry, so no one needs to tell the bar's colours apart. With reduced
+// motion the guest stops bobbing; its face still turns angry.
+TEST_F(Counter, AnAngryGuestIsMarkedBesidesColourAndReducedMotionStopsTheBobbing) {
+    for (bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "defaults");
+        settings::SetReducedMotion(reduced);
+        Begin({kPlain});
+        Customer& g = Arrive();
+        engine::Node* body = h.Find(g.node()->Path() + "/body");
+        ASSERT_NE(body, nullptr);
+        auto heights = [&] {  // where the body stands over one round of its clip
+            std::set<int> seen;
+            for (int f = 0; f < 72; ++f) {
+                h.StepFrames(1);
+                seen.insert(static_cast<int>(std::lround(body->rect.anchoredPosition.y * 10)));
+            }
+            return seen.size();
+        };
+        auto face = [&] { return body->GetComponent<engine::Image>()->sprite->path; };
+        EXPECT_EQ(heights() == 1, reduced);
+        EXPECT_FALSE(g.orderInfo->angryMark->activeInHierarchy());
+        const engine::SpritePtr calm = g.orderInfo->timeBar->sprite;
+        EXPECT_EQ(face().find("_angry"), std::string::npos);
+        for (int i = 0; i < 300 && g.curState != Define::CustomerAniState::Angry; ++i) Seconds(0.1);
+        ASSERT_EQ(g.curState, Define::CustomerAniState::Angry);
+        h.StepFrames(1);
+        EXPECT_TRUE(g.orderInfo->angryMark->activeInHierarchy());
+        EXPECT_NE(g.orderInfo->timeBar->sprite, calm) << "the striped bar";
+        EXPECT_NE(face().find("_angry"), std::string::npos) << "the mood stays on the face";
+        EXPECT_EQ(heights() == 1, reduced);
+        // The next guest in the same bubble starts calm again.
+        guests().ReturnAllCustomer();
+        Customer& next = Arrive();
+        EXPECT_FALSE(next.orderInfo->angryMark->activeInHierarchy());
+    }
+    settings::SetReducedMotion(false);
 }
 
 TEST_F(Counter, ServingByGuestCode) {
