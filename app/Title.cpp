@@ -34,6 +34,11 @@ void Title::Awake() {
     dataProblem = view::Child(node(), "dataProblem");
     if (engine::Node* t = view::Child(node(), "term")) term = t->GetComponent<Terms>();
     view::OnClick(node(), "start_Button", [this] { OnClickStart(); });
+    // The options before any play: sizes, motion, sound and keys are set from here.
+    view::OnClick(node(), "option_Button", [] {
+        SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+        UIManager::Singleton().Open("Option_Popup");
+    });
     view::SetActive(touchToStart, false);
     view::SetActive(saveNotice, false);
     view::SetActive(dataProblem, false);

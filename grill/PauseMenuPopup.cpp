@@ -11,6 +11,11 @@
 void PauseMenuPopup::Awake() {
     view::OnClick(node(), "board/resume_Button", [this] { OnClickClose(); });
     view::OnClick(node(), "board/stopSales_Button", [this] { AskStopSales(true); });
+    // The options over the paused shift; closing them brings this menu back as it was.
+    view::OnClick(node(), "board/option_Button", [] {
+        SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+        UIManager::Singleton().Open("Option_Popup");
+    });
     view::OnClick(node(), "board/confirm/yes_Button", [this] { OnClickStopSales(); });
     view::OnClick(node(), "board/confirm/no_Button", [this] { AskStopSales(false); });
 }

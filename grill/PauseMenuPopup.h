@@ -1,7 +1,8 @@
 #pragma once
 // The pause menu of a shift: the clock stands still while it is open. "Resume" goes
-// back to the grill; "close the shop" asks first, and its "yes" ends the shift there
-// and then, settled just as if the clock had run out.
+// back to the grill; "options" opens the options over it (the clock still stands);
+// "close the shop" asks first, and its "yes" ends the shift there and then, settled
+// just as if the clock had run out.
 #include "app/UIBase.h"
 
 class PauseMenuPopup : public UIBase {

@@ -99,6 +99,8 @@ void Option_Popup::Awake() {
     now_Lang = Info::My::Singleton().lang_Option;
 }
 
+bool Option_Popup::OverAShift() { return GameManager::Singleton().mode == GameManager::GameMode::InGame; }
+
 void Option_Popup::Open(const UIParameter& uiParameter) {
     UIBase::Open(uiParameter);
     // No community page configured: no button that leads nowhere.
@@ -154,7 +156,11 @@ void Option_Popup::SetMusicVolume(int percent) {
     if (percent == 0) {
         sound.StopBGM();
     } else if (before == 0) {
-        sound.PlaySound(SoundType::Vrl_bgm_MainScreen);
+        // The music of the screen under the options, from its start.
+        const auto mode = GameManager::Singleton().mode;
+        sound.PlaySound(mode == GameManager::GameMode::Title    ? SoundType::Vrl_bgm_title
+                        : mode == GameManager::GameMode::InGame ? SoundType::Vrl_bgm_GamePlay
+                                                                : SoundType::Vrl_bgm_MainScreen);
     } else {
         sound.ApplyVolumes();
     }
@@ -226,6 +232,12 @@ void Option_Popup::OnClick_Reminders(int index) {
 void Option_Popup::OnClick_lang(int index) {
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
     if (index == now_Lang || index < 0 || index >= static_cast<int>(kLangCodes.size())) return;
+    // A new language starts the game again at the title: never in the middle of a shift.
+    if (OverAShift()) {
+        UIManager::Singleton().Open(SaveFile_Popup::kClassName,
+                                    UIParameter{Localization::getString("ui_Option_LangInShift")});
+        return;
+    }
     now_Lang = index;
     Info::My::Singleton().Lang_Option(index);
     UpdateOption();
@@ -256,8 +268,17 @@ void SaveMessage(const std::string& text, std::function<void()> onReplace = null
 std::string FileNameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 }  // namespace
 
+// Over a running shift the save file stays as it is: an export would miss the shift's
+// takings and an import starts the game again, so both wait for the lobby.
+bool Option_Popup::RefusedInAShift() {
+    if (!OverAShift()) return false;
+    SaveMessage(Localization::getString("ui_Option_SaveInShift"));
+    return true;
+}
+
 void Option_Popup::OnClick_ExportSave() {
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    if (RefusedInAShift()) return;
     const std::string folder = app::SaveFolder();
     const std::string path = folder + "/" + app::SaveFileName(world()->clock().UtcNowSeconds());
     std::string error;
@@ -269,6 +290,7 @@ void Option_Popup::OnClick_ExportSave() {
 
 void Option_Popup::OnClick_ImportSave() {
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
+    if (RefusedInAShift()) return;
     const std::string folder = app::SaveFolder();
     const std::string path = app::NewestSaveFile(folder);
     if (path.empty()) {

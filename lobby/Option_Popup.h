@@ -3,7 +3,10 @@
 // language (a change starts the game again at the title, in the new language), the
 // game's community page (shown only when the build names one), the save file's export
 // and import, and the version, in one scrolling list. Every choice is stored the moment
-// it is made.
+// it is made. They open from the title, the lobby's top bar and a shift's pause menu;
+// over a shift the game stays paused beneath them, and what would start the game again
+// (a new language, an import) or copy a save mid-shift (an export) is refused with
+// the reason.
 //
 // Adding a row: put its node under `board/list/content` in
 // resources/Prefabs/UI/Option_Popup.json where it should appear (the list stacks its
@@ -64,6 +67,8 @@ public:
     // The newest file in the save folder: refused with the reason, or the question
     // whether it replaces today's progress (then the game starts again at the title).
     void OnClick_ImportSave();
+    // Open over a shift (from its pause menu).
+    static bool OverAShift();
     // The language code a button's name stands for; -1 when it names none.
     static int LangCodeOf(const std::string& name);
 
@@ -82,6 +87,7 @@ private:
         engine::Text* value = nullptr;
         void Show(int percent) const;
     };
+    bool RefusedInAShift();
     Switch BindSwitch(const std::string& row, std::function<void(bool on)> pressed);
     Volume BindVolume(const std::string& row, std::function<int()> get, std::function<void(int)> set);
 

@@ -117,6 +117,32 @@ TEST(StartupFlow, FirstRunTermsLobbyShiftAndBack) {
 
 // The start prompt blinks in steps a few times a second, not at every frame (each
 // step repaints the window), and still shows for about half of each blink.
+// The options open from the title before any play: the gear is a button of its own
+// (the tap does not start the game), what is set holds, and the start follows.
+TEST(StartupFlow, TheTitleOpensTheOptionsWithoutStarting) {
+    zt::TempDir dir;
+    zt::GameHarness h(Start(dir.path()));
+    ToTitle(h);
+    EXPECT_FALSE(h.TryTap("Canvas/option_Button").hit) << "the terms come first, over the gear";
+    ASSERT_TRUE(h.Tap("Canvas/term/board/checkAll"));
+    h.StepSeconds(0.6);
+    ASSERT_TRUE(Active(h, "Canvas/touchToStart"));
+    ASSERT_TRUE(h.Tap("Canvas/option_Button"));
+    h.StepFrames(2);
+    ASSERT_TRUE(Active(h, "Option_Popup"));
+    EXPECT_EQ(h.world().sceneName(), "Title");
+    ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/reducedMotion/on_Button"));
+    EXPECT_EQ(h.PrefInt("reducedMotion"), 1);
+    EXPECT_FALSE(h.TryTap("Canvas/start_Button").hit) << "the options cover the title";
+    h.Back();
+    h.StepFrames(2);
+    EXPECT_FALSE(Active(h, "Option_Popup"));
+    EXPECT_EQ(h.world().sceneName(), "Title");
+    ASSERT_TRUE(h.Tap("Canvas/start_Button"));
+    h.StepFrames(1);
+    EXPECT_EQ(h.world().sceneName(), "Lobby");
+}
+
 TEST(StartupFlow, StartPromptBlinksInStepsVisibleHalfTheTime) {
     zt::TempDir dir;
     zt::GameHarness h(Start(dir.path()));

@@ -15,7 +15,11 @@
 #include "grill/SalesEndPopup.h"
 #include "grill/UIRewardPool.h"
 #include "lobby/BuyMeatPopup.h"
+#include "lobby/Option_Popup.h"
+#include "lobby/SaveFile_Popup.h"
+#include "platform/engine/ScrollRect.h"
 #include "presentation/Localization.h"
+#include "presentation/Settings.h"
 #include "profile/My.h"
 
 using shifttest::Shift;
@@ -95,6 +99,67 @@ TEST_F(Screens, TheSignFollowsTheLanguage) {
         EXPECT_TRUE(h.Find(Sign().node()->Path() + "/smoke")->activeSelf());
         ui().AllCloseUI();
     }
+}
+
+// The options over a paused shift: the shift stays held beneath them, what would start
+// the game again (a new language, an import) or copy a save mid-shift is refused with
+// its reason, a comfort switch works, and closing them brings the pause menu back.
+TEST_F(Screens, OptionsOverThePauseMenuHoldTheShiftAndRefuseWhatWouldRestartIt) {
+    Restart();
+    Quiet();
+    h.StepSeconds(1);
+    InGame* shift = InGame::Singleton();
+    const int lang = Info::My::Singleton().lang_Option;
+    game().OnClickPauseMenu();
+    h.StepFrames(1);
+    ASSERT_TRUE(Tap<PauseMenuPopup>("board/option_Button"));
+    h.StepFrames(2);
+    ASSERT_TRUE(Showing<Option_Popup>());
+    EXPECT_FALSE(Showing<PauseMenuPopup>());
+    const float clock = game().play_Time;
+    h.StepSeconds(2);
+    EXPECT_FLOAT_EQ(game().play_Time, clock) << "held under the options";
+    const std::string list = "Option_Popup/board/list";
+    struct Case {
+        const char* row;
+        const char* reason;
+    };
+    const std::string other = std::string("languages/lang_") + Option_Popup::kLangCodes[lang == 6 ? 0 : 6];
+    for (const Case& c : {Case{other.c_str(), "ui_Option_LangInShift"},
+                          Case{"saveFile/export_Button", "ui_Option_SaveInShift"},
+                          Case{"saveFile/import_Button", "ui_Option_SaveInShift"}}) {
+        SCOPED_TRACE(c.row);
+        const std::string row = list + "/content/" + c.row;
+        h.Find(list)->GetComponent<engine::ScrollRect>()->Reveal(*h.Find(row));
+        h.StepFrames(1);
+        ASSERT_TRUE(h.Tap(row));
+        h.StepFrames(2);
+        ASSERT_TRUE(Showing<SaveFile_Popup>());
+        EXPECT_EQ(h.Text("SaveFile_Popup/board/text"), Localization::getString(c.reason));
+        ASSERT_TRUE(h.Tap("SaveFile_Popup/board/ok_Button"));
+        h.StepFrames(2);
+        EXPECT_TRUE(Showing<Option_Popup>());
+        EXPECT_EQ(h.world().sceneName(), "InGame");
+        EXPECT_EQ(InGame::Singleton(), shift) << "the same shift, not a new one";
+        EXPECT_EQ(Info::My::Singleton().lang_Option, lang);
+    }
+    const std::string motion = list + "/content/reducedMotion/on_Button";
+    h.Find(list)->GetComponent<engine::ScrollRect>()->Reveal(*h.Find(motion));
+    h.StepFrames(1);
+    ASSERT_TRUE(h.Tap(motion));
+    EXPECT_TRUE(settings::ReducedMotion());
+    settings::SetReducedMotion(false);
+    h.Back();
+    h.StepFrames(2);
+    EXPECT_FALSE(Showing<Option_Popup>());
+    ASSERT_TRUE(Showing<PauseMenuPopup>()) << "the pause menu comes back";
+    EXPECT_FALSE(h.Find("PauseMenuPopup/board/confirm")->activeSelf());
+    h.StepSeconds(1);
+    EXPECT_FLOAT_EQ(game().play_Time, clock) << "still paused under the menu";
+    EXPECT_FALSE(game().isEndGame);
+    ASSERT_TRUE(Tap<PauseMenuPopup>("board/resume_Button"));
+    h.StepSeconds(1);
+    EXPECT_LT(game().play_Time, clock) << "the clock runs again";
 }
 
 TEST_F(Screens, StopSalesSettlesExactlyAsATimeOut) {
