@@ -32,14 +32,19 @@ bool FitsBox(const engine::DrawCommand& c, const TextExtent& e, engine::Vec2 sf)
 float FittedFontSize(TextMeasurer& m, const engine::DrawCommand& c, engine::Vec2 sf) {
     if (c.fitFloor <= 0 || c.fitFloor >= c.fontSize) return c.fontSize;
     engine::DrawCommand t = c;
-    // No more lines than as designed: a label on one line stays on one line, larger.
+    // A label in a box of one line (a button's, with its margins) stays on one line,
+    // larger. A wrapping text whose box is made for more lines (a paragraph, a caption:
+    // two and a half ems high or more) may take more of them, as far as the box reaches.
     t.fontSize = c.fitFloor;
-    const int designLines = m.Measure(t, sf).lines;
+    const TextExtent design = m.Measure(t, sf);
+    const bool moreLines =
+        c.wrap && design.lines > 0 &&
+        (design.lines > 1 || c.local.h * sf.y >= 2.5f * static_cast<float>(design.pixels.px));
     constexpr int kSteps = 5;
     for (int i = 0; i < kSteps; ++i) {
         t.fontSize = c.fontSize - (c.fontSize - c.fitFloor) * static_cast<float>(i) / kSteps;
         const TextExtent e = m.Measure(t, sf);
-        if (e.lines <= designLines && FitsBox(t, e, sf)) return t.fontSize;
+        if ((moreLines || e.lines <= design.lines) && FitsBox(t, e, sf)) return t.fontSize;
     }
     return c.fitFloor;
 }

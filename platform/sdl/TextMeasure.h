@@ -40,8 +40,9 @@ class TextMeasurer;
 bool FitsBox(const engine::DrawCommand& c, const TextExtent& e, engine::Vec2 scale);
 
 // The size a text is drawn at: its own, or for one set larger than designed
-// (fitFloor > 0) the largest of a few steps down to the design's that fits its box
-// in no more lines than at the design's size.
+// (fitFloor > 0) the largest of a few steps down to the design's that fits its box:
+// a label in a box of one line stays on one line; a wrapping text whose box is made
+// for more lines may wrap onto more while the box holds them.
 float FittedFontSize(TextMeasurer& m, const engine::DrawCommand& c, engine::Vec2 scale);
 
 // Whether a line of `lines` (laid out from `spans`) ends inside a Latin or katakana

@@ -237,6 +237,12 @@ public:
     int largeWhole() const { return largeWhole_; }
     int largeFitted() const { return largeFitted_; }
     int largeDesign() const { return largeDesign_; }
+    // Which texts had no room to grow, how often (every window and look) and in which languages.
+    struct UnGrown {
+        int times = 0;
+        std::set<std::string> languages;
+    };
+    const std::map<std::string, UnGrown>& unGrown() const { return unGrown_; }
 
 private:
     void LookAt(headless::HeadlessGame& h, const std::string& where, const std::string& language,
@@ -289,10 +295,16 @@ private:
         // Set as the painter sets it: a larger text comes down where its box is too small.
         engine::DrawCommand drawn = c;
         drawn.fontSize = sdlbackend::FittedFontSize(measure_, c, px);
-        if (c.fitFloor > 0)
+        if (c.fitFloor > 0) {
             ++(drawn.fontSize >= c.fontSize  ? largeWhole_
                : drawn.fontSize > c.fitFloor ? largeFitted_
                                              : largeDesign_);
+            if (drawn.fontSize <= c.fitFloor) {
+                auto& u = unGrown_[t.node()->Path()];
+                ++u.times;
+                u.languages.insert(language);
+            }
+        }
         sdlbackend::TextExtent e = measure_.Measure(drawn, px);
         if (e.lines == 0) return;
         // The painter allows an eighth of an em for advances rounded to whole pixels.
@@ -328,6 +340,7 @@ private:
     std::set<std::string> seen_, looked_, dead_;
     bool large_ = false;
     int largeWhole_ = 0, largeFitted_ = 0, largeDesign_ = 0;
+    std::map<std::string, UnGrown> unGrown_;
 };
 
 zt::HarnessOptions At(const Language& l, const std::string& scene) {
@@ -713,6 +726,11 @@ TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
     std::cout << "larger text: " << check.largeWhole() << " texts shown at the whole larger size, "
               << check.largeFitted() << " brought part of the way down to fit their box, "
               << check.largeDesign() << " kept at their designed size (no room to grow)\n";
+    for (const auto& [path, u] : check.unGrown()) {
+        std::cout << "  not grown: " << path << "  x" << u.times << " (";
+        for (const auto& l : u.languages) std::cout << (l == *u.languages.begin() ? "" : ", ") << l;
+        std::cout << ")\n";
+    }
     EXPECT_TRUE(check.found().empty()) << check.found().size() << " texts do not fit their boxes:\n"
                                        << Report(check.found());
     std::string dead;
@@ -721,7 +739,9 @@ TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
 }
 
 // The larger-text setting: every text is set at 125 %; one whose box cannot hold that
-// comes down as far as its design size and no further, and then fits as designed.
+// comes down as far as its design size and no further, and then fits as designed. A
+// label in a box of one line stays on one line; a caption whose box is made for more
+// lines wraps onto them to grow.
 TEST(LargerText, TextsGrowAndOnlyThoseWithoutRoomComeDown) {
     sdlbackend::TextMeasurer measurer;
     ASSERT_TRUE(measurer.ok());
@@ -729,18 +749,25 @@ TEST(LargerText, TextsGrowAndOnlyThoseWithoutRoomComeDown) {
     h.StepFrames(1);
     struct Case {
         const char* text;
-        float boxWidth;
+        float boxWidth;  // 0: just wide enough for the text on one line at the design size
+        float boxHeight;
+        bool wrap;
         float expect;  // the size drawn, design 30
+        int lines;
     };
-    for (const Case& c : {Case{"Start", 400, 37.5f}, Case{"A label that just fits", 0, 30}}) {
-        SCOPED_TRACE(c.text);
+    const char* const kCaption = "A caption of a few words";
+    for (const Case& c :
+         {Case{"Start", 400, 60, false, 37.5f, 1}, Case{"A label that just fits", 0, 60, false, 30, 1},
+          Case{kCaption, 0, 120, true, 37.5f, 2}, Case{kCaption, 0, 50, true, 30, 1}}) {
+        SCOPED_TRACE(::testing::Message() << c.text << " in a box " << c.boxHeight << " high");
         engine::DrawCommand cmd;
         cmd.kind = engine::DrawCommand::Text;
         cmd.spans = {{c.text, engine::Color::White()}};
         cmd.wrap = false;
         cmd.fontSize = 30;
-        cmd.local = {0, 0, c.boxWidth, 60};
+        cmd.local = {0, 0, c.boxWidth, c.boxHeight};
         if (c.boxWidth == 0) cmd.local.w = static_cast<float>(measurer.Measure(cmd, {1, 1}).width) + 1;
+        cmd.wrap = c.wrap;
         settings::SetLargeText(true);
         h.StepFrames(1);
         EXPECT_EQ(h.world().textScale, settings::kLargeTextScale);
@@ -750,7 +777,9 @@ TEST(LargerText, TextsGrowAndOnlyThoseWithoutRoomComeDown) {
         EXPECT_FLOAT_EQ(drawn, c.expect);
         engine::DrawCommand atDrawn = cmd;
         atDrawn.fontSize = drawn;
-        EXPECT_TRUE(sdlbackend::FitsBox(atDrawn, measurer.Measure(atDrawn, {1, 1}), {1, 1}));
+        const sdlbackend::TextExtent e = measurer.Measure(atDrawn, {1, 1});
+        EXPECT_TRUE(sdlbackend::FitsBox(atDrawn, e, {1, 1}));
+        EXPECT_EQ(e.lines, c.lines);
         settings::SetLargeText(false);
         h.StepFrames(1);
         EXPECT_EQ(h.world().textScale, 1.f) << "back to the design";
