@@ -130,6 +130,7 @@ void UpgradePage::Awake() {
         b.unit = view::ImageOf(node(), path + "/button/unit");
         b.cost = view::TextOf(node(), path + "/button/cost");
         b.when = view::TextOf(node(), path + "/when");
+        b.lack = view::Child(node(), path + "/lack");
         view::OnClick(node(), path, [this, k] { OnClick_Select_ItemBox(k); });
         view::OnClick(node(), path + "/button", [this, k] { OnClick_Upgrade_Item(k); });
     }
@@ -202,6 +203,9 @@ void UpgradePage::Set_Box(int k, int itemType) {
     view::SetText(b.cost, CostText(o));
     view::SetText(b.when, WhenText(o));
     if (b.button) b.button->SetSprite(ButtonSprite(o));
+    // An upgrade out of reach is orange, and marked too: orange and green are close
+    // for a red-green eye. The top level says "max" instead.
+    view::SetActive(b.lack, !o.atMax && !upgrades::Refusal(o).empty());
     if (b.unit) b.unit->SetSprite(UnitIconPath(o));
 }
 

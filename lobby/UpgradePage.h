@@ -52,7 +52,7 @@ private:
     void ReleaseBackKey();
     int escapeIndex_ = -1;  // our place on the back key's stack while the panel is open
     struct Box {
-        engine::Node *node = nullptr, *selected = nullptr;
+        engine::Node *node = nullptr, *selected = nullptr, *lack = nullptr;
         engine::Image *icon = nullptr, *button = nullptr, *unit = nullptr;
         engine::Text *name = nullptr, *desc = nullptr, *stat = nullptr, *require = nullptr, *next = nullptr,
                      *cost = nullptr, *when = nullptr;

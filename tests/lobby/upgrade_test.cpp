@@ -57,6 +57,9 @@ TEST_F(UpgradeTest, EveryRefusalSaysWhyAndChargesNothing) {
         SCOPED_TRACE(c.what);
         c.setup(record());
         Tab(c.tab);
+        page->Refresh();
+        // Out of reach is marked besides the orange; the top level reads "max" instead.
+        EXPECT_EQ(Shown(Box(c.box, "lack")), std::string(c.message) != "Upgrade_End");
         const std::string before = record().ToJson();
         ASSERT_TRUE(h.Tap(Box(c.box, "button")));
         h.StepFrames(1);
@@ -70,6 +73,10 @@ TEST_F(UpgradeTest, EveryRefusalSaysWhyAndChargesNothing) {
         EXPECT_EQ(record().ToJson(), before);
         record() = Info::Chef_Save_Item{};
     }
+    record().save_Money = 1000000;
+    Tab(0);
+    page->Refresh();
+    EXPECT_FALSE(Shown(Box(1, "lack"))) << "an upgrade within reach has no mark";
 }
 
 TEST_F(UpgradeTest, TheTopLevelShowsMaxInsteadOfAPrice) {
