@@ -53,6 +53,8 @@ void Title::Start() {
     auto& gm = GameManager::Singleton();
     gm.mode = GameManager::GameMode::Title;
     if (!gm.dataProblems.empty()) {
+        // Game data that cannot be used leaves nothing to set: the message only.
+        view::SetActive(view::Child(node(), "option_Button"), false);
         ShowDataProblem();
         return;
     }

@@ -253,6 +253,7 @@ TEST(StartupFlow, UnusableGameDataStopsOnTheTitleWithTheReason) {
     EXPECT_NE(h.Text("Canvas/dataProblem/text").find("NewMeatData"), std::string::npos)
         << h.Text("Canvas/dataProblem/text");
     EXPECT_FALSE(Active(h, "Canvas/term"));
+    EXPECT_FALSE(Active(h, "Canvas/option_Button")) << "nothing to set over data that cannot be used";
     EXPECT_FALSE(TitleOf(h)->isNext);
     EXPECT_EQ(Info::My::Singleton().isSav_CSI, 0);  // nothing was written over
 }
