@@ -102,6 +102,7 @@ void PassItem::Link() {
         icon_[i] = view::ImageOf(node(), lane + "/icon");
         count_[i] = view::TextOf(node(), lane + "/count");
         check_[i] = view::Child(node(), lane + "/check");
+        lock_[i] = view::Child(node(), lane + "/lock");
         ani_[i] = view::Child(node(), lane + "/glow");
     }
     view::OnClick(node(), "left", [this] { OnClickADPass(); });
@@ -143,6 +144,8 @@ void PassItem::Init(const Data::Pass_Data& data, int type, ShopPage* owner) {
             sprite = 2;
         }
         if (box_[i]) box_[i]->SetSprite(kBox[sprite]);
+        // Locked, ready and claimed differ by more than their colour: a lock, nothing, a tick.
+        view::SetActive(lock_[i], sprite == 0);
     }
     auto& gm = GameManager::Singleton();
     if (icon_[0]) icon_[0]->SetSprite(gm.Get_PassIcon(data.pass_Left_Reward_Type));

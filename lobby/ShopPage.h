@@ -61,7 +61,7 @@ private:
     engine::Text *tier_ = nullptr, *pass_Point_ = nullptr;
     std::array<engine::Image*, 2> box_{}, icon_{};
     std::array<engine::Text*, 2> count_{};
-    std::array<engine::Node*, 2> check_{}, ani_{};
+    std::array<engine::Node*, 2> check_{}, lock_{}, ani_{};
 };
 
 class ShopPage : public LobbyPage {

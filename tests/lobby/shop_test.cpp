@@ -117,6 +117,12 @@ TEST_F(ShopTest, PassLanesAreClaimedInOrderAndTheLeftLanePaysTwice) {
     EXPECT_EQ(record().passDaily[0], 4);
     EXPECT_TRUE(Shown(Row(0, "left/check")));
     EXPECT_FALSE(Shown(Row(4, "left/check")));
+    // Beyond their colours: a claimed lane has a tick, an unreached one a lock.
+    for (int row : {0, 3, 4}) {
+        SCOPED_TRACE(row);
+        EXPECT_FALSE(Shown(Row(row, "left/check")) && Shown(Row(row, "left/lock")));
+        EXPECT_EQ(Shown(Row(row, "left/lock")), row == 4);
+    }
     EXPECT_EQ(h.StoredSaveRecord()["passDaily"][0], 4);
 
     // With the right lane caught up too, the pass has nothing left to claim.
