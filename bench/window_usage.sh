@@ -119,10 +119,10 @@ hue_at() {  # hue_at WID CX CY
   elif (( r > 180 && g > 90 && g < r - 40 && b < g - 40 )); then echo orange
   else echo other; fi
 }
-# The pause menu: the green "resume" button above the red "close the shop"; the
-# results: the orange "again" button beside the green "lobby". Points lie inside
-# each button, below its label.
-PAUSE_PROBES="260 720 green 260 850 red"
+# The pause menu: the green "resume" button, the orange "options", the red "close
+# the shop"; the results: the orange "again" button beside the green "lobby". Points
+# lie inside each button, below its label.
+PAUSE_PROBES="260 620 green 260 740 orange 260 860 red"
 RESULTS_PROBES="150 898 orange 410 898 green"
 shows() {  # shows WID "CX CY HUE ..."
   local wid=$1; set -- $2
@@ -192,7 +192,7 @@ if [ "$SHIFT_END" = stop ]; then
   click_canvas "$WID" 229 723   # and say yes to the question
   wait_screen "$WID" results "$RESULTS_PROBES" 10
 else
-  click_canvas "$WID" 360 690   # resume; nobody serves, so clock or hearts end it
+  click_canvas "$WID" 360 590   # resume; nobody serves, so clock or hearts end it
   wait_screen "$WID" results "$RESULTS_PROBES" 90
 fi
 shift_hwm=$(hwm_kb "$CHILD")
