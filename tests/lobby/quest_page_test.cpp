@@ -87,8 +87,10 @@ TEST_F(QuestPageTest, SkipThenOneTapEndsTheStory) {
 TEST_F(QuestPageTest, TheStoryResumesAtTheStoredStep) {
     ToLobby();
     TapStory(3);
-    // Out to the shift and back, then a new start of the game on the same folder.
-    ASSERT_TRUE(h->Tap("Canvas/start_Button"));
+    // Out of the lobby and back (the start waits for the story, so not through it),
+    // then a new start of the game on the same folder.
+    EXPECT_FALSE(h->Find("Canvas/start_Button")->activeInHierarchy());
+    GameManager::ChangeScene("InGame");
     ASSERT_TRUE(h->StepUntil([&] { return h->world().sceneName() == "InGame"; }, 3));
     GameManager::ChangeScene("Lobby");
     ASSERT_TRUE(h->StepUntil([&] { return h->world().sceneName() == "Lobby"; }, 3));

@@ -176,6 +176,7 @@ TEST_F(UpgradeTest, ExactCoinsBuyTheGrillLeavingZeroAndTheNextShiftHasTheExtraPl
     EXPECT_FALSE(Shown(std::string(kPage) + "/confirm"));
     EXPECT_FALSE(Shown("End_Popup"));
 
+    zt::ReadyToStart(h);
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return InGame::Singleton() != nullptr; }, 5));
     h.StepSeconds(1);
@@ -201,6 +202,7 @@ TEST_F(UpgradeTest, RubyUpgradesReachTheShift) {
     // The full steak's "rubies spent" mission (50 at level 0) stops counting once reached.
     EXPECT_EQ(Info::My::Singleton().Get_Mission_Count(1, 0), kitchenCost);
 
+    zt::ReadyToStart(h);
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return InGame::Singleton() != nullptr; }, 5));
     h.StepSeconds(1);
