@@ -154,6 +154,14 @@ TEST_F(UpgradeTest, ExactCoinsBuyTheGrillLeavingZeroAndTheNextShiftHasTheExtraPl
     EXPECT_EQ(h.Text(std::string(kPage) + "/confirm/board/upgrade_Button/cost"), "5,000");
     ASSERT_TRUE(h.Tap(std::string(kPage) + "/confirm/board/upgrade_Button"));
     EXPECT_EQ(page->lastPopupMessage, "Upgrade_Sucess");
+    // The note leaves the panel's words and its button in sight.
+    h.world().Layout(false);
+    engine::Node* note = h.Find(std::string(kPage) + "/confirm/board/message");
+    ASSERT_TRUE(note && note->activeInHierarchy());
+    for (const char* part : {"name", "tip", "stat", "upgrade_Button"})
+        EXPECT_FALSE(
+            note->ContainsCanvasPoint(h.Find(std::string(kPage) + "/confirm/board/" + part)->CanvasCenter()))
+            << part;
     EXPECT_EQ(record().save_Money, 0);
     EXPECT_EQ(record().grill_Level, 1);
     EXPECT_EQ(h.StoredSaveRecord()["grill_Level"], 1);
@@ -255,6 +263,8 @@ TEST_F(UpgradeTest, AtTheTopTheConfirmationCannotBuyAndNoMissionsAreShown) {
     ASSERT_EQ(record().grill_Level, 5);
     h.StepFrames(1);
     EXPECT_EQ(h.Text(std::string(kPage) + "/confirm/board/upgrade_Button/cost"), "MAX");
+    // The title names the item as it stands, with nothing left to upgrade.
+    EXPECT_EQ(h.Text(std::string(kPage) + "/confirm/board/name"), h.Text(Box(1, "name")));
     auto* buy = h.Find(std::string(kPage) + "/confirm/board/upgrade_Button")->GetComponent<engine::Button>();
     EXPECT_FALSE(buy->interactable);
     h.Back();
