@@ -11,7 +11,8 @@ namespace game::walk {
 inline constexpr const char* kQuestTab = "Canvas/TabBar/tab_2";
 inline constexpr const char* kStorySkip = "Canvas/PageView/content/page_2/QuestPage/tutoril_Skip_Button";
 inline constexpr const char* kStory = "Canvas/PageView/content/page_2/QuestPage/tutorial_Box";
-inline constexpr const char* kQuestReward = "Canvas/PageView/content/page_2/QuestPage/quest_Main_Box/reward_Button";
+inline constexpr const char* kQuestReward =
+    "Canvas/PageView/content/page_2/QuestPage/quest_Main_Box/reward_Button";
 
 // In the lobby: true when the story has been read (now or before). False outside the
 // lobby, or when a tap did not land (the story then still runs).
