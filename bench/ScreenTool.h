@@ -9,6 +9,7 @@
 #include <string>
 
 #include "BenchGame.h"
+#include "game/PlayerWalk.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/sdl/SdlBackend.h"
@@ -43,6 +44,11 @@ public:
         Tap("Canvas/term/board/checkAll", 1.1);
         Tap("Canvas/start_Button", 2);
         if (game_.world().sceneName() != "Lobby") Fail("the lobby never came");
+    }
+
+    // The story read and a waiting quest reward claimed: the lobby's start shows.
+    void ReadyToStart() {
+        if (!game::walk::ReadyToStart(game_)) Fail("the lobby's start never showed");
     }
 
     [[noreturn]] void Fail(const std::string& why) const {

@@ -22,6 +22,7 @@
 #include "BenchGame.h"
 #include "BuildConfig.h"
 #include "BusyShift.h"
+#include "game/PlayerWalk.h"
 #include "game/RegisterGame.h"
 #include "grill/InGame.h"
 #include "platform/engine/Log.h"
@@ -41,6 +42,7 @@ bool Reach(headless::HeadlessGame& g, const std::string& scene) {
     if (g.world().sceneName() != "Lobby") return false;
     if (scene == "lobby") return true;
     Info::Chef_Save_Item::Singleton().play_Time = 1000000;
+    if (!game::walk::ReadyToStart(g)) return false;
     if (!g.Tap("Canvas/start_Button").hit) return false;
     g.StepSeconds(3);
     return g.world().sceneName() == "InGame";

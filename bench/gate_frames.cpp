@@ -29,6 +29,7 @@
 
 #include "BenchGame.h"
 #include "BusyShift.h"
+#include "game/PlayerWalk.h"
 #include "grill/InGame.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -60,6 +61,7 @@ std::unique_ptr<headless::HeadlessGame> Walk(const std::string& scene, headless:
     if (scene == "Lobby") return g;
     Info::Chef_Save_Item::Singleton().play_Time = 1000000;  // never ends under the benchmark
     if (atLobby) atLobby();
+    Need(game::walk::ReadyToStart(*g), "the lobby's start never showed");
     Need(g->Tap("Canvas/start_Button").hit, "the lobby did not take the start tap");
     g->StepSeconds(3);
     Need(g->world().sceneName() == "InGame", "the lobby did not start a shift");

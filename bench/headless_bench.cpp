@@ -12,6 +12,7 @@
 
 #include "BenchGame.h"
 #include "BuildConfig.h"
+#include "game/PlayerWalk.h"
 #include "game/RegisterGame.h"
 #include "grill/InGame.h"
 #include "platform/engine/Log.h"
@@ -44,6 +45,7 @@ std::unique_ptr<headless::HeadlessGame> Game(const std::string& scene) {
     if (scene == "Lobby") return g;
     // A long shift, so the benchmark never runs into its end.
     Info::Chef_Save_Item::Singleton().play_Time = 1000000;
+    Need(game::walk::ReadyToStart(*g), "the lobby's start never showed");
     Need(g->Tap("Canvas/start_Button").hit, "the lobby did not take the start tap");
     g->StepSeconds(3);
     Need(g->world().sceneName() == "InGame", "the lobby did not start a shift");

@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     benchgame::ScreenTool tool("bench_hint_screens", argv, "hint-");
     auto& g = tool.game();
     tool.ToLobby();
+    tool.ReadyToStart();
     tool.Tap("Canvas/start_Button", 2);  // the shift, with its hints on
     engine::Node* node = g.Find("Canvas/ShiftHints");
     ShiftHints* hints = node ? node->GetComponent<ShiftHints>() : nullptr;

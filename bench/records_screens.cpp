@@ -11,6 +11,7 @@
 #include "BenchGame.h"
 #include "BusyShift.h"
 #include "app/UIManager.h"
+#include "game/PlayerWalk.h"
 #include "grill/InGame.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     g.StepSeconds(1.1);
     if (!tap("Canvas/start_Button")) return 1;
     g.StepSeconds(2);
+    if (!game::walk::ReadyToStart(g)) return 1;  // a player past the story
     engine::World::SetCurrent(&g.world());
     // 57 shifts of a player getting better, with bad days between.
     auto& record = Info::Chef_Save_Item::Singleton();

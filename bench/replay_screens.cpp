@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     recorder.folder = folder.string();
     recorder.watch = [](const std::string&) { return true; };
     Info::Chef_Save_Item::Singleton().play_Time = 3;
+    t.ReadyToStart();
     t.Tap("Canvas/start_Button", 1);
     for (int i = 0; i < 60 * 30; ++i) {
         auto* results = UIManager::Singleton().FindUI<SalesEndPopup>();

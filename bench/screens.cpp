@@ -14,8 +14,10 @@
 #include "app/GameManager.h"
 #include "app/StoreReviewManager.h"
 #include "app/UIManager.h"
+#include "game/PlayerWalk.h"
 #include "grill/InGame.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/sdl/SdlBackend.h"
@@ -53,9 +55,12 @@ int main(int argc, char** argv) {
     // The one review invitation, as it comes up over a screen.
     StoreReviewManager::Open();
     g.StepSeconds(0.5);
-    shot("review");
-    if (!g.Tap("StoreReview_Popup/board/close_Button").hit) return 1;
-    g.StepSeconds(0.5);
+    // Asked only by a build that names the game's page to rate it on.
+    if (engine::Node* review = g.Find("StoreReview_Popup"); review && review->activeInHierarchy()) {
+        shot("review");
+        if (!g.Tap("StoreReview_Popup/board/close_Button").hit) return 1;
+        g.StepSeconds(0.5);
+    }
     // Every page of the lobby, then its two popups.
     static const char* kPages[] = {"shop", "upgrade", "quest", "temple", "achieve"};
     for (int i = 0; i < 5; ++i) {
@@ -91,7 +96,7 @@ int main(int argc, char** argv) {
     const std::string quest = "Canvas/PageView/content/page_2/QuestPage/";
     if (!g.Tap("Canvas/TabBar/tab_2").hit) return 1;
     g.StepSeconds(1.5);
-    if (!g.Tap(quest + "tutoril_Skip_Button").hit || !g.Tap(quest + "tutorial_Box").hit) return 1;
+    if (!game::walk::PastStory(g)) return 1;
     g.StepSeconds(0.2);
     if (!g.Tap("Canvas/TabBar/tab_3").hit) return 1;
     g.StepSeconds(1.5);

@@ -177,6 +177,12 @@ sleep 1                          # the lobby's entrance settles
 read -r lobby_cpu lobby_main < <(idle_cpu "$CHILD")
 
 shows "$WID" "$PAUSE_PROBES" && fail "the lobby already looks like the pause menu: the probes tell nothing"
+# A new player's lobby tells the story first (the start waits for it): skipped, then
+# its last words tapped away.
+click_canvas "$WID" 570 188     # the story's skip
+sleep 0.5
+click_canvas "$WID" 360 577     # its last words
+sleep 0.5
 click_canvas "$WID" 360 1110    # the lobby: start the shift
 wait_log "===> scene InGame" 10
 sleep 5                          # the opening sign, then a little play

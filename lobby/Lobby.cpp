@@ -131,6 +131,8 @@ void Lobby::Reset() {
             ++i;
         }
     }
+    // The story is read on the quest page: the lobby opens there until it is over.
+    if (!lobby::TutorialSystem::Finished()) Info::My::Singleton().lobby_Tab_Number = Quest;
     const int tab = Info::My::Singleton().lobby_Tab_Number;
     for (int i = 0; i < kPages; ++i)
         if (pages_[i]) pages_[i]->shown = i == tab;
@@ -177,8 +179,17 @@ void Lobby::OnPageShown(int page) {
 }
 
 void Lobby::Notice_Check() {
-    // During the tutorial story the lobby shows the story, not what to collect.
-    if (Info::My::Singleton().questStep != 1) return;
+    // During the story the lobby shows the way to it (the quest tab's dot), not what
+    // to collect.
+    if (!lobby::TutorialSystem::Finished()) {
+        for (int i = 0; i < kPages; ++i) {
+            tabNotice_[i] = i == Quest;
+            view::SetActive(tabDots_[i], tabNotice_[i]);
+        }
+        mailNotice_ = false;
+        view::SetActive(mailDot_, false);
+        return;
+    }
     for (int i = 0; i < kPages; ++i) {
         tabNotice_[i] = pages_[i] && pages_[i]->HasNotice();
         view::SetActive(tabDots_[i], tabNotice_[i]);
@@ -244,10 +255,9 @@ void Lobby::RefreshBottom() {
         shownMeat_ = meat;
         view::SetText(meatText_, GetThousandCommaText(meat));
     }
-    // The start waits while a cleared quest's reward waits (the quest box shows its
-    // claim button then).
-    view::SetActive(startButton_,
-                    !(lobby::TutorialSystem::Finished() && QuestLink::Singleton().bQuest_Clear));
+    // The start waits while the story is read (the quest page says how to go on) and
+    // while a cleared quest's reward waits (the quest box shows its claim button then).
+    view::SetActive(startButton_, lobby::TutorialSystem::Finished() && !QuestLink::Singleton().bQuest_Clear);
 }
 
 void Lobby::Open_Lobby_Message(const std::string& message) {

@@ -282,7 +282,9 @@ void UpgradePage::OnClick_Upgrade_Item(int index) {
 
 void UpgradePage::Set_Popup() {
     const upgrades::Offer o = upgrades::OfferFor(sel_Item_Type);
-    view::SetText(popName_, Localization::getStringFormat("Item_Upgrade_Popup_Name", NameText(o)));
+    // At the top there is nothing left to upgrade: the title is the item as it stands.
+    view::SetText(popName_, o.atMax ? NameText(o)
+                                    : Localization::getStringFormat("Item_Upgrade_Popup_Name", NameText(o)));
     if (popIcon_) popIcon_->SetSprite(IconPath(o));
     view::SetText(popTip_, Localization::getString("Item_Popup_Tip_Title") +
                                Localization::getString(std::string("Item_Tip_") +

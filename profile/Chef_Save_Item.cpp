@@ -76,6 +76,8 @@ void ForEachField(Record& r, F&& f) {
     f("history_Burnt", r.history_Burnt);
     f("history_Count", r.history_Count);
     f("history_Best", r.history_Best);
+    f("temple_Open_Done", r.temple_Open_Done);
+    f("temple_LvUp_Done", r.temple_LvUp_Done);
 }
 
 // Every field above is written by every release so far: a stored record that lacks one
@@ -433,6 +435,8 @@ std::string Chef_Save_Item::KeepValuesInRange() {
     c.Ints("history_Burnt", history_Burnt, 0);
     c.Int("history_Count", history_Count, 0);
     c.Ints("history_Best", history_Best, 0);
+    c.Int("temple_Open_Done", temple_Open_Done, 0, 1);
+    c.Ints("temple_LvUp_Done", temple_LvUp_Done, 0, 1);
 
     c.Time("save_Temple_Open_Time", save_Temple_Open_Time);
     c.Time("first_Time", first_Time);

@@ -84,6 +84,10 @@ public:
     std::array<int, 50> history_Burnt{};
     int history_Count = 0;
     std::array<int, 5> history_Best{};  // served, lost, takings, best sale, burnt
+    // Seen finished (1): the running construction and each unit's running level-up.
+    // Once seen, a clock set back (or a restart with it set back) cannot run them again.
+    int temple_Open_Done = 0;
+    std::array<int, 20> temple_LvUp_Done{};
 
     // ---- operations ----
     // The record changed: it is written with the world's next commit (the end of this

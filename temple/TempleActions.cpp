@@ -51,13 +51,17 @@ bool ConstructionRunning() { return !AllBuilt() && Save().isTemple_Open == 1; }
 
 bool ConstructionReady() {
     if (!ConstructionRunning()) return false;
-    // Once seen complete it stays complete, even if the clock is then set back.
-    auto& seen = Temple_Buff_System::Singleton().readyUnit;
-    if (seen == NextUnit()) return true;
+    // Once seen complete it stays complete, even if the clock is then set back; the
+    // record keeps that across a restart.
+    auto& s = Save();
+    if (s.temple_Open_Done == 1) return true;
     const auto* row = Row(NextUnit());
     const bool done =
         row && TimerDone(Info::My::Singleton().Temple_Open_Time(), row->build_Time, Info::UtcNow());
-    if (done) seen = NextUnit();
+    if (done) {
+        s.temple_Open_Done = 1;
+        s.MarkChanged();
+    }
     return done;
 }
 
@@ -69,6 +73,7 @@ Outcome StartConstruction() {
     if (paid != Outcome::Ok) return paid;
     auto& s = Save();
     s.isTemple_Open = 1;
+    s.temple_Open_Done = 0;
     // Also starts reward clock 0, 1 or 2 when the unit is 0, 9 or 11.
     Info::My::Singleton().Temple_Open_Time(Info::UtcNow());
     s.MarkChanged();
@@ -90,6 +95,7 @@ void Complete() {
     Info::My::Singleton().Temple_Open_Time(Info::UtcNow());
     s.temple_Open_Step = unit + 1;
     s.isTemple_Open = 0;
+    s.temple_Open_Done = 0;
     quest::UnitRaised();
     Temple_Buff_System::Singleton().Initialize();
     s.MarkChanged();
@@ -116,12 +122,22 @@ Outcome CompleteConstruction() {
 bool LevelUpRunning(int unit) { return ValidUnit(unit) && Save().isLvUp_Temple_Unit[At(unit)] == 1; }
 
 bool LevelUpReady(int unit) {
-    return LevelUpRunning(unit) &&
-           TimerDone(Info::My::Singleton().Get_Temple_LvUp_Time(unit), LevelUpMinutes(unit), Info::UtcNow());
+    if (!LevelUpRunning(unit)) return false;
+    // As a construction: seen finished, it stays finished.
+    auto& s = Save();
+    int& seen = s.temple_LvUp_Done[At(unit)];
+    if (seen == 1) return true;
+    const bool done =
+        TimerDone(Info::My::Singleton().Get_Temple_LvUp_Time(unit), LevelUpMinutes(unit), Info::UtcNow());
+    if (done) {
+        seen = 1;
+        s.MarkChanged();
+    }
+    return done;
 }
 
 int LevelUpFinishPrice(int unit) {
-    if (!LevelUpRunning(unit)) return 0;
+    if (!LevelUpRunning(unit) || LevelUpReady(unit)) return 0;
     return FinishPrice(Info::My::Singleton().Get_Temple_LvUp_Time(unit), LevelUpMinutes(unit),
                        Info::UtcNow());
 }
@@ -137,6 +153,7 @@ Outcome StartLevelUp(int unit) {
     const Outcome paid = Pay(row->unit, static_cast<int>(cost));
     if (paid != Outcome::Ok) return paid;
     s.isLvUp_Temple_Unit[At(unit)] = 1;
+    s.temple_LvUp_Done[At(unit)] = 0;
     Info::My::Singleton().Set_Temple_LvUp_Time(unit, Info::UtcNow());
     Temple_Buff_System::Singleton().Set_Temple_Lv_Data();
     s.MarkChanged();
@@ -148,6 +165,7 @@ void RaiseLevel(int unit) {
     auto& s = Save();
     s.temple_Unit_Level[At(unit)] += 1;
     s.isLvUp_Temple_Unit[At(unit)] = 0;
+    s.temple_LvUp_Done[At(unit)] = 0;
     quest::UnitRaised();
     Temple_Buff_System::Singleton().Initialize();
     s.MarkChanged();

@@ -4,6 +4,7 @@
 #include "platform/engine/World.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
+#include "temple/TempleActions.h"
 #include "temple/TempleRules.h"
 
 namespace temple {
@@ -61,6 +62,11 @@ void Temple_Buff_System::Set_Temple_Lv_Data() {
         u.lv_LvUp_Time = row->build_Time + u.temple_Lv * kLevelUpMinutesPerLevel;
         u.is_LvUp = save.isLvUp_Temple_Unit[static_cast<size_t>(i)];
         u.rest_Time = Check_Lv_Build_Time(u.start_Time, u.lv_LvUp_Time, u.is_LvUp);
+        // A level-up seen finished stays finished with the clock set back.
+        if (u.is_LvUp == 1 && LevelUpReady(i)) {
+            u.rest_Time = 0;
+            isTemple_LvUp = true;
+        }
     }
 }
 

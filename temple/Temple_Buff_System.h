@@ -27,8 +27,6 @@ public:
     // Raised when a running level-up has run out and waits to be collected; whoever
     // shows the mark clears it before Initialize.
     bool isTemple_LvUp = false;
-    // The unit whose construction was last seen complete (-1: none this run).
-    int readyUnit = -1;
 
     void Initialize();
     void Set_Temple_Lv_Data();

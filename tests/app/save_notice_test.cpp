@@ -60,6 +60,7 @@ void ToLobby(zt::GameHarness& h) {
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Lobby"; }, 3));
     h.StepFrames(2);
+    zt::ReadyToStart(h);
 }
 
 // The record as the disk has it, read through a second connection as the next start would.

@@ -96,6 +96,7 @@ TEST(StartupFlow, FirstRunTermsLobbyShiftAndBack) {
     EXPECT_EQ(h.Text("Canvas/TopUI/coin/coinText"), Format::N0(Info::Chef_Save_Item::Singleton().save_Money));
     EXPECT_EQ(h.Text("Canvas/TopUI/level/levelText"), "1");
 
+    zt::ReadyToStart(h);
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     h.StepFrames(1);
     ASSERT_EQ(h.world().sceneName(), "InGame");

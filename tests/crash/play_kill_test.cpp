@@ -27,6 +27,7 @@
 
 #include "crash/CrashRecord.h"
 #include "data/Security.h"
+#include "game/PlayerWalk.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefsStore.h"
@@ -50,13 +51,16 @@ std::string Set(const std::string& field, int value) {
 // saves keep the stock up and add saves of their own.
 std::vector<std::string> Script(std::mt19937& rng) {
     std::vector<std::string> s = {Frames(300), Tap("Canvas/term/board/checkAll"), Frames(60),
-                                  Tap("Canvas/start_Button"), Frames(60)};
+                                  Tap("Canvas/start_Button"), Frames(60),
+                                  // the story: skipped, its last words tapped
+                                  Tap(game::walk::kStorySkip), Tap(game::walk::kStory)};
     const std::string guest = "Canvas/SafeArea/CustomerSystem/Customer";
     const std::string plate = "Canvas/SafeArea/PlateSystem/layouts/layout0/spot";
     for (int shift = 0; shift < 6; ++shift) {
         s.push_back(Set("meat_SaveCount", 1000 + static_cast<int>(rng() % 100)));
-        s.push_back(Tap("Canvas/start_Button"));  // the lobby's: open the shop
-        s.push_back(Frames(240));                 // the opening sign
+        s.push_back(Tap(game::walk::kQuestReward));  // a cleared quest's reward first
+        s.push_back(Tap("Canvas/start_Button"));     // the lobby's: open the shop
+        s.push_back(Frames(240));                    // the opening sign
         const int moves = 20 + static_cast<int>(rng() % 30);
         for (int m = 0; m < moves; ++m) {
             const int i = static_cast<int>(rng() % 4);

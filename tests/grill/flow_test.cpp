@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "ShiftFixture.h"
+#include "app/QuestLink.h"
 #include "app/UIManager.h"
+#include "game/PlayerWalk.h"
 #include "grill/Customer.h"
 #include "grill/CustomerSystem.h"
 #include "grill/InGame.h"
@@ -32,6 +34,7 @@ TEST(ShiftFlow, LobbyShiftServeTimeOutAndBack) {
     auto& save = Info::Chef_Save_Item::Singleton();
     save.play_Time = 20;  // a short shift that the clock ends, not the hearts
     const int moneyBefore = save.save_Money, rubyBefore = save.save_Ruby;
+    zt::ReadyToStart(h);
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "InGame"; }, 2));
     h.StepFrames(1);
@@ -73,7 +76,10 @@ TEST(ShiftFlow, LobbyShiftServeTimeOutAndBack) {
     auto stored = h.StoredSaveRecord();
     EXPECT_EQ(stored["save_Money"], moneyBefore + takings);
     EXPECT_EQ(stored["meat_SaveCount"], remain);
-    EXPECT_TRUE(Shown(h, "Canvas/start_Button"));
+    // Back to the start, or to the claim of the quest the shift cleared, in its place.
+    const bool cleared = QuestLink::Singleton().bQuest_Clear;
+    EXPECT_EQ(Shown(h, "Canvas/start_Button"), !cleared);
+    EXPECT_EQ(Shown(h, std::string(game::walk::kQuestReward)), cleared);
 }
 
 }  // namespace

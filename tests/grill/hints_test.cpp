@@ -39,6 +39,7 @@ ShiftHints* Hints(zt::GameHarness& h) {
 void StartShift(zt::GameHarness& h) {
     zt::WalkToLobby(h, zt::Terms::IfAsked);
     if (::testing::Test::HasFatalFailure()) return;
+    zt::ReadyToStart(h);
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return InGame::Singleton() && UIManager::isZeroStack(); }, 10));
 }

@@ -12,6 +12,7 @@
 #include "grill/InGame.h"
 #include "grill/PauseMenuPopup.h"
 #include "grill/SalesEndPopup.h"
+#include "lobby/QuestTutorial.h"
 #include "platform/engine/Focus.h"
 #include "platform/engine/Selectables.h"
 #include "support/GameHarness.h"
@@ -65,7 +66,13 @@ TEST(KeyboardPlay, TitleShiftResultsAndLobbyWithKeysOnly) {
     save.play_Time = 8;
     save.Save_Start();
 
-    // The lobby's first focus is its start button: Enter opens the shop at once.
+    // A new player's lobby focuses the story and Enter reads it on; once it is over the
+    // focus is on the start, and Enter opens the shop at once.
+    EXPECT_FALSE(h.Find("Canvas/start_Button")->activeInHierarchy());
+    EXPECT_EQ(Focused(h), h.Find("Canvas/PageView/content/page_2/QuestPage/tutorial_Box"));
+    for (int i = 0; i < 20 && !lobby::TutorialSystem::Finished(); ++i) Press(h, Key::Enter);
+    ASSERT_TRUE(lobby::TutorialSystem::Finished());
+    h.StepFrames(1);
     EXPECT_EQ(Focused(h), h.Find("Canvas/start_Button"));
     ASSERT_TRUE(TabToAndEnter(h, "Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "InGame"; }, 2));

@@ -296,6 +296,7 @@ TEST(Replay, TheResultsScreenWatchesTheShiftJustPlayed) {
         return true;
     };
     Info::Chef_Save_Item::Singleton().play_Time = 3;
+    zt::ReadyToStart(h);
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil(
         [] {

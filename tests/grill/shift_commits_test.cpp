@@ -62,6 +62,7 @@ TEST(ShiftCommits, ClosingTheGameInAShiftKeepsWhatItEarned) {
     zt::GameHarness h;
     zt::WalkToLobby(h);
     const int money = Info::Chef_Save_Item::Singleton().save_Money;
+    zt::ReadyToStart(h);
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return InGame::Singleton() && InGame::Singleton()->isInitialize; }, 10));
     int earned = 0;

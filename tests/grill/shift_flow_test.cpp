@@ -34,6 +34,7 @@ TEST(ShiftScreensFlow, TitleLobbyShiftPauseResultsRestartAndBackToTheLobby) {
     EXPECT_EQ(h.StoredSaveRecord()["save_Money"], money);
 
     // Into the shift: the opening sign plays, the grill waits for it.
+    zt::ReadyToStart(h);
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "InGame"; }, 2));
     h.StepFrames(1);

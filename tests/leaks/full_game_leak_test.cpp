@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/PlayerWalk.h"
 #include "support/GameHarness.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -36,6 +37,8 @@ struct Line {
         {R"({"cmd":"tap","path":"Canvas/start_Button"})", ""},
         {R"({"cmd":"step","seconds":1})", "Lobby"},
         {R"({"cmd":"screenshot","file":")" + pictures + R"(/lobby.png"})", ""},
+        {R"({"cmd":"tap","path":")" + std::string(game::walk::kStorySkip) + R"("})", ""},
+        {R"({"cmd":"tap","path":")" + std::string(game::walk::kStory) + R"("})", ""},
         {R"({"cmd":"tap","path":"Canvas/start_Button"})", ""},
         {R"({"cmd":"step","seconds":3})", "InGame"},
         {R"({"cmd":"tap","path":")" + plate + R"("})", ""},

@@ -34,9 +34,8 @@ struct BetweenScreens : ::testing::Test {
         zt::WalkToLobby(h);
         if (HasFatalFailure()) return;
         // The story read to its end, as a player who has played before.
-        ASSERT_TRUE(h.Tap(kQuest + "tutoril_Skip_Button"));
-        ASSERT_TRUE(h.Tap(kQuest + "tutorial_Box"));
-        h.StepFrames(2);
+        zt::ReadyToStart(h);
+        h.StepFrames(1);
     }
     bool Shown(const std::string& path) {
         engine::Node* n = h.Find(path);
@@ -121,6 +120,60 @@ TEST_F(BetweenScreens, TheLobbysStartStepsAsideWhileAClearedQuestsRewardWaits) {
     ASSERT_TRUE(h.Tap(kQuest + "quest_Main_Box/reward_Button"));
     h.StepFrames(1);
     EXPECT_TRUE(Shown("Canvas/start_Button"));
+}
+
+// The lobby's start waits while the quest page has something to be done first: the
+// story, or a cleared quest's reward. Meanwhile no key reaches the start (the focus
+// waits on what is to be done) and the quest tab's dot shows the way from any page;
+// once done, the start is back with the focus and Enter opens the shop.
+TEST(LobbyStartWaits, ForTheStoryAndForAWaitingRewardWithTheFocusOnWhatIsToBeDone) {
+    struct Case {
+        const char* what;
+        bool story;
+        std::string waitsOn;
+    } cases[] = {{"the story", true, kQuest + "tutorial_Box"},
+                 {"a cleared quest's reward", false, kQuest + "quest_Main_Box/reward_Button"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zt::GameHarness h;
+        zt::WalkToLobby(h);
+        if (::testing::Test::HasFatalFailure()) return;
+        auto& w = h.world();
+        auto shown = [&](const std::string& path) {
+            engine::Node* n = h.Find(path);
+            return n && n->activeInHierarchy();
+        };
+        engine::Node* start = h.Find("Canvas/start_Button");
+        if (!c.story) {
+            zt::ReadyToStart(h);
+            Info::My::Singleton().Quest_Current_Count(QuestLink::Singleton().nQuest_Goal_Count);
+            Lobby::Singleton()->OnReturnLobby();  // as back from the shift that cleared it
+        }
+        h.StepFrames(2);
+        EXPECT_FALSE(shown("Canvas/start_Button"));
+        EXPECT_TRUE(shown("Canvas/TabBar/tab_2/dot"));
+        for (engine::Node* n : w.focus.Focusables(w)) EXPECT_NE(n, start);
+        EXPECT_EQ(w.focus.Current(w), h.Find(c.waitsOn))
+            << (w.focus.Current(w) ? w.focus.Current(w)->Path() : "none");
+        // The dot stays lit on another page (the way back to the quest page).
+        ASSERT_TRUE(h.Tap("Canvas/TabBar/tab_0"));
+        h.StepSeconds(1);
+        EXPECT_TRUE(shown("Canvas/TabBar/tab_2/dot"));
+        ASSERT_TRUE(h.Tap("Canvas/TabBar/tab_2"));
+        h.StepSeconds(1);
+        // Enter on the focus does what is to be done, and never opens the shop meanwhile.
+        for (int i = 0; i < 20 && !shown("Canvas/start_Button"); ++i) {
+            w.input.QueueKey(engine::Key::Enter, engine::InputDevice::Keyboard);
+            h.StepFrames(2);
+            ASSERT_EQ(w.sceneName(), "Lobby");
+        }
+        ASSERT_TRUE(shown("Canvas/start_Button"));
+        EXPECT_FALSE(shown("Canvas/TabBar/tab_2/dot"));
+        EXPECT_EQ(w.focus.Current(w), start);
+        w.input.QueueKey(engine::Key::Enter, engine::InputDevice::Keyboard);
+        h.StepFrames(2);
+        EXPECT_EQ(w.sceneName(), "InGame");
+    }
 }
 
 // While a panel asks its question, the tabs, the top bar, the start and meat buttons

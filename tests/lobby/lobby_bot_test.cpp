@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/ChildProcess.h"
+#include "support/DriverWalk.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -65,9 +66,15 @@ protected:
         Step(1);
         Tap("Canvas/start_Button");
         ASSERT_EQ(Step(2), "Lobby");
+        ReadyToStart();
+    }
+    // The story read, a waiting quest reward claimed: the start shows.
+    void ReadyToStart() {
+        EXPECT_TRUE(zt::DriverReadyToStart([this](const Json& j) { return Ask(j.dump()); }));
     }
     // Opens the shop, plays a short shift to its results and comes back.
     void PlayShift() {
+        ReadyToStart();
         Tap("Canvas/start_Button");
         ASSERT_EQ(Step(1), "InGame");
         Step(16);  // the opening sign, a six-second shift, the closing sign
@@ -232,6 +239,7 @@ TEST_F(LobbyBot, ABuffBoxReachesTheShiftAndIsFreeAgainAfterItsHourAndThePassPays
     ToLobby();
     Set("play_Time", 6);
     auto startingHearts = [&] {
+        ReadyToStart();
         Tap("Canvas/start_Button");
         EXPECT_EQ(Step(1), "InGame");
         const double v = Ask(R"({"cmd":"find","path":")" + hearts + R"("})").value("value", -1.0);

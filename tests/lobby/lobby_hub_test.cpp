@@ -106,6 +106,7 @@ TEST_F(LobbyHub, TabsGlideTheViewAndAShiftComesBackOnTheQuestPage) {
 
     // A shift later the lobby comes back on the quest page, where the shift's
     // progress and a cleared quest's reward are.
+    zt::ReadyToStart(h);
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "InGame"; }, 2));
     h.world().LoadScene("Lobby");

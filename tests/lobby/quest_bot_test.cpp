@@ -46,11 +46,14 @@ TEST(QuestBot, StoryLobbyShiftLobbyAndTheFirstReward) {
     ASSERT_EQ(step(2)["scene"], "Lobby");
     EXPECT_EQ(save("quest_Current_Level"), 1);
 
-    // The story: nine taps, stored as it goes.
+    // The story: nine taps, stored as it goes; the start waits for its end.
+    auto startShown = [&] { return ask({{"cmd", "find"}, {"path", "Canvas/start_Button"}})["active"]; };
     for (int i = 0; i < 4; ++i) tap(page + "tutorial_Box");
     EXPECT_EQ(pref("turorial_Save_Level"), 5);
+    EXPECT_EQ(startShown(), false);
     for (int i = 0; i < 5; ++i) tap(page + "tutorial_Box");
     EXPECT_EQ(pref("questStep"), 1);
+    EXPECT_EQ(startShown(), true);
     const std::string title = text(page + "quest_Main_Box/quest_Title_Text");
     EXPECT_EQ(title.rfind("1 : ", 0), 0u) << title;
 

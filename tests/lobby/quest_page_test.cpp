@@ -87,8 +87,10 @@ TEST_F(QuestPageTest, SkipThenOneTapEndsTheStory) {
 TEST_F(QuestPageTest, TheStoryResumesAtTheStoredStep) {
     ToLobby();
     TapStory(3);
-    // Out to the shift and back, then a new start of the game on the same folder.
-    ASSERT_TRUE(h->Tap("Canvas/start_Button"));
+    // Out of the lobby and back (the start waits for the story, so not through it),
+    // then a new start of the game on the same folder.
+    EXPECT_FALSE(h->Find("Canvas/start_Button")->activeInHierarchy());
+    GameManager::ChangeScene("InGame");
     ASSERT_TRUE(h->StepUntil([&] { return h->world().sceneName() == "InGame"; }, 3));
     GameManager::ChangeScene("Lobby");
     ASSERT_TRUE(h->StepUntil([&] { return h->world().sceneName() == "Lobby"; }, 3));
@@ -132,6 +134,12 @@ TEST_F(QuestPageTest, TheRewardIsPaidOnceTheQuestIsClearedAndSaved) {
         Localization::getStringFormat("quest_Message_3", std::to_string(reward) + " meat"));  // says of what
     EXPECT_FALSE(Shown("quest_Main_Box/reward_Button"));
     EXPECT_FALSE(page().HasNotice());
+    // The note leaves the next quest's texts in sight.
+    h->world().Layout(false);
+    for (const char* part : {"quest_Title_Text", "quest_Story_Text", "quest_Main_Text", "reward", "info"})
+        EXPECT_FALSE(h->Find(kPage + "getReward_Message_Box")
+                         ->ContainsCanvasPoint(h->Find(kPage + "quest_Main_Box/" + part)->CanvasCenter()))
+            << part;
     EXPECT_EQ(h->Text(kPage + "quest_Main_Box/quest_Title_Text"),
               "2 : " + Localization::getString("Q.Title_2"));
     auto stored = h->StoredSaveRecord();

@@ -69,6 +69,7 @@ TEST_F(RecordsTest, TheRowOpensTheRecordsWithABarPerShift) {
 }
 
 TEST_F(RecordsTest, APlayedShiftIsRecordedWithTheResultsFigures) {
+    zt::ReadyToStart(h);
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return InGame::Singleton() != nullptr; }, 5));
     h.StepSeconds(4);

@@ -79,6 +79,7 @@ TEST_F(ShopTest, TheDescriptionShowsTheDoubledStatAndBoxAndPassReachTheShift) {
     // Shift seconds collected from the pass lengthen the clock too.
     record().pass_Time = 7;
     const float clock = static_cast<float>(record().play_Time);
+    zt::ReadyToStart(h);
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return InGame::Singleton() != nullptr; }, 5));
     h.StepSeconds(1);

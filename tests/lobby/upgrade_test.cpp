@@ -161,6 +161,14 @@ TEST_F(UpgradeTest, ExactCoinsBuyTheGrillLeavingZeroAndTheNextShiftHasTheExtraPl
     EXPECT_EQ(h.Text(std::string(kPage) + "/confirm/board/upgrade_Button/cost"), "5,000");
     ASSERT_TRUE(h.Tap(std::string(kPage) + "/confirm/board/upgrade_Button"));
     EXPECT_EQ(page->lastPopupMessage, "Upgrade_Sucess");
+    // The note leaves the panel's words and its button in sight.
+    h.world().Layout(false);
+    engine::Node* note = h.Find(std::string(kPage) + "/confirm/board/message");
+    ASSERT_TRUE(note && note->activeInHierarchy());
+    for (const char* part : {"name", "tip", "stat", "upgrade_Button"})
+        EXPECT_FALSE(
+            note->ContainsCanvasPoint(h.Find(std::string(kPage) + "/confirm/board/" + part)->CanvasCenter()))
+            << part;
     EXPECT_EQ(record().save_Money, 0);
     EXPECT_EQ(record().grill_Level, 1);
     EXPECT_EQ(h.StoredSaveRecord()["grill_Level"], 1);
@@ -183,6 +191,7 @@ TEST_F(UpgradeTest, ExactCoinsBuyTheGrillLeavingZeroAndTheNextShiftHasTheExtraPl
     EXPECT_FALSE(Shown(std::string(kPage) + "/confirm"));
     EXPECT_FALSE(Shown("End_Popup"));
 
+    zt::ReadyToStart(h);
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return InGame::Singleton() != nullptr; }, 5));
     h.StepSeconds(1);
@@ -208,6 +217,7 @@ TEST_F(UpgradeTest, RubyUpgradesReachTheShift) {
     // The full steak's "rubies spent" mission (50 at level 0) stops counting once reached.
     EXPECT_EQ(Info::My::Singleton().Get_Mission_Count(1, 0), kitchenCost);
 
+    zt::ReadyToStart(h);
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return InGame::Singleton() != nullptr; }, 5));
     h.StepSeconds(1);
@@ -260,6 +270,8 @@ TEST_F(UpgradeTest, AtTheTopTheConfirmationCannotBuyAndNoMissionsAreShown) {
     ASSERT_EQ(record().grill_Level, 5);
     h.StepFrames(1);
     EXPECT_EQ(h.Text(std::string(kPage) + "/confirm/board/upgrade_Button/cost"), "MAX");
+    // The title names the item as it stands, with nothing left to upgrade.
+    EXPECT_EQ(h.Text(std::string(kPage) + "/confirm/board/name"), h.Text(Box(1, "name")));
     auto* buy = h.Find(std::string(kPage) + "/confirm/board/upgrade_Button")->GetComponent<engine::Button>();
     EXPECT_FALSE(buy->interactable);
     h.Back();

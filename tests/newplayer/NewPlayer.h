@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "game/PlayerWalk.h"
 #include "support/ChildProcess.h"
 #include "support/GameHarness.h"
 
@@ -260,13 +261,20 @@ private:
         return false;
     }
 
-    // Intro, title, terms and lobby: accept the terms, then press start.
+    // Intro, title, terms and lobby: accept the terms, read the story through (a tap a
+    // page), claim a waiting quest reward, then press start.
     void Outside(Screen& s) {
         for (const auto& b : s.buttons)
             if (Ends(b, "checkAll")) {
                 Tap(b);
                 return;
             }
+        for (const char* next : {game::walk::kStory, game::walk::kQuestReward})
+            for (const auto& b : s.buttons)
+                if (b == next) {
+                    Tap(b);
+                    return;
+                }
         for (const auto& b : s.buttons)
             if (b == "Canvas/start_Button") {
                 Tap(b);

@@ -14,6 +14,7 @@
 #include "BuildConfig.h"
 #include "app/InputManager.h"
 #include "app/UIManager.h"
+#include "game/PlayerWalk.h"
 #include "game/RegisterGame.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Focus.h"
@@ -148,6 +149,9 @@ std::vector<Goal> TitleToLobbyThroughAShift() {
     return {
         {"terms", scene("Title"), path("Canvas/term/board/checkAll")},
         {"start", scene("Title"), path("Canvas/start_Button")},
+        // A new player's lobby: the story first, skipped and its last words read.
+        {"story skip", scene("Lobby"), path(game::walk::kStorySkip)},
+        {"story end", scene("Lobby"), path(game::walk::kStory)},
         {"lobby start", scene("Lobby"),
          [](engine::World& w) {
              // A short shift, so the run takes seconds.

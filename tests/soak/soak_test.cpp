@@ -46,6 +46,10 @@ TEST(Soak, ShiftsPlayedThroughTheDriverKeepEveryInvariant) {
                       << Slurp(r.failureFile);
     EXPECT_EQ(r.shifts, o.shifts);
     EXPECT_GT(r.served, 0);
+    // Twenty shifts clear quests: the story was read and their rewards claimed.
+    if (o.shifts >= 20) {
+        EXPECT_GT(r.questRewards, 0);
+    }
     EXPECT_GT(r.saves, r.shifts);  // a save for every settlement at least, each read back from disk
     auto report = nlohmann::json::parse(Slurp(o.report));
     EXPECT_EQ(report["finished"], true);

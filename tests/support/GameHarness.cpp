@@ -8,6 +8,7 @@
 
 #include "BuildConfig.h"
 #include "app/ExternalLinks.h"
+#include "game/PlayerWalk.h"
 #include "game/RegisterGame.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/Inspect.h"
@@ -154,6 +155,11 @@ void WalkToLobby(GameHarness& h, Terms terms) {
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Lobby"; }, 3));
     h.StepFrames(2);
+}
+
+void ReadyToStart(GameHarness& h) {
+    ASSERT_TRUE(game::walk::ReadyToStart(h.game()))
+        << "the lobby's start does not show (scene " << h.world().sceneName() << ")";
 }
 
 }  // namespace zt

@@ -137,6 +137,10 @@ struct ProcessOptions {
 // later start on a kept folder may not (`Terms::IfAsked`).
 enum class Terms { Asked, IfAsked };
 void WalkToLobby(GameHarness& h, Terms terms = Terms::Asked);
+// In the lobby, what holds back its start got past as a player does it
+// (game/PlayerWalk.h): the story read (skipped, then its last words tapped) and a
+// waiting quest reward claimed. Fails the test when the start does not show then.
+void ReadyToStart(GameHarness& h);
 
 ProcessResult RunProcess(const std::vector<std::string>& args, const ProcessOptions& options = {});
 // The game binary with its own temporary home, so it never touches the player's folders.

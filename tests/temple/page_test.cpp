@@ -216,3 +216,67 @@ TEST_F(TemplePageTest, WithTheClockSetBackCompleteStaysCompleteAndFinishingCosts
 }
 
 }  // namespace
+
+// Seen finished, then the game started again with the clock set back a day: the
+// construction and a level-up alike still read finished and are collected for nothing.
+TEST(TempleRestartTest, FinishedStaysFinishedWhenTheGameStartsAgainWithTheClockSetBack) {
+    auto L = [](const char* key) { return Localization::getString(key); };
+    const std::string box = kBoard + "lv_View/list/box_3/";  // unit 3
+    for (bool levelUp : {false, true}) {
+        SCOPED_TRACE(levelUp ? "level-up" : "construction");
+        zt::TempDir dir{"zindorra-temple-restart"};
+        zt::HarnessOptions o;
+        o.dataDir = dir.path();
+        auto toTemple = [&](zt::GameHarness& h) {
+            zt::WalkToLobby(h, zt::Terms::IfAsked);
+            ASSERT_TRUE(h.Tap("Canvas/TabBar/tab_3"));
+            h.StepSeconds(1);
+        };
+        auto openLevels = [&](zt::GameHarness& h) {
+            if (!levelUp) return;
+            ASSERT_TRUE(h.Tap(kBoard + "build_Button"));
+            h.StepFrames(2);
+        };
+        auto finished = [&](zt::GameHarness& h) {
+            return levelUp ? h.Text(box + "button/title") == L("Tem_Lv_Up_2")
+                           : h.Text(kBoard + "Build_Guage/bar/time") == L("Menu_Complete");
+        };
+        {
+            zt::GameHarness h(o);
+            toTemple(h);
+            if (HasFatalFailure()) return;
+            auto& s = Info::Chef_Save_Item::Singleton();
+            const int units = levelUp ? 20 : 4;  // unit 4 takes 30 minutes
+            for (int i = 0; i < 20; ++i) s.temple_Unit_Level[static_cast<size_t>(i)] = i < units ? 1 : 0;
+            s.temple_Open_Step = units;
+            if (levelUp) {
+                s.temple_Unit_Level[3] = 3;
+                s.isLvUp_Temple_Unit[3] = 1;
+                Info::My::Singleton().Set_Temple_LvUp_Time(3, Info::UtcNow());
+            } else {
+                s.isTemple_Open = 1;
+                Info::My::Singleton().Temple_Open_Time(Info::UtcNow());
+            }
+            s.MarkChanged();
+            h.StepFrames(2);
+            openLevels(h);
+            h.clock().Advance(3 * 3600);
+            h.StepFrames(2);
+            ASSERT_TRUE(finished(h));
+        }
+        zt::GameHarness h(o);  // started at the first run's start: three hours earlier
+        toTemple(h);
+        openLevels(h);
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(finished(h));
+        auto& s = Info::Chef_Save_Item::Singleton();
+        const int rubies = s.save_Ruby;
+        ASSERT_TRUE(h.Tap(levelUp ? box + "button" : kBoard + "Build_Guage/main_Button"));
+        h.StepFrames(2);
+        if (levelUp)
+            EXPECT_EQ(s.temple_Unit_Level[3], 4);
+        else
+            EXPECT_EQ(s.temple_Open_Step, 5);
+        EXPECT_EQ(s.save_Ruby, rubies);  // collected, not bought
+    }
+}

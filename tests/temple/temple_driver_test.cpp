@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/PlayerWalk.h"
 #include "grill/InGame.h"
 #include "support/GameHarness.h"
 
@@ -42,6 +43,9 @@ TEST(TempleDriver, BuildCollectLevelOfferAndTheNextShiftIsLonger) {
     s.Step(1);
     s.Add({{"cmd", "tap"}, {"path", "Canvas/start_Button"}});
     s.Step(3);
+    // The story first (the start waits for it): skipped, its last words tapped.
+    s.Add({{"cmd", "tap"}, {"path", game::walk::kStorySkip}});
+    s.Add({{"cmd", "tap"}, {"path", game::walk::kStory}});
     s.Add({{"cmd", "tap"}, {"path", "Canvas/TabBar/tab_3"}});
     s.Step(1);
     // Build the Stone Altar (5,300 money, five minutes).

@@ -78,7 +78,23 @@ def finish_shift(s):
     check("back in the lobby", s(cmd="scene")["scene"], "Lobby")
 
 
+QUEST = "Canvas/PageView/content/page_2/QuestPage/"
+
+
+def ready_to_start(s):
+    """What holds back the lobby's start, as a player gets past it: the story (skipped,
+    its last words tapped), then a cleared quest's reward claimed."""
+    if s(cmd="find", path=QUEST + "tutoril_Skip_Button")["active"]:
+        s.tap(QUEST + "tutoril_Skip_Button")
+        s.tap(QUEST + "tutorial_Box")
+    for _ in range(20):
+        if not s(cmd="find", path=QUEST + "quest_Main_Box/reward_Button")["active"]:
+            break
+        s.tap(QUEST + "quest_Main_Box/reward_Button")
+
+
 def play_shift(s):
+    ready_to_start(s)
     s.tap("Canvas/start_Button")
     finish_shift(s)
 
@@ -106,6 +122,7 @@ def main():
         check("grill level after buying", s.save("grill_Level"), 1)
         check("coins after buying (5,000 paid)", s.save("save_Money"), money - 5000)
         s.tap("Canvas/UpgradePage/confirm/board/close_Button")
+        ready_to_start(s)
         s.tap("Canvas/start_Button")
         s(cmd="step", seconds=4)
         shown = sum(1 for n in s(cmd="list")["nodes"]

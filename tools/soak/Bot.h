@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/PlayerWalk.h"
 #include "tools/soak/Checker.h"
 
 namespace soak {
@@ -137,6 +138,22 @@ private:
         if (check_.shiftsSettled() >= target) {
             done = true;
             return;
+        }
+        // What holds back the start, as a player gets past it: the story (skipped, its
+        // last words tapped) and, mostly, a cleared quest's reward.
+        if (!lobby::TutorialSystem::Finished()) {
+            TapPath(game::walk::kStorySkip);
+            TapPath(game::walk::kStory);
+            return Step(Range(5, 30));
+        }
+        if (QuestLink::Singleton().bQuest_Clear && Chance(0.8)) {
+            if (Info::My::Singleton().lobby_Tab_Number != 2) {
+                TapPath(game::walk::kQuestTab);
+                Step(60);
+            }
+            if (Send({{"cmd", "tap"}, {"path", game::walk::kQuestReward}}).value("hit", false))
+                ++r_.questRewards;
+            return Step(Range(5, 30));
         }
         auto& save = Info::Chef_Save_Item::Singleton();
         // The lobby has no meat shop yet: the stock is topped up through the driver.

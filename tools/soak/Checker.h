@@ -21,7 +21,9 @@
 #include <vector>
 
 #include "app/AD_Shop_System.h"
+#include "app/QuestLink.h"
 #include "app/UIManager.h"
+#include "data/ProgressionTables.h"
 #include "grill/Customer.h"
 #include "grill/CustomerSystem.h"
 #include "grill/HpGuage.h"
@@ -34,6 +36,7 @@
 #include "grill/ShiftLinks.h"
 #include "grill/ShiftMoney.h"
 #include "grill/UIRewardPool.h"
+#include "lobby/QuestTutorial.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Widgets.h"
 #include "platform/engine/World.h"
@@ -169,12 +172,17 @@ public:
                        "the record keeps " + std::to_string(save.meat_SaveCount) +
                            " raw pieces, the shift had " + std::to_string(g->RemainMeatCount()) + " left");
             } else {
-                Expect(dm == 0, "money",
+                // Or by the claim of a quest reward that waited (coins or rubies).
+                auto claimed = [&](int type, int before) {
+                    return rewardType_ == type ? AddClamped(before, rewardCount_) - before : 0;
+                };
+                const int claimMoney = claimed(1, saveMoney_), claimRuby = claimed(2, saveRuby_);
+                Expect(dm == 0 || (dm == claimMoney && scene == "Lobby"), "money",
                        "save_Money changed by " + std::to_string(dm) + " outside a settlement (scene " +
-                           scene + ")");
-                Expect(dr == 0, "rubies",
+                           scene + ")" + Pays(claimMoney));
+                Expect(dr == 0 || (dr == claimRuby && scene == "Lobby"), "rubies",
                        "save_Ruby changed by " + std::to_string(dr) + " outside a settlement (scene " +
-                           scene + ")");
+                           scene + ")" + Pays(claimRuby));
             }
         }
         Expect(save.meat_SaveCount >= 0, "raw-stock",
@@ -184,6 +192,13 @@ public:
         saveMoney_ = save.save_Money;
         saveRuby_ = save.save_Ruby;
         haveSave_ = true;
+        // The reward a cleared quest holds for its claim in the lobby (none during the story).
+        rewardType_ = rewardCount_ = 0;
+        if (scene == "Lobby" && lobby::TutorialSystem::Finished() && QuestLink::Singleton().bQuest_Clear) {
+            const auto* row = Data::QuestData::Singleton().GetData(save.quest_Current_Level);
+            rewardType_ = QuestLink::Singleton().nReward_Item_Type;
+            rewardCount_ = row ? row->Reward_Count : 0;
+        }
         if (settledNow) {
             ++settled_;
             lastSettleTime = game.time();
@@ -191,6 +206,9 @@ public:
     }
 
 private:
+    static std::string Pays(int claim) {
+        return claim ? "; the quest reward waiting pays " + std::to_string(claim) : "";
+    }
     bool Expect(bool ok, const char* invariant, const std::string& what) {
         ++r_.checks;
         if (!ok) Fail(invariant, what);
@@ -617,6 +635,7 @@ private:
     bool shift_ = false, endedPrev_ = false;
     int money_ = 0, endRuby_ = 0, guestRubies_ = 0, satisfied_ = 0, timeOut_ = 0, sentAway_ = 0, closed_ = 0;
     double shiftStart_ = 0;
+    int rewardType_ = 0, rewardCount_ = 0;
     float playTime_ = 0, curHp_ = 0;
     int remain_ = 0, laid_ = 0, bonusMeat_ = 0;
     std::tuple<int, int, int, int, int, int> results_{};

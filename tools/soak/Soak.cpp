@@ -62,6 +62,7 @@ std::string ReportJson(const Result& r, bool finished) {
            {"sentAway", r.sentAway},
            {"feverFrames", r.feverFrames},
            {"shiftsWithBoxes", r.shiftsWithBoxes},
+           {"questRewards", r.questRewards},
            {"longestShiftSeconds", std::round(r.longestShift)},
            {"failures", r.error.empty() ? 0 : 1}};
     if (!r.error.empty()) {

@@ -44,6 +44,7 @@ struct Result {
     long long sentAway = 0;       // by the break time
     long long feverFrames = 0;
     long long shiftsWithBoxes = 0;  // shifts that started with a buff box running
+    long long questRewards = 0;     // quest rewards claimed in the lobby
     double longestShift = 0;        // game seconds from the start sign to the settlement
     int failShift = 0;              // the shift being played when it broke (1-based)
     long long failFrame = 0;

@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
               << r.served << " served, " << r.timedOut << " out of patience, " << r.specialGuests
               << " special, " << r.sentAway << " sent away); " << r.feverFrames
               << " fever frames, longest shift " << static_cast<long long>(r.longestShift) << " s, "
-              << r.shiftsWithBoxes << " shifts with buff boxes\n";
+              << r.shiftsWithBoxes << " shifts with buff boxes, " << r.questRewards
+              << " quest rewards claimed\n";
     if (r.ok) {
         if (r.stopped) std::cerr << "soak: stopped before the last shift; every invariant held so far\n";
         return 0;
