@@ -170,15 +170,25 @@ void TemplePage::Update() {
     const auto& save = Info::Chef_Save_Item::Singleton();
     const DrawnFrom& d = drawn_;
     // Compared in place: the clock texts are not copied every frame.
-    const bool same = everDrawn_ && d.second == Info::UtcNow() && d.money == save.save_Money &&
-                      d.ruby == save.save_Ruby && d.openStep == save.temple_Open_Step &&
-                      d.open == save.isTemple_Open && d.levels == save.temple_Unit_Level &&
-                      d.lvUp == save.isLvUp_Temple_Unit && d.rewardTimes == save.temple_Get_Reward_Time &&
-                      d.lvUpTimes == save.save_Temple_LvUp_Time;
-    if (!same) Refresh();
+    const bool sameRecord = everDrawn_ && d.money == save.save_Money && d.ruby == save.save_Ruby &&
+                            d.openStep == save.temple_Open_Step && d.open == save.isTemple_Open &&
+                            d.levels == save.temple_Unit_Level && d.lvUp == save.isLvUp_Temple_Unit &&
+                            d.rewardTimes == save.temple_Get_Reward_Time &&
+                            d.lvUpTimes == save.save_Temple_LvUp_Time;
+    if (!sameRecord) {
+        Refresh();
+    } else if (d.second != Info::UtcNow()) {
+        // Only the clock moved: the timers are drawn again, the quest line has nothing new.
+        Draw();
+    }
 }
 
 void TemplePage::Refresh() {
+    Draw();
+    quest::TempleSeen();
+}
+
+void TemplePage::Draw() {
     drawn_ = Now();
     everDrawn_ = true;
     auto& buff = Temple_Buff_System::Singleton();
@@ -189,7 +199,6 @@ void TemplePage::Refresh() {
     if (buildView_ && buildView_->activeSelf()) DrawBuildView();
     if (lvView_ && lvView_->activeSelf()) DrawLvView();
     if (offerView_ && offerView_->activeSelf()) DrawOffer();
-    quest::TempleSeen();
 }
 
 bool TemplePage::HasNotice() {

@@ -24,6 +24,7 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+    // Draws the page and tells the quest line the temple was seen.
     void Refresh() override;
     bool HasNotice() override;
 
@@ -54,6 +55,8 @@ public:
     bool isLvUpReady = false;
 
 private:
+    // The whole page from the record and the clock (Refresh without the quest report).
+    void Draw();
     // What the page was drawn from: the clock's second (its timers count whole seconds)
     // and the record's temple (units, levels, their clocks, the rewards' clocks), money
     // and rubies. Drawn again when one moves.

@@ -357,16 +357,17 @@ Painter::SpriteTex* Painter::SpriteTexture(const engine::Sprite& sprite, float p
     // drawn as plain copies. Blended ones stay as loaded: SDL's blend for pictures
     // in the output's byte order rounds differently (edges move by 1/255), and the
     // game's pictures must not change.
+    // Each copy goes as soon as the next exists: a big picture is held twice at most
+    // while it loads, never three or four times.
     if (opaque && argb && outputFormat_ != SDL_PIXELFORMAT_UNKNOWN && Supports(outputFormat_)) {
-        SDL_Surface* upload = std::exchange(argb, nullptr);
+        SDL_FreeSurface(surf);
+        surf = std::exchange(argb, nullptr);
         if (outputFormat_ != SDL_PIXELFORMAT_ARGB8888) {
-            if (SDL_Surface* same = SDL_ConvertSurfaceFormat(upload, outputFormat_, 0)) {
-                SDL_FreeSurface(upload);
-                upload = same;
+            if (SDL_Surface* same = SDL_ConvertSurfaceFormat(surf, outputFormat_, 0)) {
+                SDL_FreeSurface(surf);
+                surf = same;
             }
         }
-        SDL_FreeSurface(surf);
-        surf = upload;
     }
     if (argb) SDL_FreeSurface(argb);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, surf);
