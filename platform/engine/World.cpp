@@ -111,14 +111,20 @@ void World::CollectBehaviours(Node& n, std::vector<Behaviour*>& out) {
 }
 
 void World::CollectKept(const Node& n, std::vector<Behaviour*>& out) {
-    if (n.behaviourListValid_) {
+    // A leaf keeps no list of its own (its components are it) but is marked as kept
+    // all the same, so that a change in it is passed up to its ancestors.
+    const bool leaf = n.children().empty();
+    if (n.behaviourListValid_ && !leaf) {
         out.insert(out.end(), n.behaviourList_.begin(), n.behaviourList_.end());
         return;
     }
     const size_t from = out.size();
     for (auto& c : n.components())
         if (c->Is(kBehaviourKind)) out.push_back(static_cast<Behaviour*>(c.get()));
-    if (n.children().empty()) return;  // a leaf is as quick to walk as to keep
+    if (leaf) {
+        n.behaviourListValid_ = true;
+        return;
+    }
     for (auto& ch : n.children()) CollectKept(*ch, out);
     n.behaviourList_.assign(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
     n.behaviourListValid_ = true;
