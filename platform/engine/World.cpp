@@ -314,6 +314,7 @@ void World::DoLoadScene(const std::string& name) {
     FlushDestroyed();
     hitList_.clear();
     services_.audio->ReleaseUnused();
+    if (services_.renderer) services_.renderer->SceneChanged();
     sceneName_ = name;
     Log::Info("===> scene " + name);
     if (auto it = scenes_.find(name); it != scenes_.end()) {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -191,9 +193,35 @@ size_t Painter::openFaces() const {
 
 void Painter::Paint(const engine::DrawList& list, engine::Vec2 canvas, const View& view) {
     if (!r_) return;
+    const bool sweep = std::exchange(sweep_, false);
+    if (sweep) Sweep(list);
     Begin(canvas, view);
     for (const auto& c : list) Execute(c);
     End();
+    if (sweep) {
+        for (auto it = texts_.begin(); it != texts_.end();) {
+            if (it->second.lastUsed != frame_) {
+                if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+                it = texts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+void Painter::Sweep(const engine::DrawList& list) {
+    std::unordered_set<std::string_view> drawn;
+    for (const auto& c : list)
+        if (c.kind == engine::DrawCommand::Sprite && c.sprite) drawn.insert(c.sprite->file);
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        if (!drawn.count(it->second.file)) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = sprites_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void Painter::Begin(engine::Vec2 canvas, const View& view) {
@@ -371,7 +399,7 @@ Painter::SpriteTex* Painter::SpriteTexture(const engine::Sprite& sprite, float p
     }
     if (argb) SDL_FreeSurface(argb);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, surf);
-    SpriteTex st{tex, surf->w, surf->h, frame_, opaque};
+    SpriteTex st{tex, surf->w, surf->h, frame_, opaque, sprite.file};
     SDL_FreeSurface(surf);
     if (!tex) {
         engine::Log::Error("image: no texture for " + sprite.file + ": " + SDL_GetError());
