@@ -101,7 +101,7 @@ public:
         s_.resize(at_);
         return std::move(s_);
     }
-    void Put(char c) {
+    [[gnu::always_inline]] void Put(char c) {
         *Room(1) = c;
         ++at_;
     }
@@ -178,10 +178,12 @@ public:
 
 private:
     static constexpr size_t kIntChars = 11;  // "-2147483648"
-    char* Room(size_t n) {
-        if (at_ + n > s_.size()) s_.resize(std::max(s_.size() * 2, at_ + n));
+    [[gnu::always_inline]] char* Room(size_t n) {
+        if (at_ + n > s_.size()) [[unlikely]]
+            Grow(n);
         return s_.data() + at_;
     }
+    [[gnu::noinline]] void Grow(size_t n) { s_.resize(std::max(s_.size() * 2, at_ + n)); }
     std::string s_;
     size_t at_ = 0;
 };
