@@ -1,7 +1,6 @@
 #include "profile/Chef_Save_Item.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -96,11 +95,12 @@ struct IsArray<std::array<T, N>> : std::true_type {};
 // of plain characters whole, numbers without a text of their own.
 class JsonWriter {
 public:
-    JsonWriter() : s_(4096, '\0') {}
-    std::string Take() {
-        s_.resize(at_);
-        return std::move(s_);
+    // Each thread writes into one buffer it keeps (a record's text is a few KB): no
+    // buffer is filled or grown for every save, the text is copied out once.
+    JsonWriter() : s_(Buffer()) {
+        if (s_.size() < 4096) s_.resize(4096);
     }
+    std::string Take() const { return std::string(s_.data(), at_); }
     [[gnu::always_inline]] void Put(char c) {
         *Room(1) = c;
         ++at_;
@@ -111,7 +111,7 @@ public:
     }
     void Value(int v) {
         char* p = Room(kIntChars);
-        at_ = static_cast<size_t>(std::to_chars(p, p + kIntChars, v).ptr - s_.data());
+        at_ = static_cast<size_t>(Digits(p, v) - s_.data());
     }
     template <size_t N>
     void Value(const std::array<int, N>& a) {
@@ -120,7 +120,7 @@ public:
         *p++ = '[';
         for (size_t i = 0; i < N; ++i) {
             if (i) *p++ = ',';
-            p = std::to_chars(p, p + kIntChars, a[i]).ptr;
+            p = Digits(p, a[i]);
         }
         *p++ = ']';
         at_ += static_cast<size_t>(p - start);
@@ -128,9 +128,15 @@ public:
     void Value(std::string_view v) {
         Put('"');
         size_t plain = 0;
+        static constexpr auto kEscaped = [] {
+            std::array<bool, 256> t{};
+            for (int c = 0; c < 0x20; ++c) t[static_cast<size_t>(c)] = true;
+            t['"'] = t['\\'] = true;
+            return t;
+        }();
         for (size_t i = 0; i < v.size(); ++i) {
             const auto c = static_cast<unsigned char>(v[i]);
-            if (c >= 0x20 && c != '"' && c != '\\') continue;
+            if (!kEscaped[c]) continue;
             Put(v.substr(plain, i - plain));
             plain = i + 1;
             switch (c) {
@@ -178,13 +184,46 @@ public:
 
 private:
     static constexpr size_t kIntChars = 11;  // "-2147483648"
+    // The decimal digits of v at p (room for kIntChars), two at a time; returns the end.
+    static char* Digits(char* p, int v) {
+        static constexpr char kPairs[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
+        unsigned u = static_cast<unsigned>(v);
+        if (v < 0) {
+            *p++ = '-';
+            u = 0u - u;
+        }
+        char tmp[10];
+        char* t = tmp + sizeof tmp;
+        while (u >= 100) {
+            const unsigned r = u % 100;
+            u /= 100;
+            t -= 2;
+            std::memcpy(t, kPairs + 2 * r, 2);
+        }
+        if (u >= 10) {
+            t -= 2;
+            std::memcpy(t, kPairs + 2 * u, 2);
+        } else {
+            *--t = static_cast<char>('0' + u);
+        }
+        const size_t n = static_cast<size_t>(tmp + sizeof tmp - t);
+        std::memcpy(p, t, n);
+        return p + n;
+    }
     [[gnu::always_inline]] char* Room(size_t n) {
         if (at_ + n > s_.size()) [[unlikely]]
             Grow(n);
         return s_.data() + at_;
     }
     [[gnu::noinline]] void Grow(size_t n) { s_.resize(std::max(s_.size() * 2, at_ + n)); }
-    std::string s_;
+    static std::string& Buffer() {
+        thread_local std::string buffer;
+        return buffer;
+    }
+    std::string& s_;
     size_t at_ = 0;
 };
 
