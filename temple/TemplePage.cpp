@@ -66,6 +66,10 @@ std::string TemplePage::Say(const std::string& key) const { return L(key); }
 void TemplePage::Awake() {
     board_ = view::Child(node(), "board");
     view_ = view::Child(board_, "temple_View");
+    for (int i = 0; i < kUnitCount; ++i) {
+        units_[static_cast<size_t>(i)] = view::Child(view_, "unit_" + std::to_string(i));
+        unitImages_[static_cast<size_t>(i)] = view::ImageOf(view_, "unit_" + std::to_string(i));
+    }
     gauge_ = view::Child(board_, "Build_Guage");
     buildView_ = view::Child(board_, "build_View");
     lvView_ = view::Child(board_, "lv_View");
@@ -218,7 +222,7 @@ void TemplePage::DrawTemple() {
     const int step = NextUnit();
     const bool running = ConstructionRunning();
     for (int i = 0; i < kUnitCount; ++i) {
-        auto* img = view::ImageOf(view_, "unit_" + std::to_string(i));
+        auto* img = unitImages_[static_cast<size_t>(i)];
         if (!img) continue;
         // Built units stand in full colour, the one going up is half there, the rest
         // are pale outlines of what is to come.
@@ -230,7 +234,7 @@ void TemplePage::DrawTemple() {
     engine::Node* hammer = view::Child(view_, "hammer");
     view::SetActive(hammer, running);
     if (running && hammer)
-        if (engine::Node* at = view::Child(view_, "unit_" + std::to_string(step)))
+        if (engine::Node* at = step >= 0 && step < kUnitCount ? units_[static_cast<size_t>(step)] : nullptr)
             hammer->rect.anchoredPosition = at->rect.anchoredPosition + engine::Vec2{60, -6};
     view::SetActive(gauge_, running);
     if (running) DrawGauge();

@@ -9,6 +9,7 @@
 
 #include "app/LobbyPage.h"
 #include "platform/engine/Routine.h"
+#include "temple/TempleActions.h"
 #include "temple/TempleRules.h"
 
 namespace engine {
@@ -83,6 +84,9 @@ private:
     engine::Node* board_ = nullptr;
     engine::Node *view_ = nullptr, *gauge_ = nullptr, *buildView_ = nullptr, *lvView_ = nullptr,
                  *offerView_ = nullptr, *confirm_ = nullptr;
+    // The twenty units, found once: the page is drawn again every second while shown.
+    std::array<engine::Node*, kUnitCount> units_{};
+    std::array<engine::Image*, kUnitCount> unitImages_{};
     engine::RoutineHandle messageRoutine_{};
     // The confirmation on the level screen: the unit and whether it finishes at once.
     int confirmUnit_ = -1;
