@@ -358,7 +358,11 @@ void InGame::UpdateRemainMeatCount() { view::SetText(meatCountText_, Format::N0(
 
 void InGame::UpdateSaveMeatCount(const std::array<int, 3>& count) {
     int capacity = GetFinalStorageMax();
+    const auto language = static_cast<long long>(Localization::Singleton().revision());
     for (int i = 0; i < 3; ++i) {
+        const std::array<long long, 3> now{count[i], capacity, language};
+        if (storageShown_[static_cast<size_t>(i)] == now) continue;
+        storageShown_[static_cast<size_t>(i)] = now;
         if (auto* t = storageText_[i]) {
             float x = count[i] == capacity ? 0.f : 1.f;
             t->color = {1, x, x, 1};

@@ -100,6 +100,9 @@ private:
     engine::Animator* heartBox_ = nullptr;
     std::array<engine::Text*, 3> storageText_{};
     std::array<engine::Node*, 3> storageIcons_{};
+    // What each store's label and icons show (count, capacity, language), set again only
+    // when one of them moved.
+    std::array<std::array<long long, 3>, 3> storageShown_{{{-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}}};
     std::array<engine::Text*, 3> itemCountText_{};
     engine::Node *messageGroup_ = nullptr, *guestGroup_ = nullptr;
     engine::Text *messageText_ = nullptr, *guestText_ = nullptr;

@@ -188,8 +188,16 @@ void Lobby::Notice_Check() {
         }
         mailNotice_ = false;
         view::SetActive(mailDot_, false);
+        noticesFrom_.reset();
         return;
     }
+    // What the dots read lies in the store (the record is in it from the frame that
+    // changed it on) and in the clock, whose reminders count whole seconds: they are
+    // asked again when one of those moved, or when a page was shown or a popup closed.
+    const NoticesFrom from{world()->prefs().revision(), Info::UtcNow(), returns,
+                           Info::My::Singleton().lobby_Tab_Number};
+    if (noticesFrom_ && *noticesFrom_ == from) return;
+    noticesFrom_ = from;
     for (int i = 0; i < kPages; ++i) {
         tabNotice_[i] = pages_[i] && pages_[i]->HasNotice();
         view::SetActive(tabDots_[i], tabNotice_[i]);

@@ -4,6 +4,8 @@
 // the daily reset, short lobby messages and the start of a shift (with the meat check
 // and the automatic purchase). One per lobby scene, found with Lobby::Singleton().
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -98,6 +100,15 @@ private:
     std::array<LobbyPage*, kPages> pages_{};
     std::array<engine::Node*, kPages> tabDots_{};
     std::array<bool, kPages> tabNotice_{};
+    // What the dots were last worked out from (Notice_Check).
+    struct NoticesFrom {
+        uint64_t revision = 0;
+        long long second = 0;
+        int returns = 0;
+        int tab = 0;
+        bool operator==(const NoticesFrom&) const = default;
+    };
+    std::optional<NoticesFrom> noticesFrom_;
     bool mailNotice_ = false;
     engine::Node* mailDot_ = nullptr;
     engine::Node* startButton_ = nullptr;

@@ -348,13 +348,17 @@ std::string Value(const Arg& v, std::string_view format) {
 std::string ThousandsOrZero(double v) { return v == 0 ? std::string("0") : Value(Arg(v), "#,###"); }
 
 std::string Clock(int64_t seconds) {
+    // The shift's clock is written every frame: digits by hand, not through printf.
     const long long s = std::max<long long>(0, seconds);
-    char buf[32];
-    if (s >= 3600)
-        std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
-    else
-        std::snprintf(buf, sizeof buf, "%lld:%02lld", s / 60, s % 60);
-    return buf;
+    std::string out = std::to_string(s >= 3600 ? s / 3600 : s / 60);
+    auto two = [&out](long long v) {
+        out += ':';
+        out += static_cast<char>('0' + v / 10);
+        out += static_cast<char>('0' + v % 10);
+    };
+    if (s >= 3600) two(s / 60 % 60);
+    two(s % 60);
+    return out;
 }
 
 std::string ShiftClock(double seconds) {

@@ -1,7 +1,9 @@
 #include "profile/Chef_Save_Item.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -91,56 +93,141 @@ template <class T, size_t N>
 struct IsArray<std::array<T, N>> : std::true_type {};
 
 // Writes the JSON text the same way the JSON library would dump it, without building
-// a document first (the save runs after every change).
-void AppendString(std::string& out, const std::string& s) {
-    out += '"';
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    static const char hex[] = "0123456789abcdef";
-                    out += "\\u00";
-                    out += hex[c >> 4];
-                    out += hex[c & 15];
-                } else {
-                    out += static_cast<char>(c);
-                }
+// a document first (the save runs after every change): straight into one buffer, runs
+// of plain characters whole, numbers without a text of their own.
+class JsonWriter {
+public:
+    // Each thread writes into one buffer it keeps (a record's text is a few KB): no
+    // buffer is filled or grown for every save, the text is copied out once.
+    JsonWriter() : s_(Buffer()) {
+        if (s_.size() < 4096) s_.resize(4096);
+    }
+    std::string Take() const { return std::string(s_.data(), at_); }
+    [[gnu::always_inline]] void Put(char c) {
+        *Room(1) = c;
+        ++at_;
+    }
+    void Put(std::string_view v) {
+        std::memcpy(Room(v.size()), v.data(), v.size());
+        at_ += v.size();
+    }
+    void Value(int v) {
+        char* p = Room(kIntChars);
+        at_ = static_cast<size_t>(Digits(p, v) - s_.data());
+    }
+    template <size_t N>
+    void Value(const std::array<int, N>& a) {
+        char* p = Room(N * (kIntChars + 1) + 2);
+        char* const start = p;
+        *p++ = '[';
+        for (size_t i = 0; i < N; ++i) {
+            if (i) *p++ = ',';
+            p = Digits(p, a[i]);
         }
+        *p++ = ']';
+        at_ += static_cast<size_t>(p - start);
     }
-    out += '"';
-}
-void AppendValue(std::string& out, int v) { out += std::to_string(v); }
-void AppendValue(std::string& out, const std::string& v) { AppendString(out, v); }
-template <class T, size_t N>
-void AppendValue(std::string& out, const std::array<T, N>& a) {
-    out += '[';
-    for (size_t i = 0; i < N; ++i) {
-        if (i) out += ',';
-        AppendValue(out, a[i]);
+    void Value(std::string_view v) {
+        Put('"');
+        size_t plain = 0;
+        static constexpr auto kEscaped = [] {
+            std::array<bool, 256> t{};
+            for (int c = 0; c < 0x20; ++c) t[static_cast<size_t>(c)] = true;
+            t['"'] = t['\\'] = true;
+            return t;
+        }();
+        for (size_t i = 0; i < v.size(); ++i) {
+            const auto c = static_cast<unsigned char>(v[i]);
+            if (!kEscaped[c]) continue;
+            Put(v.substr(plain, i - plain));
+            plain = i + 1;
+            switch (c) {
+                case '"':
+                    Put("\\\"");
+                    break;
+                case '\\':
+                    Put("\\\\");
+                    break;
+                case '\b':
+                    Put("\\b");
+                    break;
+                case '\f':
+                    Put("\\f");
+                    break;
+                case '\n':
+                    Put("\\n");
+                    break;
+                case '\r':
+                    Put("\\r");
+                    break;
+                case '\t':
+                    Put("\\t");
+                    break;
+                default: {
+                    static const char hex[] = "0123456789abcdef";
+                    const char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
+                    Put(std::string_view(esc, sizeof esc));
+                }
+            }
+        }
+        Put(v.substr(plain));
+        Put('"');
     }
-    out += ']';
-}
+    void Value(const std::string& v) { Value(std::string_view(v)); }
+    template <size_t N>
+    void Value(const std::array<std::string, N>& a) {
+        Put('[');
+        for (size_t i = 0; i < N; ++i) {
+            if (i) Put(',');
+            Value(a[i]);
+        }
+        Put(']');
+    }
+
+private:
+    static constexpr size_t kIntChars = 11;  // "-2147483648"
+    // The decimal digits of v at p (room for kIntChars), two at a time; returns the end.
+    static char* Digits(char* p, int v) {
+        static constexpr char kPairs[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
+        unsigned u = static_cast<unsigned>(v);
+        if (v < 0) {
+            *p++ = '-';
+            u = 0u - u;
+        }
+        char tmp[10];
+        char* t = tmp + sizeof tmp;
+        while (u >= 100) {
+            const unsigned r = u % 100;
+            u /= 100;
+            t -= 2;
+            std::memcpy(t, kPairs + 2 * r, 2);
+        }
+        if (u >= 10) {
+            t -= 2;
+            std::memcpy(t, kPairs + 2 * u, 2);
+        } else {
+            *--t = static_cast<char>('0' + u);
+        }
+        const size_t n = static_cast<size_t>(tmp + sizeof tmp - t);
+        std::memcpy(p, t, n);
+        return p + n;
+    }
+    [[gnu::always_inline]] char* Room(size_t n) {
+        if (at_ + n > s_.size()) [[unlikely]]
+            Grow(n);
+        return s_.data() + at_;
+    }
+    [[gnu::noinline]] void Grow(size_t n) { s_.resize(std::max(s_.size() * 2, at_ + n)); }
+    static std::string& Buffer() {
+        thread_local std::string buffer;
+        return buffer;
+    }
+    std::string& s_;
+    size_t at_ = 0;
+};
 
 // Reads one JSON value into a field when it has the field's type.
 bool ReadValue(const nlohmann::json& j, int& v) {
@@ -184,19 +271,20 @@ bool ReadValue(const nlohmann::json& j, std::array<T, N>& a) {
 Chef_Save_Item& Chef_Save_Item::Singleton() { return engine::World::Current().Singleton<Chef_Save_Item>(); }
 
 std::string Chef_Save_Item::ToJson() const {
-    std::string out;
-    out.reserve(4096);
-    out += '{';
+    JsonWriter out;
+    out.Put('{');
     bool first = true;
     ForEachField(*this, [&](const char* name, const auto& v) {
-        if (!first) out += ',';
+        if (!first) out.Put(',');
         first = false;
-        AppendString(out, name);
-        out += ':';
-        AppendValue(out, v);
+        // The names are plain words: no escapes to look for.
+        out.Put('"');
+        out.Put(name);
+        out.Put("\":");
+        out.Value(v);
     });
-    out += '}';
-    return out;
+    out.Put('}');
+    return out.Take();
 }
 
 nlohmann::ordered_json Chef_Save_Item::ToJsonValue() const {

@@ -3,7 +3,9 @@
 #include <openssl/evp.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace Info {
 namespace {
@@ -16,28 +18,38 @@ std::array<unsigned char, 16> KeyBytes(const std::string& key) {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// Written straight into its final size: the save encodes the whole record every time.
 std::string Base64Encode(const unsigned char* p, size_t n) {
-    std::string out;
-    out.reserve((n + 2) / 3 * 4);
+    std::string out((n + 2) / 3 * 4, '\0');
+    char* o = out.data();
     size_t i = 0;
+    // Twelve bits at a time: two letters from one look-up.
+    static const std::array<char, 2 * 4096> pairs = [] {
+        std::array<char, 2 * 4096> t{};
+        for (size_t v = 0; v < 4096; ++v) {
+            t[2 * v] = kAlphabet[v >> 6];
+            t[2 * v + 1] = kAlphabet[v & 63];
+        }
+        return t;
+    }();
     for (; i + 3 <= n; i += 3) {
-        unsigned v = (p[i] << 16) | (p[i + 1] << 8) | p[i + 2];
-        out += kAlphabet[v >> 18];
-        out += kAlphabet[(v >> 12) & 63];
-        out += kAlphabet[(v >> 6) & 63];
-        out += kAlphabet[v & 63];
+        const unsigned v = (p[i] << 16) | (p[i + 1] << 8) | p[i + 2];
+        std::memcpy(o, &pairs[2 * (v >> 12)], 2);
+        std::memcpy(o + 2, &pairs[2 * (v & 4095)], 2);
+        o += 4;
     }
     if (n - i == 1) {
-        unsigned v = p[i] << 16;
-        out += kAlphabet[v >> 18];
-        out += kAlphabet[(v >> 12) & 63];
-        out += "==";
+        const unsigned v = p[i] << 16;
+        o[0] = kAlphabet[v >> 18];
+        o[1] = kAlphabet[(v >> 12) & 63];
+        o[2] = '=';
+        o[3] = '=';
     } else if (n - i == 2) {
-        unsigned v = (p[i] << 16) | (p[i + 1] << 8);
-        out += kAlphabet[v >> 18];
-        out += kAlphabet[(v >> 12) & 63];
-        out += kAlphabet[(v >> 6) & 63];
-        out += '=';
+        const unsigned v = (p[i] << 16) | (p[i + 1] << 8);
+        o[0] = kAlphabet[v >> 18];
+        o[1] = kAlphabet[(v >> 12) & 63];
+        o[2] = kAlphabet[(v >> 6) & 63];
+        o[3] = '=';
     }
     return out;
 }
@@ -82,13 +94,24 @@ struct CtxFree {
 
 }  // namespace
 
+// The cipher is looked up once, and each thread keeps one context and one buffer for
+// the cipher text: the save encrypts the whole record every time.
+const EVP_CIPHER* Aes128Cbc() {
+    static const EVP_CIPHER* const cipher = [] {
+        const EVP_CIPHER* c = EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr);
+        return c ? c : EVP_aes_128_cbc();
+    }();
+    return cipher;
+}
+
 std::string Cryptolect::Encrypt(const std::string& text, const std::string& key) {
     const auto k = KeyBytes(key);
-    std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
-    std::string cipher(text.size() + 16, '\0');
+    thread_local std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
+    thread_local std::vector<unsigned char> cipher;
+    if (cipher.size() < text.size() + 16) cipher.resize(text.size() + 16);
     int n1 = 0, n2 = 0;
-    auto* out = reinterpret_cast<unsigned char*>(cipher.data());
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, k.data(), k.data()) != 1 ||
+    unsigned char* out = cipher.data();
+    if (!ctx || EVP_EncryptInit_ex(ctx.get(), Aes128Cbc(), nullptr, k.data(), k.data()) != 1 ||
         EVP_EncryptUpdate(ctx.get(), out, &n1, reinterpret_cast<const unsigned char*>(text.data()),
                           static_cast<int>(text.size())) != 1 ||
         EVP_EncryptFinal_ex(ctx.get(), out + n1, &n2) != 1)

@@ -66,6 +66,10 @@ std::string TemplePage::Say(const std::string& key) const { return L(key); }
 void TemplePage::Awake() {
     board_ = view::Child(node(), "board");
     view_ = view::Child(board_, "temple_View");
+    for (int i = 0; i < kUnitCount; ++i) {
+        units_[static_cast<size_t>(i)] = view::Child(view_, "unit_" + std::to_string(i));
+        unitImages_[static_cast<size_t>(i)] = view::ImageOf(view_, "unit_" + std::to_string(i));
+    }
     gauge_ = view::Child(board_, "Build_Guage");
     buildView_ = view::Child(board_, "build_View");
     lvView_ = view::Child(board_, "lv_View");
@@ -170,15 +174,25 @@ void TemplePage::Update() {
     const auto& save = Info::Chef_Save_Item::Singleton();
     const DrawnFrom& d = drawn_;
     // Compared in place: the clock texts are not copied every frame.
-    const bool same = everDrawn_ && d.second == Info::UtcNow() && d.money == save.save_Money &&
-                      d.ruby == save.save_Ruby && d.openStep == save.temple_Open_Step &&
-                      d.open == save.isTemple_Open && d.levels == save.temple_Unit_Level &&
-                      d.lvUp == save.isLvUp_Temple_Unit && d.rewardTimes == save.temple_Get_Reward_Time &&
-                      d.lvUpTimes == save.save_Temple_LvUp_Time;
-    if (!same) Refresh();
+    const bool sameRecord = everDrawn_ && d.money == save.save_Money && d.ruby == save.save_Ruby &&
+                            d.openStep == save.temple_Open_Step && d.open == save.isTemple_Open &&
+                            d.levels == save.temple_Unit_Level && d.lvUp == save.isLvUp_Temple_Unit &&
+                            d.rewardTimes == save.temple_Get_Reward_Time &&
+                            d.lvUpTimes == save.save_Temple_LvUp_Time;
+    if (!sameRecord) {
+        Refresh();
+    } else if (d.second != Info::UtcNow()) {
+        // Only the clock moved: the timers are drawn again, the quest line has nothing new.
+        Draw();
+    }
 }
 
 void TemplePage::Refresh() {
+    Draw();
+    quest::TempleSeen();
+}
+
+void TemplePage::Draw() {
     drawn_ = Now();
     everDrawn_ = true;
     auto& buff = Temple_Buff_System::Singleton();
@@ -189,7 +203,6 @@ void TemplePage::Refresh() {
     if (buildView_ && buildView_->activeSelf()) DrawBuildView();
     if (lvView_ && lvView_->activeSelf()) DrawLvView();
     if (offerView_ && offerView_->activeSelf()) DrawOffer();
-    quest::TempleSeen();
 }
 
 bool TemplePage::HasNotice() {
@@ -209,7 +222,7 @@ void TemplePage::DrawTemple() {
     const int step = NextUnit();
     const bool running = ConstructionRunning();
     for (int i = 0; i < kUnitCount; ++i) {
-        auto* img = view::ImageOf(view_, "unit_" + std::to_string(i));
+        auto* img = unitImages_[static_cast<size_t>(i)];
         if (!img) continue;
         // Built units stand in full colour, the one going up is half there, the rest
         // are pale outlines of what is to come.
@@ -221,7 +234,7 @@ void TemplePage::DrawTemple() {
     engine::Node* hammer = view::Child(view_, "hammer");
     view::SetActive(hammer, running);
     if (running && hammer)
-        if (engine::Node* at = view::Child(view_, "unit_" + std::to_string(step)))
+        if (engine::Node* at = step >= 0 && step < kUnitCount ? units_[static_cast<size_t>(step)] : nullptr)
             hammer->rect.anchoredPosition = at->rect.anchoredPosition + engine::Vec2{60, -6};
     view::SetActive(gauge_, running);
     if (running) DrawGauge();

@@ -9,6 +9,7 @@
 
 #include "app/LobbyPage.h"
 #include "platform/engine/Routine.h"
+#include "temple/TempleActions.h"
 #include "temple/TempleRules.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+    // Draws the page and tells the quest line the temple was seen.
     void Refresh() override;
     bool HasNotice() override;
 
@@ -54,6 +56,8 @@ public:
     bool isLvUpReady = false;
 
 private:
+    // The whole page from the record and the clock (Refresh without the quest report).
+    void Draw();
     // What the page was drawn from: the clock's second (its timers count whole seconds)
     // and the record's temple (units, levels, their clocks, the rewards' clocks), money
     // and rubies. Drawn again when one moves.
@@ -80,6 +84,9 @@ private:
     engine::Node* board_ = nullptr;
     engine::Node *view_ = nullptr, *gauge_ = nullptr, *buildView_ = nullptr, *lvView_ = nullptr,
                  *offerView_ = nullptr, *confirm_ = nullptr;
+    // The twenty units, found once: the page is drawn again every second while shown.
+    std::array<engine::Node*, kUnitCount> units_{};
+    std::array<engine::Image*, kUnitCount> unitImages_{};
     engine::RoutineHandle messageRoutine_{};
     // The confirmation on the level screen: the unit and whether it finishes at once.
     int confirmUnit_ = -1;

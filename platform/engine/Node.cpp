@@ -40,7 +40,15 @@ void Node::EnsureLayout() const {
     if (world_) world_->PlaceForReading(*this);
 }
 
+void Node::ForgetBehaviourList() const {
+    for (const Node* n = this; n && n->behaviourListValid_; n = n->parent_) {
+        n->behaviourListValid_ = false;
+        n->behaviourList_.clear();
+    }
+}
+
 void Node::TreeChanged() const {
+    ForgetBehaviourList();
     if (world_) world_->OnTreeChanged();
 }
 
@@ -178,6 +186,7 @@ void Node::AttachComponent(std::unique_ptr<Component> c, std::type_index) {
     Component* raw = c.get();
     raw->Bind(this);
     components_.push_back(std::move(c));
+    ForgetBehaviourList();
     if (world_) {
         TreeChanged();
         world_->OnComponentAttached(this, raw);

@@ -172,7 +172,10 @@ private:
     // Recomputes activeInHierarchy below a change of flag or parent.
     void RefreshActiveInHierarchy();
     void EnsureLayout() const;
+    // A child, a component or the order below this node changed: the kept list of the
+    // subtree's behaviours is out of date here and above.
     void TreeChanged() const;
+    void ForgetBehaviourList() const;
 
     std::string name_;
     World* world_ = nullptr;
@@ -186,6 +189,11 @@ private:
     uint64_t placedIn_ = 0;  // the world's layout round this placement is of
     Vec2 localSize_{};
     Affine toCanvas_{};
+    // The behaviours of this subtree in update order, kept for the world's frame list
+    // while nothing below changes (a node whose list is out of date has every ancestor's
+    // out of date too, so marking stops at the first one already marked).
+    mutable std::vector<Behaviour*> behaviourList_;
+    mutable bool behaviourListValid_ = false;
 };
 
 }  // namespace engine

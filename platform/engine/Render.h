@@ -69,6 +69,9 @@ public:
     // The language of the texts ("ja", "ko", "zh-cn", "zh-tw", or "" for the rest), so
     // each is drawn in the face made for it. Called before every Draw; cheap when unchanged.
     virtual void SetTextLanguage(const std::string& /*lang*/) {}
+    // A new scene was loaded: the pictures the old one drew and the new one does not
+    // may be let go before the next frame is drawn.
+    virtual void SceneChanged() {}
 };
 
 // Splits "<color=#rrggbb>…</color>" (and #rrggbbaa) into spans; other text stays as it is.

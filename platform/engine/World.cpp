@@ -110,12 +110,33 @@ void World::CollectBehaviours(Node& n, std::vector<Behaviour*>& out) {
     for (auto& ch : n.children()) CollectBehaviours(*ch, out);
 }
 
+void World::CollectKept(const Node& n, std::vector<Behaviour*>& out) {
+    // A leaf keeps no list of its own (its components are it) but is marked as kept
+    // all the same, so that a change in it is passed up to its ancestors.
+    const bool leaf = n.children().empty();
+    if (n.behaviourListValid_ && !leaf) {
+        out.insert(out.end(), n.behaviourList_.begin(), n.behaviourList_.end());
+        return;
+    }
+    const size_t from = out.size();
+    for (auto& c : n.components())
+        if (c->Is(kBehaviourKind)) out.push_back(static_cast<Behaviour*>(c.get()));
+    if (leaf) {
+        n.behaviourListValid_ = true;
+        return;
+    }
+    for (auto& ch : n.children()) CollectKept(*ch, out);
+    n.behaviourList_.assign(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
+    n.behaviourListValid_ = true;
+}
+
 const std::vector<Behaviour*>& World::Behaviours() {
     if (behavioursDirty_) {
         behavioursDirty_ = false;
         behaviours_.clear();
-        CollectBehaviours(*sceneRoot_, behaviours_);
-        CollectBehaviours(*persistentRoot_, behaviours_);
+        // Only the parts of the trees that changed since the last time are walked.
+        CollectKept(*sceneRoot_, behaviours_);
+        CollectKept(*persistentRoot_, behaviours_);
         updatersDirty_ = true;
     }
     if (updatersDirty_) {
@@ -181,6 +202,7 @@ void World::NotifyActiveChanged(Node* n, bool nowActive) {
 void World::OnBehaviourGone(Behaviour* b) {
     slots.ForgetBehaviour(b);
     behavioursDirty_ = true;
+    if (const Node* n = b->node()) n->ForgetBehaviourList();
     for (auto& s : routines_)
         if (s.owner == b) {
             s.owner = nullptr;
@@ -292,6 +314,7 @@ void World::DoLoadScene(const std::string& name) {
     FlushDestroyed();
     hitList_.clear();
     services_.audio->ReleaseUnused();
+    if (services_.renderer) services_.renderer->SceneChanged();
     sceneName_ = name;
     Log::Info("===> scene " + name);
     if (auto it = scenes_.find(name); it != scenes_.end()) {

@@ -262,6 +262,8 @@ private:
     void FlushDestroyed();
     void DoLoadScene(const std::string& name);
     static void CollectBehaviours(Node& n, std::vector<Behaviour*>& out);
+    // As CollectBehaviours, taking the kept list of every subtree that did not change.
+    static void CollectKept(const Node& n, std::vector<Behaviour*>& out);
     const std::vector<Behaviour*>& Behaviours();
     void ActivateBehaviour(Behaviour* b);
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -191,9 +193,35 @@ size_t Painter::openFaces() const {
 
 void Painter::Paint(const engine::DrawList& list, engine::Vec2 canvas, const View& view) {
     if (!r_) return;
+    const bool sweep = std::exchange(sweep_, false);
+    if (sweep) Sweep(list);
     Begin(canvas, view);
     for (const auto& c : list) Execute(c);
     End();
+    if (sweep) {
+        for (auto it = texts_.begin(); it != texts_.end();) {
+            if (it->second.lastUsed != frame_) {
+                if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+                it = texts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+void Painter::Sweep(const engine::DrawList& list) {
+    std::unordered_set<std::string_view> drawn;
+    for (const auto& c : list)
+        if (c.kind == engine::DrawCommand::Sprite && c.sprite) drawn.insert(c.sprite->file);
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        if (!drawn.count(it->second.file)) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = sprites_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void Painter::Begin(engine::Vec2 canvas, const View& view) {
@@ -357,20 +385,21 @@ Painter::SpriteTex* Painter::SpriteTexture(const engine::Sprite& sprite, float p
     // drawn as plain copies. Blended ones stay as loaded: SDL's blend for pictures
     // in the output's byte order rounds differently (edges move by 1/255), and the
     // game's pictures must not change.
+    // Each copy goes as soon as the next exists: a big picture is held twice at most
+    // while it loads, never three or four times.
     if (opaque && argb && outputFormat_ != SDL_PIXELFORMAT_UNKNOWN && Supports(outputFormat_)) {
-        SDL_Surface* upload = std::exchange(argb, nullptr);
+        SDL_FreeSurface(surf);
+        surf = std::exchange(argb, nullptr);
         if (outputFormat_ != SDL_PIXELFORMAT_ARGB8888) {
-            if (SDL_Surface* same = SDL_ConvertSurfaceFormat(upload, outputFormat_, 0)) {
-                SDL_FreeSurface(upload);
-                upload = same;
+            if (SDL_Surface* same = SDL_ConvertSurfaceFormat(surf, outputFormat_, 0)) {
+                SDL_FreeSurface(surf);
+                surf = same;
             }
         }
-        SDL_FreeSurface(surf);
-        surf = upload;
     }
     if (argb) SDL_FreeSurface(argb);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, surf);
-    SpriteTex st{tex, surf->w, surf->h, frame_, opaque};
+    SpriteTex st{tex, surf->w, surf->h, frame_, opaque, sprite.file};
     SDL_FreeSurface(surf);
     if (!tex) {
         engine::Log::Error("image: no texture for " + sprite.file + ": " + SDL_GetError());

@@ -56,6 +56,9 @@ public:
     // shapes, so each gets the face made for it. A change closes the faces and drops
     // the texts drawn in the old one.
     void SetLanguage(const std::string& lang);
+    // A new scene: the next frame drawn keeps only the pictures it draws itself, so the
+    // old scene's pictures and the new one's are not held at once.
+    void SceneChanged() { sweep_ = true; }
 
 private:
     struct SpriteTex {
@@ -63,6 +66,7 @@ private:
         int w = 0, h = 0;
         long long lastUsed = 0;
         bool opaque = false;  // every pixel fully covered
+        std::string file;     // the picture's file (the key may add a raster size)
     };
     struct TextTex {
         SDL_Texture* tex = nullptr;
@@ -80,6 +84,9 @@ private:
     // The face of the weight, set to the pixel size and outline asked for.
     TTF_Font* Font(int px, bool bold, int outline);
     void Evict();
+    // Lets go of every picture the list does not draw, and after the frame of every
+    // text it did not draw (SceneChanged).
+    void Sweep(const engine::DrawList& list);
     // The size a text set larger than designed is drawn at (FittedFontSize), kept per
     // text, box and scale.
     float FittedSize(const engine::DrawCommand& c, engine::Vec2 sf);
@@ -93,6 +100,7 @@ private:
     View view_;
     engine::Vec2 canvas_;
     long long frame_ = 0;
+    bool sweep_ = false;
     std::unordered_map<std::string, SpriteTex> sprites_;
     std::unordered_map<std::string, TextTex> texts_;
     // One face per weight (regular, bold), resized for each text it rasterises: a face

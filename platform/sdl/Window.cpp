@@ -148,6 +148,9 @@ public:
     void SetTextLanguage(const std::string& lang) override {
         if (painter_) painter_->SetLanguage(lang);
     }
+    void SceneChanged() override {
+        if (painter_) painter_->SceneChanged();
+    }
     bool SaveScreenshot(const std::string& file) override {
         if (!painter_) {
             engine::Log::Error("screenshot: nothing can be drawn without SDL; " + file + " was not written");
@@ -203,6 +206,7 @@ public:
         painter_.SetLanguage(lang);
         dirty_ = true;  // the same list looks different in another face
     }
+    void SceneChanged() override { painter_.SceneChanged(); }
     void Invalidate() { dirty_ = true; }
     bool TakePresent() {
         bool p = needsPresent_;

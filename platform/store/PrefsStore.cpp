@@ -700,7 +700,8 @@ struct SqlitePrefsStore::Impl {
                 sqlite3_bind_text(st, 3, v->s.data(), static_cast<int>(v->s.size()), SQLITE_STATIC);
             rc = Run(st);
         }
-        const std::string now = NowText();
+        // The clock's text only for a commit that writes backup rows (one save in several).
+        const std::string now = pendingBackups.empty() ? std::string() : NowText();
         long long seq = nextBackupSeq;
         for (size_t i = 0; rc == SQLITE_OK && i < pendingBackups.size(); ++i, ++seq) {
             sqlite3_stmt* st = addBackup.get();

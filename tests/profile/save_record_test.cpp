@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -149,6 +150,19 @@ TEST_F(SaveTest, KeyTextIsCutOrFilledToSixteenBytes) {
         EXPECT_EQ(Cryptolect::Encrypt("abc", c.key), c.cipher);
         EXPECT_EQ(Cryptolect::Decrypt(c.cipher, c.key), "abc");
     }
+}
+
+TEST_F(SaveTest, StoredJsonIsWhatTheJsonLibraryWouldWrite) {
+    // The record writes its JSON by hand: numbers at their limits and texts that need
+    // escapes must come out as the library writes them.
+    Chef_Save_Item r = EveryFieldDifferent();
+    r.meat_Level = 0;
+    r.save_Money = std::numeric_limits<int>::max();
+    r.save_Ruby = std::numeric_limits<int>::min();
+    r.history_Takings = {-1, 9, 10, 99, 100, -100, 1000000000, -999999999};
+    r.today_Time = "quote \" back \\ \b\f\n\r\t \x01\x1f\x7f caf\xc3\xa9 \xe6\x97\xa5";
+    r.first_Time = "";
+    EXPECT_EQ(r.ToJson(), r.ToJsonValue().dump());
 }
 
 TEST_F(SaveTest, SaveThenLoadKeepsEveryField) {
