@@ -41,7 +41,11 @@ void Node::EnsureLayout() const {
 }
 
 void Node::ForgetBehaviourList() const {
-    for (const Node* n = this; n && n->behaviourListValid_; n = n->parent_) {
+    // This node's own mark may already be down (a subtree that changed while it was out
+    // of the tree, then moved in): its new ancestors are marked all the same. Above it,
+    // the first ancestor already marked has every one above it marked too.
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n != this && !n->behaviourListValid_) break;
         n->behaviourListValid_ = false;
         n->behaviourList_.clear();
     }

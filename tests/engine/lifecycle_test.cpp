@@ -91,6 +91,11 @@ TEST(Lifecycle, EveryTreeChangeReachesTheNextFramesUpdateOrder) {
              tag(out->AddChild("back"));
              a->Adopt(std::move(out));
          }},
+        {"a node changed, then moved under a kept parent in the same frame",
+         [&] {
+             tag(a2);
+             a2->SetParent(b);
+         }},
     };
     for (const auto& [what, change] : changes) {
         change();
