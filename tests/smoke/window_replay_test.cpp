@@ -41,7 +41,8 @@ engine::Node* Shown(engine::World& w, const char* popup, const char* button) {
 }
 
 // Taps what a cook would, as mouse events at the window's pixels, every few frames;
-// some plates by their key; once pauses with its key and goes on with a tap on the menu's resume; quits at the results.
+// some plates by their key; once pauses with its key and goes on with a tap on the menu's resume; quits at
+// the results.
 class Cook : public engine::Behaviour {
 public:
     int frames = 0, taps = 0, keys = 0;
