@@ -134,8 +134,9 @@ public:
     // The file of the last shift written ("" when none), and the end of the last shift.
     const std::string& lastFile() const { return lastFile_; }
     std::optional<ReplayEnd> lastEnd;
-    // Opens a replay for watching (the program sets it: the replay in a window of its
-    // own). Unset, as in tests and headless runs, there is nothing to watch it with.
+    // Opens a replay for watching (the program sets it: the replay in this window, in a
+    // world of its own; app/ReplayWatch.h). Unset, as in tests and headless runs, there
+    // is nothing to watch it with.
     std::function<bool(const std::string& path)> watch;
     bool CanWatchLast() const { return watch && !lastFile_.empty() && !playing; }
 

@@ -57,7 +57,7 @@ void SalesEndPopup::Open(const UIParameter& uiParameter) {
     UIBase::Open(uiParameter);
     world()->time.timeScale = 0;
 
-    // The shift just played, again in a window of its own (not from inside a replay).
+    // The shift just played, again in this window (not from inside a replay).
     view::SetActive(view::Child(node(), "board/watch_Button"),
                     app::ShiftRecorder::Singleton().CanWatchLast());
     revenueGold = IntAt(uiParameter, 0);

@@ -11,15 +11,19 @@
 
 #include "app/AD_Shop_System.h"
 #include "app/InputManager.h"
+#include "app/ReplayWatch.h"
 #include "app/ShiftReplay.h"
 #include "app/UIManager.h"
+#include "BuildConfig.h"
 #include "data/GameplayTables.h"
+#include "game/RegisterGame.h"
 #include "grill/CustomerSystem.h"
 #include "grill/InGame.h"
 #include "grill/PauseMenuPopup.h"
 #include "grill/SalesEndPopup.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessGame.h"
+#include "presentation/Localization.h"
 #include "presentation/Settings.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
@@ -404,6 +408,83 @@ TEST(Replay, TheResultsScreenWatchesTheShiftJustPlayed) {
         },
         30));
     EXPECT_FALSE(h.Find("SalesEndPopup/board/watch_Button")->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// "Watch replay" plays the shift in this window, in a world of its own: the player's
+// world takes no frame meanwhile, its record and store stay as they were, and the
+// results come back at the replay's end or when the player leaves with Escape.
+TEST(Replay, WatchingFromTheResultsPlaysHereAndComesBackAsItWas) {
+    engine::Log::SetStderr(false);
+    zt::TempDir dir;
+    zt::GameHarness h;
+    zt::WalkToLobby(h);
+    engine::World::SetCurrent(&h.world());
+    auto& recorder = app::ShiftRecorder::Singleton();
+    recorder.folder = dir.File("replays");
+    struct Watched {
+        bool left = false;
+        std::optional<app::ReplayEnd> end;
+        std::string keys;
+    };
+    std::vector<Watched> watched;
+    recorder.watch = [&](const std::string& path) {
+        app::ReplayWatchOptions wo;
+        wo.resourceRoots = {build::kGeneratedResources, build::kSourceResources};
+        wo.registerGame = [](engine::World& w) { game::RegisterGame(w); };
+        wo.resultsSeconds = 1;
+        std::string error;
+        const bool ok = app::WatchInPlace(h.world(), path, wo, error, [&](const app::ReplayWatch& w) {
+            Watched seen{w.left(), w.end(), ""};
+            auto& replay = const_cast<app::ReplayWatch&>(w).world();
+            engine::World::SetCurrent(&replay);
+            if (engine::Node* keys = replay.sceneRoot().Find("Canvas/ReplayBar/pill/keys"))
+                if (auto* t = keys->GetComponent<engine::Text>()) seen.keys = t->text;
+            engine::World::SetCurrent(&h.world());
+            watched.push_back(seen);
+        });
+        EXPECT_TRUE(ok) << error;
+        return ok;
+    };
+    Info::Chef_Save_Item::Singleton().play_Time = 3;
+    ASSERT_TRUE(h.Tap("Canvas/start_Button"));
+    auto results = [] {
+        auto* r = UIManager::Singleton().FindUI<SalesEndPopup>();
+        return r && r->shown();
+    };
+    ASSERT_TRUE(h.StepUntil(results, 30));
+    h.StepSeconds(1);
+    const app::ReplayEnd recorded = *recorder.lastEnd;
+    const Json record = h.SaveRecord(), stored = h.StoredSaveRecord();
+
+    // To its end: the replay's figures are the shift's, then the results are back.
+    ASSERT_TRUE(h.Tap("SalesEndPopup/board/watch_Button"));
+    ASSERT_TRUE(h.world().stepper);
+    const long long frame = h.world().time.frameCount;
+    for (int i = 0; i < 60 * 60 && watched.empty(); ++i) h.world().stepper(h.world(), 1 / 60.f);
+    ASSERT_EQ(watched.size(), 1u) << "the watching ended";
+    EXPECT_FALSE(watched[0].left);
+    EXPECT_EQ(watched[0].end, recorded);
+    EXPECT_EQ(watched[0].keys, Localization::getString("ui_Replay_Keys")) << "the controls are said";
+    EXPECT_FALSE(h.world().stepper) << "the window steps the player's world again";
+    EXPECT_EQ(h.world().time.frameCount, frame) << "the player's world took no frame meanwhile";
+    EXPECT_EQ(h.SaveRecord(), record);
+    EXPECT_EQ(h.StoredSaveRecord(), stored);
+
+    // Left with Escape before the end: the results are still there, and the key was the viewer's.
+    ASSERT_TRUE(h.Tap("SalesEndPopup/board/watch_Button"));
+    for (int i = 0; i < 60; ++i) h.world().stepper(h.world(), 1 / 60.f);
+    h.world().input.PressBack();
+    h.world().stepper(h.world(), 1 / 60.f);
+    ASSERT_EQ(watched.size(), 2u);
+    EXPECT_TRUE(watched[1].left);
+    EXPECT_FALSE(watched[1].end);
+    h.StepFrames(5);
+    EXPECT_TRUE(results()) << "back on the results";
+    EXPECT_EQ(h.SaveRecord(), record);
 }
 
 }  // namespace
