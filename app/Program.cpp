@@ -723,7 +723,8 @@ int RunReplay(const ProgramOptions& o, const ProgramPaths& paths, const ProgramH
     const int code = hooks.runWindowed(host, o, paths);
     if (code != 0) return code;
     if (!watch->run().over()) return 0;  // left before the end
-    return ReportReplay(file, watch->world().Singleton<ShiftRecorder>().lastEnd, watch->run().missed(), out, err);
+    return ReportReplay(file, watch->world().Singleton<ShiftRecorder>().lastEnd, watch->run().missed(), out,
+                        err);
 }
 
 int RunWindow(const ProgramOptions& o, const ProgramPaths& paths, const ProgramHooks& hooks,
@@ -746,7 +747,8 @@ int RunWindow(const ProgramOptions& o, const ProgramPaths& paths, const ProgramH
     };
     // The results screen's "Watch replay": the file the recorder just wrote, played in
     // this window in a world of its own; the player's world waits under it as it was.
-    world.Singleton<ShiftRecorder>().watch = [&world, &hooks, resources = o.resources](const std::string& path) {
+    world.Singleton<ShiftRecorder>().watch = [&world, &hooks,
+                                              resources = o.resources](const std::string& path) {
         ReplayWatchOptions wo;
         wo.resourceRoots = ResourceRoots(resources);
         wo.registerGame = hooks.registerGame;

@@ -54,15 +54,16 @@ std::optional<ReplayEnd> ReplayWatch::end() const {
     return world_->Singleton<ShiftRecorder>().lastEnd;
 }
 
-void ReplayWatch::Show() {
+bool ReplayWatch::Show() {
     const int state = paused_ ? 0 : speed_;
-    if (!label_ || state == shown_) return;
+    if (!label_ || state == shown_) return false;
     shown_ = state;
     engine::World* previous = engine::World::CurrentOrNull();
     engine::World::SetCurrent(world_.get());
     view::SetText(label_, paused_ ? Localization::getString("ui_Replay_Paused")
                                   : Localization::getStringFormat("ui_Replay_Speed", speed_));
     engine::World::SetCurrent(previous);
+    return true;
 }
 
 bool ReplayWatch::Frame(engine::World& host, float seconds) {
@@ -81,7 +82,7 @@ bool ReplayWatch::Frame(engine::World& host, float seconds) {
         engine::Log::Info(std::string("replay: ") + (paused_ ? "paused" : "playing") + " at " +
                           std::to_string(speed_) + "x");
     }
-    Show();
+    const bool relabelled = Show();
     engine::World& w = *world_;
     // Drawn on the window's renderer while it plays.
     if (w.services().renderer != host.services().renderer) w.SetRenderer(host.services().renderer);
@@ -89,6 +90,14 @@ bool ReplayWatch::Frame(engine::World& host, float seconds) {
         engine::World& host;
         ~Back() { engine::World::SetCurrent(&host); }
     } back{host};
+    if (paused_ && relabelled)
+        if (engine::IRenderer* r = w.renderer()) {
+            // Paused, nothing steps: the new label is drawn over the standing picture.
+            engine::World::SetCurrent(&w);
+            w.Layout(true);
+            r->SetTextLanguage(w.textLanguage);
+            r->Draw(w.drawList(), w.canvasSize());
+        }
     if (run_.over()) {
         // The replay's results, as its shift ended, a moment before the window goes back.
         w.Step(seconds);
@@ -107,7 +116,8 @@ bool ReplayWatch::Frame(engine::World& host, float seconds) {
         const float len = file_.FrameLength(run_.frame());
         if (due_ < len) {
             // Nothing new to draw yet: wait for the frame's time rather than spin.
-            if (stepped == 0) std::this_thread::sleep_for(std::chrono::duration<double>((len - due_) / speed_));
+            if (stepped == 0)
+                std::this_thread::sleep_for(std::chrono::duration<double>((len - due_) / speed_));
             break;
         }
         due_ -= len;
@@ -118,8 +128,8 @@ bool ReplayWatch::Frame(engine::World& host, float seconds) {
     return true;
 }
 
-bool WatchInPlace(engine::World& host, const std::string& path, ReplayWatchOptions options, std::string& error,
-                  std::function<void(const ReplayWatch&)> done) {
+bool WatchInPlace(engine::World& host, const std::string& path, ReplayWatchOptions options,
+                  std::string& error, std::function<void(const ReplayWatch&)> done) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read " + path;
@@ -138,7 +148,8 @@ bool WatchInPlace(engine::World& host, const std::string& path, ReplayWatchOptio
     }
     auto watch = std::make_shared<ReplayWatch>(std::move(*read.file), std::move(options));
     engine::World::SetCurrent(&host);
-    engine::Log::Info("===> watching the replay " + path + ": Space pauses, 1 2 4 set the speed, Escape leaves");
+    engine::Log::Info("===> watching the replay " + path +
+                      ": Space pauses, 1 2 4 set the speed, Escape leaves");
     // The player's world takes no frame while the replay plays; its own way of taking
     // frames comes back when the watching is over.
     auto own = std::make_shared<std::function<void(engine::World&, float)>>(std::move(host.stepper));

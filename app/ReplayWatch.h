@@ -55,7 +55,8 @@ public:
     std::optional<ReplayEnd> end() const;
 
 private:
-    void Show();
+    // Says the speed or the pause; true when the label changed.
+    bool Show();
 
     ReplayFile file_;
     ReplayWatchOptions options_;
@@ -75,7 +76,7 @@ private:
 // `host`'s window in place of `host`'s own frames; when the watching is over, `host`'s
 // stepper is what it was and `done` (when given) is called. False, with the reason,
 // when the file cannot be read.
-bool WatchInPlace(engine::World& host, const std::string& path, ReplayWatchOptions options, std::string& error,
-                  std::function<void(const ReplayWatch&)> done = nullptr);
+bool WatchInPlace(engine::World& host, const std::string& path, ReplayWatchOptions options,
+                  std::string& error, std::function<void(const ReplayWatch&)> done = nullptr);
 
 }  // namespace app

@@ -9,12 +9,12 @@
 #include <set>
 #include <sstream>
 
+#include "BuildConfig.h"
 #include "app/AD_Shop_System.h"
 #include "app/InputManager.h"
 #include "app/ReplayWatch.h"
 #include "app/ShiftReplay.h"
 #include "app/UIManager.h"
-#include "BuildConfig.h"
 #include "data/GameplayTables.h"
 #include "game/RegisterGame.h"
 #include "grill/CustomerSystem.h"
