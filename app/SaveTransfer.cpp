@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -153,6 +154,29 @@ std::string NewestSaveFile(const std::string& folder) {
         }
     }
     return best;
+}
+
+std::vector<FoundSaveFile> ListSaveFiles(const std::string& folder, size_t most) {
+    struct Entry {
+        fs::path path;
+        fs::file_time_type time;
+    };
+    std::vector<Entry> all;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fec;
+        if (!it->is_regular_file(fec) || it->path().extension() != Info::SaveFile::kExtension) continue;
+        const auto t = it->last_write_time(fec);
+        if (!fec) all.push_back({it->path(), t});
+    }
+    std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) {
+        return a.time != b.time ? a.time > b.time : a.path.string() > b.path.string();
+    });
+    if (all.size() > most) all.resize(most);
+    std::vector<FoundSaveFile> out;
+    for (auto& e : all)
+        out.push_back({e.path.string(), e.path.filename().string(), LoadSaveFile(e.path.string())});
+    return out;
 }
 
 std::string SaveFileName(Info::DateTime utc, const std::string& prefix) {
