@@ -138,24 +138,6 @@ LoadedSaveFile LoadSaveFile(const std::string& path) {
     return r;
 }
 
-std::string NewestSaveFile(const std::string& folder) {
-    std::error_code ec;
-    std::string best;
-    fs::file_time_type bestTime{};
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code fec;
-        if (!it->is_regular_file(fec) || it->path().extension() != Info::SaveFile::kExtension) continue;
-        const auto t = it->last_write_time(fec);
-        if (fec) continue;
-        // The same moment: the later name (names carry the time they were written).
-        if (best.empty() || t > bestTime || (t == bestTime && it->path().string() > best)) {
-            best = it->path().string();
-            bestTime = t;
-        }
-    }
-    return best;
-}
-
 std::vector<FoundSaveFile> ListSaveFiles(const std::string& folder, size_t most) {
     struct Entry {
         fs::path path;

@@ -45,9 +45,6 @@ struct LoadedSaveFile {
 };
 LoadedSaveFile LoadSaveFile(const std::string& path);
 
-// The newest "*.zsave" plain file at the top of `folder`, "" when there is none.
-std::string NewestSaveFile(const std::string& folder);
-
 // The "*.zsave" plain files at the top of `folder`, newest first (by the time each was
 // last written; the same moment: the later name), each read as LoadSaveFile reads it.
 // At most `most` of them.

@@ -20,7 +20,8 @@ void SaveFilePicker_Popup::Open(const UIParameter& p) {
     files_ = nullptr;
     chosen_ = nullptr;
     if (p.size() > 0)
-        if (auto* f = std::any_cast<std::shared_ptr<const std::vector<app::FoundSaveFile>>>(&p[0])) files_ = *f;
+        if (auto* f = std::any_cast<std::shared_ptr<const std::vector<app::FoundSaveFile>>>(&p[0]))
+            files_ = *f;
     if (p.size() > 1)
         if (auto* c = std::any_cast<std::function<void(const app::FoundSaveFile&)>>(&p[1])) chosen_ = *c;
     const size_t count = files_ ? files_->size() : 0;
@@ -36,11 +37,12 @@ void SaveFilePicker_Popup::Open(const UIParameter& p) {
             const auto& file = *f.loaded.read.file;
             view::SetText(written,
                           Localization::getStringFormat("ui_Save_PickWritten", app::ShownTime(file.written)));
-            view::SetText(info, Localization::getStringFormat("ui_Save_PickRow", file.record.quest_Current_Level,
-                                                              file.record.save_Money, file.record.save_Ruby));
+            view::SetText(info,
+                          Localization::getStringFormat("ui_Save_PickRow", file.record.quest_Current_Level,
+                                                        file.record.save_Money, file.record.save_Ruby));
         } else {
-            view::SetText(written, "");
-            view::SetText(info, Localization::getString("ui_Save_PickRefused"));
+            view::SetText(written, Localization::getString("ui_Save_PickRefused"));
+            view::SetText(info, "");
         }
     }
 }

@@ -281,7 +281,8 @@ TEST_F(InGame, ThePickerListsTheFilesNewestFirstAndTheChosenOneIsAsked) {
     EXPECT_EQ(h.Text("SaveFilePicker_Popup/board/row0/info"), "Quest 9 · 300 coins · 7 rubies");
     EXPECT_TRUE(Contains(h.Text("SaveFilePicker_Popup/board/row0/written"), "2027-01-01"))
         << "the date it holds";
-    EXPECT_EQ(h.Text("SaveFilePicker_Popup/board/row1/info"), Localization::getString("ui_Save_PickRefused"));
+    EXPECT_EQ(h.Text("SaveFilePicker_Popup/board/row1/written"),
+              Localization::getString("ui_Save_PickRefused"));
 
     // The back key leaves the list; nothing is asked or changed.
     h.Back();
