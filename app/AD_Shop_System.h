@@ -15,7 +15,8 @@ public:
     // table has no such type.
     std::array<std::array<int, 3>, 13> buff_Value{};
 
-    // Clears everything, then reads the boxes afresh.
+    // At a shift's start: clears everything, then reads the boxes afresh (a replay
+    // gets the ones its shift ran with; ShiftRecorder::Boxes).
     void Initialize();
     // Fills the values from the buff table and the running flags from the profile's
     // end times against the current UTC time.

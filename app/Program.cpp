@@ -27,6 +27,7 @@
 #include "app/FixedStep.h"
 #include "app/GameManager.h"
 #include "app/InputManager.h"
+#include "app/ReplayWatch.h"
 #include "app/SaveTransfer.h"
 #include "app/ShiftReplay.h"
 #include "data/Security.h"
@@ -695,99 +696,35 @@ int RunReplay(const ProgramOptions& o, const ProgramPaths& paths, const ProgramH
         return ReportReplay(file, game.world().Singleton<ShiftRecorder>().lastEnd, run.missed(), out, err);
     }
 
+    // The window's own world is a bare one: the replay plays in a world of its own
+    // (app/ReplayWatch.h) drawn in this window, and reads or writes nothing of the player's.
     engine::WorldServices s;
     s.clock = std::make_shared<engine::ManualClock>(file.utc, file.offset);
     s.prefs = std::make_shared<engine::MemoryPrefsStore>();
-    s.audio = hooks.makeAudio ? hooks.makeAudio() : nullptr;
     s.platform = hooks.makePlatform ? hooks.makePlatform() : nullptr;
-    engine::World world(std::move(s));
-    engine::World::SetCurrent(&world);
-    for (auto& root : ResourceRoots(o.resources)) world.resources.AddRoot(root);
-    if (hooks.registerGame) hooks.registerGame(world);
-    PrepareReplay(world, file);
+    engine::World host(std::move(s));
+    engine::World::SetCurrent(&host);
+    ReplayWatchOptions wo;
+    wo.resourceRoots = ResourceRoots(o.resources);
+    wo.registerGame = hooks.registerGame;
+    wo.platform = host.services().platform;
+    wo.audio = hooks.makeAudio ? hooks.makeAudio() : nullptr;
     // In the language of the desktop (the replay's world knows nothing of the player's).
-    world.prefs().SetInt("lang_Option", GameManager::LanguageFromLocale(world.platform().SystemLocale()));
-    Localization::Singleton().LoadLanguage();
-    world.LoadSceneNow("InGame");
-    // What the viewer is told: a label over the shift's pause button, which a replay
-    // does not take.
-    engine::Text* label = nullptr;
-    if (engine::Node* canvas = world.sceneRoot().Find("Canvas"))
-        if (engine::Node* bar = engine::Templates::Instantiate("Prefabs/UI/ReplayBar", canvas))
-            if (engine::Node* text = bar->Find("pill/text")) label = text->GetComponent<engine::Text>();
-    // The viewer's keys; nothing the player does reaches the shift.
-    struct Viewer {
-        const ReplayFile& file;
-        ReplayRun run;
-        bool paused = false;
-        int speed = 1;
-        bool closeAtEnd = false;
-        engine::Text* label = nullptr;
-        int shown = -1;
-        void Show() {
-            const int state = paused ? 0 : speed;
-            if (!label || state == shown) return;
-            shown = state;
-            view::SetText(label, paused ? Localization::getString("ui_Replay_Paused")
-                                        : Localization::getStringFormat("ui_Replay_Speed", speed));
-        }
-        double due = 0;
-        void operator()(engine::World& w, float seconds) {
-            using engine::Key;
-            for (Key k : w.input.TakeQueuedInput()) {
-                if (k == Key::Count) {
-                    w.platform().Quit();
-                    return;
-                }
-                if (k == Key::Space || k == Key::P || k == Key::PadStart) paused = !paused;
-                if (k == Key::Digit1) speed = 1;
-                if (k == Key::Digit2) speed = 2;
-                if (k == Key::Digit4) speed = 4;
-                engine::Log::Info(std::string("replay: ") + (paused ? "paused" : "playing") + " at " +
-                                  std::to_string(speed) + "x");
-            }
-            Show();
-            if (run.over()) {
-                if (closeAtEnd) {
-                    w.platform().Quit();
-                    return;
-                }
-                w.Step(seconds);  // the results, as the shift ended
-                return;
-            }
-            if (paused) {
-                // The picture stands still; the window looks for keys a few times a second.
-                std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                return;
-            }
-            due += static_cast<double>(seconds) * speed;
-            int stepped = 0;
-            for (; stepped < 16 * speed && !run.over(); ++stepped) {
-                const float len = file.FrameLength(run.frame());
-                if (due < len) {
-                    // Nothing new to draw yet: wait for the frame's time rather than spin.
-                    if (stepped == 0)
-                        std::this_thread::sleep_for(std::chrono::duration<double>((len - due) / speed));
-                    break;
-                }
-                due -= len;
-                run.Step(w);
-            }
-            if (due > 1) due = 0;  // after a stall, go on from here rather than race
-            w.RaiseAnimating();
-        }
+    wo.language = GameManager::LanguageFromLocale(host.platform().SystemLocale());
+    wo.speed = o.replaySpeed;
+    wo.resultsSeconds = -1;  // the results stay until the viewer leaves
+    auto watch = std::make_shared<ReplayWatch>(file, std::move(wo));
+    engine::World::SetCurrent(&host);
+    const bool closeAtEnd = o.frames > 0 && o.screenshot.empty();
+    host.stepper = [watch, closeAtEnd](engine::World& w, float seconds) {
+        if (!watch->Frame(w, seconds) || (closeAtEnd && watch->run().over())) w.platform().Quit();
     };
-    auto viewer = std::make_shared<Viewer>(Viewer{file, ReplayRun(file)});
-    viewer->speed = o.replaySpeed;
-    viewer->closeAtEnd = o.frames > 0 && o.screenshot.empty();
-    viewer->label = label;
-    viewer->Show();
-    world.stepper = [viewer](engine::World& w, float seconds) { (*viewer)(w, seconds); };
     engine::Log::Info("===> replay " + o.replay + ": Space pauses, 1 2 4 set the speed, Escape leaves");
-    const int code = hooks.runWindowed(world, o, paths);
+    const int code = hooks.runWindowed(host, o, paths);
     if (code != 0) return code;
-    if (!viewer->run.over()) return 0;  // left before the end
-    return ReportReplay(file, world.Singleton<ShiftRecorder>().lastEnd, viewer->run.missed(), out, err);
+    if (!watch->run().over()) return 0;  // left before the end
+    return ReportReplay(file, watch->world().Singleton<ShiftRecorder>().lastEnd, watch->run().missed(), out,
+                        err);
 }
 
 int RunWindow(const ProgramOptions& o, const ProgramPaths& paths, const ProgramHooks& hooks,
@@ -808,22 +745,19 @@ int RunWindow(const ProgramOptions& o, const ProgramPaths& paths, const ProgramH
     world.stepper = [stepper = FixedShiftStepper()](engine::World& w, float seconds) mutable {
         stepper(w, seconds);
     };
-    // The results screen's "Watch again": this program once more, on the replay the
-    // recorder just wrote (its own file, in its own folder), in a window of its own
-    // that reads and writes nothing of the player's.
-    world.Singleton<ShiftRecorder>().watch = [resources = o.resources](const std::string& path) {
-        while (::waitpid(-1, nullptr, WNOHANG) > 0) {
-        }
-        std::vector<std::string> args = {"zindorra", "--replay", path};
-        if (!resources.empty()) args.insert(args.end(), {"--resources", resources});
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        const int rc = ::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ);
-        if (rc != 0)
-            engine::Log::Warning(std::string("===> replay window not started: ") + std::strerror(rc));
-        return rc == 0;
+    // The results screen's "Watch replay": the file the recorder just wrote, played in
+    // this window in a world of its own; the player's world waits under it as it was.
+    world.Singleton<ShiftRecorder>().watch = [&world, &hooks,
+                                              resources = o.resources](const std::string& path) {
+        ReplayWatchOptions wo;
+        wo.resourceRoots = ResourceRoots(resources);
+        wo.registerGame = hooks.registerGame;
+        wo.platform = world.services().platform;
+        wo.language = world.prefs().GetInt("lang_Option").value_or(0);
+        std::string error;
+        if (WatchInPlace(world, path, std::move(wo), error)) return true;
+        engine::Log::Warning("===> the replay " + path + " could not be watched: " + error);
+        return false;
     };
     world.random.Seed(static_cast<uint64_t>(engine::SystemClock().UtcNowSeconds()));
     for (auto& root : ResourceRoots(o.resources)) world.resources.AddRoot(root);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -137,22 +138,27 @@ LoadedSaveFile LoadSaveFile(const std::string& path) {
     return r;
 }
 
-std::string NewestSaveFile(const std::string& folder) {
+std::vector<FoundSaveFile> ListSaveFiles(const std::string& folder, size_t most) {
+    struct Entry {
+        fs::path path;
+        fs::file_time_type time;
+    };
+    std::vector<Entry> all;
     std::error_code ec;
-    std::string best;
-    fs::file_time_type bestTime{};
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code fec;
         if (!it->is_regular_file(fec) || it->path().extension() != Info::SaveFile::kExtension) continue;
         const auto t = it->last_write_time(fec);
-        if (fec) continue;
-        // The same moment: the later name (names carry the time they were written).
-        if (best.empty() || t > bestTime || (t == bestTime && it->path().string() > best)) {
-            best = it->path().string();
-            bestTime = t;
-        }
+        if (!fec) all.push_back({it->path(), t});
     }
-    return best;
+    std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) {
+        return a.time != b.time ? a.time > b.time : a.path.string() > b.path.string();
+    });
+    if (all.size() > most) all.resize(most);
+    std::vector<FoundSaveFile> out;
+    for (auto& e : all)
+        out.push_back({e.path.string(), e.path.filename().string(), LoadSaveFile(e.path.string())});
+    return out;
 }
 
 std::string SaveFileName(Info::DateTime utc, const std::string& prefix) {

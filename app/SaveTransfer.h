@@ -7,12 +7,13 @@
 // ~/Documents. A fixed folder rather than the desktop portal's file dialog: it works
 // the same on every desktop, with or without a portal service, in the window and on
 // the command line, and a player copies the file with whatever they like. "Import
-// save" in the game reads the newest .zsave file at the top of that folder.
+// save" in the game lists the newest .zsave files at the top of that folder to choose from.
 //
 // Importing first keeps today's progress as a file in <folder>/before-import (and in
 // the store's backup ring); when that cannot be written nothing is replaced.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/World.h"
 #include "profile/SaveFile.h"
@@ -44,8 +45,14 @@ struct LoadedSaveFile {
 };
 LoadedSaveFile LoadSaveFile(const std::string& path);
 
-// The newest "*.zsave" plain file at the top of `folder`, "" when there is none.
-std::string NewestSaveFile(const std::string& folder);
+// The "*.zsave" plain files at the top of `folder`, newest first (by the time each was
+// last written; the same moment: the later name), each read as LoadSaveFile reads it.
+// At most `most` of them.
+struct FoundSaveFile {
+    std::string path, name;
+    LoadedSaveFile loaded;
+};
+std::vector<FoundSaveFile> ListSaveFiles(const std::string& folder, size_t most);
 
 // "Zindorra-2027-01-04-162000.zsave" for a moment (UTC).
 std::string SaveFileName(Info::DateTime utc, const std::string& prefix = "Zindorra");

@@ -48,12 +48,13 @@ std::string ReplayFile::Write() const {
     body["hints"] = hints;
     body["guestQuest"] = guestQuest;
     body["assist"] = assist ? 1 : 0;
+    if (boxes >= 0) body["boxes"] = boxes;
     body["record"] = record;
     Json f = Json::array();
     for (auto& [count, len] : frames) f.push_back(Json::array({count, len}));
     body["frames"] = f;
     Json in = Json::array();
-    for (auto& i : inputs) in.push_back(Json::array({i.frame, i.kind, i.index}));
+    for (auto& i : inputs) in.push_back(Json::array({i.frame, i.kind, i.index, i.when}));
     body["inputs"] = in;
     body["end"] = Json{{"money", end.money},
                        {"served", end.served},
@@ -135,6 +136,11 @@ ReplayFile::ReadResult ReplayFile::Read(const std::string& text) {
             return Refuse(R::Damaged, "the replay's assist setting is neither 0 nor 1");
         f.assist = n == 1;
     }
+    if (j.contains("boxes")) {
+        if (!Int(j, "boxes", 0, 511, n))
+            return Refuse(R::Damaged, "the replay's buff boxes are out of range");
+        f.boxes = static_cast<int>(n);
+    }
 
     auto rec = j.find("record");
     if (rec == j.end() || !rec->is_object()) return Refuse(R::Damaged, "the replay holds no save record");
@@ -167,17 +173,23 @@ ReplayFile::ReadResult ReplayFile::Read(const std::string& text) {
     if (inputs == j.end() || !inputs->is_array()) return Refuse(R::Damaged, "the replay has no inputs");
     int last = 0;
     for (auto& in : *inputs) {
-        if (!in.is_array() || in.size() != 3 || !in[0].is_number_integer() || !in[1].is_number_integer() ||
-            !in[2].is_number_integer())
-            return Refuse(R::Damaged, "an input is not [frame, kind, index]");
+        const size_t fields = v >= 2 ? 4 : 3;
+        if (!in.is_array() || in.size() != fields || !in[0].is_number_integer() ||
+            !in[1].is_number_integer() || !in[2].is_number_integer() ||
+            (fields == 4 && !in[3].is_number_integer()))
+            return Refuse(R::Damaged, v >= 2 ? "an input is not [frame, kind, index, when]"
+                                             : "an input is not [frame, kind, index]");
         const long long frame = in[0].get<long long>(), kind = in[1].get<long long>(),
-                        index = in[2].get<long long>();
+                        index = in[2].get<long long>(), when = fields == 4 ? in[3].get<long long>() : 0;
         if (frame < last || frame > total)
             return Refuse(R::Damaged, "the inputs are not in the order of their frames");
         if (kind < ReplayInput::Plate || kind > ReplayInput::Close || index < 0 || index > 63)
             return Refuse(R::Damaged, "an input is of no kind the game knows");
+        if (when < ReplayInput::BetweenFrames || when > ReplayInput::AfterTheShift)
+            return Refuse(R::Damaged, "an input's place in its frame is out of range");
         last = static_cast<int>(frame);
-        f.inputs.push_back({static_cast<int>(frame), static_cast<int>(kind), static_cast<int>(index)});
+        f.inputs.push_back({static_cast<int>(frame), static_cast<int>(kind), static_cast<int>(index),
+                            static_cast<int>(when)});
     }
     auto end = j.find("end");
     if (end == j.end() || !end->is_object()) return Refuse(R::Damaged, "the replay has no end figures");
@@ -215,6 +227,7 @@ uint64_t ShiftRecorder::BeginShift(engine::World& world) {
     current_.assist = world.prefs().GetInt(settings::kAssistKey).value_or(0) == 1;
     current_.record = world.Singleton<Info::Chef_Save_Item>().ToJsonValue();
     current_.game = build::kVersion;
+    frameStep_ = -1;
     recording_ = true;
     return seed;
 }
@@ -222,6 +235,7 @@ uint64_t ShiftRecorder::BeginShift(engine::World& world) {
 void ShiftRecorder::Frame(float seconds) {
     if (!recording_ && !playing) return;
     ++frame_;
+    if (engine::World* w = engine::World::CurrentOrNull()) frameStep_ = w->time.frameCount;
     if (!recording_) return;
     if (frame_ > ReplayFile::kMaxFrames) {
         // Longer than any shift: the replay stops here, the shift goes on.
@@ -237,7 +251,24 @@ void ShiftRecorder::Frame(float seconds) {
 
 void ShiftRecorder::Input(int kind, int index) {
     if (!recording_) return;
-    current_.inputs.push_back({static_cast<int>(frame_), kind, index});
+    // Where it came decides where its replay gives it: inside a frame it came after the
+    // frame's length (and its time scale) was taken, and before or after the shift's own
+    // update of that frame.
+    ReplayInput in{static_cast<int>(frame_), kind, index, ReplayInput::BetweenFrames};
+    if (engine::World* w = engine::World::CurrentOrNull(); w && w->inFrame()) {
+        in.when = ReplayInput::BeforeTheShift;
+        if (frameStep_ == w->time.frameCount && frame_ > 0) {
+            in.when = ReplayInput::AfterTheShift;
+            in.frame = static_cast<int>(frame_ - 1);
+        }
+    }
+    current_.inputs.push_back(in);
+}
+
+int ShiftRecorder::Boxes(int running) {
+    if (playing) return playing->boxes >= 0 ? playing->boxes : running;
+    if (recording_) current_.boxes = running;
+    return running;
 }
 
 void ShiftRecorder::EndShift(const ReplayEnd& end) {
@@ -322,15 +353,22 @@ bool ReplayRun::Step(engine::World& world) {
     auto& recorder = world.Singleton<ShiftRecorder>();
     auto& link = world.Singleton<ReplayLink>();
     engine::World::SetCurrent(&world);
-    while (next_ < file_.inputs.size() && file_.inputs[next_].frame <= frame_) {
-        if (!link.apply || !link.apply(file_.inputs[next_])) ++missed_;
-        ++next_;
-    }
+    // The inputs due before this frame, then, inside it, the ones that came in it.
+    auto give = [this, &link](int upTo) {
+        while (next_ < file_.inputs.size() && file_.inputs[next_].frame <= frame_ &&
+               file_.inputs[next_].when <= upTo) {
+            if (!link.apply || !link.apply(file_.inputs[next_])) ++missed_;
+            ++next_;
+        }
+    };
+    give(ReplayInput::BetweenFrames);
     if (recorder.lastEnd || frame_ >= file_.FrameCount()) {
         over_ = true;
         return false;
     }
+    world.frameInputs = [&give](engine::World&, int phase) { give(phase); };
     world.Step(file_.FrameLength(frame_));
+    world.frameInputs = nullptr;
     ++frame_;
     return true;
 }

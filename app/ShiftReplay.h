@@ -9,11 +9,17 @@
 //   {"format": "zindorra-replay", "version": 1, "written": ..., "game": ...,
 //    "seed": 123, "utc": ..., "offset": 0, "hints": 31, "guestQuest": 1, "assist": 0,
 //    "record": {...},
-//    "frames": [[count, seconds], ...], "inputs": [[frame, kind, index], ...],
+//    "frames": [[count, seconds], ...], "inputs": [[frame, kind, index, when], ...],
 //    "end": {"money": ..., "served": ..., "guests": ..., "rubies": ..., "reason": ...},
 //    "check": "..."}
 // "assist" (the comfort setting that lengthens the clock and the guests' patience) may
 // be missing, in files written before it: those shifts were played without it.
+// "boxes" holds the buff boxes that ran at the shift's start (bit k: box k), so a box
+// that runs out around the start is played back as it was (missing in version 1
+// files: read from the record's end times against the start time). An input's "when"
+// (missing in version 1 files: 0) says where in the frames it came: 0 between two
+// frames (a test, the driver, the game closing), 1 inside the frame before the shift's
+// own update (a tap in the window), 2 inside it after that (a key the focus pressed).
 // Reading refuses anything else with the reason. The recorder keeps the replays of a
 // data folder in <data>/replays: the last 20, and the best (most money) of each day.
 #include <cstdint>
@@ -40,9 +46,11 @@ struct ReplayInput {
         StopSales = 8,  // the pause menu's stop
         Close = 9,      // the game closed during the shift (it is settled as closed early)
     };
-    int frame = 0;  // the shift's frames run before it
+    enum When : int { BetweenFrames = 0, BeforeTheShift = 1, AfterTheShift = 2 };
+    int frame = 0;  // the shift's frames run before it (before the frame it came in)
     int kind = 0;
     int index = 0;
+    int when = BetweenFrames;
     bool operator==(const ReplayInput&) const = default;
 };
 
@@ -57,7 +65,7 @@ struct ReplayEnd {
 
 struct ReplayFile {
     static constexpr const char* kFormatName = "zindorra-replay";
-    static constexpr int kFormatVersion = 1;
+    static constexpr int kFormatVersion = 2;
     static constexpr size_t kMaxBytes = 8u << 20;
     static constexpr const char* kExtension = ".zreplay";
     // Frames and inputs a file may hold: an hour of frames at 240 a second.
@@ -69,6 +77,7 @@ struct ReplayFile {
     int hints = 0;        // the shift hints the player had learnt
     int guestQuest = 1;   // the quest level the guest table was balanced for in that run
     bool assist = false;  // played with the assist setting (presentation/Settings.h)
+    int boxes = -1;       // the buff boxes running at the start, bit k box k (-1: not recorded)
     nlohmann::ordered_json record;
     std::vector<std::pair<int, float>> frames;  // runs of equal frame lengths
     std::vector<ReplayInput> inputs;
@@ -113,6 +122,9 @@ public:
     // One frame of the shift went by, `seconds` long before any pause or clamp.
     void Frame(float seconds);
     void Input(int kind, int index);
+    // The buff boxes found running at the shift's start (bit k: box k); answers the ones
+    // the shift runs with: these, or while a replay plays, the ones it recorded.
+    int Boxes(int running);
     // The shift is settled: its file is written (and old ones thinned).
     void EndShift(const ReplayEnd& end);
 
@@ -122,8 +134,9 @@ public:
     // The file of the last shift written ("" when none), and the end of the last shift.
     const std::string& lastFile() const { return lastFile_; }
     std::optional<ReplayEnd> lastEnd;
-    // Opens a replay for watching (the program sets it: the replay in a window of its
-    // own). Unset, as in tests and headless runs, there is nothing to watch it with.
+    // Opens a replay for watching (the program sets it: the replay in this window, in a
+    // world of its own; app/ReplayWatch.h). Unset, as in tests and headless runs, there
+    // is nothing to watch it with.
     std::function<bool(const std::string& path)> watch;
     bool CanWatchLast() const { return watch && !lastFile_.empty() && !playing; }
 
@@ -131,6 +144,7 @@ private:
     ReplayFile current_;
     bool recording_ = false;
     int64_t frame_ = 0;
+    long long frameStep_ = -1;  // the world's frame in which the shift's last frame was counted
     std::string lastFile_;
 };
 

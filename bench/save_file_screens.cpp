@@ -1,9 +1,11 @@
-// Not a figure: the options' save-file row and what Export and Import say, drawn
+// Not a figure: the options' save-file row, what Export and Import say and the list
+// Import chooses from, drawn
 // offscreen at a given size and language, as written PNG pictures:
 //   bench_save_file_screens OUT_DIR WIDTH HEIGHT LOCALE      (for example: /tmp/s 540 960 ja_JP)
 // Save files go to a scratch documents folder, removed at the end.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,10 +39,23 @@ int main(int argc, char** argv) {
     t.Shot("exported");
     t.Tap("SaveFile_Popup/board/ok_Button", 0.3);
     t.Tap("Option_Popup/board/list/content/saveFile/import_Button", 0.3);
+    t.Shot("picker-one");
+    t.Tap("SaveFilePicker_Popup/board/row0", 0.3);
     t.Shot("ask");
     t.Tap("SaveFile_Popup/board/cancel_Button", 0.3);
-    std::ofstream(docs / "Zindorra" / "Zindorra-2099-01-01-000000.zsave") << "{\"format\":\"zindorra-save\"";
+    // A folder of more files than the list shows, one of them refused.
+    const auto saves = docs / "Zindorra";
+    const auto exported = std::filesystem::directory_iterator(saves)->path();
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (int i = 1; i <= 5; ++i) {
+        const auto copy = saves / ("Zindorra-2026-12-2" + std::to_string(i) + "-101500.zsave");
+        std::filesystem::copy_file(exported, copy);
+        std::filesystem::last_write_time(copy, now - std::chrono::hours(24 * (6 - i)));
+    }
+    std::ofstream(saves / "Zindorra-2099-01-01-000000.zsave") << "{\"format\":\"zindorra-save\"";
     t.Tap("Option_Popup/board/list/content/saveFile/import_Button", 0.3);
+    t.Shot("picker");
+    t.Tap("SaveFilePicker_Popup/board/row0", 0.3);
     t.Shot("refused");
     std::error_code ec;
     std::filesystem::remove_all(docs, ec);

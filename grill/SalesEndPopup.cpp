@@ -57,7 +57,7 @@ void SalesEndPopup::Open(const UIParameter& uiParameter) {
     UIBase::Open(uiParameter);
     world()->time.timeScale = 0;
 
-    // The shift just played, again in a window of its own (not from inside a replay).
+    // The shift just played, again in this window (not from inside a replay).
     view::SetActive(view::Child(node(), "board/watch_Button"),
                     app::ShiftRecorder::Singleton().CanWatchLast());
     revenueGold = IntAt(uiParameter, 0);
@@ -136,7 +136,12 @@ void SalesEndPopup::OnClickRestart() {
             world()->time.timeScale = 1;
             UIManager::Singleton().ReleaseAllUIResources();
             InputManager::Singleton().RemoveAllAction();
-            if (InGame* game = InGame::Singleton()) game->Initialize();
+            // The new shift begins with the next frame, as one in a fresh scene does:
+            // this frame's length was taken while the results held the clock, and a
+            // shift begun inside it would run its first frame on none (its replay,
+            // in a fresh scene, on a whole one). A timer fires only in a frame that
+            // has game time.
+            if (InGame* game = InGame::Singleton()) game->Invoke([game] { game->Initialize(); }, 0);
         },
         [](const std::string& note) {
             UIManager::Singleton().Open("BuyMeatPopup", UIParameter{std::function<void()>([] {}), note});

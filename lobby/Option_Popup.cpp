@@ -10,6 +10,7 @@
 #include "app/SaveTransfer.h"
 #include "app/Title.h"
 #include "app/UIManager.h"
+#include "lobby/SaveFilePicker_Popup.h"
 #include "lobby/SaveFile_Popup.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ScrollRect.h"
@@ -292,13 +293,22 @@ void Option_Popup::OnClick_ImportSave() {
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
     if (RefusedInAShift()) return;
     const std::string folder = app::SaveFolder();
-    const std::string path = app::NewestSaveFile(folder);
-    if (path.empty()) {
+    auto files = std::make_shared<const std::vector<app::FoundSaveFile>>(
+        app::ListSaveFiles(folder, SaveFilePicker_Popup::kRows));
+    if (files->empty()) {
         SaveMessage(Localization::getStringFormat("ui_Save_NoFile", app::ShortPath(folder)));
         return;
     }
+    UIManager::Singleton().Open(
+        SaveFilePicker_Popup::kClassName,
+        UIParameter{files, std::function<void(const app::FoundSaveFile&)>(
+                               [this, folder](const app::FoundSaveFile& f) { ImportChosen(folder, f); })});
+}
+
+void Option_Popup::ImportChosen(const std::string& folder, const app::FoundSaveFile& chosen) {
+    const std::string& path = chosen.path;
     const std::string name = FileNameOf(path);
-    auto loaded = app::LoadSaveFile(path);
+    const auto& loaded = chosen.loaded;
     using Refusal = Info::SaveFile::Refusal;
     if (!loaded.ok()) {
         engine::Log::Warning("===> import refused, " + path + ": " +
@@ -310,7 +320,7 @@ void Option_Popup::OnClick_ImportSave() {
         SaveMessage(Localization::getStringFormat(key, name));
         return;
     }
-    auto file = std::make_shared<Info::SaveFile>(std::move(*loaded.read.file));
+    auto file = std::make_shared<Info::SaveFile>(*loaded.read.file);
     const auto& r = file->record;
     const std::string ask = Localization::getStringFormat(
         "ui_Save_Ask", name, r.quest_Current_Level, r.save_Money, r.save_Ruby, app::ShownTime(file->written));

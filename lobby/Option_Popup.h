@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SaveTransfer.h"
 #include "app/UIBase.h"
 
 namespace engine {
@@ -66,9 +67,12 @@ public:
     void OnClick_ExportSave();
     // The newest file in the save folder: refused with the reason, or the question
     // whether it replaces today's progress (then the game starts again at the title).
+    // Lists the folder's save files to choose from (or says it has none).
     void OnClick_ImportSave();
     // Open over a shift (from its pause menu).
     static bool OverAShift();
+    // The one chosen: why it is refused, or the question before it replaces today's progress.
+    void ImportChosen(const std::string& folder, const app::FoundSaveFile& chosen);
     // The language code a button's name stands for; -1 when it names none.
     static int LangCodeOf(const std::string& name);
 

@@ -11,6 +11,7 @@
 #include "lobby/QuestPage.h"
 #include "lobby/QuestSystem.h"
 #include "lobby/Records_Popup.h"
+#include "lobby/SaveFilePicker_Popup.h"
 #include "lobby/SaveFile_Popup.h"
 #include "lobby/ShopPage.h"
 #include "lobby/UpgradePage.h"
@@ -22,7 +23,8 @@ namespace {
 void RegisterComponents() {
     engine::RegisterComponents<Lobby, NestedScrollManager, LobbyPageFrame, LobbyInfoPage, QuestPage,
                                BuyMeatPopup, Option_Popup, ShopPage, Shop_Buff_Box, PassItem, UpgradePage,
-                               Mail_Popup, AchievePage, Records_Popup, RecordsRow, SaveFile_Popup>();
+                               Mail_Popup, AchievePage, Records_Popup, RecordsRow, SaveFile_Popup,
+                               SaveFilePicker_Popup>();
 }
 }  // namespace
 

@@ -389,6 +389,7 @@ void World::Step(float unscaledDt) {
     input.BeginFrame();
     focus.BeginFrame();
     ProcessInput();
+    if (frameInputs) frameInputs(*this, 1);
     RunTimers();
 
     // The behaviours as the tree stood when the frame began: ones added during the
@@ -420,6 +421,7 @@ void World::Step(float unscaledDt) {
             b->LateUpdate();
             if (!b->lateUpdates) updatersDirty_ = true;
         }
+    if (frameInputs) frameInputs(*this, 2);
     // Keys no behaviour took move the focus or press what has it.
     focus.Navigate(*this);
 

@@ -177,6 +177,11 @@ public:
     // When set, the window calls it with each frame's real seconds instead of Step (a
     // replay runs its own recorded frames, at its own speed).
     std::function<void(World&, float realSeconds)> stepper;
+    // When set, called twice inside each frame: with 1 once the frame's input is handled
+    // (before the timers and behaviours), with 2 once the behaviours ran (before the
+    // focus acts on keys nobody took). A replay hands in the player's inputs of that
+    // frame at the point they came in when it was played.
+    std::function<void(World&, int phase)> frameInputs;
 
     // --- commits ------------------------------------------------------------------
     // One player action is one commit. Every frame holds the store's writes; whatever

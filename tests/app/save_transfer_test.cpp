@@ -11,8 +11,10 @@
 
 #include "app/SaveTransfer.h"
 #include "app/UIManager.h"
+#include "lobby/SaveFilePicker_Popup.h"
 #include "lobby/SaveFile_Popup.h"
 #include "platform/engine/ScrollRect.h"
+#include "presentation/Localization.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/SaveFile.h"
 #include "support/GameHarness.h"
@@ -108,6 +110,22 @@ protected:
         h.Find("Option_Popup/board/list")->GetComponent<engine::ScrollRect>()->Reveal(*row);
         h.StepFrames(1);
     }
+    // Presses `key` until the focus is on `path` (a few times at most).
+    bool FocusTo(const std::string& path, engine::Key key, engine::InputDevice from) {
+        for (int i = 0; i < 6; ++i) {
+            if (h.world().focus.Current(h.world()) == h.Find(path)) return true;
+            h.world().input.QueueKey(key, from);
+            h.StepFrames(1);
+        }
+        return h.world().focus.Current(h.world()) == h.Find(path);
+    }
+    // Import, and the first (newest) file of the list.
+    void ImportFirst() {
+        ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/saveFile/import_Button"));
+        h.StepFrames(1);
+        ASSERT_TRUE(h.Tap("SaveFilePicker_Popup/board/row0"));
+        h.StepFrames(1);
+    }
     Info::Chef_Save_Item& record() { return Info::Chef_Save_Item::Singleton(); }
     DocumentsDir docs;
     zt::GameHarness h;
@@ -140,8 +158,7 @@ TEST_F(InGame, ExportThenImportBringsTheProgressBackAndKeepsTodaysFirst) {
     h.StepFrames(1);
     const Json today = h.StoredSaveRecord();
 
-    ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/saveFile/import_Button"));
-    h.StepFrames(1);
+    ImportFirst();
     ASSERT_NE(ShownMessage(), nullptr);
     ASSERT_TRUE(ShownMessage()->asking());
     const std::string ask = h.Text("SaveFile_Popup/board/text");
@@ -154,8 +171,7 @@ TEST_F(InGame, ExportThenImportBringsTheProgressBackAndKeepsTodaysFirst) {
     EXPECT_EQ(h.StoredSaveRecord(), today);
     EXPECT_FALSE(fs::exists(docs.saves() + "/before-import"));
 
-    ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/saveFile/import_Button"));
-    h.StepFrames(1);
+    ImportFirst();
     ASSERT_TRUE(h.Tap("SaveFile_Popup/board/replace_Button"));
     h.StepFrames(1);
     EXPECT_EQ(h.StoredSaveRecord(), exported) << "one commit writes the imported record";
@@ -213,8 +229,7 @@ TEST_F(InGame, AFileItMustNotTakeIsRefusedAndNothingChanges) {
                                            {flipped, "is damaged"}}) {
         fs::remove_all(docs.saves());
         WriteFile(docs.saves() + "/b.zsave", c.text);
-        ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/saveFile/import_Button"));
-        h.StepFrames(1);
+        ImportFirst();
         ASSERT_NE(ShownMessage(), nullptr) << c.says;
         EXPECT_FALSE(ShownMessage()->asking()) << c.says;
         const std::string said = h.Text("SaveFile_Popup/board/text");
@@ -225,6 +240,82 @@ TEST_F(InGame, AFileItMustNotTakeIsRefusedAndNothingChanges) {
     EXPECT_EQ(h.StoredSaveRecord(), today);
     EXPECT_FALSE(fs::exists(docs.saves() + "/before-import"));
     EXPECT_EQ(h.world().sceneName(), "Lobby");
+}
+
+// The import lists the folder's save files, newest first, with what each holds; the
+// keys and the pad choose as a tap does, and the back key leaves with nothing changed.
+TEST_F(InGame, ThePickerListsTheFilesNewestFirstAndTheChosenOneIsAsked) {
+    std::string error;
+    const auto now = fs::file_time_type::clock::now();
+    struct Made {
+        const char* name;
+        int money, quest, hoursAgo;
+    };
+    for (const Made& m :
+         {Made{"old.zsave", 100, 2, 30}, Made{"new.zsave", 300, 9, 1}, Made{"mid.zsave", 200, 5, 5}}) {
+        record().save_Money = m.money;
+        record().quest_Current_Level = m.quest;
+        record().save_Ruby = 7;
+        ASSERT_TRUE(app::ExportSave(h.world(), docs.saves() + "/" + m.name, error)) << error;
+        fs::last_write_time(docs.saves() + "/" + m.name, now - std::chrono::hours(m.hoursAgo));
+    }
+    WriteFile(docs.saves() + "/broken.zsave", "not a save");
+    fs::last_write_time(docs.saves() + "/broken.zsave", now - std::chrono::hours(3));
+    WriteFile(docs.saves() + "/notes.txt", "not listed");
+    record().save_Money = 1;
+    record().MarkChanged();
+    h.StepFrames(1);
+    const Json today = h.StoredSaveRecord();
+    OpenOptions();
+
+    ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/saveFile/import_Button"));
+    h.StepFrames(1);
+    const std::vector<std::string> names = {"new.zsave", "broken.zsave", "mid.zsave", "old.zsave"};
+    for (size_t i = 0; i < SaveFilePicker_Popup::kRows; ++i) {
+        const std::string row = "SaveFilePicker_Popup/board/row" + std::to_string(i);
+        ASSERT_EQ(h.Find(row)->activeSelf(), i < names.size()) << row;
+        if (i < names.size()) {
+            EXPECT_EQ(h.Text(row + "/name"), names[i]);
+        }
+    }
+    EXPECT_EQ(h.Text("SaveFilePicker_Popup/board/row0/info"), "Quest 9 · 300 coins · 7 rubies");
+    EXPECT_TRUE(Contains(h.Text("SaveFilePicker_Popup/board/row0/written"), "2027-01-01"))
+        << "the date it holds";
+    EXPECT_EQ(h.Text("SaveFilePicker_Popup/board/row1/written"),
+              Localization::getString("ui_Save_PickRefused"));
+
+    // The back key leaves the list; nothing is asked or changed.
+    h.Back();
+    h.StepFrames(1);
+    EXPECT_EQ(UIManager::Singleton().FindUI<SaveFilePicker_Popup>()->shown(), false);
+    EXPECT_EQ(ShownMessage(), nullptr);
+
+    // With the keys: down to the broken file, Enter: it says why.
+    ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/saveFile/import_Button"));
+    h.StepFrames(1);
+    ASSERT_TRUE(FocusTo("SaveFilePicker_Popup/board/row1", engine::Key::Down, engine::InputDevice::Keyboard));
+    h.world().input.QueueKey(engine::Key::Enter);
+    h.StepFrames(2);
+    ASSERT_NE(ShownMessage(), nullptr);
+    EXPECT_FALSE(ShownMessage()->asking());
+    EXPECT_TRUE(Contains(h.Text("SaveFile_Popup/board/text"), "broken.zsave is not a Zindorra save file"));
+    ASSERT_TRUE(h.Tap("SaveFile_Popup/board/ok_Button"));
+    h.StepFrames(1);
+
+    // With the pad: down to the middle one, A: its question.
+    ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/saveFile/import_Button"));
+    h.StepFrames(1);
+    ASSERT_TRUE(
+        FocusTo("SaveFilePicker_Popup/board/row2", engine::Key::PadDown, engine::InputDevice::Gamepad));
+    h.world().input.QueueKey(engine::Key::PadA, engine::InputDevice::Gamepad);
+    h.StepFrames(2);
+    ASSERT_NE(ShownMessage(), nullptr);
+    ASSERT_TRUE(ShownMessage()->asking());
+    const std::string ask = h.Text("SaveFile_Popup/board/text");
+    EXPECT_TRUE(Contains(ask, "mid.zsave") && Contains(ask, "Quest 5")) << ask;
+    ASSERT_TRUE(h.Tap("SaveFile_Popup/board/cancel_Button"));
+    h.StepFrames(1);
+    EXPECT_EQ(h.StoredSaveRecord(), today);
 }
 
 TEST_F(InGame, NoBackupNoImport) {
@@ -238,8 +329,7 @@ TEST_F(InGame, NoBackupNoImport) {
     // The backup's folder is taken by a plain file: today's progress cannot be kept.
     WriteFile(docs.saves() + "/before-import", "in the way");
     OpenOptions();
-    ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/saveFile/import_Button"));
-    h.StepFrames(1);
+    ImportFirst();
     ASSERT_TRUE(h.Tap("SaveFile_Popup/board/replace_Button"));
     h.StepFrames(1);
     ASSERT_NE(ShownMessage(), nullptr);

@@ -9,16 +9,21 @@
 #include <set>
 #include <sstream>
 
+#include "BuildConfig.h"
+#include "app/AD_Shop_System.h"
 #include "app/InputManager.h"
+#include "app/ReplayWatch.h"
 #include "app/ShiftReplay.h"
 #include "app/UIManager.h"
 #include "data/GameplayTables.h"
+#include "game/RegisterGame.h"
 #include "grill/CustomerSystem.h"
 #include "grill/InGame.h"
 #include "grill/PauseMenuPopup.h"
 #include "grill/SalesEndPopup.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessGame.h"
+#include "presentation/Localization.h"
 #include "presentation/Settings.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
@@ -47,14 +52,17 @@ std::string ReadFile(const std::string& path) {
 // A shift of a minute on the middle grill, the cook acting every quarter second; on
 // the way the player pauses and goes on, sends the guests away once, and turns the
 // first auto switch on and off. Written into `folder`; answers the file.
+// With `again`, the results' "again" starts a second shift in the same scene at once
+// and the file answered is the second shift's.
 std::string RecordShift(const std::string& folder, uint64_t seed, int seconds = 60, long long quitAt = -1,
-                        bool assist = false) {
+                        bool assist = false, bool again = false,
+                        std::function<void(engine::World&)> more = nullptr) {
     headless::GameOptions g = zt::ProgramLikeOptions();
     g.seed = seed;
     g.locale = "en_US";
     g.firstScene = "InGame";
     auto registerGame = g.setup;
-    g.setup = [registerGame, folder, seconds, assist](engine::World& w) {
+    g.setup = [registerGame, folder, seconds, assist, more](engine::World& w) {
         registerGame(w);
         w.prefs().SetInt(settings::kAssistKey, assist ? 1 : 0);
         auto& save = Info::Chef_Save_Item::Singleton();
@@ -62,16 +70,36 @@ std::string RecordShift(const std::string& folder, uint64_t seed, int seconds = 
         save.play_Time = seconds;
         save.autoGrill_Level = 1;
         save.quest_Current_Level = 3;
+        save.meat_SaveCount = 500;  // enough for a second shift
         w.Singleton<app::ShiftRecorder>().folder = folder;
         // As the title's start: the profile from the record, the guests balanced for its quest.
         Info::My::Singleton().Init();
         Data::CustomerData::SetQuestLevelSource(
             [] { return Info::Chef_Save_Item::Singleton().quest_Current_Level; });
+        if (more) more(w);
     };
     headless::HeadlessGame game(std::move(g));
     game.Boot();
     engine::World::SetCurrent(&game.world());
     auto& recorder = app::ShiftRecorder::Singleton();
+    if (again) {
+        // The first shift: the cook alone, until its results; then "again".
+        auto results = [] {
+            auto* r = UIManager::Singleton().FindUI<SalesEndPopup>();
+            return r && r->shown() ? r : nullptr;
+        };
+        for (long long f = 0; f < 60 * 300 && !results(); ++f) {
+            InGame* shift = InGame::Singleton();
+            if (shift && shift->isInitialize && !shift->isEndGame && UIManager::isZeroStack() && f % 20 == 0)
+                zt::ShiftBot::Act();
+            game.StepFrames(1);
+        }
+        EXPECT_TRUE(results()) << "the first shift reached its results";
+        if (!results()) return "";
+        game.StepFrames(30);
+        results()->OnClickRestart();
+        recorder.lastEnd.reset();
+    }
     for (long long f = 0; f < 60 * 300 && !recorder.lastEnd; ++f) {
         InGame* shift = InGame::Singleton();
         if (shift && shift->isInitialize && !shift->isEndGame && UIManager::isZeroStack()) {
@@ -95,13 +123,14 @@ struct Played {
     std::optional<app::ReplayEnd> end;
     int missed = 0;
     Json record;
+    int boxes = 0;  // the buff boxes the shift ran with
 };
 
 // The file in a fresh world: another seed, another clock; only the file decides.
-Played PlayBack(const app::ReplayFile& file) {
+Played PlayBack(const app::ReplayFile& file, int64_t late = 0) {
     headless::GameOptions g = zt::ProgramLikeOptions();
     g.seed = 777;
-    g.utc = file.utc;
+    g.utc = file.utc + late;
     g.localOffset = file.offset;
     g.locale = "en_US";
     g.firstScene = "InGame";
@@ -118,6 +147,8 @@ Played PlayBack(const app::ReplayFile& file) {
     engine::World::SetCurrent(&game.world());
     Played p{app::ShiftRecorder::Singleton().lastEnd, run.missed(),
              Info::Chef_Save_Item::Singleton().ToJsonValue()};
+    for (size_t k = 0; k < 9; ++k)
+        if (AD_Shop_System::Singleton().ad_Box_Buff_On[k]) p.boxes |= 1 << k;
     engine::World::SetCurrent(nullptr);
     return p;
 }
@@ -168,6 +199,51 @@ TEST(Replay, AShiftPlayedAgainEndsTheSame) {
     const Played alone = PlayBack(idle);
     ASSERT_TRUE(alone.end);
     EXPECT_NE(alone.end->served, file.end.served);
+}
+
+// "Again" on the results starts the next shift in the scene the last one left behind;
+// its replay, played in a fresh scene, still ends as it did.
+TEST(Replay, AShiftStartedAgainFromTheResultsReplaysTheSame) {
+    engine::Log::SetStderr(false);
+    zt::TempDir dir;
+    zt::HarnessOptions o;
+    o.boot = false;
+    zt::GameHarness reader(o);
+    const std::string path = RecordShift(dir.path(), 42, 60, -1, false, true);
+    ASSERT_FALSE(path.empty());
+    const auto file = Read(reader, ReadFile(path)).file;
+    ASSERT_TRUE(file);
+    EXPECT_GT(file->end.served, 5) << "the cook served guests in the second shift";
+    const Played again = PlayBack(*file);
+    ASSERT_TRUE(again.end);
+    EXPECT_EQ(*again.end, file->end);
+    EXPECT_EQ(again.missed, 0);
+}
+
+// Buff boxes that run out in the very second their shift starts: the shift runs with
+// them, and so does its replay, though the replay's clock would find them over.
+TEST(Replay, ABuffBoxRunningOutAtTheStartPlaysBackAsItRan) {
+    engine::Log::SetStderr(false);
+    zt::TempDir dir;
+    zt::HarnessOptions o;
+    o.boot = false;
+    zt::GameHarness reader(o);
+    const std::string path = RecordShift(dir.path(), 42, 60, -1, false, false, [](engine::World& w) {
+        for (int k = 0; k < 9; ++k) Info::My::Singleton().Set_AdBox_Buff_Time(k, w.clock().UtcNowSeconds());
+    });
+    const auto file = Read(reader, ReadFile(path)).file;
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->boxes, 511) << "the boxes ran";
+    for (int64_t late : {0, 1, 3600}) {
+        const Played p = PlayBack(*file, late);
+        EXPECT_EQ(p.end, file->end) << late << " s late";
+        EXPECT_EQ(p.boxes, 511) << late << " s late";
+    }
+    // Without what was kept (a first-version file) the clock decides: a second late, they are over.
+    app::ReplayFile unkept = *file;
+    unkept.boxes = -1;
+    EXPECT_EQ(PlayBack(unkept).boxes, 511);
+    EXPECT_EQ(PlayBack(unkept, 1).boxes, 0);
 }
 
 // The program plays the file headless and prints its end, and in the window (under
@@ -235,7 +311,11 @@ TEST(Replay, DamagedForeignAndNewerFilesAreRefused) {
         {"a picture", "\x89PNG....", R::NotAReplay},
         {"a save file", Json{{"format", "zindorra-save"}, {"version", 1}}.dump(), R::NotAReplay},
         {"cut short", good.substr(0, good.size() / 3), R::Damaged},
-        {"newer", edited([](Json& j) { j["version"] = 2; }), R::NewerFormat},
+        {"newer", edited([](Json& j) { j["version"] = app::ReplayFile::kFormatVersion + 1; }),
+         R::NewerFormat},
+        {"an input of three fields", edited([](Json& j) { j["inputs"][0].erase(3); }), R::Damaged},
+        {"an input at no place in its frame", edited([](Json& j) { j["inputs"][0][3] = 3; }), R::Damaged},
+        {"a buff box past the ninth", edited([](Json& j) { j["boxes"] = 512; }), R::Damaged},
         {"changed without its check", edited([](Json& j) { j["seed"] = 1; }, false), R::Damaged},
         {"a negative frame", edited([](Json& j) { j["frames"][0][1] = -0.5; }), R::Damaged},
         {"an input before its frame order", edited([](Json& j) {
@@ -257,6 +337,15 @@ TEST(Replay, DamagedForeignAndNewerFilesAreRefused) {
     const auto older = Read(reader, edited([](Json& j) { j.erase("assist"); }));
     ASSERT_TRUE(older.file) << older.detail;
     EXPECT_FALSE(older.file->assist);
+    // A first-version file: inputs of three fields (all between frames), no buff boxes.
+    const auto first = Read(reader, edited([](Json& j) {
+                                j["version"] = 1;
+                                j.erase("boxes");
+                                for (auto& in : j["inputs"]) in.erase(3);
+                            }));
+    ASSERT_TRUE(first.file) << first.detail;
+    EXPECT_EQ(first.file->boxes, -1);
+    EXPECT_EQ(first.file->inputs.size(), Read(reader, good).file->inputs.size());
 }
 
 TEST(Replay, TheFolderKeepsTheLastTwentyAndEachDaysBest) {
@@ -320,6 +409,83 @@ TEST(Replay, TheResultsScreenWatchesTheShiftJustPlayed) {
         },
         30));
     EXPECT_FALSE(h.Find("SalesEndPopup/board/watch_Button")->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// "Watch replay" plays the shift in this window, in a world of its own: the player's
+// world takes no frame meanwhile, its record and store stay as they were, and the
+// results come back at the replay's end or when the player leaves with Escape.
+TEST(Replay, WatchingFromTheResultsPlaysHereAndComesBackAsItWas) {
+    engine::Log::SetStderr(false);
+    zt::TempDir dir;
+    zt::GameHarness h;
+    zt::WalkToLobby(h);
+    engine::World::SetCurrent(&h.world());
+    auto& recorder = app::ShiftRecorder::Singleton();
+    recorder.folder = dir.File("replays");
+    struct Watched {
+        bool left = false;
+        std::optional<app::ReplayEnd> end;
+        std::string keys;
+    };
+    std::vector<Watched> watched;
+    recorder.watch = [&](const std::string& path) {
+        app::ReplayWatchOptions wo;
+        wo.resourceRoots = {build::kGeneratedResources, build::kSourceResources};
+        wo.registerGame = [](engine::World& w) { game::RegisterGame(w); };
+        wo.resultsSeconds = 1;
+        std::string error;
+        const bool ok = app::WatchInPlace(h.world(), path, wo, error, [&](const app::ReplayWatch& w) {
+            Watched seen{w.left(), w.end(), ""};
+            auto& replay = const_cast<app::ReplayWatch&>(w).world();
+            engine::World::SetCurrent(&replay);
+            if (engine::Node* keys = replay.sceneRoot().Find("Canvas/ReplayBar/pill/keys"))
+                if (auto* t = keys->GetComponent<engine::Text>()) seen.keys = t->text;
+            engine::World::SetCurrent(&h.world());
+            watched.push_back(seen);
+        });
+        EXPECT_TRUE(ok) << error;
+        return ok;
+    };
+    Info::Chef_Save_Item::Singleton().play_Time = 3;
+    ASSERT_TRUE(h.Tap("Canvas/start_Button"));
+    auto results = [] {
+        auto* r = UIManager::Singleton().FindUI<SalesEndPopup>();
+        return r && r->shown();
+    };
+    ASSERT_TRUE(h.StepUntil(results, 30));
+    h.StepSeconds(1);
+    const app::ReplayEnd recorded = *recorder.lastEnd;
+    const Json record = h.SaveRecord(), stored = h.StoredSaveRecord();
+
+    // To its end: the replay's figures are the shift's, then the results are back.
+    ASSERT_TRUE(h.Tap("SalesEndPopup/board/watch_Button"));
+    ASSERT_TRUE(h.world().stepper);
+    const long long frame = h.world().time.frameCount;
+    for (int i = 0; i < 60 * 60 && watched.empty(); ++i) h.world().stepper(h.world(), 1 / 60.f);
+    ASSERT_EQ(watched.size(), 1u) << "the watching ended";
+    EXPECT_FALSE(watched[0].left);
+    EXPECT_EQ(watched[0].end, recorded);
+    EXPECT_EQ(watched[0].keys, Localization::getString("ui_Replay_Keys")) << "the controls are said";
+    EXPECT_FALSE(h.world().stepper) << "the window steps the player's world again";
+    EXPECT_EQ(h.world().time.frameCount, frame) << "the player's world took no frame meanwhile";
+    EXPECT_EQ(h.SaveRecord(), record);
+    EXPECT_EQ(h.StoredSaveRecord(), stored);
+
+    // Left with Escape before the end: the results are still there, and the key was the viewer's.
+    ASSERT_TRUE(h.Tap("SalesEndPopup/board/watch_Button"));
+    for (int i = 0; i < 60; ++i) h.world().stepper(h.world(), 1 / 60.f);
+    h.world().input.PressBack();
+    h.world().stepper(h.world(), 1 / 60.f);
+    ASSERT_EQ(watched.size(), 2u);
+    EXPECT_TRUE(watched[1].left);
+    EXPECT_FALSE(watched[1].end);
+    h.StepFrames(5);
+    EXPECT_TRUE(results()) << "back on the results";
+    EXPECT_EQ(h.SaveRecord(), record);
 }
 
 }  // namespace
