@@ -451,6 +451,7 @@ TEST(Replay, WatchingFromTheResultsPlaysHereAndComesBackAsItWas) {
         return ok;
     };
     Info::Chef_Save_Item::Singleton().play_Time = 3;
+    zt::ReadyToStart(h);
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     auto results = [] {
         auto* r = UIManager::Singleton().FindUI<SalesEndPopup>();
