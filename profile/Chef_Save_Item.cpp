@@ -76,6 +76,8 @@ void ForEachField(Record& r, F&& f) {
     f("history_Burnt", r.history_Burnt);
     f("history_Count", r.history_Count);
     f("history_Best", r.history_Best);
+    f("history_Assisted", r.history_Assisted);
+    f("history_BestAssisted", r.history_BestAssisted);
 }
 
 // Every field above is written by every release so far: a stored record that lacks one
@@ -433,6 +435,8 @@ std::string Chef_Save_Item::KeepValuesInRange() {
     c.Ints("history_Burnt", history_Burnt, 0);
     c.Int("history_Count", history_Count, 0);
     c.Ints("history_Best", history_Best, 0);
+    c.Ints("history_Assisted", history_Assisted, 0, 1);
+    c.Ints("history_BestAssisted", history_BestAssisted, 0, 1);
 
     c.Time("save_Temple_Open_Time", save_Temple_Open_Time);
     c.Time("first_Time", first_Time);

@@ -84,6 +84,9 @@ public:
     std::array<int, 50> history_Burnt{};
     int history_Count = 0;
     std::array<int, 5> history_Best{};  // served, lost, takings, best sale, burnt
+    // Added later (a record without them reads as no shift with the assist):
+    std::array<int, 50> history_Assisted{};     // 1 where that shift of the history had the assist
+    std::array<int, 5> history_BestAssisted{};  // 1 where that best was set in a shift with the assist
 
     // ---- operations ----
     // The record changed: it is written with the world's next commit (the end of this
