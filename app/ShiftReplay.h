@@ -13,7 +13,9 @@
 //    "end": {"money": ..., "served": ..., "guests": ..., "rubies": ..., "reason": ...},
 //    "check": "..."}
 // "assist" (the comfort setting that lengthens the clock and the guests' patience) may
-// be missing, in files written before it: those shifts were played without it.
+// be missing, in files written before it: those shifts were played without it. "daily"
+// (the UTC date of a daily special, whose setup is the day's, not the record's) is
+// there only in a daily special's replay; its file is named daily-… rather than shift-….
 // Reading refuses anything else with the reason. The recorder keeps the replays of a
 // data folder in <data>/replays: the last 20, and the best (most money) of each day.
 #include <cstdint>
@@ -69,6 +71,7 @@ struct ReplayFile {
     int hints = 0;        // the shift hints the player had learnt
     int guestQuest = 1;   // the quest level the guest table was balanced for in that run
     bool assist = false;  // played with the assist setting (presentation/Settings.h)
+    std::string daily;    // the daily special's date ("2027-01-04"); "" for a normal shift
     nlohmann::ordered_json record;
     std::vector<std::pair<int, float>> frames;  // runs of equal frame lengths
     std::vector<ReplayInput> inputs;
@@ -108,8 +111,10 @@ public:
     // Set while the world plays a replay: its seed is used, nothing is recorded.
     const ReplayFile* playing = nullptr;
 
-    // A shift starts: answers the seed its chance draws from.
-    uint64_t BeginShift(engine::World& world);
+    // A shift starts: answers the seed its chance draws from (`seed` when the shift has
+    // one of its own; `daily` the daily special's date).
+    uint64_t BeginShift(engine::World& world, std::optional<uint64_t> seed = {},
+                        const std::string& daily = {});
     // One frame of the shift went by, `seconds` long before any pause or clamp.
     void Frame(float seconds);
     void Input(int kind, int index);
@@ -137,8 +142,9 @@ private:
 // Keeps the last `keepLast` replays of `folder` and the best of each day; removes the rest.
 void ThinReplays(const std::string& folder, int keepLast = ShiftRecorder::kKeepLast);
 
-// "shift-20270101-000000-0001234.zreplay": its start and its takings.
-std::string ReplayFileName(int64_t utc, int money);
+// "shift-20270101-000000-0001234.zreplay": its start and its takings ("daily-…" for a
+// daily special, which the thinning of shifts leaves alone).
+std::string ReplayFileName(int64_t utc, int money, const char* prefix = "shift-");
 
 }  // namespace app
 

@@ -46,8 +46,8 @@ struct ShiftSetup {
     ShiftStats stats;
     ShiftBuffs buffs;
     TempleTotals temple;
-    int questLevel = 1;    // eases the first quests' orders, picks who may come
-    int templeGuests = 0;  // temple guests that may come: 0 none, 1 up to level 8, 2 up to 18, 3 all
+    int questLevel = 1;             // eases the first quests' orders, picks who may come
+    int templeGuests = 0;           // temple guests that may come: 0 none, 1 up to level 8, 2 up to 18, 3 all
     std::array<int, 3> ownItems{};  // the player's own scrapers, break times, full steaks
     int meatStock = 0;              // raw pieces at the start
     std::optional<uint64_t> seed;   // a fixed seed (the daily special's); else the world draws one

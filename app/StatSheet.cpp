@@ -40,7 +40,8 @@ ShiftStats For(const UpgradeLevels& l) {
     using T = Data::ItemType;
     // A missing row gives 0; the item allotments are never below 0.
     auto stat = [](int type, int level) {
-        const auto* row = type >= T::AutoGrill ? nullptr : Data::CoinRubyUpItem::Singleton().GetData(type, level);
+        const auto* row =
+            type >= T::AutoGrill ? nullptr : Data::CoinRubyUpItem::Singleton().GetData(type, level);
         if (type >= T::AutoGrill) {
             const auto* m = Data::Mission_Item_Data::Singleton().GetData(type, level);
             return m ? m->item_Stat1 : 0;

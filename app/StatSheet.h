@@ -24,16 +24,16 @@ struct UpgradeLevels {
 
 // What those levels give a shift.
 struct ShiftStats {
-    bool hasMeat = false;       // the meat grade has a row (without one, sales pay nothing)
-    Data::MeatGradeRow meat{};  // its cook times, price and picture
-    int plates = 4;             // plates on the rack
-    int kitchenPercent = 0;     // cooking is this much faster
-    int kitchenIcon = 0;        // the plates' look
-    int oilPercent = 0;         // a well-done piece holds this much longer
-    int trayCapacity = 0;       // pieces each cooked tray holds
-    int heartBonus = 0;         // hearts over the base 50
-    int patiencePercent = 0;    // guests wait this much longer (interior)
-    int autoGrill = 0;          // plates the auto switches drive
+    bool hasMeat = false;                // the meat grade has a row (without one, sales pay nothing)
+    Data::MeatGradeRow meat{};           // its cook times, price and picture
+    int plates = 4;                      // plates on the rack
+    int kitchenPercent = 0;              // cooking is this much faster
+    int kitchenIcon = 0;                 // the plates' look
+    int oilPercent = 0;                  // a well-done piece holds this much longer
+    int trayCapacity = 0;                // pieces each cooked tray holds
+    int heartBonus = 0;                  // hearts over the base 50
+    int patiencePercent = 0;             // guests wait this much longer (interior)
+    int autoGrill = 0;                   // plates the auto switches drive
     std::array<int, 3> itemAllotment{};  // scraper, break time, full steak given each shift
     int shiftSeconds = 50;
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "app/ShiftSetup.h"
 #include "grill/HpGuage.h"
 
 class PlateSystem;
@@ -36,6 +37,10 @@ struct ShiftContext {
     int up_Scraper_Count = 0, up_BreakTime_Count = 0, up_FullSteak_Count = 0;
     // The reputation hearts (its view is a behaviour on the hearts box).
     HpGuage hearts;
+    // What shapes this shift (its stats, buffs, temple totals, quest level, own items and
+    // meat, seed, assist), taken as it starts; `setupTaken` once it has been.
+    app::ShiftSetup setup;
+    bool setupTaken = false;
 
     PlateSystem* plateSystem = nullptr;
     CustomerSystem* customerSystem = nullptr;
@@ -48,6 +53,9 @@ struct ShiftContext {
     float GetFinalReputationPoint(float defaultPoint) const { return defaultPoint; }
     // Capacity of each cooked-meat store.
     static int GetFinalStorageMax();
+    // The setup of the shift the world plays now; outside a shift, one made from the
+    // save record (what the next normal shift would get).
+    static const app::ShiftSetup& ActiveSetup();
 };
 
 // What a part asks of the shift: banners, the heart sign, a sale, the end, and the
