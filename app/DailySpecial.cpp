@@ -31,8 +31,8 @@ constexpr UpgradeLevels kLevels{.meat = 10,
                                 .fullSteak = 5,
                                 .oil = 5,
                                 .shiftSeconds = 50};
-constexpr int kQuestLevel = 20;    // guests of the first twenty quests, without the early easing
-constexpr int kTempleGuests = 1;   // the first temple guests come
+constexpr int kQuestLevel = 20;     // guests of the first twenty quests, without the early easing
+constexpr int kTempleGuests = 1;    // the first temple guests come
 constexpr int kTempleSeconds = 40;  // as a temple a few levels up gives
 constexpr int kMeatStock = 400;
 constexpr int kHeartBox = 0;  // the buff box the daily runs: extra hearts
@@ -154,7 +154,8 @@ Loaded Load(engine::World& world) {
             plays->get<long long>() > INT32_MAX)
             return fail("a day's plays are not a count");
         d.plays = plays->get<int>();
-        if (!ReadScore(e.value("best", Json()), d.best) || !ReadScore(e.value("assisted", Json()), d.assisted))
+        if (!ReadScore(e.value("best", Json()), d.best) ||
+            !ReadScore(e.value("assisted", Json()), d.assisted))
             return fail("a score is not [takings, served, guests]");
         if (!FileName(e.value("bestReplay", Json("")), d.bestReplay) ||
             !FileName(e.value("lastReplay", Json("")), d.lastReplay))
