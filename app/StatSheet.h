@@ -39,7 +39,6 @@ struct ShiftStats {
 
     // The cooking factor on every cook time (1 at kitchen level 0).
     float KitchenFactor() const { return 1.f - static_cast<float>(kitchenPercent) / 100.f; }
-    bool operator==(const ShiftStats&) const = default;
 };
 
 namespace statsheet {
