@@ -101,12 +101,21 @@ TEST(Daily, CostsNothingAndPaysNothing) {
         {"coins", [&] { return json(r.save_Money); }},
         {"rubies", [&] { return json(r.save_Ruby); }},
         {"raw meat", [&] { return json(r.meat_SaveCount); }},
-        {"own items", [&] { return json(std::array{r.scraper_Count, r.breakTime_Count, r.fullSteak_Count}); }},
-        {"quest progress", [&] { return json(std::array{r.quest_Current_Level, r.quest_Current_Count}); }},
+        {"own items",
+         [&] {
+             return json(std::array{r.scraper_Count, r.breakTime_Count, r.fullSteak_Count});
+         }},
+        {"quest progress",
+         [&] {
+             return json(std::array{r.quest_Current_Level, r.quest_Current_Count});
+         }},
         {"missions", [&] { return json(r.mission_Count); }},
         {"achievements", [&] { return json(r.save_achieve_Now_Count); }},
         {"pass points", [&] { return json(r.passDaily); }},
-        {"shift history and bests", [&] { return json(std::array{r.history_Count, r.history_Takings[0]}); }},
+        {"shift history and bests",
+         [&] {
+             return json(std::array{r.history_Count, r.history_Takings[0]});
+         }},
         {"first play step", [&] { return json(Info::My::Singleton().firstPlay); }},
         {"backup ring", [&] { return json(h.world().archive().Backups()); }},
         {"the whole stored record", [&] { return h.StoredSaveRecord().dump(); }},
@@ -186,8 +195,8 @@ TEST_F(DailyHistory, TheDaysBestAnAssistedPlayApartAndTheReplayKept) {
     };
     const Case cases[] = {
         {{500, 10, 12}, false, true, {500, 10, 12}, {}},
-        {{400, 12, 12}, false, false, {500, 10, 12}, {}},         // less takings: not the best
-        {{500, 11, 13}, false, true, {500, 11, 13}, {}},          // equal takings, more served
+        {{400, 12, 12}, false, false, {500, 10, 12}, {}},             // less takings: not the best
+        {{500, 11, 13}, false, true, {500, 11, 13}, {}},              // equal takings, more served
         {{900, 20, 20}, true, false, {500, 11, 13}, S{900, 20, 20}},  // assisted: kept apart
         {{700, 15, 15}, true, false, {500, 11, 13}, S{900, 20, 20}},
         {{600, 12, 14}, false, true, {600, 12, 14}, S{900, 20, 20}},
