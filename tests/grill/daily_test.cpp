@@ -15,6 +15,7 @@
 #include "grill/InGame.h"
 #include "grill/SalesEndPopup.h"
 #include "lobby/Lobby.h"
+#include "platform/headless/HeadlessGame.h"
 #include "presentation/Format.h"
 #include "presentation/Localization.h"
 #include "presentation/Settings.h"
@@ -159,6 +160,62 @@ TEST(Daily, CostsNothingAndPaysNothing) {
     EXPECT_EQ(h.Text("Canvas/daily_Button/best"),
               Localization::getStringFormat("daily_Best", Format::N0(shift.money)));
     for (size_t i = 0; i < table.size(); ++i) EXPECT_EQ(table[i].read(), before[i]) << table[i].what;
+}
+
+// A daily special played with the assist: its replay carries the day and the assist,
+// and played in a fresh world (another seed, another record) it ends the same.
+TEST(Daily, ItsReplayCarriesTheDayAndTheAssistAndPlaysBackTheSame) {
+    zt::GameHarness h(InLobby(kJan1 + 7200));
+    engine::World::SetCurrent(&h.world());
+    const std::string folder = h.dataDir() + "/replays";
+    fs::create_directories(folder);
+    app::ShiftRecorder::Singleton().folder = folder;
+    settings::SetAssist(true);
+    EnterDaily(h);
+    InGame& shift = *InGame::Singleton();
+    EXPECT_TRUE(shift.assisted);
+    for (int f = 0; f < 60 * 300 && !shift.isEndGame; ++f) {
+        if (f % 15 == 0) zt::ShiftBot::Act();
+        h.StepFrames(1);
+    }
+    ASSERT_TRUE(shift.isEndGame);
+    const auto history = app::daily::Load(h.world()).history;
+    const auto* day = history.Find("2027-01-01");
+    ASSERT_TRUE(day && day->assisted);
+    EXPECT_FALSE(day->best) << "a play with the assist is no day's best";
+    ASSERT_FALSE(day->lastReplay.empty());
+    std::ifstream in(folder + "/" + day->lastReplay);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto read = app::ReplayFile::Read(text);
+    ASSERT_TRUE(read.file) << read.detail;
+    const app::ReplayFile& file = *read.file;
+    EXPECT_EQ(file.daily, "2027-01-01");
+    EXPECT_TRUE(file.assist);
+    EXPECT_EQ(file.end.money, day->assisted->money);
+
+    headless::GameOptions g = zt::ProgramLikeOptions();
+    g.seed = 777;
+    g.utc = file.utc;
+    g.locale = "en_US";
+    g.firstScene = "InGame";
+    auto registerGame = g.setup;
+    g.setup = [registerGame, &file](engine::World& w) {
+        registerGame(w);
+        app::PrepareReplay(w, file);
+        // A record far up: the daily's replay takes the day's setup, not the record's.
+        w.Singleton<Info::Chef_Save_Item>().kitchen_Level = 20;
+        w.Singleton<Info::Chef_Save_Item>().grill_Level = 5;
+    };
+    headless::HeadlessGame game(std::move(g));
+    game.Boot();
+    app::ReplayRun run(file);
+    while (run.Step(game.world())) {
+    }
+    engine::World::SetCurrent(&game.world());
+    EXPECT_EQ(run.missed(), 0);
+    ASSERT_TRUE(app::ShiftRecorder::Singleton().lastEnd);
+    EXPECT_EQ(*app::ShiftRecorder::Singleton().lastEnd, file.end);
+    engine::World::SetCurrent(nullptr);
 }
 
 class DailyHistory : public ::testing::Test {
