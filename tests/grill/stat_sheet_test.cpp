@@ -26,8 +26,8 @@ protected:
         Data::CoinRubyUpItem::Singleton() = Data::CoinRubyUpItem(Data::CSVReader::LoadFromString(
             "4,0,1,1,0,0,0,0\n4,3,4,1,0,0,15,0\n5,2,0,1,0,0,6,0\n6,4,0,1,0,0,20,0\n7,1,0,1,0,0,10,0\n"
             "2,1,0,1,0,0,3,0\n3,1,0,1,0,0,2,0\n2,5,0,1,0,0,-4,0\n"));
-        Data::Mission_Item_Data::Singleton() = Data::Mission_Item_Data(Data::CSVReader::LoadFromString(
-            "9,1,0,1,0,2,1,0,1,1,1,1,1,1\n10,1,0,1,0,2,25,0,1,1,1,1,1,1\n"));
+        Data::Mission_Item_Data::Singleton() = Data::Mission_Item_Data(
+            Data::CSVReader::LoadFromString("9,1,0,1,0,2,1,0,1,1,1,1,1,1\n10,1,0,1,0,2,25,0,1,1,1,1,1,1\n"));
         // level, picture, name, cost, buy, sell, cook times raw..hold, turning window
         Data::NewMeatData::Singleton() =
             Data::NewMeatData(Data::CSVReader::LoadFromString("0,2,7,1,500,9,31,1,2,3,4,5\n"));
@@ -44,14 +44,52 @@ TEST_F(StatSheet, WhatEachSetOfLevelsGives) {
     };
     const Case cases[] = {
         {"every level with its row",
-         {.meat = 2, .grill = 2, .scraper = 1, .breakTime = 1, .kitchen = 3, .storage = 2, .heart = 4,
-          .interior = 1, .autoGrill = 2, .fullSteak = 1, .oil = 1, .shiftSeconds = 70},
-         6, 15, 4, 25, 13, 20, 10, 2, {3, 2, 1}, true},
+         {.meat = 2,
+          .grill = 2,
+          .scraper = 1,
+          .breakTime = 1,
+          .kitchen = 3,
+          .storage = 2,
+          .heart = 4,
+          .interior = 1,
+          .autoGrill = 2,
+          .fullSteak = 1,
+          .oil = 1,
+          .shiftSeconds = 70},
+         6,
+         15,
+         4,
+         25,
+         13,
+         20,
+         10,
+         2,
+         {3, 2, 1},
+         true},
         {"levels without rows give nothing; the base tray stays",
          {.meat = 9, .grill = 0, .kitchen = 9, .storage = 9, .heart = 9, .interior = 9, .oil = 9},
-         4, 0, 0, 0, 7, 0, 0, 0, {0, 0, 0}, false},
+         4,
+         0,
+         0,
+         0,
+         7,
+         0,
+         0,
+         0,
+         {0, 0, 0},
+         false},
         {"a grill past its top is held there; a negative allotment gives none",
-         {.grill = 9, .scraper = 5}, 9, 0, 1, 0, 7, 0, 0, 0, {0, 0, 0}, false},
+         {.grill = 9, .scraper = 5},
+         9,
+         0,
+         1,
+         0,
+         7,
+         0,
+         0,
+         0,
+         {0, 0, 0},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
