@@ -116,7 +116,8 @@ void SalesEndPopup::Refresh() {
     view::SetText(reason_Text, key ? Localization::getString(key) : "");
     if (reason_Text) reason_Text->node()->SetActive(key != nullptr);
     const InGame* shift = InGame::Singleton();
-    if (assist_Text) assist_Text->node()->SetActive(shift && shift->assisted);
+    // A daily special's panel says it under the day's best, where it matters most.
+    if (assist_Text) assist_Text->node()->SetActive(shift && shift->assisted && !shift->setup.Daily());
     view::SetText(revenueGold_Text, ValueText(revenueGold, "unit_Text_money"));
     view::SetText(highGold_Text, ValueText(highGold, "unit_Text_money"));
     view::SetText(bonus_Money_Text, ValueText(bonus_Money, "unit_Text_money"));
