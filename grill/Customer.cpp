@@ -40,7 +40,7 @@ void CustomerBase::Initialize(const CustomerSetup& setup) {
 
     if (setup.shift && setup.shift->assisted) waitTime *= settings::kAssistFactor;
 
-    auto& random = engine::World::Current().random;
+    auto& random = setup.shift ? setup.shift->GuestChance() : engine::World::Current().random;
     orderType = data.orderType != 0 ? data.orderType - 1 : random.Range(0, 3);
 
     const ShiftContext* game = setup.shift;

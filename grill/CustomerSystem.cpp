@@ -65,7 +65,7 @@ void CustomerSystem::UpdateStep() {
 }
 
 int CustomerSystem::DrawType(const std::vector<int>& candidates) {
-    auto& random = engine::World::Current().random;
+    auto& random = shift_ ? shift_->GuestChance() : engine::World::Current().random;
     auto draw = [&] { return candidates[random.Range(0, static_cast<int>(candidates.size()))]; };
     auto used = [&](int t) { return t >= 1 && t <= static_cast<int>(isUseType.size()) && isUseType[t - 1]; };
     auto cooling = [&](int t) {
@@ -194,7 +194,7 @@ void CustomerSystem::SetSpawnTime() {
     }
     spawnMin = range.first;
     spawnMax = range.second;
-    spawnTime = engine::World::Current().random.Range(spawnMin, spawnMax);
+    spawnTime = (g ? g->GuestChance() : engine::World::Current().random).Range(spawnMin, spawnMax);
 }
 
 void CustomerSystem::UpdateSpawnCooldTime() {

@@ -143,7 +143,9 @@ void InGame::Reset() {
     // The daily special counts for no quest, mission or achievement.
     QuestLink::Silence(*world(), setup.Daily());
     // The shift's chance comes from its own seed, so its replay meets the same guests.
-    world()->random.Seed(app::ShiftRecorder::Singleton().BeginShift(*world(), setup.seed, setup.day));
+    const uint64_t seed = app::ShiftRecorder::Singleton().BeginShift(*world(), setup.seed, setup.day);
+    world()->random.Seed(seed);
+    dailyGuests.Seed(seed ^ 0x9e3779b97f4a7c15ULL);
     feverTime = 0;
     feverBonus = 1;
     feverTimeFlag = false;

@@ -23,6 +23,10 @@ const app::ShiftSetup& ShiftContext::ActiveSetup() {
     return made.setup;
 }
 
+engine::Random& ShiftContext::GuestChance() const {
+    return setup.Daily() ? dailyGuests : engine::World::Current().random;
+}
+
 int ShiftContext::GetFinalMoney(const Customer& customer, int /*defaultMoney*/, float buffBonus) const {
     return ShiftMoney::SalePrice(
         {currentMeatPrice, feverBonus, customer.buffCode, customer.buff_orederCount, buffBonus});

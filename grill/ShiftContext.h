@@ -8,6 +8,7 @@
 
 #include "app/ShiftSetup.h"
 #include "grill/HpGuage.h"
+#include "platform/engine/Services.h"
 
 class PlateSystem;
 class CustomerSystem;
@@ -41,6 +42,11 @@ struct ShiftContext {
     // meat, seed, assist), taken as it starts; `setupTaken` once it has been.
     app::ShiftSetup setup;
     bool setupTaken = false;
+    // Who comes, when, and what they order: in the daily special a chance of its own,
+    // seeded from the day, so gifts, auto switches and other draws of the world's chance
+    // leave the day's guests alone; in a normal shift the world's chance.
+    engine::Random& GuestChance() const;
+    mutable engine::Random dailyGuests;
 
     PlateSystem* plateSystem = nullptr;
     CustomerSystem* customerSystem = nullptr;

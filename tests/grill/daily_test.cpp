@@ -52,20 +52,28 @@ void EnterDaily(zt::GameHarness& h) {
     ASSERT_TRUE(InGame::Singleton()->setup.Daily());
 }
 
-// The guests of the first `seconds` of the daily special, in the order they came.
-std::vector<int> GuestsOfTheDay(int64_t utc, const std::function<void(Info::Chef_Save_Item&)>& player) {
+// The guests of the first 40 s of the daily special, in the order they came, with what
+// each ordered. `otherChance` draws on the world's chance every half second, as gifts,
+// auto switches and bonus meat do for one player and not another.
+std::vector<std::array<int, 3>> GuestsOfTheDay(int64_t utc,
+                                               const std::function<void(Info::Chef_Save_Item&)>& player,
+                                               bool otherChance = false) {
     zt::GameHarness h(InLobby(utc));
     player(Info::Chef_Save_Item::Singleton());
     EnterDaily(h);
-    std::vector<int> types;
-    CustomerSystem* guests = CustomerSystem::Singleton();
+    std::vector<std::array<int, 3>> guests;
+    CustomerSystem* counter = CustomerSystem::Singleton();
     for (int f = 0; f < 60 * 40; ++f) {
-        const int before = guests->spawnCount;
+        const int before = counter->spawnCount;
         h.StepFrames(1);
-        if (guests->spawnCount > before) types.push_back(guests->SpawnList().back()->type);
+        if (counter->spawnCount > before) {
+            const Customer& c = *counter->SpawnList().back();
+            guests.push_back({c.type, c.orderType, c.orderCount});
+        }
         if (f % 15 == 0) zt::ShiftBot::Act();
+        if (otherChance && f % 30 == 0) h.world().random.Range(0, 1000);
     }
-    return types;
+    return guests;
 }
 
 TEST(Daily, TheSameDateMeetsTheSameGuestsWhateverThePlayerAnotherDateNot) {
@@ -82,6 +90,8 @@ TEST(Daily, TheSameDateMeetsTheSameGuestsWhateverThePlayerAnotherDateNot) {
     ASSERT_GE(a.size(), 6u);
     // Another player, later that day, with a kitchen far up: the same guests in the same order.
     EXPECT_EQ(GuestsOfTheDay(kJan1 + 20 * 3600, veteran), a);
+    // Draws of the world's chance elsewhere leave the day's guests alone.
+    EXPECT_EQ(GuestsOfTheDay(kJan1 + 3600, newcomer, true), a);
     EXPECT_NE(GuestsOfTheDay(kJan1 + kDay + 3600, newcomer), a);
     EXPECT_NE(app::daily::SeedOf("2027-01-01"), app::daily::SeedOf("2027-01-02"));
 }
@@ -154,11 +164,12 @@ TEST(Daily, CostsNothingAndPaysNothing) {
     EXPECT_NE(h.Text("SalesEndPopup/daily/best").find(Format::N0(shift.money)), std::string::npos);
     EXPECT_EQ(h.Text("SalesEndPopup/daily/note"), Localization::getString("daily_Result_NewBest"));
     ASSERT_TRUE(results);
+    const int takings = shift.money;  // the shift goes with its scene
     ASSERT_TRUE(h.Tap("SalesEndPopup/board/lobby_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Lobby"; }, 3));
     h.StepFrames(2);
     EXPECT_EQ(h.Text("Canvas/daily_Button/best"),
-              Localization::getStringFormat("daily_Best", Format::N0(shift.money)));
+              Localization::getStringFormat("daily_Best", Format::N0(takings)));
     for (size_t i = 0; i < table.size(); ++i) EXPECT_EQ(table[i].read(), before[i]) << table[i].what;
 }
 
