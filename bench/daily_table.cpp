@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
     std::printf("date,guests,served,takings,seconds,meat_left,ended_by\n");
     for (int i = 0; i < days; ++i) {
         Day d = Play(jan1 + 3600 + static_cast<int64_t>(i) * 86400);
-        std::printf("%s,%d,%d,%d,%d,%d,%s\n", d.date.c_str(), d.guests, d.served, d.money, d.seconds, d.meatLeft,
-                    d.end);
+        std::printf("%s,%d,%d,%d,%d,%d,%s\n", d.date.c_str(), d.guests, d.served, d.money, d.seconds,
+                    d.meatLeft, d.end);
         all.push_back(d);
     }
     auto column = [&](const char* name, int Day::*field) {
