@@ -30,6 +30,7 @@
 #include "app/ReplayWatch.h"
 #include "app/SaveTransfer.h"
 #include "app/ShiftReplay.h"
+#include "app/StatSheet.h"
 #include "data/Security.h"
 #include "platform/engine/Drawing.h"
 #include "platform/engine/Log.h"
@@ -487,6 +488,21 @@ int RunHeadless(const ProgramOptions& o, const ProgramPaths& paths, const Progra
     if (o.driver) {
         headless::DriverHooks dh;
         dh.save = MakeSaveAccess();
+        dh.stats = []() -> std::optional<nlohmann::ordered_json> {
+            auto& save = Info::Chef_Save_Item::Singleton();
+            if (!save.ready()) return std::nullopt;
+            const ShiftStats s = statsheet::For(UpgradeLevels::Of(save));
+            return nlohmann::ordered_json{{"plates", s.plates},
+                                          {"kitchenPercent", s.kitchenPercent},
+                                          {"oilPercent", s.oilPercent},
+                                          {"trayCapacity", s.trayCapacity},
+                                          {"heartBonus", s.heartBonus},
+                                          {"patiencePercent", s.patiencePercent},
+                                          {"autoGrill", s.autoGrill},
+                                          {"itemAllotment", s.itemAllotment},
+                                          {"shiftSeconds", s.shiftSeconds},
+                                          {"meatPrice", s.hasMeat ? s.meat.meat_SellPrice : 0}};
+        };
         dh.stopped = [] { return g_stopSignal.load(); };
         if (hooks.makeOffscreenRenderer)
             dh.makeRenderer = [&hooks](int w, int h) { return hooks.makeOffscreenRenderer(w, h); };

@@ -20,12 +20,20 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+class World;
+}
+
 class QuestLink {
 public:
     // The tracker of the current world; a world the game was not assembled in (a
     // bare test world) gets one that tracks nothing and shows no quest.
     static QuestLink& Singleton();
     virtual ~QuestLink() = default;
+    // While silenced (a shift that counts for nothing: the daily special) the world's
+    // reports go to a tracker that counts nothing, and the real one is left as it was.
+    static void Silence(engine::World& world, bool on);
+    static bool Silenced(engine::World& world);
 
     // ---- what the panels and the shift's quest line show ----
     int nQuestLevel = 0;

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "BuildConfig.h"
+#include "app/DailySpecial.h"
 #include "app/SaveTransfer.h"
 #include "data/GameplayTables.h"
 #include "platform/engine/Log.h"
@@ -49,6 +50,7 @@ std::string ReplayFile::Write() const {
     body["guestQuest"] = guestQuest;
     body["assist"] = assist ? 1 : 0;
     if (boxes >= 0) body["boxes"] = boxes;
+    if (!daily.empty()) body["daily"] = daily;
     body["record"] = record;
     Json f = Json::array();
     for (auto& [count, len] : frames) f.push_back(Json::array({count, len}));
@@ -141,6 +143,13 @@ ReplayFile::ReadResult ReplayFile::Read(const std::string& text) {
             return Refuse(R::Damaged, "the replay's buff boxes are out of range");
         f.boxes = static_cast<int>(n);
     }
+    if (auto d = j.find("daily"); d != j.end()) {
+        // A date, 2027-01-04: it names the daily's setup and its file.
+        const bool date = d->is_string() && d->get<std::string>().size() == 10 &&
+                          Info::ParseTimeText(d->get<std::string>() + "T00:00:00Z").has_value();
+        if (!date) return Refuse(R::Damaged, "the replay's daily date is not a date");
+        f.daily = d->get<std::string>();
+    }
 
     auto rec = j.find("record");
     if (rec == j.end() || !rec->is_object()) return Refuse(R::Damaged, "the replay holds no save record");
@@ -209,17 +218,20 @@ ReplayLink& ReplayLink::Singleton() { return engine::World::Current().Singleton<
 
 ShiftRecorder& ShiftRecorder::Singleton() { return engine::World::Current().Singleton<ShiftRecorder>(); }
 
-uint64_t ShiftRecorder::BeginShift(engine::World& world) {
+uint64_t ShiftRecorder::BeginShift(engine::World& world, std::optional<uint64_t> ownSeed,
+                                   const std::string& daily) {
     frame_ = 0;
     if (playing) {
         recording_ = false;
         return playing->seed;
     }
-    // Two draws of the world's chance make the shift's own seed.
-    const uint64_t seed = (static_cast<uint64_t>(world.random.Range(0, INT_MAX)) << 31) ^
-                          static_cast<uint64_t>(world.random.Range(0, INT_MAX));
+    // Two draws of the world's chance make the shift's own seed, unless it brings one.
+    const uint64_t seed = ownSeed ? *ownSeed
+                                  : (static_cast<uint64_t>(world.random.Range(0, INT_MAX)) << 31) ^
+                                        static_cast<uint64_t>(world.random.Range(0, INT_MAX));
     current_ = ReplayFile{};
     current_.seed = seed;
+    current_.daily = daily;
     current_.utc = world.clock().UtcNowSeconds();
     current_.offset = world.clock().LocalOffsetSeconds();
     current_.hints = world.Singleton<Info::My>().shiftHints;
@@ -278,20 +290,22 @@ void ShiftRecorder::EndShift(const ReplayEnd& end) {
     current_.end = end;
     current_.written = Info::TimeToText(current_.utc);
     if (folder.empty()) return;
-    const std::string path = folder + "/" + ReplayFileName(current_.utc, end.money);
+    lastFile_.clear();
+    const std::string path =
+        folder + "/" + ReplayFileName(current_.utc, end.money, current_.daily.empty() ? "shift-" : "daily-");
     std::string error;
     if (!WriteTextFile(path, current_.Write(), error)) {
         engine::Log::Warning("===> replay not written to " + path + ": " + error);
         return;
     }
     lastFile_ = path;
-    ThinReplays(folder);
+    if (current_.daily.empty()) ThinReplays(folder);
 }
 
-std::string ReplayFileName(int64_t utc, int money) {
+std::string ReplayFileName(int64_t utc, int money, const char* prefix) {
     const std::string t = Info::TimeToText(utc);  // 2027-01-01T00:00:00Z
     char name[96];
-    std::snprintf(name, sizeof name, "shift-%s%s%s-%s%s%s-%010d%s", t.substr(0, 4).c_str(),
+    std::snprintf(name, sizeof name, "%s%s%s%s-%s%s%s-%010d%s", prefix, t.substr(0, 4).c_str(),
                   t.substr(5, 2).c_str(), t.substr(8, 2).c_str(), t.substr(11, 2).c_str(),
                   t.substr(14, 2).c_str(), t.substr(17, 2).c_str(), std::max(0, money),
                   ReplayFile::kExtension);
@@ -344,6 +358,8 @@ void PrepareReplay(engine::World& world, const ReplayFile& file) {
     world.Singleton<Info::My>().shiftHints = file.hints;
     const int guestQuest = file.guestQuest;
     Data::CustomerData::SetQuestLevelSource([guestQuest] { return guestQuest; });
+    // A daily special plays with the day's setup, whatever the record says.
+    if (!file.daily.empty()) NextShift::Of(world).setup = daily::SetupFor(world, file.daily, file.assist);
     world.Singleton<ShiftRecorder>().playing = &file;
     world.Singleton<ShiftRecorder>().folder.clear();
 }

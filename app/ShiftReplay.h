@@ -20,6 +20,9 @@
 // (missing in version 1 files: 0) says where in the frames it came: 0 between two
 // frames (a test, the driver, the game closing), 1 inside the frame before the shift's
 // own update (a tap in the window), 2 inside it after that (a key the focus pressed).
+// "daily" (the UTC date of a daily special, whose setup is the day's, not the record's)
+// is there only in a daily special's replay; its file is named daily-… rather than
+// shift-….
 // Reading refuses anything else with the reason. The recorder keeps the replays of a
 // data folder in <data>/replays: the last 20, and the best (most money) of each day.
 #include <cstdint>
@@ -78,6 +81,7 @@ struct ReplayFile {
     int guestQuest = 1;   // the quest level the guest table was balanced for in that run
     bool assist = false;  // played with the assist setting (presentation/Settings.h)
     int boxes = -1;       // the buff boxes running at the start, bit k box k (-1: not recorded)
+    std::string daily;    // the daily special's date ("2027-01-04"); "" for a normal shift
     nlohmann::ordered_json record;
     std::vector<std::pair<int, float>> frames;  // runs of equal frame lengths
     std::vector<ReplayInput> inputs;
@@ -117,8 +121,10 @@ public:
     // Set while the world plays a replay: its seed is used, nothing is recorded.
     const ReplayFile* playing = nullptr;
 
-    // A shift starts: answers the seed its chance draws from.
-    uint64_t BeginShift(engine::World& world);
+    // A shift starts: answers the seed its chance draws from (`seed` when the shift has
+    // one of its own; `daily` the daily special's date).
+    uint64_t BeginShift(engine::World& world, std::optional<uint64_t> seed = {},
+                        const std::string& daily = {});
     // One frame of the shift went by, `seconds` long before any pause or clamp.
     void Frame(float seconds);
     void Input(int kind, int index);
@@ -151,8 +157,9 @@ private:
 // Keeps the last `keepLast` replays of `folder` and the best of each day; removes the rest.
 void ThinReplays(const std::string& folder, int keepLast = ShiftRecorder::kKeepLast);
 
-// "shift-20270101-000000-0001234.zreplay": its start and its takings.
-std::string ReplayFileName(int64_t utc, int money);
+// "shift-20270101-000000-0001234.zreplay": its start and its takings ("daily-…" for a
+// daily special, which the thinning of shifts leaves alone).
+std::string ReplayFileName(int64_t utc, int money, const char* prefix = "shift-");
 
 }  // namespace app
 

@@ -1,6 +1,7 @@
 #include "app/ShiftStart.h"
 
 #include "app/QuestLink.h"
+#include "app/ShiftSetup.h"
 #include "data/GameplayTables.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -68,6 +69,9 @@ ShiftStart::Outcome ShiftStart::Start(const std::function<void()>& enter,
     sound.PlaySound(SoundType::Vrl_Effect_Start);
     // Back from the shift, the lobby opens where the cleared quest and its reward are.
     Info::My::Singleton().lobby_Tab_Number = kQuestPage;
+    // The shift's setup from the record as it stands now, the purchase made.
+    auto& world = engine::World::Current();
+    app::NextShift::Of(world).setup = app::ShiftSetup::FromRecord(world);
     if (enter) enter();
     return Outcome::Started;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The one way into a shift, whichever button the player used: the lobby's start
+// The one way into a normal shift, whichever button the player used: the lobby's start
 // button, the quest box's, Enter or the pad on either, or "again" on a shift's results.
+// It leaves the shift's setup (app/ShiftSetup.h), made from the record, for the shift
+// to take. (The daily special's way in is app/DailySpecial.h.)
 // It runs the daily reset, makes the automatic purchase of 50 meat when it is switched
 // on, and refuses a shift with fewer than 30 meat in stock; only then does the caller's
 // way in run (the lobby loads the shift's scene, the results start a new shift in place).

@@ -28,20 +28,19 @@ float CustomerBase::Patience(float W, int passWait, int interiorStat, int box6, 
 void CustomerBase::Initialize(const CustomerSetup& setup) {
     isSpawn = false;
     type = setup.type;
-    if (const auto* row = Data::CustomerData::Singleton().GetData(type)) data = *row;
+    const app::ShiftSetup& shiftSetup = setup.shift ? setup.shift->setup : ShiftContext::ActiveSetup();
+    if (const auto* row = shiftSetup.Guests().GetData(type)) data = *row;
     temple_Level = data.temple_Level;
     minus_Time = data.minus_Time;
     plus_Time = data.plus_Time;
 
-    auto& save = Info::Chef_Save_Item::Singleton();
-    auto* interior = Data::CoinRubyUpItem::Singleton().GetData(Data::ItemType::Interior, save.interior_Level);
     float W = data.waitTime;
-    waitTime = Patience(W, save.pass_WaitTime, interior ? interior->item_Stat1 : 0,
-                        AD_Shop_System::Singleton().RunningValue(6), save.pass_Daily_WaitTime);
+    waitTime = Patience(W, shiftSetup.buffs.passWait, shiftSetup.stats.patiencePercent,
+                        shiftSetup.buffs.Running(6), shiftSetup.buffs.dailyPassWait);
 
     if (setup.shift && setup.shift->assisted) waitTime *= settings::kAssistFactor;
 
-    auto& random = engine::World::Current().random;
+    auto& random = setup.shift ? setup.shift->GuestChance() : engine::World::Current().random;
     orderType = data.orderType != 0 ? data.orderType - 1 : random.Range(0, 3);
 
     const ShiftContext* game = setup.shift;
@@ -52,7 +51,7 @@ void CustomerBase::Initialize(const CustomerSetup& setup) {
         orderCount = random.Range(lo, hi + 1);
         angryTime = 0.3f * waitTime;
         spawnCooldTime = data.spawnCooldTime;
-        int q = save.quest_Current_Level;
+        int q = shiftSetup.questLevel;
         bool eased = true;
         if (q <= 5) {
             if (orderCount > 3) orderCount = 2;

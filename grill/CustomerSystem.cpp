@@ -34,6 +34,10 @@ void CustomerSystem::Awake() {
 
 void CustomerSystem::OnDestroy() { world()->slots.Unbind(this); }
 
+const app::ShiftSetup& CustomerSystem::Setup() const {
+    return shift_ ? shift_->setup : ShiftContext::ActiveSetup();
+}
+
 void CustomerSystem::Initialize(ShiftContext& shift, ShiftEvents& events) {
     shift_ = &shift;
     events_ = &events;
@@ -43,7 +47,7 @@ void CustomerSystem::Initialize(ShiftContext& shift, ShiftEvents& events) {
     timeStep = -1;
     stepTime = 0;
     spawnTime = startSpawnTime;
-    int n = Data::CustomerData::Singleton().Count();
+    int n = shift.setup.Guests().Count();
     spawnCooldTime.assign(n, 0.f);
     isUseType.assign(n, false);
     spawnCustomerList.clear();
@@ -61,7 +65,7 @@ void CustomerSystem::UpdateStep() {
 }
 
 int CustomerSystem::DrawType(const std::vector<int>& candidates) {
-    auto& random = engine::World::Current().random;
+    auto& random = shift_ ? shift_->GuestChance() : engine::World::Current().random;
     auto draw = [&] { return candidates[random.Range(0, static_cast<int>(candidates.size()))]; };
     auto used = [&](int t) { return t >= 1 && t <= static_cast<int>(isUseType.size()) && isUseType[t - 1]; };
     auto cooling = [&](int t) {
@@ -96,17 +100,16 @@ void CustomerSystem::SpawnProcess() {
     }
     if (spawnTime > 0) return;
 
-    auto& save = Info::Chef_Save_Item::Singleton();
-    const auto& rows = Data::CustomerData::Singleton().GetList();
+    const app::ShiftSetup& shiftSetup = Setup();
+    const auto& rows = shiftSetup.Guests().GetList();
     std::vector<int> candidates;
     for (const auto& row : rows) {
-        if (row.guest_Spawn_QuestLevel > save.quest_Current_Level) continue;
-        const auto& unit = save.temple_Unit_Level;
-        if (unit[0] <= 0) {
+        if (row.guest_Spawn_QuestLevel > shiftSetup.questLevel) continue;
+        if (shiftSetup.templeGuests <= 0) {
             if (row.temple_Level >= 0) continue;
-        } else if (unit[9] <= 0) {
+        } else if (shiftSetup.templeGuests == 1) {
             if (row.temple_Level > 8) continue;
-        } else if (unit[19] <= 0) {
+        } else if (shiftSetup.templeGuests == 2) {
             if (row.temple_Level > 18) continue;
         }
         candidates.push_back(row.type);
@@ -119,7 +122,7 @@ void CustomerSystem::SpawnProcess() {
     int type = DrawType(candidates);
     // The twins' train brings big guests; a table without that type keeps the
     // ordinary guests coming rather than leaving the counter empty.
-    if (buffs.buff_Big_ReOrder_On && Data::CustomerData::Singleton().GetData(NewBuffSystem::kTrainType))
+    if (buffs.buff_Big_ReOrder_On && shiftSetup.Guests().GetData(NewBuffSystem::kTrainType))
         type = NewBuffSystem::kTrainType;
 
     auto& random = engine::World::Current().random;
@@ -180,7 +183,7 @@ void CustomerSystem::SetSpawnTime() {
     if (timeStep < 0 || spawnTime > 0) return;
     if (timeStep >= 7) timeStep = 4;
     std::pair<float, float> range;
-    if (Info::Chef_Save_Item::Singleton().quest_Current_Level <= 4) {
+    if (Setup().questLevel <= 4) {
         timeStep = 0;
         range = StepRange(0);
     } else if (g && g->now_Playtime > 180 && timeStep <= 4) {
@@ -191,7 +194,7 @@ void CustomerSystem::SetSpawnTime() {
     }
     spawnMin = range.first;
     spawnMax = range.second;
-    spawnTime = engine::World::Current().random.Range(spawnMin, spawnMax);
+    spawnTime = (g ? g->GuestChance() : engine::World::Current().random).Range(spawnMin, spawnMax);
 }
 
 void CustomerSystem::UpdateSpawnCooldTime() {
@@ -236,7 +239,7 @@ void CustomerSystem::DisableCustomer() {
 }
 
 int CustomerSystem::BonusMeat(Customer& customer) {
-    int extra = AD_Shop_System::Singleton().RunningValue(3);
+    int extra = Setup().buffs.Running(3);
     int bonus = 0;
     switch (customer.returnMeatCount) {
         case 0:
@@ -263,16 +266,15 @@ void CustomerSystem::Satisfied(Customer& customer) {
     if (!g || !events_) return;
     auto& buffs = NewBuffSystem::Singleton();
     auto& quest = QuestLink::Singleton();
-    auto& boxes = AD_Shop_System::Singleton();
+    const app::ShiftBuffs& boxes = g->setup.buffs;
     auto& hearts = g->hearts;
     buffs.Buff_Satisfied(customer);
     events_->SellMeat(customer, buffs.buff_BonusMoney_Percent);
     satisfiedCount += 1;
     if (quest.nQuest_Type == 1205) quest.Check_Quest_OneTime(0, 1);
-    float point = boxes.ad_Box_Buff_On[5]
-                      ? customer.repueUpPoint +
-                            customer.repueUpPoint * static_cast<float>(boxes.RunningValue(5)) / 100.f
-                      : g->GetFinalReputationPoint(customer.repueUpPoint);
+    float point = boxes.on[5] ? customer.repueUpPoint +
+                                    customer.repueUpPoint * static_cast<float>(boxes.Running(5)) / 100.f
+                              : g->GetFinalReputationPoint(customer.repueUpPoint);
     int money = g->GetFinalMoney(customer, g->currentMeatPrice, buffs.buff_BonusMoney_Percent);
     // The guest of type 8 brings no hearts, and its reward must not show a gain it
     // does not give.

@@ -10,6 +10,10 @@
 
 #include "platform/engine/Component.h"
 
+namespace app {
+struct ShiftSetup;
+}
+
 class Customer;
 struct ShiftContext;
 class ShiftEvents;
@@ -62,6 +66,8 @@ public:
     static std::pair<float, float> StepRange(int step);
 
 private:
+    // The setup of the shift this system serves (the record's outside one).
+    const app::ShiftSetup& Setup() const;
     ShiftContext* shift_ = nullptr;
     ShiftEvents* events_ = nullptr;
     void SpawnProcess();

@@ -11,18 +11,14 @@
 #include "presentation/Format.h"
 #include "presentation/Settings.h"
 #include "presentation/ViewLinks.h"
-#include "profile/Chef_Save_Item.h"
 
-void HpGuage::Check_Buff_Heart() { heart_AD_buff_Bonus = AD_Shop_System::Singleton().RunningValue(0); }
+void HpGuage::Check_Buff_Heart() { heart_AD_buff_Bonus = ShiftContext::ActiveSetup().buffs.Running(0); }
 
 void HpGuage::Initialize() {
     Check_Buff_Heart();
-    auto& save = Info::Chef_Save_Item::Singleton();
-    int upgrade = 0;
-    if (auto* row = Data::CoinRubyUpItem::Singleton().GetData(Data::ItemType::Heart, save.heart_Level))
-        upgrade = row->item_Stat1;
-    float h =
-        static_cast<float>(heart_AD_buff_Bonus + save.daily_Pass_Heart + save.pass_Heart + 50 + upgrade);
+    const app::ShiftSetup& setup = ShiftContext::ActiveSetup();
+    float h = static_cast<float>(heart_AD_buff_Bonus + setup.buffs.dailyPassHeart + setup.buffs.passHeart +
+                                 50 + setup.stats.heartBonus);
     maxHp = curHp = overmax = h;
     stratTime = playTime = static_cast<float>(engine::World::Current().time.time);
     minusHp_CheckTime = 1;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/AD_Shop_System.h"
+#include "app/DailySpecial.h"
 #include "app/GameManager.h"
 #include "app/ShiftReplay.h"
 #include "app/UIManager.h"
@@ -108,6 +109,7 @@ void InGame::Start() { Initialize(); }
 
 void InGame::OnDestroy() {
     world()->slots.Unbind(this);
+    QuestLink::Silence(*world(), false);
     world()->platform().SetKeepAwake(false);
     // The guest buffs outlive the scene; they must not keep the shift that is going.
     if (auto* buffs = world()->slots.Find<NewBuffSystem>()) buffs->Detach(this);
@@ -127,15 +129,23 @@ void InGame::Initialize() {
     heartTimer_ = InvokeRepeating([this] { HpGuagePerTimer(); }, 3.f, hearts.minusHp_CheckTime);
     UIManager::Singleton().Open(kReadyOrEnd, {ReadyOrEnd::PopupType::Start});
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_bgm_GamePlay);
-    bool clear = QuestLink::Singleton().bQuest_Clear;
+    bool clear = QuestLink::Singleton().bQuest_Clear && !setup.Daily();
     view::SetActive(questClearGroup_, clear);
     view::SetActive(questCountGroup_, !clear);
     isInitialize = true;
 }
 
 void InGame::Reset() {
+    // What shapes this shift: the setup ShiftStart (or the daily special) left for it,
+    // else one from the record.
+    setup = app::NextShift::Of(*world()).Take(*world());
+    setupTaken = true;
+    // The daily special counts for no quest, mission or achievement.
+    QuestLink::Silence(*world(), setup.Daily());
     // The shift's chance comes from its own seed, so its replay meets the same guests.
-    world()->random.Seed(app::ShiftRecorder::Singleton().BeginShift(*world()));
+    const uint64_t seed = app::ShiftRecorder::Singleton().BeginShift(*world(), setup.seed, setup.day);
+    world()->random.Seed(seed);
+    dailyGuests.Seed(seed ^ 0x9e3779b97f4a7c15ULL);
     feverTime = 0;
     feverBonus = 1;
     feverTimeFlag = false;
@@ -147,12 +157,10 @@ void InGame::Reset() {
 
     if (!plateSystem) plateSystem = world()->slots.Find<PlateSystem>();
     if (!customerSystem) customerSystem = world()->slots.Find<CustomerSystem>();
-    AD_Shop_System::Singleton().Initialize();
     // The parts get the shift's state and its events here, not by looking for the shift.
     if (plateSystem) plateSystem->Initialize(*this, *this);
     if (customerSystem) customerSystem->Initialize(*this, *this);
     NewBuffSystem::Singleton().Initialize(*this, *this);
-    TempleLink::Singleton().Initialize();
     QuestLink::Singleton().Initialize();
     hearts.events = this;
     hearts.Initialize();
@@ -162,17 +170,16 @@ void InGame::Reset() {
     SetReturnLabel();
     wait_time = 0;
     now_Playtime = 0;
-    auto& save = Info::Chef_Save_Item::Singleton();
-    play_Time = static_cast<float>(save.play_Time + TempleLink::Singleton().total_Time_Bonus);
+    play_Time = static_cast<float>(setup.stats.shiftSeconds + setup.temple.time);
     questShown_ = {};
-    assisted = settings::Assist();
+    assisted = setup.assist;
     if (assisted) play_Time *= settings::kAssistFactor;
     PlayTime_Check();
     Quest_Text_Update();
     ShowFever(false);
-    const auto* meat = Data::NewMeatData::Singleton().GetData(save.meat_Level);
+    const auto* meat = setup.stats.hasMeat ? &setup.stats.meat : nullptr;
     if (!meat)
-        engine::Log::Error("===> no meat row for level " + std::to_string(save.meat_Level) +
+        engine::Log::Error("===> no meat row for level " + std::to_string(setup.levels.meat) +
                            "; sales pay nothing");
     currentMeatPrice = meat ? meat->meat_SellPrice : 0;
     std::array<int, 3> stores{};
@@ -180,7 +187,7 @@ void InGame::Reset() {
     UpdateMoney();
     UpdateItemInfo();
     UpdateSaveMeatCount(stores);
-    remainMeatCount = save.meat_SaveCount;
+    remainMeatCount = setup.meatStock;
     UpdateRemainMeatCount();
     if (plateSystem) plateSystem->UpdateAutoToggle();
     // Without a grade picture the scene's raw-meat picture stays.
@@ -213,6 +220,17 @@ void InGame::Update() {
 }
 
 void InGame::Quest_Text_Update() {
+    if (setup.Daily()) {
+        // The daily special has no quest: its line names the day instead.
+        view::SetActive(questClearGroup_, false);
+        view::SetActive(questCountGroup_, true);
+        const QuestShown now{-2, 0, 0, 0, Localization::Singleton().revision()};
+        if (now == questShown_) return;
+        questShown_ = now;
+        view::SetText(questTitle_, Localization::getString("daily_Title"));
+        view::SetText(questCount_, setup.day);
+        return;
+    }
     auto& quest = QuestLink::Singleton();
     if (quest.bQuest_Clear) {
         view::SetActive(questClearGroup_, true);
@@ -389,7 +407,7 @@ void InGame::SetEndGame() {
                                           : SalesEndPopup::EndReason::Closed;
     SetReturnLabel();
     auto& my = Info::My::Singleton();
-    if (my.firstPlay == 0) my.FirstPlay(1);
+    if (my.firstPlay == 0 && !setup.Daily()) my.FirstPlay(1);
     if (fireRoutine_) StopRoutine(fireRoutine_);
     if (heartTimer_) CancelInvoke(heartTimer_);
     heartTimer_ = 0;
@@ -409,14 +427,16 @@ void InGame::SetEndGame() {
     feverTime = 0;
     feverTimeFlag = false;
 
+    if (setup.Daily()) {
+        SettleDaily(reason);
+        return;
+    }
     auto& save = Info::Chef_Save_Item::Singleton();
-    auto& temple = TempleLink::Singleton();
     auto& quest = QuestLink::Singleton();
-    auto& boxes = AD_Shop_System::Singleton();
     int total = money;
     // EndPopup_Ruby holds the ruby guests' rubies so far.
-    const auto settled = ShiftMoney::Settle({total, EndPopup_Ruby, temple.total_Coin_Bonus,
-                                             temple.total_Ruby_Bonus, std::max(0, boxes.RunningValue(8))});
+    const auto settled = ShiftMoney::Settle(
+        {total, EndPopup_Ruby, setup.temple.coin, setup.temple.ruby, std::max(0, setup.buffs.Running(8))});
     money = settled.money;
     save.save_Money = AddClamped(save.save_Money, money);
     quest.Check_Mission(money, 8, 1);
@@ -442,8 +462,10 @@ void InGame::SetEndGame() {
     {
         const int spawned = customerSystem ? customerSystem->spawnCount : 0;
         const int served = customerSystem ? customerSystem->satisfiedCount : 0;
-        Info::RecordShift(save, {served, spawned - served, total, EndPopup_HighGold,
-                                 plateSystem ? plateSystem->burntCount : 0});
+        Info::RecordShift(
+            save,
+            {served, spawned - served, total, EndPopup_HighGold, plateSystem ? plateSystem->burntCount : 0},
+            assisted);
     }
     if (plateSystem) plateSystem->DisablePlates();
     if (customerSystem) customerSystem->DisableCustomer();
@@ -451,17 +473,45 @@ void InGame::SetEndGame() {
     save.meat_SaveCount = remainMeatCount;
     save.MarkChanged();
     Info::My::Singleton().KeepSaveBackup();  // a settled shift is a point worth going back to
-    W().time.timeScale = 1;
+    ShowResults(results, static_cast<int>(reason));
+}
 
+void InGame::ShowResults(const std::array<int, 8>& results, int reason) {
+    W().time.timeScale = 1;
     // The end animation leads to the results screen; a build without them goes
     // straight back to the lobby with the shift settled.
     UIParameter showResults;
     for (int v : results) showResults.push_back(v);
-    showResults.push_back(static_cast<int>(reason));
+    showResults.push_back(reason);
     std::function<void()> done = [this, showResults] {
         if (!UIManager::Singleton().Open(kSalesEndPopup, showResults)) FinishShift();
     };
     if (!UIManager::Singleton().Open(kReadyOrEnd, {ReadyOrEnd::PopupType::End, done})) done();
+}
+
+void InGame::SettleDaily(SalesEndPopup::EndReason reason) {
+    // The daily special pays nothing and costs nothing: no coins, rubies, meat, items,
+    // quest, mission, pass points, achievement, shift history or backup point. Its
+    // score goes to the daily's own history, its replay is kept if it is the day's best.
+    SoundContainer::Singleton().PlaySound(SoundType::Vrl_bgm_GameResult);
+    const int spawned = customerSystem ? customerSystem->spawnCount : 0;
+    const int served = customerSystem ? customerSystem->satisfiedCount : 0;
+    std::array<int, 8> results{money,
+                               EndPopup_HighGold,
+                               customerSystem ? customerSystem->total_BonusMoney : 0,
+                               0,  // rubies: none are paid
+                               spawned,
+                               served,
+                               plateSystem ? plateSystem->useMeatCount : 0,
+                               customerSystem ? customerSystem->total_BonusMeat : 0};
+    auto& recorder = app::ShiftRecorder::Singleton();
+    recorder.EndShift({money, served, spawned, 0, static_cast<int>(reason)});
+    if (!recorder.playing)
+        app::daily::RecordPlay(*world(), setup.day, {money, served, spawned}, setup.assist,
+                               recorder.lastFile());
+    if (plateSystem) plateSystem->DisablePlates();
+    if (customerSystem) customerSystem->DisableCustomer();
+    ShowResults(results, static_cast<int>(reason));
 }
 
 void InGame::FinishShift() {
@@ -618,17 +668,13 @@ void InGame::PlayHeartSign() {
 // --- items -------------------------------------------------------------------
 
 void InGame::init_ItemCount() {
-    auto& save = Info::Chef_Save_Item::Singleton();
-    now_Scraper_Count = save.scraper_Count;
-    now_BreakTime_Count = save.breakTime_Count;
-    now_FullSteak_Count = save.fullSteak_Count;
-    // A level without a row gives no allotment rather than taking one away.
-    up_Scraper_Count =
-        std::max(0, Data::CoinRubyUpItem::Singleton().GetCount(Data::ItemType::Scraper, save.scraper_Level));
-    up_BreakTime_Count = std::max(
-        0, Data::CoinRubyUpItem::Singleton().GetCount(Data::ItemType::BreakTime, save.breakTime_Level));
-    up_FullSteak_Count = std::max(
-        0, Data::Mission_Item_Data::Singleton().GetCount(Data::ItemType::FullSteak, save.fullSteak_Level));
+    now_Scraper_Count = setup.ownItems[0];
+    now_BreakTime_Count = setup.ownItems[1];
+    now_FullSteak_Count = setup.ownItems[2];
+    // The stat sheet gives no allotment for a level without a row rather than taking one away.
+    up_Scraper_Count = setup.stats.itemAllotment[0];
+    up_BreakTime_Count = setup.stats.itemAllotment[1];
+    up_FullSteak_Count = setup.stats.itemAllotment[2];
     change_ItemCount();
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "grill/SalesEndPopup.h"
 #include "grill/ShiftContext.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Component.h"
@@ -76,6 +77,8 @@ private:
     void FindViews();
     void ShowFever(bool on);
     void FinishShift();
+    void SettleDaily(SalesEndPopup::EndReason reason);
+    void ShowResults(const std::array<int, 8>& results, int reason);
     void SetReturnLabel();
 
     // What the quest line was made from (level, type, goal, count, the language's revision).

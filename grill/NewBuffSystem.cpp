@@ -69,7 +69,9 @@ int NewBuffSystem::Buff_Order_Count(const Customer& customer) const {
     return customer.orderCount;
 }
 
-double NewBuffSystem::BonusMoneyFactor() { return 1.5 + AD_Shop_System::Singleton().RunningValue(7) / 100.0; }
+double NewBuffSystem::BonusMoneyFactor() {
+    return 1.5 + ShiftContext::ActiveSetup().buffs.Running(7) / 100.0;
+}
 
 void NewBuffSystem::Buff_Satisfied(Customer& customer) {
     buff_BonusMoney_Percent = 1;
@@ -98,7 +100,7 @@ void NewBuffSystem::GiveGift() {
     ShiftContext& game = *shift_;
     auto& quest = QuestLink::Singleton();
     int item = engine::World::Current().random.Range(0, 3);
-    int reward = 1 + AD_Shop_System::Singleton().RunningValue(4);
+    int reward = 1 + game.setup.buffs.Running(4);
     int* owned[] = {&game.now_Scraper_Count, &game.now_BreakTime_Count, &game.now_FullSteak_Count};
     *owned[item] += reward;
     game.save_ItemCount();

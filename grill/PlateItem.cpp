@@ -46,15 +46,12 @@ namespace {
 int Idx(MeatState s) { return static_cast<int>(s); }
 float Dt() { return engine::World::Current().time.deltaTime; }
 const Data::NewMeatData::Data* CurrentMeatRow() {
-    return Data::NewMeatData::Singleton().GetData(Info::Chef_Save_Item::Singleton().meat_Level);
+    const app::ShiftStats& stats = ShiftContext::ActiveSetup().stats;
+    return stats.hasMeat ? &stats.meat : nullptr;
 }
 }  // namespace
 
-float PlateItem::KitchenFactor() {
-    auto* row = Data::CoinRubyUpItem::Singleton().GetData(Data::ItemType::Kitchen,
-                                                          Info::Chef_Save_Item::Singleton().kitchen_Level);
-    return 1.f - (row ? static_cast<float>(row->item_Stat1) : 0.f) / 100.f;
-}
+float PlateItem::KitchenFactor() { return ShiftContext::ActiveSetup().stats.KitchenFactor(); }
 
 void PlateItem::Awake() {
     engine::Node* n = node();
@@ -126,10 +123,9 @@ void PlateItem::Initialize(int idx, engine::Node* spawnTr, const std::array<engi
     }
     moveTarget = targets;
     system = rack;
-    auto* kitchen = Data::CoinRubyUpItem::Singleton().GetData(
-        Data::ItemType::Kitchen, Info::Chef_Save_Item::Singleton().kitchen_Level);
     if (plate_)
-        plate_->SetSprite(GameManager::Singleton().GetFirePlateTexture(kitchen ? kitchen->item_Icon : 0));
+        plate_->SetSprite(
+            GameManager::Singleton().GetFirePlateTexture(ShiftContext::ActiveSetup().stats.kitchenIcon));
     aniNameArray = {"RareAni", "MedinumAni", "CumplateCook"};
     CleanUpPlate(false);
     // The arrows over empty plates stay away once the player has laid meat in any shift.
@@ -227,10 +223,9 @@ void PlateItem::ChangeMeatState() {
         if (turning) StopPulse();
         if (state == MeatState::WellDone) {
             float hold = data.meat_CookTime[3];
-            auto* oil = Data::Mission_Item_Data::Singleton().GetData(
-                Data::ItemType::Oil, Info::Chef_Save_Item::Singleton().oil_Level);
-            overCookedTime = hold * (1.f + (oil ? static_cast<float>(oil->item_Stat1) : 0.f) / 100.f);
-            overCookedTime += hold * static_cast<float>(AD_Shop_System::Singleton().RunningValue(2)) / 100.f;
+            const app::ShiftSetup& setup = ShiftContext::ActiveSetup();
+            overCookedTime = hold * (1.f + static_cast<float>(setup.stats.oilPercent) / 100.f);
+            overCookedTime += hold * static_cast<float>(setup.buffs.Running(2)) / 100.f;
         } else {
             overCookedTime = data.meat_ReverseTime;
         }

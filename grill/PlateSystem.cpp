@@ -22,11 +22,7 @@ using Define::MeatState;
 namespace {
 const char* const kItemNames[] = {"scraper", "breakTime", "fullSteak"};
 const char* const kAutoNames[] = {"autoRare", "autoMedium", "autoWellDone"};
-int KitchenIcon() {
-    auto* row = Data::CoinRubyUpItem::Singleton().GetData(Data::ItemType::Kitchen,
-                                                          Info::Chef_Save_Item::Singleton().kitchen_Level);
-    return row ? row->item_Icon : 0;
-}
+int KitchenIcon() { return ShiftContext::ActiveSetup().stats.kitchenIcon; }
 }  // namespace
 
 PlateSystem* PlateSystem::Singleton() {
@@ -74,7 +70,7 @@ void PlateSystem::Awake() {
 
 void PlateSystem::OnDestroy() { world()->slots.Unbind(this); }
 
-int PlateSystem::PlatesInUse() { return std::clamp(Info::Chef_Save_Item::Singleton().grill_Level, 0, 5) + 4; }
+int PlateSystem::PlatesInUse() { return ShiftContext::ActiveSetup().stats.plates; }
 
 int PlateSystem::StartStoreCount(int questLevel, bool box1Running, int box1Value) {
     return AD_Shop_System::TrayStartPieces(questLevel, box1Running ? box1Value : 0);
@@ -88,9 +84,9 @@ void PlateSystem::Initialize(ShiftContext& shift, ShiftEvents& events) {
         bool& flag;
         ~Done() { flag = false; }
     } done{initializing_};
-    auto& save = Info::Chef_Save_Item::Singleton();
-    int box1 = AD_Shop_System::Singleton().RunningValue(1);
-    int start = StartStoreCount(save.quest_Current_Level, box1 > 0, box1);
+    const app::ShiftSetup& setup = shift.setup;
+    int box1 = setup.buffs.Running(1);
+    int start = StartStoreCount(setup.questLevel, box1 > 0, box1);
     saveMeatCount.fill(start);
     SetKitchenTexture();
     SetBtnTexture();
@@ -116,7 +112,7 @@ void PlateSystem::Initialize(ShiftContext& shift, ShiftEvents& events) {
                 });
     }
     for (auto* h : itemHighlights_) view::SetActive(h, false);
-    if (save.autoGrill_Level > 0 && autoToggles_[2]) {
+    if (setup.stats.autoGrill > 0 && autoToggles_[2]) {
         if (autoToggles_[2]->isOn())
             OnClickAutoToggle(true, 2);  // already on from the last shift: apply again
         else
@@ -244,7 +240,7 @@ void PlateSystem::UpdateItemButton(bool active, int index) {
 }
 
 void PlateSystem::UpdateAutoToggle() {
-    bool on = Info::Chef_Save_Item::Singleton().autoGrill_Level > 0;
+    bool on = ShiftContext::ActiveSetup().stats.autoGrill > 0;
     float x = on ? 1.f : 0.5f;
     for (int i = 0; i < 3; ++i) {
         if (autoToggles_[i]) {
@@ -270,7 +266,7 @@ void PlateSystem::OnClickAutoToggle(bool isOn, int index) {
 
 void PlateSystem::SetAutoProcess(AutoState state) {
     auto& random = engine::World::Current().random;
-    int level = Info::Chef_Save_Item::Singleton().autoGrill_Level;
+    int level = ShiftContext::ActiveSetup().stats.autoGrill;
     int n = static_cast<int>(plateItemList.size());
     if (state != AutoState::None) {
         for (int i = 0; i < level && i < kPlates && i < n; ++i) {

@@ -1,5 +1,6 @@
 #include "grill/SalesEndPopup.h"
 
+#include "app/DailySpecial.h"
 #include "app/GameManager.h"
 #include "app/InputManager.h"
 #include "app/ShiftReplay.h"
@@ -11,6 +12,7 @@
 #include "platform/engine/World.h"
 #include "presentation/Format.h"
 #include "presentation/Localization.h"
+#include "presentation/Localize.h"
 #include "presentation/SoundContainer.h"
 #include "presentation/ViewLinks.h"
 #include "profile/My.h"
@@ -72,13 +74,18 @@ void SalesEndPopup::Open(const UIParameter& uiParameter) {
     int reason = IntAt(uiParameter, 8);
     endReason = reason >= 1 && reason <= 3 ? static_cast<EndReason>(reason) : EndReason::None;
 
+    const InGame* shift = InGame::Singleton();
+    const bool daily = shift && shift->setup.Daily();
+    ShowDaily(daily);
+    Refresh();
+    // The daily special counts for no quest and is no step of the first play.
+    if (daily) return;
     auto& quest = QuestLink::Singleton();
     auto& my = Info::My::Singleton();
     if (OneShiftQuest(quest.nQuest_Type) && !quest.bQuest_Clear) {
         quest.nCurrent_Quest_Count = 0;
         my.Quest_Current_Count(0);
     }
-    Refresh();
     if (my.isFirstPlay()) my.isFirstPlay(false);
     if (my.firstPlay <= 1) my.FirstPlay(100);
     if (quest.nQuestLevel == kReviewQuestLevel) ReviewLink::Open();
@@ -109,7 +116,8 @@ void SalesEndPopup::Refresh() {
     view::SetText(reason_Text, key ? Localization::getString(key) : "");
     if (reason_Text) reason_Text->node()->SetActive(key != nullptr);
     const InGame* shift = InGame::Singleton();
-    if (assist_Text) assist_Text->node()->SetActive(shift && shift->assisted);
+    // A daily special's panel says it under the day's best, where it matters most.
+    if (assist_Text) assist_Text->node()->SetActive(shift && shift->assisted && !shift->setup.Daily());
     view::SetText(revenueGold_Text, ValueText(revenueGold, "unit_Text_money"));
     view::SetText(highGold_Text, ValueText(highGold, "unit_Text_money"));
     view::SetText(bonus_Money_Text, ValueText(bonus_Money, "unit_Text_money"));
@@ -124,6 +132,42 @@ void SalesEndPopup::Refresh() {
     view::SetText(angryCount_Text, count(angryCount, "ui_Result_GuestCount"));
     view::SetText(useMeat_Text, count(useMeat, "ui_Result_MeatCount"));
     view::SetText(bonus_Meat_Text, count(bonus_Meat, "ui_Result_MeatCount"));
+}
+
+void SalesEndPopup::ShowDaily(bool daily) {
+    engine::Node* n = node();
+    view::SetActive(view::Child(n, "board/restart_Button"), !daily);
+    view::SetActive(view::Child(n, "history"), !daily);
+    view::SetActive(view::Child(n, "daily"), daily);
+    // Alone, the lobby button takes the middle.
+    if (engine::Node* lobby = view::Child(n, "board/lobby_Button"))
+        lobby->rect.anchoredPosition.x = daily ? 0.f : 130.f;
+    if (engine::Node* title = view::Child(n, "board/title"))
+        if (auto* key = title->GetComponent<Localize>()) key->Set(daily ? "daily_Title" : "ui_Results");
+    if (!daily) return;
+    const auto& last = app::daily::Last(*world());
+    const InGame* shift = InGame::Singleton();
+    std::string day = shift ? shift->setup.day : "";
+    std::string best = Localization::getString("daily_Result_NoBest"), note;
+    if (last) {
+        day = last->day;
+        if (last->best)
+            best = Localization::getStringFormat("daily_Result_Best", Format::N0(last->best->money),
+                                                 Format::N0(last->best->served));
+        if (last->assisted) {
+            note = Localization::getString("daily_Result_Assist");
+            if (last->assistedBest)
+                note += "\n" + Localization::getStringFormat("daily_Result_AssistBest",
+                                                             Format::N0(last->assistedBest->money),
+                                                             Format::N0(last->assistedBest->served));
+        } else if (last->newBest) {
+            note = Localization::getString("daily_Result_NewBest");
+        }
+    }
+    view::SetText(view::TextOf(n, "daily/day"), day);
+    view::SetText(view::TextOf(n, "daily/best"), best);
+    view::SetText(view::TextOf(n, "daily/note"), note);
+    view::SetText(view::TextOf(n, "daily/free"), Localization::getString("daily_Result_Free"));
 }
 
 void SalesEndPopup::OnClickRestart() {

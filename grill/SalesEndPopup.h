@@ -33,6 +33,9 @@ public:
     void Awake() override;
     void Open(const UIParameter& uiParameter) override;
     void Refresh();
+    // The daily special's results: its score beside the day's best, no "again" (that
+    // would be a normal shift's start), the way back to the lobby.
+    void ShowDaily(bool daily);
     void OnClickRestart();
     void OnClick_ReturnLobby();
     void OnClick_Watch();

@@ -6,7 +6,9 @@
 #include <array>
 #include <string>
 
+#include "app/ShiftSetup.h"
 #include "grill/HpGuage.h"
+#include "platform/engine/Services.h"
 
 class PlateSystem;
 class CustomerSystem;
@@ -36,6 +38,15 @@ struct ShiftContext {
     int up_Scraper_Count = 0, up_BreakTime_Count = 0, up_FullSteak_Count = 0;
     // The reputation hearts (its view is a behaviour on the hearts box).
     HpGuage hearts;
+    // What shapes this shift (its stats, buffs, temple totals, quest level, own items and
+    // meat, seed, assist), taken as it starts; `setupTaken` once it has been.
+    app::ShiftSetup setup;
+    bool setupTaken = false;
+    // Who comes, when, and what they order: in the daily special a chance of its own,
+    // seeded from the day, so gifts, auto switches and other draws of the world's chance
+    // leave the day's guests alone; in a normal shift the world's chance.
+    engine::Random& GuestChance() const;
+    mutable engine::Random dailyGuests;
 
     PlateSystem* plateSystem = nullptr;
     CustomerSystem* customerSystem = nullptr;
@@ -48,6 +59,9 @@ struct ShiftContext {
     float GetFinalReputationPoint(float defaultPoint) const { return defaultPoint; }
     // Capacity of each cooked-meat store.
     static int GetFinalStorageMax();
+    // The setup of the shift the world plays now; outside a shift, one made from the
+    // save record (what the next normal shift would get).
+    static const app::ShiftSetup& ActiveSetup();
 };
 
 // What a part asks of the shift: banners, the heart sign, a sale, the end, and the

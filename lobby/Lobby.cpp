@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/DailySpecial.h"
 #include "app/GameManager.h"
 #include "app/InputManager.h"
 #include "app/LobbyPage.h"
@@ -57,6 +58,9 @@ void Lobby::Awake() {
     view::SetActive(messageBox_, false);
     startButton_ = view::Child(node(), "start_Button");
     view::OnClick(node(), "start_Button", [this] { OnClick_Start_MaingGame(); });
+    dailyButton_ = view::Child(node(), "daily_Button");
+    dailyBest_ = view::TextOf(node(), "daily_Button/best");
+    view::OnClick(node(), "daily_Button", [this] { OnClick_Daily(); });
     // The automatic purchase lasts for one lobby visit (and the shifts begun from it).
     ShiftStart::Singleton().autoBuy = false;
     view::OnClick(node(), "meat_Button", [this] { OnClick_BuyMeat(); });
@@ -160,6 +164,17 @@ void Lobby::OnReturnLobby() {
     }
     if (auto* top = node()->GetComponentInChildren<TopUI>()) top->Refresh();
     RefreshBottom();
+    RefreshDaily();
+}
+
+void Lobby::RefreshDaily() {
+    // Shown once the first steps are learnt: before that the start button is the one way on.
+    view::SetActive(dailyButton_, lobby::TutorialSystem::Finished());
+    const auto loaded = app::daily::Load(*world());
+    const app::daily::Day* today = loaded.history.Find(app::daily::Today(*world()));
+    view::SetText(dailyBest_, today && today->best ? Localization::getStringFormat(
+                                                         "daily_Best", Format::N0(today->best->money))
+                                                   : Localization::getString("daily_New"));
 }
 
 void Lobby::Shop_Init() {
@@ -231,6 +246,16 @@ void Lobby::OnClick_Start_MaingGame() {
             Open_Lobby_Message(note);
             RefreshBottom();
         });
+}
+
+void Lobby::OnClick_Daily() {
+    if (leaving_) return;
+    app::daily::Start(*world(), [this] {
+        leaving_ = true;
+        Exit_Lobby();
+        GameManager::Singleton().mode = GameManager::GameMode::InGame;
+        GameManager::ChangeScene("InGame");
+    });
 }
 
 void Lobby::OnClick_BuyMeat() {

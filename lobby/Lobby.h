@@ -55,6 +55,8 @@ public:
     // over. True when it reset.
     bool today_Check();
     void OnClick_Start_MaingGame();
+    // The daily special: no meat asked, nothing paid; the button shows today's best.
+    void OnClick_Daily();
     void OnClick_BuyMeat();
     void OnClick_Shop();
     // A short note in the lobby's own box, or in a page's box (`time` is kept for the
@@ -112,6 +114,9 @@ private:
     bool mailNotice_ = false;
     engine::Node* mailDot_ = nullptr;
     engine::Node* startButton_ = nullptr;
+    engine::Node* dailyButton_ = nullptr;
+    engine::Text* dailyBest_ = nullptr;
+    void RefreshDaily();
     engine::Node* messageBox_ = nullptr;
     engine::Text* messageText_ = nullptr;
     engine::Text* meatText_ = nullptr;

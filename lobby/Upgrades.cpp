@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "app/QuestLink.h"
+#include "app/StatSheet.h"
 #include "data/GameplayTables.h"
 #include "data/GlobalDefine.h"
 #include "presentation/Format.h"
@@ -122,11 +123,11 @@ Offer OfferFor(int itemType) {
                 o.nameNumber = row->item_Name;
                 o.cost = row->item_Upcost;
                 o.costUnit = row->item_Upcost_Unit;
-                o.stat1 = row->item_Stat1;
+                o.stat1 = app::statsheet::StatOf(itemType, o.level);
                 o.require = row->item_Requir;
                 o.icon += row->item_Icon;
             }
-            o.nextStat1 = next ? next->item_Stat1 : o.stat1;
+            o.nextStat1 = next ? app::statsheet::StatOf(itemType, o.level + 1) : o.stat1;
         };
         // Some stats rise only every few levels: tell where the next rise is.
         auto laterGain = [&](const auto& table) {
@@ -134,9 +135,10 @@ Offer OfferFor(int itemType) {
             for (int l = o.level + 2; l <= o.maxLevel; ++l) {
                 const auto* row = table.GetData(itemType, l);
                 if (!row) return;
-                if (row->item_Stat1 != o.stat1) {
+                const int stat = app::statsheet::StatOf(itemType, l);
+                if (stat != o.stat1) {
                     o.gainLevel = l;
-                    o.gainStat = row->item_Stat1;
+                    o.gainStat = stat;
                     return;
                 }
             }

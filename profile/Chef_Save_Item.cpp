@@ -80,6 +80,8 @@ void ForEachField(Record& r, F&& f) {
     f("history_Best", r.history_Best);
     f("temple_Open_Done", r.temple_Open_Done);
     f("temple_LvUp_Done", r.temple_LvUp_Done);
+    f("history_Assisted", r.history_Assisted);
+    f("history_BestAssisted", r.history_BestAssisted);
 }
 
 // Every field above is written by every release so far: a stored record that lacks one
@@ -525,6 +527,8 @@ std::string Chef_Save_Item::KeepValuesInRange() {
     c.Ints("history_Best", history_Best, 0);
     c.Int("temple_Open_Done", temple_Open_Done, 0, 1);
     c.Ints("temple_LvUp_Done", temple_LvUp_Done, 0, 1);
+    c.Ints("history_Assisted", history_Assisted, 0, 1);
+    c.Ints("history_BestAssisted", history_BestAssisted, 0, 1);
 
     c.Time("save_Temple_Open_Time", save_Temple_Open_Time);
     c.Time("first_Time", first_Time);

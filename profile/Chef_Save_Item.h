@@ -88,6 +88,9 @@ public:
     // Once seen, a clock set back (or a restart with it set back) cannot run them again.
     int temple_Open_Done = 0;
     std::array<int, 20> temple_LvUp_Done{};
+    // Added later (a record without them reads as no shift with the assist):
+    std::array<int, 50> history_Assisted{};     // 1 where that shift of the history had the assist
+    std::array<int, 5> history_BestAssisted{};  // 1 where that best was set in a shift with the assist
 
     // ---- operations ----
     // The record changed: it is written with the world's next commit (the end of this

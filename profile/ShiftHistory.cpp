@@ -22,9 +22,16 @@ bool MoreIsBetter(int figure) { return figure != kLost && figure != kBurnt; }
 int ShiftsRecorded(const Chef_Save_Item& r) { return std::max(0, r.history_Count); }
 int HistoryLength(const Chef_Save_Item& r) { return std::min(ShiftsRecorded(r), kHistoryShifts); }
 
-void RecordShift(Chef_Save_Item& r, const ShiftFigures& shift) {
+void RecordShift(Chef_Save_Item& r, const ShiftFigures& shift, bool assisted) {
     const int held = HistoryLength(r);
     auto columns = Columns(r);
+    auto& marks = r.history_Assisted;
+    if (held == kHistoryShifts) {
+        std::rotate(marks.begin(), marks.begin() + 1, marks.end());
+        marks.back() = assisted ? 1 : 0;
+    } else {
+        marks[static_cast<size_t>(held)] = assisted ? 1 : 0;
+    }
     for (int f = 0; f < kFigures; ++f) {
         auto& c = *columns[static_cast<size_t>(f)];
         const int v = std::max(0, shift[static_cast<size_t>(f)]);
@@ -35,13 +42,28 @@ void RecordShift(Chef_Save_Item& r, const ShiftFigures& shift) {
             c[static_cast<size_t>(held)] = v;
         }
         int& best = r.history_Best[static_cast<size_t>(f)];
-        if (ShiftsRecorded(r) == 0)
+        int& mark = r.history_BestAssisted[static_cast<size_t>(f)];
+        const bool first = ShiftsRecorded(r) == 0;
+        const bool better = MoreIsBetter(f) ? v > best : v < best;
+        if (first || better) {
             best = v;
-        else
-            best = MoreIsBetter(f) ? std::max(best, v) : std::min(best, v);
+            mark = assisted ? 1 : 0;
+        } else if (v == best && !assisted) {
+            mark = 0;  // matched without the assist: the best no longer needs the mark
+        }
     }
     if (r.history_Count < 0) r.history_Count = 0;
     if (r.history_Count < INT32_MAX) ++r.history_Count;
+}
+
+bool HistoryAssistedAt(const Chef_Save_Item& r, int i) {
+    if (i < 0 || i >= HistoryLength(r)) return false;
+    return r.history_Assisted[static_cast<size_t>(i)] != 0;
+}
+
+bool BestAssisted(const Chef_Save_Item& r, int figure) {
+    if (ShiftsRecorded(r) == 0 || figure < 0 || figure >= kFigures) return false;
+    return r.history_BestAssisted[static_cast<size_t>(figure)] != 0;
 }
 
 ShiftFigures HistoryAt(const Chef_Save_Item& r, int i) {

@@ -23,8 +23,13 @@ using ShiftFigures = std::array<int, kFigures>;
 bool MoreIsBetter(int figure);
 
 // Appends a settled shift: the oldest of 50 drops out, the bests rise (or, for lost
-// guests and burnt pieces, fall). Negative figures count as 0.
-void RecordShift(Chef_Save_Item& record, const ShiftFigures& shift);
+// guests and burnt pieces, fall). Negative figures count as 0. `assisted` marks a shift
+// played with the assist: the mark goes with the shift in the history and with every
+// best it sets (a later best without the assist takes it off again).
+void RecordShift(Chef_Save_Item& record, const ShiftFigures& shift, bool assisted = false);
+// Shift i of the history had the assist / the best of `figure` was set with it.
+bool HistoryAssistedAt(const Chef_Save_Item& record, int i);
+bool BestAssisted(const Chef_Save_Item& record, int figure);
 // Shifts held (at most 50) and in all.
 int HistoryLength(const Chef_Save_Item& record);
 int ShiftsRecorded(const Chef_Save_Item& record);

@@ -145,6 +145,14 @@ Json Driver::Dispatch(const std::string& cmd, const In& req) {
     if (cmd == "seed") return SeedCmd(req);
     if (cmd == "save.get") return SaveGet(req);
     if (cmd == "save.set") return SaveSet(req);
+    if (cmd == "stats") {
+        std::optional<Json> stats;
+        if (hooks_.stats) stats = hooks_.stats();
+        if (!stats) return Fail("no save record yet (it is read when the title starts)");
+        Json a = Ok();
+        a["stats"] = *stats;
+        return a;
+    }
     if (cmd == "prefs.get") return PrefsGet(req);
     if (cmd == "prefs.set") return PrefsSet(req);
     if (cmd == "screenshot") return Screenshot(req);
@@ -155,7 +163,7 @@ Json Driver::Dispatch(const std::string& cmd, const In& req) {
     }
     return Fail("unknown command \"" + cmd +
                 "\" (known: step, scene, list, find, text, tap, drag, back, clock, advance, seed, "
-                "save.get, save.set, prefs.get, prefs.set, screenshot, window, quit)");
+                "save.get, save.set, stats, prefs.get, prefs.set, screenshot, window, quit)");
 }
 
 Json Driver::Step(const In& req) {

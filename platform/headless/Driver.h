@@ -25,6 +25,9 @@ struct SaveAccess {
 
 struct DriverHooks {
     SaveAccess save;
+    // What the record's upgrade levels give a shift (the game's stat sheet), or nullopt
+    // while there is no record.
+    std::function<std::optional<nlohmann::ordered_json>()> stats;
     // Makes a renderer of a picture size the first time a screenshot is asked for, and
     // again after `window` changed the size (null = cannot draw).
     std::function<std::shared_ptr<engine::IRenderer>(int width, int height)> makeRenderer;

@@ -178,6 +178,7 @@ TEST_F(DriverProtocol, BadLinesAreAnsweredAndTheSessionGoesOn) {
         {R"({"cmd":"prefs.set","key":"k","value":"x","type":"int"})", "whole number"},
         {R"({"cmd":"prefs.set","key":"k","value":1e300})", "float range"},
         {R"({"cmd":"save.get"})", "no save record yet"},
+        {R"({"cmd":"stats"})", "no save record yet"},
         {R"({"cmd":"save.set","field":"save_Money","value":1})", "no save record yet"},
         {R"({"cmd":"screenshot","file":"/tmp/x.png"})", "cannot draw"},
         {R"({"cmd":"window","size":[540]})", "[width, height]"},

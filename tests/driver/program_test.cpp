@@ -265,6 +265,9 @@ TEST(Program, DriverSessionOverPipes) {
     EXPECT_EQ(ask(R"({"cmd":"save.set","field":"save_Money","value":"lots"})")["ok"], false);
     EXPECT_EQ(ask(R"({"cmd":"save.get","field":"save_Money"})")["value"], 777)
         << "a refused write changes nothing";
+    // The stat sheet follows the record: the grill's level 2 is two plates more.
+    EXPECT_EQ(ask(R"({"cmd":"save.set","field":"grill_Level","value":2})")["ok"], true);
+    EXPECT_EQ(ask(R"({"cmd":"stats"})")["stats"]["plates"], 6);
     EXPECT_EQ(ask(R"({"cmd":"quit"})")["ok"], true);
     auto end = child.Wait(30);
     EXPECT_EQ(end.exitCode, 0) << end.err;

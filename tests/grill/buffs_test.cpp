@@ -32,9 +32,10 @@ protected:
         Restart();
         hearts().maxHp = hearts().curHp = 1e6f;
     }
+    // A buff box that runs in this shift (the shift reads its boxes from its setup).
     void Box(int k, int value) {
-        boxes().ad_Box_Buff_On[k] = true;
-        boxes().buff_Value[k][0] = value;
+        game().setup.buffs.on[k] = true;
+        game().setup.buffs.value[k] = value;
     }
     // Brings the guest of `type` now: every other type is held back for the frame.
     Customer& Bring(int type) {

@@ -56,7 +56,7 @@ TEST_F(Counter, IntervalsByQuestLevelAndStep) {
                    Case{8, 6, 100, 1, 2, 6}, Case{8, 7, 100, 1, 4, 4}, Case{8, 2, 181, 1, 3, 5},
                    Case{8, 6, 181, 1, 2, 6}}) {
         SCOPED_TRACE(::testing::Message() << "quest " << c.quest << " step " << c.step << " at " << c.played);
-        save().quest_Current_Level = c.quest;
+        game().setup.questLevel = c.quest;
         game().now_Playtime = c.played;
         guests().timeStep = c.step;
         guests().spawnTime = 0;
@@ -94,6 +94,7 @@ TEST_F(Counter, FirstGuestAfterThreeSecondsAndFullCounterStopsTheClock) {
 TEST_F(Counter, TempleGateOnTheCandidates) {
     Begin({kPlain, "2,1,5,3,20,3,3,3,0,0,0,14,8,0", "3,1,12,3,20,3,3,3,0,0,0,14,8,0"});
     save().temple_Unit_Level[0] = 1;  // unit 0 built, unit 9 not: temple rows up to 8
+    game().setup = app::ShiftSetup::FromRecord(h.world());
     std::set<int> seen;
     for (int i = 0; i < 40; ++i) {
         Customer& c = Arrive();
@@ -231,8 +232,8 @@ TEST_F(Counter, HeartsGainedAndTheTyrannosaurusGivesNone) {
                           Case{8, true, 0.f, ""}}) {
         SCOPED_TRACE(c.type);
         Begin({std::to_string(c.type) + ",1,-1,0,20,1,1,1,0,0,0,2.5,8,0"});
-        AD_Shop_System::Singleton().ad_Box_Buff_On[5] = c.box5;
-        AD_Shop_System::Singleton().buff_Value[5][0] = 20;
+        game().setup.buffs.on[5] = c.box5;
+        game().setup.buffs.value[5] = c.box5 ? 20 : 0;
         rack().saveMeatCount = {1, 0, 0};
         hearts().maxHp = 100;
         hearts().curHp = 50;

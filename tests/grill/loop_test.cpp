@@ -198,8 +198,8 @@ TEST_F(Loop, HeartMaximumAndText) {
     save().daily_Pass_Heart = 5;
     Restart();
     EXPECT_FLOAT_EQ(hearts().maxHp, 85);
-    AD_Shop_System::Singleton().ad_Box_Buff_On[0] = true;
-    AD_Shop_System::Singleton().buff_Value[0][0] = 30;
+    game().setup.buffs.on[0] = true;
+    game().setup.buffs.value[0] = 30;
     hearts().Initialize();
     EXPECT_FLOAT_EQ(hearts().maxHp, 115);
     hearts().curHp = 113 + 4.5f;
@@ -271,11 +271,10 @@ TEST_F(Loop, SettlementWithTempleAndBuffBonuses) {
         save().save_Money = 1000;
         save().save_Ruby = 5;
         save().passDaily[2] = 0;
-        auto& temple = TempleLink::Singleton();
-        temple.total_Coin_Bonus = c.coinBonus;
-        temple.total_Ruby_Bonus = c.rubyBonus;
-        AD_Shop_System::Singleton().ad_Box_Buff_On[8] = c.box8;
-        AD_Shop_System::Singleton().buff_Value[8][0] = c.box8Value;
+        game().setup.temple.coin = c.coinBonus;
+        game().setup.temple.ruby = c.rubyBonus;
+        game().setup.buffs.on[8] = c.box8;
+        game().setup.buffs.value[8] = c.box8 ? c.box8Value : 0;
         game().money = c.takings;
         game().EndPopup_Ruby = c.rubyGuests;
         game().RemainMeatCount(17);
@@ -291,7 +290,6 @@ TEST_F(Loop, SettlementWithTempleAndBuffBonuses) {
         EXPECT_EQ(stored["meat_SaveCount"], 17);
         // A settled shift is a point to go back to: its save is the newest backup.
         EXPECT_EQ(h.world().archive().Backups().front(), h.PrefString("csi"));
-        temple.total_Coin_Bonus = temple.total_Ruby_Bonus = 0;
         h.StepFrames(2);
         EXPECT_TRUE(Closing());
         GameManager::ChangeScene("InGame");

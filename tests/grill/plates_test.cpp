@@ -94,8 +94,8 @@ TEST_F(Plates, WellDoneHoldWithOilAndBuffBox) {
         Meat(0.5, 0.5, 0.5, 6, 5);
         Restart();
         customersAway();
-        AD_Shop_System::Singleton().ad_Box_Buff_On[2] = c.box2;
-        AD_Shop_System::Singleton().buff_Value[2][0] = c.value;
+        game().setup.buffs.on[2] = c.box2;
+        game().setup.buffs.value[2] = c.box2 ? c.value : 0;
         PlateItem& p = Lay(0);
         ASSERT_TRUE(h.StepUntil([&] { return p.isRipe && p.state == MeatState::Rare && !p.isLock; }, 3));
         p.OnClickPlate(true);

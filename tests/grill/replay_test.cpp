@@ -326,6 +326,8 @@ TEST(Replay, DamagedForeignAndNewerFilesAreRefused) {
         {"a record missing a field", edited([](Json& j) { j["record"].erase("grill_Level"); }), R::Damaged},
         {"no end", edited([](Json& j) { j.erase("end"); }), R::Damaged},
         {"an assist setting of 2", edited([](Json& j) { j["assist"] = 2; }), R::Damaged},
+        {"a daily special's day that is no date", edited([](Json& j) { j["daily"] = "../../x"; }),
+         R::Damaged},
     };
     for (const auto& c : cases) {
         const auto r = Read(reader, c.text);

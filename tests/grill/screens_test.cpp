@@ -229,7 +229,7 @@ TEST_F(Screens, ResultsShowTheShiftsRowsAndSayWhyItEnded) {
         Restart();
         Quiet();
         save().save_Money = 0;
-        TempleLink::Singleton().total_Coin_Bonus = 10;
+        game().setup.temple.coin = 10;
         game().money = 12345;
         guests().spawnCount = 8;
         guests().satisfiedCount = 5;

@@ -148,4 +148,40 @@ TEST(ShiftHistory, SurvivesTheStoredFormAndOldRecordsLoadWithoutOne) {
     EXPECT_EQ(Info::HistoryLength(odd), 0);
 }
 
+TEST(ShiftHistory, AShiftWithTheAssistIsMarkedWithTheBestsItSets) {
+    // served, lost, takings, best sale, burnt; with the assist or not; the marks after it.
+    struct Step {
+        ShiftFigures shift;
+        bool assisted;
+        std::array<bool, 5> bestMarked;
+    };
+    const Step steps[] = {
+        {{5, 2, 500, 60, 1}, false, {false, false, false, false, false}},
+        {{9, 3, 900, 50, 0}, true, {true, false, true, false, true}},     // three new bests, marked
+        {{9, 1, 800, 70, 0}, false, {false, false, true, false, false}},  // matched or beaten without it
+        {{12, 4, 950, 10, 3}, true, {true, false, true, false, false}},
+    };
+    Chef_Save_Item r;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        Info::RecordShift(r, steps[i].shift, steps[i].assisted);
+        EXPECT_EQ(Info::HistoryAssistedAt(r, static_cast<int>(i)), steps[i].assisted);
+        for (int f = 0; f < Info::kFigures; ++f)
+            EXPECT_EQ(Info::BestAssisted(r, f), steps[i].bestMarked[static_cast<size_t>(f)]) << f;
+    }
+    // The marks go with their shifts as the oldest drop out, and survive the stored form.
+    for (int n = 0; n < Info::kHistoryShifts - 2; ++n) Info::RecordShift(r, {1, 9, 1, 1, 9}, false);
+    EXPECT_FALSE(Info::HistoryAssistedAt(r, 0));  // the third shift is now the oldest held
+    EXPECT_TRUE(Info::HistoryAssistedAt(r, 1));
+    EXPECT_FALSE(Info::HistoryAssistedAt(r, 2));
+    zt::TestWorld world;
+    Chef_Save_Item back;
+    ASSERT_TRUE(back.FromJson(r.ToJson()).clean);
+    EXPECT_EQ(back.history_Assisted, r.history_Assisted);
+    EXPECT_EQ(back.history_BestAssisted, r.history_BestAssisted);
+    // An assisted mark that is not 0 or 1 is taken in range.
+    back.history_Assisted[3] = 7;
+    EXPECT_NE(back.KeepValuesInRange().find("history_Assisted[3] 7 -> 1"), std::string::npos);
+}
+
 }  // namespace

@@ -17,11 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "app/DailySpecial.h"
 #include "app/GameManager.h"
 #include "app/UIManager.h"
 #include "grill/HpGuage.h"
 #include "grill/InGame.h"
 #include "grill/SalesEndPopup.h"
+#include "lobby/Lobby.h"
 #include "platform/engine/Drawing.h"
 #include "platform/engine/ScrollRect.h"
 #include "platform/headless/HeadlessGame.h"
@@ -434,6 +436,27 @@ void LookAtBanners(zt::GameHarness& h, LabelCheck& check, const Language& l) {
 // The lobby's pages with what a player's taps bring up on them: the upgrade page and its
 // confirmation for every item, both pass tracks, and the temple from its first stone
 // to its level screen, the finish-now question and the offering.
+// The daily special: its lobby button with a day's best of many digits, then a play with
+// the assist cut short, whose results carry the longest notes (the assist's, its own best).
+void LookAtDaily(zt::GameHarness& h, LabelCheck& check, const Language& l) {
+    Info::My::Singleton().QuestStep(1);  // the first steps learnt: the button shows
+    const std::string today = app::daily::Today(h.world());
+    app::daily::History history;
+    history.days.push_back(
+        {today, 3, app::daily::Score{123456789, 999, 999}, app::daily::Score{98765432, 888, 999}, "", ""});
+    app::daily::Store(h.world(), history);
+    if (auto* lobby = Lobby::Singleton()) lobby->OnReturnLobby();
+    h.StepSeconds(1);
+    check.Look(h.game(), "Lobby, daily special", l.name);
+    settings::SetAssist(true);
+    h.TryTap("Canvas/daily_Button");
+    h.StepSeconds(4);
+    if (InGame* shift = InGame::Singleton()) shift->play_Time = 0.05f;
+    h.StepSeconds(6);
+    check.Look(h.game(), "InGame, daily results", l.name);
+    settings::SetAssist(false);
+}
+
 void LookAtLobby(zt::GameHarness& h, LabelCheck& check, const Language& l) {
     auto& save = Info::Chef_Save_Item::Singleton();
     save.save_Money = 123456789;
@@ -523,6 +546,7 @@ void LookAtLobby(zt::GameHarness& h, LabelCheck& check, const Language& l) {
     check.Look(h.game(), "Lobby, temple offering result", l.name);
     h.TryTap(temple + "offer_View/result_View/collect_Button");
     h.StepFrames(2);
+    LookAtDaily(h, check, l);
 }
 
 std::string Report(const std::vector<Overflow>& found) {
@@ -721,7 +745,8 @@ TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
          {"InGame, banner", "InGame, busy shift", "InGame, pause menu", "InGame, close the shop?",
           "InGame, results", "InGame, records", "Title", "Title, terms accepted",
           "Lobby, upgrade confirmation", "Lobby, daily pass", "Lobby, temple finish now",
-          "Lobby, temple level-up question", "Lobby, temple offering result"})
+          "Lobby, temple level-up question", "Lobby, temple offering result", "Lobby, daily special",
+          "InGame, daily results"})
         EXPECT_TRUE(check.looked().count(must)) << must << " was not reached; screens seen:\n" << screens;
     std::cout << "larger text: " << check.largeWhole() << " texts shown at the whole larger size, "
               << check.largeFitted() << " brought part of the way down to fit their box, "
