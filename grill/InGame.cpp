@@ -135,6 +135,22 @@ void InGame::Initialize() {
     isInitialize = true;
 }
 
+// The buff boxes this shift runs with go into its replay (its setup was made a frame
+// before the recording began), and a replay runs with the boxes it kept, whatever its
+// own clock says of them now.
+void InGame::KeepBuffBoxes() {
+    int running = 0;
+    for (int k = 0; k < app::ShiftBuffs::kBoxes; ++k)
+        if (setup.buffs.on[static_cast<size_t>(k)]) running |= 1 << k;
+    if (app::ShiftRecorder::Singleton().Boxes(running) == running || setup.Daily()) return;
+    auto& boxes = world()->Singleton<AD_Shop_System>();
+    boxes.Initialize();  // asks the replay again, and takes the boxes it kept
+    for (int k = 0; k < app::ShiftBuffs::kBoxes; ++k) {
+        setup.buffs.on[static_cast<size_t>(k)] = boxes.ad_Box_Buff_On[static_cast<size_t>(k)];
+        setup.buffs.value[static_cast<size_t>(k)] = boxes.RunningValue(k);
+    }
+}
+
 void InGame::Reset() {
     // What shapes this shift: the setup ShiftStart (or the daily special) left for it,
     // else one from the record.
@@ -144,6 +160,7 @@ void InGame::Reset() {
     QuestLink::Silence(*world(), setup.Daily());
     // The shift's chance comes from its own seed, so its replay meets the same guests.
     const uint64_t seed = app::ShiftRecorder::Singleton().BeginShift(*world(), setup.seed, setup.day);
+    KeepBuffBoxes();
     world()->random.Seed(seed);
     dailyGuests.Seed(seed ^ 0x9e3779b97f4a7c15ULL);
     feverTime = 0;

@@ -69,6 +69,7 @@ public:
     static std::string ClockText(float seconds);
 
 private:
+    void KeepBuffBoxes();
     engine::Routine FireFlicker();
     engine::Routine Warning();
     engine::Routine Banner(engine::Node* group, float time);
