@@ -192,10 +192,6 @@ engine::AudioClipPtr GameManager::GetSound(const std::string& key) {
     return engine::World::Current().resources.LoadAudioClip("Sound/" + key);
 }
 
-engine::TexturePtr GameManager::LoadTexture2D(const std::string& path) {
-    return engine::World::Current().resources.LoadTexture(path);
-}
-
 engine::SpritePtr GameManager::GetIcon(const std::string& key) {
     return CachedSprite(key, "Texture/Icon/" + key);
 }

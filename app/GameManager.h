@@ -50,7 +50,6 @@ public:
     engine::TemplatePtr GetCustomer(int type);
     engine::TemplatePtr Load(const std::string& path);
     engine::AudioClipPtr GetSound(const std::string& key);
-    engine::TexturePtr LoadTexture2D(const std::string& path);
     engine::SpritePtr GetIcon(const std::string& key);
     engine::SpritePtr Get_PassIcon(int index);
     engine::SpritePtr Get_Mail_Icon(int index, bool isAD);

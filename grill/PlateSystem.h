@@ -24,7 +24,6 @@ public:
     std::array<int, 3> saveMeatCount{};
     int useMeatCount = 0;
     int burntCount = 0;  // pieces burnt this shift
-    const std::array<int, 3>& SaveMeatCount() const { return saveMeatCount; }
 
     void Awake() override;
     void OnDestroy() override;

@@ -61,8 +61,6 @@ engine::Routine HideAfter(engine::Node* box, float seconds) {
 }
 }  // namespace
 
-std::string TemplePage::Say(const std::string& key) const { return L(key); }
-
 void TemplePage::Awake() {
     board_ = view::Child(node(), "board");
     view_ = view::Child(board_, "temple_View");
