@@ -6,12 +6,12 @@
 // Who calls what (amounts are what the player gained, spent or did):
 //   shift     Check_Quest_Satisfied, Check_Quest_Get_BonusMeat / BonusMoney / BonusItem,
 //             Check_Quest_Get_Ruby, Check_Quest_Cook_Steak, Check_Quest_UseItem(403/404/410),
-//             Check_Quest_OneTime, Check_Mission, Check_Achieve, Initialize, SaveQuest
+//             Check_Quest_ShiftRecord, CountMission, Check_Achieve, Initialize, SaveQuest
 //   lobby     Check_Quest_Use_Money (meat purchase, auto-buy, money upgrades),
 //             Check_Quest_Use_Ruby (ruby upgrades), Check_Quest_Upgrade_Item(kind 1..11),
 //             Check_Quest_AD (mail, buff box, pass left lane, time achievement),
 //             Check_Quest_Achieve (every achievement reward), Check_Quest_Get_Ruby
-//             (mail, achievement, pass rubies), Check_Mission, Check_Achieve
+//             (mail, achievement, pass rubies), CountMission, Check_Achieve
 //   temple    Check_Quest_Temple (every temple panel refresh), Check_Quest_Upgrade_Item(0)
 //             (construction or unit level-up), Check_Quest_Offering(index, value),
 //             Check_Quest_Use_Money / Use_Ruby, Check_Quest_Get_Ruby
@@ -19,6 +19,8 @@
 // quest changes nothing.
 #include <functional>
 #include <string>
+
+#include "data/Codes.h"
 
 class QuestLink {
 public:
@@ -67,19 +69,24 @@ public:
     virtual void Check_Quest_Use_Money(int /*money*/) {}
     virtual void Check_Quest_Use_Ruby(int /*ruby*/) {}
     virtual void Check_Quest_AD() {}
-    virtual void Check_Quest_OneTime(int /*index*/, int /*value*/) {}
+    // One shift's record (a QuestCode::Shift… code): counts only while that is the quest.
+    virtual void Check_Quest_ShiftRecord(int /*code*/, int /*value*/) {}
     virtual void Check_Quest_Temple() {}
     virtual void Check_Quest_Offering(int /*index*/, int /*value*/) {}
     virtual void Check_Quest_Upgrade_Item(int /*item_Type*/) {}
     virtual void Check_Quest_Achieve() {}
     virtual void Check_Mission(int /*reward*/, int /*item_Type*/, int /*mission_Index*/) {}
+    // The same by the mission's name.
+    void CountMission(Data::Mission m, int amount) {
+        Check_Mission(amount, Data::MissionItem(m), Data::MissionIndex(m));
+    }
     // A reward granted at the tap (a buff box, a mail, a pass row's left lane, the
     // play-time achievement) counts once toward the free-reward quest, mission and
     // achievement.
     void Check_Free_Reward() {
-        Check_Mission(1, 8, 2);
+        CountMission(Data::Mission::FreeRewards, 1);
         Check_Quest_AD();
-        Check_Achieve(0, 1);
+        Check_Achieve(Data::AchievementCode::FreeRewards, 1);
     }
     virtual void Check_Achieve(int /*index*/, int /*value*/) {}
 

@@ -58,7 +58,7 @@ ShiftStart::Outcome ShiftStart::Start(const std::function<void()>& enter,
         record.meat_SaveCount += kAutoBuyMeat;
         auto& quest = QuestLink::Singleton();
         if (!quest.bQuest_Clear) quest.Check_Quest_Use_Money(static_cast<int>(price));
-        quest.Check_Mission(static_cast<int>(price), 8, 0);
+        quest.CountMission(Data::Mission::SpendCoins, static_cast<int>(price));
         record.MarkChanged();
     }
     if (record.meat_SaveCount < kMinMeat) return refuse(Outcome::NoMeat);

@@ -6,6 +6,7 @@
 #include "app/AD_Shop_System.h"
 #include "app/GameManager.h"
 #include "app/ShiftReplay.h"
+#include "data/Codes.h"
 #include "data/GlobalDefine.h"
 #include "grill/NewBuffSystem.h"
 #include "grill/OrderInfo.h"
@@ -147,7 +148,7 @@ void Customer::OnClickCustomer() {
     const ShiftContext* game = shift;
     PlateSystem* rack = game ? game->plateSystem : nullptr;
     if (!game || !rack || game->isEndGame) return;
-    buff_orederType = buffCode == NewBuffSystem::kContrary ? (orderType + 1) % 3 : orderType;
+    buff_orederType = buffCode == Data::GuestBuff::Contrary ? (orderType + 1) % 3 : orderType;
     buff_orederCount = NewBuffSystem::Singleton().Buff_Order_Count(*this);
     if (rack->saveMeatCount[buff_orederType] < buff_orederCount) {
         if (events) events->OpenIngameMessage(Localization::getString("InGame11"), 0.5f);

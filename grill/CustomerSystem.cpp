@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AD_Shop_System.h"
+#include "data/Codes.h"
 #include "data/GameplayTables.h"
 #include "grill/Customer.h"
 #include "grill/HpGuage.h"
@@ -119,8 +120,8 @@ void CustomerSystem::SpawnProcess() {
     int type = DrawType(candidates);
     // The twins' train brings big guests; a table without that type keeps the
     // ordinary guests coming rather than leaving the counter empty.
-    if (buffs.buff_Big_ReOrder_On && Data::CustomerData::Singleton().GetData(NewBuffSystem::kTrainType))
-        type = NewBuffSystem::kTrainType;
+    if (buffs.buff_Big_ReOrder_On && Data::CustomerData::Singleton().GetData(Data::GuestType::Brachiosaurus))
+        type = Data::GuestType::Brachiosaurus;
 
     auto& random = engine::World::Current().random;
     int slot = random.Range(0, 4);
@@ -142,12 +143,12 @@ void CustomerSystem::SpawnProcess() {
     customer->node()->SetName("guest");
     spawnCustomerList.push_back(customer);
     customer->guestEnter = true;
-    if (customer->buffCode == NewBuffSystem::kBeggar || customer->buffCode == NewBuffSystem::kTwins ||
-        customer->buffCode == NewBuffSystem::kBeauty) {
+    if (customer->buffCode == Data::GuestBuff::Beggar || customer->buffCode == Data::GuestBuff::Twins ||
+        customer->buffCode == Data::GuestBuff::Beauty) {
         buffs.Buff_Process(*customer);
-        const char* key = customer->buffCode == NewBuffSystem::kBeggar  ? "Guest_Begger"
-                          : customer->buffCode == NewBuffSystem::kTwins ? "Guest_Twins"
-                                                                        : "Guest_Beauty";
+        const char* key = customer->buffCode == Data::GuestBuff::Beggar  ? "Guest_Begger"
+                          : customer->buffCode == Data::GuestBuff::Twins ? "Guest_Twins"
+                                                                         : "Guest_Beauty";
         if (events_)
             events_->OpenGuestMessage(
                 Localization::getStringFormat("GuestMessage10", Localization::getString(key)), 0.5f);
@@ -156,7 +157,7 @@ void CustomerSystem::SpawnProcess() {
     ++seatTurn[slot];
     spawnCount += 1;
     auto& quest = QuestLink::Singleton();
-    if (quest.nQuest_Type == 1204) quest.Check_Quest_OneTime(0, 1);
+    quest.Check_Quest_ShiftRecord(Data::QuestCode::ShiftGuestsCame, 1);
     if (type >= 1 && type <= static_cast<int>(spawnCooldTime.size()))
         spawnCooldTime[type - 1] = customer->spawnCooldTime;
     if (timeStep < 0) timeStep += 1;
@@ -268,15 +269,15 @@ void CustomerSystem::Satisfied(Customer& customer) {
     buffs.Buff_Satisfied(customer);
     events_->SellMeat(customer, buffs.buff_BonusMoney_Percent);
     satisfiedCount += 1;
-    if (quest.nQuest_Type == 1205) quest.Check_Quest_OneTime(0, 1);
+    quest.Check_Quest_ShiftRecord(Data::QuestCode::ShiftGuestsServed, 1);
     float point = boxes.ad_Box_Buff_On[5]
                       ? customer.repueUpPoint +
                             customer.repueUpPoint * static_cast<float>(boxes.RunningValue(5)) / 100.f
                       : g->GetFinalReputationPoint(customer.repueUpPoint);
     int money = g->GetFinalMoney(customer, g->currentMeatPrice, buffs.buff_BonusMoney_Percent);
-    // The guest of type 8 brings no hearts, and its reward must not show a gain it
-    // does not give.
-    if (customer.type == 8) {
+    // The tyrannosaur brings no hearts, and its reward must not show a gain it does
+    // not give.
+    if (customer.type == Data::GuestType::Tyrannosaurus) {
         point = 0;
     } else {
         hearts.curHp += point;
@@ -285,10 +286,10 @@ void CustomerSystem::Satisfied(Customer& customer) {
     int bonus = BonusMeat(customer);
     if (bonus != 0 && !quest.bQuest_Clear) {
         quest.Check_Quest_Get_BonusMeat(customer.type, bonus);
-        if (quest.nQuest_Type == 1207) quest.Check_Quest_OneTime(0, bonus);
+        quest.Check_Quest_ShiftRecord(Data::QuestCode::ShiftBonusMeat, bonus);
     }
     total_BonusMeat += bonus;
-    quest.Check_Mission(bonus, 10, 1);
+    quest.CountMission(Data::Mission::BonusMeat, bonus);
     g->remainMeatCount += bonus;
     events_->UpdateRemainMeatCount();
     int slot = customer.index;
@@ -299,9 +300,10 @@ void CustomerSystem::Satisfied(Customer& customer) {
         isUseType[customer.type - 1] = false;
     std::erase(spawnCustomerList, &customer);
     if (!quest.bQuest_Clear) quest.Check_Quest_Satisfied(customer.type, money);
-    quest.Check_Achieve(4, money);
-    if (customer.type == 8) quest.Check_Achieve(2, 1);
-    if (quest.nQuest_Type == 1200) quest.Check_Quest_OneTime(0, money);
+    quest.Check_Achieve(Data::AchievementCode::GuestCoins, money);
+    if (customer.type == Data::GuestType::Tyrannosaurus)
+        quest.Check_Achieve(Data::AchievementCode::Tyrannosaurs, 1);
+    quest.Check_Quest_ShiftRecord(Data::QuestCode::ShiftSales, money);
     if (buffs.buff_BonusMoney_Percent > 1) {
         int half = money / 2;
         // The results' bonus-coins row counts every bonus sale; only the quest's
@@ -309,11 +311,11 @@ void CustomerSystem::Satisfied(Customer& customer) {
         total_BonusMoney += half;
         if (!quest.bQuest_Clear) {
             quest.Check_Quest_Get_BonusMoney(customer.type, half);
-            if (quest.nQuest_Type == 1202) quest.Check_Quest_OneTime(0, half);
+            quest.Check_Quest_ShiftRecord(Data::QuestCode::ShiftBonusSales, half);
         }
     }
     buffs.buff_BonusMoney_Percent = 1;
-    quest.Check_Mission(customer.type, 10, 0);
+    quest.CountMission(Data::Mission::ServeSpecies, customer.type);
     customer.guestEnter = false;
     buffs.Buff_Process(customer);
     if (customer.plus_Time > 0)

@@ -8,6 +8,7 @@
 #include "app/GameManager.h"
 #include "app/ShiftReplay.h"
 #include "app/UIManager.h"
+#include "data/Codes.h"
 #include "data/GameplayTables.h"
 #include "data/GlobalDefine.h"
 #include "grill/Customer.h"
@@ -348,7 +349,7 @@ void InGame::SellMeat(Customer& customer, float buffBonusPercent) {
     if (m > EndPopup_HighGold) {
         EndPopup_HighGold = m;
         auto& quest = QuestLink::Singleton();
-        if (quest.nQuest_Type == 1201) quest.Check_Quest_OneTime(1201, m);
+        quest.Check_Quest_ShiftRecord(Data::QuestCode::ShiftBestSale, m);
     }
     UpdateMoney();
 }
@@ -415,10 +416,10 @@ void InGame::SetEndGame() {
                                              temple.total_Ruby_Bonus, std::max(0, boxes.RunningValue(8))});
     money = settled.money;
     save.save_Money = AddClamped(save.save_Money, money);
-    quest.Check_Mission(money, 8, 1);
+    quest.CountMission(Data::Mission::EarnCoins, money);
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_bgm_GameResult);
     EndPopup_Ruby = settled.rubies;
-    if (quest.nQuest_Type == 1203) quest.Check_Quest_OneTime(1203, settled.questRubies);
+    quest.Check_Quest_ShiftRecord(Data::QuestCode::ShiftRubies, settled.questRubies);
     save.save_Ruby = AddClamped(save.save_Ruby, EndPopup_Ruby);
     // The ruby guests' rubies were counted when each came; the quest gets the rest.
     quest.Check_Quest_Get_Ruby(settled.questRubies, 0);
@@ -656,7 +657,10 @@ void InGame::OnClickUseItem(int index) {
     if (isEndGame || !plateSystem) return;
     auto refuse = [this](const char* key) { OpenIngameMessage(Localization::getString(key), 0.5f); };
     // The quest knows the items by their own numbers: scraper 403, break time 404, full steak 410.
-    static constexpr int kQuestItem[] = {403, 404, 410};
+    using Q = Data::QuestCode;
+    using Kind = Data::UpgradeKind;
+    static constexpr int kQuestItem[] = {Q::Of(Q::UseItem, Kind::Scraper), Q::Of(Q::UseItem, Kind::BreakTime),
+                                         Q::Of(Q::UseItem, Kind::FullSteak)};
     auto used = [this](int i, int* allotment, int* owned, int total) {
         UseOne(*allotment, *owned);
         change_ItemCount();
@@ -666,7 +670,7 @@ void InGame::OnClickUseItem(int index) {
         plateSystem->UpdateItemButton(totals[i] > 0, i);
         UpdateItemInfo();
         QuestLink::Singleton().Check_Quest_UseItem(kQuestItem[i]);
-        QuestLink::Singleton().Check_Mission(1, 10, 2);
+        QuestLink::Singleton().CountMission(Data::Mission::ItemsUsed, 1);
     };
     if (index == 2) {
         int c = GetFinalStorageMax();
@@ -676,7 +680,7 @@ void InGame::OnClickUseItem(int index) {
         plateSystem->FullChargeMeat(c);
         UpdateSaveMeatCount(plateSystem->saveMeatCount);
         used(2, &up_FullSteak_Count, &now_FullSteak_Count, total_FullSteak_Count);
-        QuestLink::Singleton().Check_Achieve(1, 1);
+        QuestLink::Singleton().Check_Achieve(Data::AchievementCode::FullSteaksUsed, 1);
     } else if (index == 1) {
         if (!customerSystem || customerSystem->CustomerCount() <= 0) return refuse("InGame19");
         if (total_BreakTime_Count <= 0) return refuse("InGame10");
@@ -703,8 +707,9 @@ void InGame::Use_Scraper(int index) {
         plateSystem->UpdateItemButton(total_Scraper_Count > 0, 0);
         plateSystem->UpdateItemHightLight();
         UpdateItemInfo();
-        QuestLink::Singleton().Check_Quest_UseItem(403);
-        QuestLink::Singleton().Check_Mission(1, 10, 2);
+        QuestLink::Singleton().Check_Quest_UseItem(
+            Data::QuestCode::Of(Data::QuestCode::UseItem, Data::UpgradeKind::Scraper));
+        QuestLink::Singleton().CountMission(Data::Mission::ItemsUsed, 1);
     } else if (total_Scraper_Count > 0) {
         OpenIngameMessage(Localization::getString("InGame12"), 0.5f);
     } else {

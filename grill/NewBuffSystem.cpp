@@ -1,6 +1,7 @@
 #include "grill/NewBuffSystem.h"
 
 #include "app/AD_Shop_System.h"
+#include "data/Codes.h"
 #include "grill/Customer.h"
 #include "grill/PlateSystem.h"
 #include "grill/ShiftContext.h"
@@ -31,13 +32,13 @@ void NewBuffSystem::Initialize() {
 
 void NewBuffSystem::Buff_Process(Customer& customer) {
     switch (customer.buffCode) {
-        case kBeauty:
+        case Data::GuestBuff::Beauty:
             buff_Girl = customer.guestEnter;
             break;
-        case kBeggar:
+        case Data::GuestBuff::Beggar:
             buff_NoGuest_OFF = customer.guestEnter;
             break;
-        case kTwins:
+        case Data::GuestBuff::Twins:
             // Only a coming starts a train. Each later coming or going of a
             // twins-coded guest uses one step; the step that finds none left ends it.
             // A going never starts one: the big guests the train brought would
@@ -58,14 +59,14 @@ void NewBuffSystem::Buff_Process(Customer& customer) {
 }
 
 int NewBuffSystem::Buff_Order_Count(const Customer& customer) const {
-    if (customer.buffCode == kBeggar) {
+    if (customer.buffCode == Data::GuestBuff::Beggar) {
         PlateSystem* rack = shift_ ? shift_->plateSystem : nullptr;
         int store = rack && customer.orderType >= 0 && customer.orderType < 3
                         ? rack->saveMeatCount[customer.orderType]
                         : 0;
         return store > 0 ? store : 1;
     }
-    if (customer.buffCode == kGreedy) return customer.orderCount + 1;
+    if (customer.buffCode == Data::GuestBuff::Greedy) return customer.orderCount + 1;
     return customer.orderCount;
 }
 
@@ -76,13 +77,13 @@ void NewBuffSystem::Buff_Satisfied(Customer& customer) {
     ShiftContext* game = shift_;
     if (customer.plus_Time > 0 && game) game->play_Time += static_cast<float>(customer.plus_Time);
     if (game && events_) switch (customer.buffCode) {
-            case kGift:
+            case Data::GuestBuff::Gift:
                 GiveGift();
                 break;
-            case kRuby:
+            case Data::GuestBuff::Ruby:
                 GiveRuby();
                 break;
-            case kBonusMoney: {
+            case Data::GuestBuff::BonusMoney: {
                 double factor = BonusMoneyFactor();
                 buff_BonusMoney_Percent = static_cast<float>(factor);
                 events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage2", factor), 0.5f);
@@ -107,9 +108,10 @@ void NewBuffSystem::GiveGift() {
     if (PlateSystem* rack = game.plateSystem) rack->UpdateItemButton(total[item] > 0, item);
     static const char* const kMessage[] = {"GuestMessage3", "GuestMessage4", "GuestMessage5"};
     events_->OpenGuestMessage(Localization::getStringFormat(kMessage[item], reward), 0.5f);
-    if (item == 2) quest.Check_Mission(reward, 9, 2);
+    if (item == 2) quest.CountMission(Data::Mission::FullSteaksGot, reward);
     // The quest counts items by their own numbers: scraper 3, break time 4, full steak 10.
-    static const int kQuestItem[] = {3, 4, 10};
+    using Kind = Data::UpgradeKind;
+    static const int kQuestItem[] = {Kind::Scraper, Kind::BreakTime, Kind::FullSteak};
     if (!quest.bQuest_Clear) quest.Check_Quest_Get_BonusItem(kQuestItem[item], reward);
     events_->UpdateItemInfo();
 }
@@ -119,13 +121,13 @@ void NewBuffSystem::GiveRuby() {
     auto& quest = QuestLink::Singleton();
     game.bonus_Ruby = kGuestRuby;
     game.EndPopup_Ruby += kGuestRuby;
-    if (quest.nQuest_Type == 1203) quest.Check_Quest_OneTime(0, kGuestRuby);
+    quest.Check_Quest_ShiftRecord(Data::QuestCode::ShiftRubies, kGuestRuby);
     quest.Check_Quest_Get_Ruby(kGuestRuby, 0);
     events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage9", kGuestRuby), 0.5f);
 }
 
 void NewBuffSystem::Buff_TimeOut(Customer& customer) {
-    if (customer.buffCode != kThief) return;
+    if (customer.buffCode != Data::GuestBuff::Thief) return;
     if (!shift_ || !events_) return;
     int stock = shift_->remainMeatCount;
     // Never below nothing: with ten or fewer left he takes what there is.

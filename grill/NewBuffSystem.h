@@ -13,19 +13,8 @@ class NewBuffSystem {
 public:
     static NewBuffSystem& Singleton();
 
-    // Guest codes, as the guest table carries them.
-    static constexpr int kBeggar = 1001;
-    static constexpr int kBonusMoney = 1102;
-    static constexpr int kGreedy = 1201;
-    static constexpr int kContrary = 1300;
-    static constexpr int kTwins = 1500;
-    static constexpr int kThief = 1700;
-    static constexpr int kRuby = 1810;
-    static constexpr int kGift = 1900;
-    static constexpr int kBeauty = 2000;
-
-    // The guest type the twins' train brings.
-    static constexpr int kTrainType = 9;
+    // The guests' codes are Data::GuestBuff; the twins' train brings
+    // Data::GuestType::Brachiosaurus.
     static constexpr int kGuestRuby = 10;
     static constexpr int kThiefTake = 10;
 

@@ -6,6 +6,7 @@
 #include "app/AD_Shop_System.h"
 #include "app/GameManager.h"
 #include "app/ShiftReplay.h"
+#include "data/Codes.h"
 #include "data/GlobalDefine.h"
 #include "grill/PlateSystem.h"
 #include "grill/ShiftContext.h"
@@ -275,9 +276,9 @@ void PlateItem::OnClickPlate(bool isSelfTouch) {
                 state = MeatState::Raw;
                 if (system) system->useMeatCount += 1;
                 auto& quest = QuestLink::Singleton();
-                if (quest.nQuest_Type == 1000) quest.Check_Quest_Cook_Steak(0);
-                if (quest.nQuest_Type == 1206) quest.Check_Quest_OneTime(0, 1);
-                quest.Check_Achieve(3, 1);
+                quest.Check_Quest_Cook_Steak(0);
+                quest.Check_Quest_ShiftRecord(Data::QuestCode::ShiftSteaks, 1);
+                quest.Check_Achieve(Data::AchievementCode::SteaksGrilled, 1);
                 ChangeMeatState();
                 game->remainMeatCount -= 1;
                 events->UpdateRemainMeatCount();

@@ -5,6 +5,7 @@
 #include "app/ShiftReplay.h"
 #include "app/ShiftStart.h"
 #include "app/UIManager.h"
+#include "data/Codes.h"
 #include "grill/InGame.h"
 #include "grill/ShiftLinks.h"
 #include "platform/engine/Log.h"
@@ -21,8 +22,6 @@ int IntAt(const UIParameter& p, size_t i) {
     if (const auto* v = std::any_cast<int>(&p[i])) return *v;
     return 0;
 }
-// Quests of this range must be met within one shift: one missed starts again from 0.
-bool OneShiftQuest(int type) { return type >= 1200 && type <= 1298; }
 constexpr int kReviewQuestLevel = 5;
 }  // namespace
 
@@ -74,7 +73,7 @@ void SalesEndPopup::Open(const UIParameter& uiParameter) {
 
     auto& quest = QuestLink::Singleton();
     auto& my = Info::My::Singleton();
-    if (OneShiftQuest(quest.nQuest_Type) && !quest.bQuest_Clear) {
+    if (Data::QuestCode::OneShift(quest.nQuest_Type) && !quest.bQuest_Clear) {
         quest.nCurrent_Quest_Count = 0;
         my.Quest_Current_Count(0);
     }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/UIManager.h"
+#include "data/Codes.h"
 #include "grill/Customer.h"
 #include "grill/CustomerSystem.h"
 #include "grill/InGame.h"
@@ -135,7 +136,7 @@ void ShiftHints::Choose(InGame& game) {
     if (guests)
         for (Customer* c : guests->SpawnList()) {
             if (!c || !c->isSpawn || !c->node()->activeInHierarchy()) continue;
-            int type = c->buffCode == NewBuffSystem::kContrary ? (c->orderType + 1) % 3 : c->orderType;
+            int type = c->buffCode == Data::GuestBuff::Contrary ? (c->orderType + 1) % 3 : c->orderType;
             if (type < 0 || type > 2) continue;
             int count = NewBuffSystem::Singleton().Buff_Order_Count(*c);
             if (rack->saveMeatCount[type] >= count) {

@@ -9,6 +9,7 @@
 #include "presentation/Format.h"
 #include "presentation/Localization.h"
 #include "profile/Chef_Save_Item.h"
+#include "profile/Counts.h"
 #include "profile/My.h"
 
 namespace achievements {
@@ -25,12 +26,9 @@ const Achievement kTable[kCount] = {
 };
 
 Info::Chef_Save_Item& Record() { return Info::Chef_Save_Item::Singleton(); }
-int Add(int a, int b) {
-    return static_cast<int>(std::min<long long>(INT_MAX, static_cast<long long>(a) + b));
-}
 
 // ---- what a reward reports to quest, mission and achievement tracking ----
-void ReportCoins(int coins) { QuestLink::Singleton().Check_Mission(coins, 8, 1); }
+void ReportCoins(int coins) { QuestLink::Singleton().CountMission(Data::Mission::EarnCoins, coins); }
 void ReportRubies(int rubies) { QuestLink::Singleton().Check_Quest_Get_Ruby(rubies, 0); }
 void ReportAchieved() { QuestLink::Singleton().Check_Quest_Achieve(); }
 // The play-time reward is granted at the tap too.
@@ -70,7 +68,7 @@ std::string Take(int index) {
     const Achievement& a = Get(index);
     if (index == kPlayTime) {
         // Paid once per ten minutes of play: the clock gives back what it counted.
-        r.save_Money = Add(r.save_Money, a.amount);
+        r.save_Money = Info::AddClamped(r.save_Money, a.amount);
         ReportCoins(a.amount);
         ReportRewardClaimed();
         ReportAchieved();
@@ -81,14 +79,14 @@ std::string Take(int index) {
     }
     switch (a.reward) {
         case Reward::Meat:
-            r.meat_SaveCount = Add(r.meat_SaveCount, a.amount);
+            r.meat_SaveCount = Info::AddClamped(r.meat_SaveCount, a.amount);
             break;
         case Reward::Money:
-            r.save_Money = Add(r.save_Money, a.amount);
+            r.save_Money = Info::AddClamped(r.save_Money, a.amount);
             ReportCoins(a.amount);
             break;
         case Reward::Rubies:
-            r.save_Ruby = Add(r.save_Ruby, a.amount);
+            r.save_Ruby = Info::AddClamped(r.save_Ruby, a.amount);
             ReportRubies(a.amount);
             break;
     }

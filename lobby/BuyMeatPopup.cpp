@@ -117,7 +117,7 @@ void BuyMeatPopup::OnClick_BuyMeat() {
     record.meat_SaveCount += quantity;
     auto& quest = QuestLink::Singleton();
     if (!quest.bQuest_Clear) quest.Check_Quest_Use_Money(static_cast<int>(price));
-    quest.Check_Mission(static_cast<int>(price), 8, 0);
+    quest.CountMission(Data::Mission::SpendCoins, static_cast<int>(price));
     OpenBuyMessage(
         Localization::getString("BuyMeatMessage_OK") +
             Localization::getStringFormat("BuyMeatMessage1", quantity) + ", " +

@@ -35,7 +35,7 @@ public:
     void Check_Quest_Use_Money(int money) override;
     void Check_Quest_Use_Ruby(int ruby) override;
     void Check_Quest_AD() override;
-    void Check_Quest_OneTime(int index, int value) override;
+    void Check_Quest_ShiftRecord(int code, int value) override;
     void Check_Quest_Temple() override;
     void Check_Quest_Offering(int index, int value) override;
     void Check_Quest_Upgrade_Item(int item_Type) override;
@@ -46,8 +46,6 @@ public:
     // The text key that names the current quest's family ("Q.Type_" + this), also
     // the key of its unit ("Q.Unit_" + this).
     static int TextKey(int code);
-    // Codes whose progress is one shift's record and starts again each shift.
-    static bool OneShift(int code) { return code >= 1200 && code <= 1298; }
 
 private:
     // A family report may go on: the quest is open and its code is in [lo, hi].

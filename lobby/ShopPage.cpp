@@ -17,6 +17,7 @@
 #include "presentation/SoundContainer.h"
 #include "presentation/ViewLinks.h"
 #include "profile/Chef_Save_Item.h"
+#include "profile/Counts.h"
 #include "profile/My.h"
 #include "profile/TimeText.h"
 
@@ -27,18 +28,13 @@ constexpr Info::DateTime kBuffSeconds = 3600;
 constexpr int kItemBoxIndex = 4;  // the box that also hands out two of each item
 constexpr int kLeftLaneMultiple = 2;
 
-// Counts are 32-bit in the save record: a sum past the top stays at the top.
-int AddClamped(int a, long long b) {
-    return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) + b, 0, INT_MAX));
-}
-
 void Click() { SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch); }
 
 // What the shop reports to quest, mission and achievement tracking: a box or a left
 // lane counts as one free reward; rubies and coins from the pass count as earned.
 void ReportFreeReward() { QuestLink::Singleton().Check_Free_Reward(); }
 void ReportPassRubies(int rubies) { QuestLink::Singleton().Check_Quest_Get_Ruby(rubies, 0); }
-void ReportPassMoney(int money) { QuestLink::Singleton().Check_Mission(money, 8, 1); }
+void ReportPassMoney(int money) { QuestLink::Singleton().CountMission(Data::Mission::EarnCoins, money); }
 
 const engine::Color kRewardTextReached{88 / 255.f, 82 / 255.f, 73 / 255.f, 1};
 
@@ -255,9 +251,9 @@ void ShopPage::OnClick_Buff_Box(int index) {
     }
     auto& record = Info::Chef_Save_Item::Singleton();
     if (index == kItemBoxIndex) {
-        record.scraper_Count = AddClamped(record.scraper_Count, 2);
-        record.breakTime_Count = AddClamped(record.breakTime_Count, 2);
-        record.fullSteak_Count = AddClamped(record.fullSteak_Count, 2);
+        record.scraper_Count = Info::AddClamped(record.scraper_Count, 2);
+        record.breakTime_Count = Info::AddClamped(record.breakTime_Count, 2);
+        record.fullSteak_Count = Info::AddClamped(record.fullSteak_Count, 2);
         record.MarkChanged();
     }
     Info::My::Singleton().Set_AdBox_Buff_Time(index, Info::UtcNow() + kBuffSeconds);
@@ -358,24 +354,24 @@ void ShopPage::Get_Pass_Item(int itemType, int count) {
     const bool quest = pass_Tab == 1;
     switch (itemType) {
         case 0:
-            r.save_Ruby = AddClamped(r.save_Ruby, count);
+            r.save_Ruby = Info::AddClamped(r.save_Ruby, count);
             ReportPassRubies(count);
             break;
         case 1:
-            r.save_Money = AddClamped(r.save_Money, count);
+            r.save_Money = Info::AddClamped(r.save_Money, count);
             ReportPassMoney(count);
             break;
         case 2:
-            r.meat_SaveCount = AddClamped(r.meat_SaveCount, count);
+            r.meat_SaveCount = Info::AddClamped(r.meat_SaveCount, count);
             break;
         case 3:
-            r.scraper_Count = AddClamped(r.scraper_Count, count);
+            r.scraper_Count = Info::AddClamped(r.scraper_Count, count);
             break;
         case 4:
-            r.breakTime_Count = AddClamped(r.breakTime_Count, count);
+            r.breakTime_Count = Info::AddClamped(r.breakTime_Count, count);
             break;
         case 5:
-            r.fullSteak_Count = AddClamped(r.fullSteak_Count, count);
+            r.fullSteak_Count = Info::AddClamped(r.fullSteak_Count, count);
             break;
         case 6:
             (quest ? r.pass_Time : r.daily_Pass_Time) += count;

@@ -4,6 +4,7 @@
 
 #include "data/GameplayTables.h"
 #include "profile/Chef_Save_Item.h"
+#include "profile/Counts.h"
 #include "profile/My.h"
 #include "temple/TempleQuestReports.h"
 #include "temple/Temple_Buff_System.h"
@@ -24,12 +25,12 @@ Outcome Pay(int currency, int price) {
         if (s.save_Ruby < price) return Outcome::NoRuby;
         s.save_Ruby -= price;
         quest::UseRuby(price);
-        quest::Mission(price, 9, 0);
+        quest::Mission(Data::Mission::SpendRubies, price);
     } else {
         if (s.save_Money < price) return Outcome::NoMoney;
         s.save_Money -= price;
         quest::UseMoney(price);
-        quest::Mission(price, 8, 0);
+        quest::Mission(Data::Mission::SpendCoins, price);
     }
     return Outcome::Ok;
 }
@@ -192,12 +193,12 @@ int CollectReward(int slot) {
     const int amount = std::max(0, RewardWaiting(slot));
     auto& s = Save();
     if (slot == 0) {
-        s.save_Money = AddCount(s.save_Money, amount);
-        quest::Mission(amount, 8, 1);
+        s.save_Money = Info::AddClamped(s.save_Money, amount);
+        quest::Mission(Data::Mission::EarnCoins, amount);
     } else if (slot == 1) {
-        s.meat_SaveCount = AddCount(s.meat_SaveCount, amount);
+        s.meat_SaveCount = Info::AddClamped(s.meat_SaveCount, amount);
     } else {
-        s.save_Ruby = AddCount(s.save_Ruby, amount);
+        s.save_Ruby = Info::AddClamped(s.save_Ruby, amount);
         quest::GetRuby(amount);
     }
     my.Set_Temple_Reward_Time(slot, now);
@@ -291,33 +292,33 @@ bool BookOffering(const Offer& o, int result) {
     if (o.tab == 1) {
         const int ruby = o.ruby;
         s.save_Ruby -= ruby;
-        s.save_Money = AddCount(s.save_Money, result);
-        quest::Offering(3, ruby);
-        quest::Offering(7, result);
-        quest::Mission(result, 8, 1);
-        quest::Mission(ruby, 9, 0);
+        s.save_Money = Info::AddClamped(s.save_Money, result);
+        quest::Offering(Data::OfferingCounter::RubiesOffered, ruby);
+        quest::Offering(Data::OfferingCounter::MoneyReceived, result);
+        quest::Mission(Data::Mission::EarnCoins, result);
+        quest::Mission(Data::Mission::SpendRubies, ruby);
         quest::UseRuby(ruby);
     } else {
         const int money = o.money;
         s.save_Money -= money;
-        s.save_Ruby = AddCount(s.save_Ruby, result);
-        quest::Offering(1, money);
-        quest::Offering(8, result);
-        quest::Mission(money, 8, 0);
+        s.save_Ruby = Info::AddClamped(s.save_Ruby, result);
+        quest::Offering(Data::OfferingCounter::MoneyOffered, money);
+        quest::Offering(Data::OfferingCounter::RubiesReceived, result);
+        quest::Mission(Data::Mission::SpendCoins, money);
         quest::UseMoney(money);
         quest::GetRuby(result);
     }
     s.meat_SaveCount -= meat;
-    quest::Offering(2, meat);
+    quest::Offering(Data::OfferingCounter::MeatOffered, meat);
     s.scraper_Count -= scraper;
-    quest::Offering(4, scraper);
-    quest::Mission(scraper, 10, 2);
+    quest::Offering(Data::OfferingCounter::ScrapersOffered, scraper);
+    quest::Mission(Data::Mission::ItemsUsed, scraper);
     s.breakTime_Count -= breakTime;
-    quest::Offering(5, breakTime);
-    quest::Mission(breakTime, 10, 2);
+    quest::Offering(Data::OfferingCounter::BreakTimesOffered, breakTime);
+    quest::Mission(Data::Mission::ItemsUsed, breakTime);
     s.fullSteak_Count -= fullSteak;
-    quest::Offering(6, fullSteak);
-    quest::Mission(fullSteak, 10, 2);
+    quest::Offering(Data::OfferingCounter::FullSteaksOffered, fullSteak);
+    quest::Mission(Data::Mission::ItemsUsed, fullSteak);
     s.MarkChanged();
     return true;
 }

@@ -71,8 +71,4 @@ int FillMarks(int a) {
     return n;
 }
 
-int AddCount(int a, std::int64_t b) {
-    return static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(a) + b, 0, INT_MAX));
-}
-
 }  // namespace temple

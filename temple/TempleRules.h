@@ -61,7 +61,4 @@ bool RewardReady(DateTime clock, DateTime now);
 // Fill marks (0..11) shown for a waiting amount.
 int FillMarks(int amount);
 
-// a + b for saved counts: never past the largest int, never below 0.
-int AddCount(int a, std::int64_t b);
-
 }  // namespace temple

@@ -7,6 +7,7 @@
 // Act() between frames with the shift's world current.
 #include <array>
 
+#include "data/Codes.h"
 #include "grill/Customer.h"
 #include "grill/CustomerSystem.h"
 #include "grill/InGame.h"
@@ -19,7 +20,7 @@ namespace zt {
 struct ShiftBot {
     // The doneness (0 rare, 1 medium, 2 well done) and count a guest takes now.
     static std::array<int, 2> Wants(Customer& c) {
-        int type = c.buffCode == NewBuffSystem::kContrary ? (c.orderType + 1) % 3 : c.orderType;
+        int type = c.buffCode == Data::GuestBuff::Contrary ? (c.orderType + 1) % 3 : c.orderType;
         return {type, NewBuffSystem::Singleton().Buff_Order_Count(c)};
     }
 

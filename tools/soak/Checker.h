@@ -22,6 +22,7 @@
 
 #include "app/AD_Shop_System.h"
 #include "app/UIManager.h"
+#include "data/Codes.h"
 #include "grill/Customer.h"
 #include "grill/CustomerSystem.h"
 #include "grill/HpGuage.h"
@@ -51,7 +52,7 @@ namespace soak {
 using Json = nlohmann::ordered_json;
 using Define::MeatState;
 
-constexpr int kRubyGuestCode = NewBuffSystem::kRuby;
+constexpr int kRubyGuestCode = Data::GuestBuff::Ruby;
 
 using ShiftMoney::AddClamped;
 
@@ -200,7 +201,7 @@ private:
     // What one sale must bring: the meat price with the fever factor, times the pieces,
     // times the guest's money factor.
     int SalePrice(const Customer& c, float fever, int price) const {
-        float factor = c.buffCode == NewBuffSystem::kBonusMoney
+        float factor = c.buffCode == Data::GuestBuff::BonusMoney
                            ? static_cast<float>(NewBuffSystem::BonusMoneyFactor())
                            : 1.f;
         return ShiftMoney::SalePrice({price, fever, c.buffCode, c.buff_orederCount, factor});
@@ -326,7 +327,7 @@ private:
             int others = cs->sentAwayCount - sentAway_ + cs->closedCount - closed_;
             thievesKnown = others == 0 && (served == 0 || servedGuest);
             for (Customer* c : gone)
-                if (c != servedGuest && c->buffCode == NewBuffSystem::kThief) ++thieves;
+                if (c != servedGuest && c->buffCode == Data::GuestBuff::Thief) ++thieves;
             closed_ = cs->closedCount;
             seated_.clear();
             for (Customer* c : list) seated_.emplace_back(c, c->index);
@@ -520,7 +521,7 @@ private:
         }
         const int scrapers = g.now_Scraper_Count + g.up_Scraper_Count;
         const int fullSteaks = g.now_FullSteak_Count + g.up_FullSteak_Count;
-        const bool gift = servedGuest && servedGuest->buffCode == NewBuffSystem::kGift;
+        const bool gift = servedGuest && servedGuest->buffCode == Data::GuestBuff::Gift;
         if (!gift)
             Expect(scrapers_ - scrapers == scraped, "plates",
                    std::to_string(scraped) + " burnt plates were cleaned and " +
