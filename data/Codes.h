@@ -32,10 +32,10 @@ struct GuestBuff {
         BonusMoney = 1102,  // raises the price of the sale
         Greedy = 1201,
         Contrary = 1300,
-        Twins = 1500,  // starts a train of big guests
-        Thief = 1700,  // takes raw stock when his patience runs out
-        Ruby = 1810,   // gives rubies
-        Gift = 1900,   // gives an item
+        Twins = 1500,   // starts a train of big guests
+        Thief = 1700,   // takes raw stock when his patience runs out
+        Ruby = 1810,    // gives rubies
+        Gift = 1900,    // gives an item
         Beauty = 2000,  // a guest comes every second
     };
 };
@@ -65,29 +65,29 @@ struct UpgradeKind {
 // last two digits what it counts (00: anything of the family).
 struct QuestCode {
     enum Code : int {
-        ServeGuest = 0,       // 1..16 a species, 100 any guest
+        ServeGuest = 0,  // 1..16 a species, 100 any guest
         ServeAnyGuest = 100,
         ServeLast = 198,
-        UpgradeAny = 200,     // 201..211 one upgrade kind to a level
+        UpgradeAny = 200,  // 201..211 one upgrade kind to a level
         UpgradeFirst = 201,
         UpgradeLast = 299,
-        GuestMoney = 300,     // coins from a species (300 any)
+        GuestMoney = 300,  // coins from a species (300 any)
         GuestMoneyLast = 398,
-        UseItem = 400,        // 400 any, 403 scraper, 404 break time, 410 full steak
+        UseItem = 400,  // 400 any, 403 scraper, 404 break time, 410 full steak
         UseItemLast = 498,
         SpendMoney = 500,
         SpendRubies = 501,
-        BonusMeat = 600,      // bonus meat from a species
+        BonusMeat = 600,  // bonus meat from a species
         BonusMeatLast = 698,
-        BonusMoney = 700,     // bonus coins from a species
+        BonusMoney = 700,  // bonus coins from a species
         BonusMoneyLast = 798,
-        GiftItem = 800,       // items the gift guest gave (800 any)
+        GiftItem = 800,  // items the gift guest gave (800 any)
         GiftItemLast = 898,
         GetRubies = 900,
         GetRubiesLast = 998,
-        CookSteak = 1000,     // steaks taken off the grill
+        CookSteak = 1000,  // steaks taken off the grill
         CookSteakLast = 1098,
-        FreeReward = 1100,    // rewards granted at the tap
+        FreeReward = 1100,  // rewards granted at the tap
         // One shift's record, started again each shift.
         ShiftSales = 1200,
         ShiftBestSale = 1201,  // the best single sale: a record, not a sum
@@ -98,11 +98,11 @@ struct QuestCode {
         ShiftSteaks = 1206,
         ShiftBonusMeat = 1207,
         ShiftLast = 1298,
-        TempleBuild = 1300,   // build the unit the goal names; 1301.. a unit (n - 1) to a level
+        TempleBuild = 1300,  // build the unit the goal names; 1301.. a unit (n - 1) to a level
         TempleLast = 1398,
-        Offering = 1400,      // 1400 offerings made; 1401.. one counter of what an offering moved
+        Offering = 1400,  // 1400 offerings made; 1401.. one counter of what an offering moved
         OfferingLast = 1498,
-        Achievement = 1500,   // achievement rewards claimed
+        Achievement = 1500,  // achievement rewards claimed
     };
     // The code of a family's quest for one target (a species, an upgrade kind, a counter).
     static constexpr int Of(int family, int what) { return family + what; }
@@ -128,13 +128,13 @@ struct OfferingCounter {
 // The nine missions of the three mission-upgraded items (auto grill, full steak, oil),
 // three each, in the order of the mission table's columns.
 enum class Mission : int {
-    SpendCoins = 0,     // auto grill
+    SpendCoins = 0,  // auto grill
     EarnCoins = 1,
     FreeRewards = 2,
-    SpendRubies = 3,    // full steak
+    SpendRubies = 3,  // full steak
     UpgradesOrBuilds = 4,
     FullSteaksGot = 5,
-    ServeSpecies = 6,   // oil: serve the species its row names
+    ServeSpecies = 6,  // oil: serve the species its row names
     BonusMeat = 7,
     ItemsUsed = 8,
 };

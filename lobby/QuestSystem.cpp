@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "app/Rewards.h"
 #include "data/GameplayTables.h"
 #include "data/ProgressionTables.h"
 #include "platform/engine/Log.h"
@@ -170,29 +171,11 @@ bool QuestSystem::Quest_GetReward() {
     const int n = save.quest_Current_Level;
     const auto* row = Data::QuestData::Singleton().GetData(n);
     const int amount = row ? row->Reward_Count : 0;
-    switch (nReward_Item_Type) {
-        case 1:
-            save.save_Money = Info::AddClamped(save.save_Money, amount);
-            CountMission(Data::Mission::EarnCoins, amount);
-            break;
-        case 2:
-            save.save_Ruby = Info::AddClamped(save.save_Ruby, amount);
-            break;
-        case 3:
-            save.meat_SaveCount = Info::AddClamped(save.meat_SaveCount, amount);
-            break;
-        case 4:
-            save.scraper_Count = Info::AddClamped(save.scraper_Count, amount);
-            break;
-        case 5:
-            save.breakTime_Count = Info::AddClamped(save.breakTime_Count, amount);
-            break;
-        case 6:
-            save.fullSteak_Count = Info::AddClamped(save.fullSteak_Count, amount);
-            CountMission(Data::Mission::FullSteaksGot, amount);
-            break;
-        default:
-            break;  // an unknown reward kind pays nothing
+    // An unknown reward kind pays nothing.
+    rewards::Kind kind;
+    if (rewards::FromQuestTable(nReward_Item_Type, kind)) {
+        rewards::Grant(kind, amount);
+        if (kind == rewards::Kind::FullSteaks) CountMission(Data::Mission::FullSteaksGot, amount);
     }
     // The last quest is offered again, from nothing.
     if (n < endCount_Quest) save.quest_Current_Level = nQuestLevel + 1;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "app/Rewards.h"
 #include "data/GameplayTables.h"
 #include "profile/Chef_Save_Item.h"
-#include "profile/Counts.h"
 #include "profile/My.h"
 #include "temple/TempleQuestReports.h"
 #include "temple/Temple_Buff_System.h"
@@ -192,15 +192,9 @@ int CollectReward(int slot) {
     if (!RewardReady(my.Get_Temple_Reward_Time(slot), now)) return -1;
     const int amount = std::max(0, RewardWaiting(slot));
     auto& s = Save();
-    if (slot == 0) {
-        s.save_Money = Info::AddClamped(s.save_Money, amount);
-        quest::Mission(Data::Mission::EarnCoins, amount);
-    } else if (slot == 1) {
-        s.meat_SaveCount = Info::AddClamped(s.meat_SaveCount, amount);
-    } else {
-        s.save_Ruby = Info::AddClamped(s.save_Ruby, amount);
-        quest::GetRuby(amount);
-    }
+    static constexpr rewards::Kind kSlotKind[] = {rewards::Kind::Money, rewards::Kind::Meat,
+                                                  rewards::Kind::Rubies};
+    rewards::Grant(kSlotKind[slot == 0 ? 0 : slot == 1 ? 1 : 2], amount);
     my.Set_Temple_Reward_Time(slot, now);
     s.MarkChanged();
     return amount;
@@ -292,21 +286,19 @@ bool BookOffering(const Offer& o, int result) {
     if (o.tab == 1) {
         const int ruby = o.ruby;
         s.save_Ruby -= ruby;
-        s.save_Money = Info::AddClamped(s.save_Money, result);
+        rewards::Grant(rewards::Kind::Money, result);
         quest::Offering(Data::OfferingCounter::RubiesOffered, ruby);
         quest::Offering(Data::OfferingCounter::MoneyReceived, result);
-        quest::Mission(Data::Mission::EarnCoins, result);
         quest::Mission(Data::Mission::SpendRubies, ruby);
         quest::UseRuby(ruby);
     } else {
         const int money = o.money;
         s.save_Money -= money;
-        s.save_Ruby = Info::AddClamped(s.save_Ruby, result);
+        rewards::Grant(rewards::Kind::Rubies, result);
         quest::Offering(Data::OfferingCounter::MoneyOffered, money);
         quest::Offering(Data::OfferingCounter::RubiesReceived, result);
         quest::Mission(Data::Mission::SpendCoins, money);
         quest::UseMoney(money);
-        quest::GetRuby(result);
     }
     s.meat_SaveCount -= meat;
     quest::Offering(Data::OfferingCounter::MeatOffered, meat);

@@ -5,7 +5,6 @@
 namespace temple::quest {
 
 void UseMoney(int money) { QuestLink::Singleton().Check_Quest_Use_Money(money); }
-void GetRuby(int ruby) { QuestLink::Singleton().Check_Quest_Get_Ruby(ruby, 0); }
 void Mission(Data::Mission m, int amount) { QuestLink::Singleton().CountMission(m, amount); }
 
 void UseRuby(int ruby) { QuestLink::Singleton().Check_Quest_Use_Ruby(ruby); }

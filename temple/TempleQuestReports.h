@@ -1,13 +1,13 @@
 #pragma once
 // What the temple tells the quest tracker, one function per report, so every call the
-// temple makes to the tracker is in one place.
+// temple makes to the tracker is in one place (what a reward brings in is reported by
+// rewards::Grant, as for every reward).
 #include "data/Codes.h"
 
 namespace temple::quest {
 
 void UseMoney(int money);
 void UseRuby(int ruby);
-void GetRuby(int ruby);
 void Mission(Data::Mission m, int amount);
 // A unit finished its construction or a level.
 void UnitRaised();
