@@ -25,12 +25,18 @@ bool FromPassTable(int column, Kind& kind) {
 namespace {
 int& CountOf(Info::Chef_Save_Item& r, Kind kind) {
     switch (kind) {
-        case Kind::Money: return r.save_Money;
-        case Kind::Rubies: return r.save_Ruby;
-        case Kind::Meat: return r.meat_SaveCount;
-        case Kind::Scrapers: return r.scraper_Count;
-        case Kind::BreakTimes: return r.breakTime_Count;
-        case Kind::FullSteaks: break;
+        case Kind::Money:
+            return r.save_Money;
+        case Kind::Rubies:
+            return r.save_Ruby;
+        case Kind::Meat:
+            return r.meat_SaveCount;
+        case Kind::Scrapers:
+            return r.scraper_Count;
+        case Kind::BreakTimes:
+            return r.breakTime_Count;
+        case Kind::FullSteaks:
+            break;
     }
     return r.fullSteak_Count;
 }

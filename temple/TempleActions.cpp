@@ -37,11 +37,7 @@ Outcome Pay(int currency, int price) {
 
 int LevelUpMinutes(int unit) {
     const auto* row = Row(unit);
-    if (!row) return 0;
-    const std::int64_t minutes =
-        static_cast<std::int64_t>(row->build_Time) +
-        static_cast<std::int64_t>(Save().temple_Unit_Level[At(unit)]) * kLevelUpMinutesPerLevel;
-    return static_cast<int>(std::clamp<std::int64_t>(minutes, 0, INT32_MAX));
+    return row ? temple::LevelUpMinutes(row->build_Time, Save().temple_Unit_Level[At(unit)]) : 0;
 }
 }  // namespace
 
