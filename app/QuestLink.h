@@ -4,7 +4,8 @@
 // itself lives in the lobby layer and the game's assembly binds it to this world slot.
 //
 // Who calls what (amounts are what the player gained, spent or did):
-//   shift     Check_Quest_Satisfied, Check_Quest_Get_BonusMeat / BonusMoney / BonusItem,
+//   shift     GuestServed (everything one served guest counts toward, in one report),
+//             Check_Quest_Satisfied, Check_Quest_Get_BonusMeat / BonusMoney / BonusItem,
 //             Check_Quest_Get_Ruby, Check_Quest_Cook_Steak, Check_Quest_UseItem(403/404/410),
 //             Check_Quest_ShiftRecord, CountMission, Check_Achieve, Initialize, SaveQuest
 //   lobby     Check_Quest_Use_Money (meat purchase, auto-buy, money upgrades),
@@ -57,6 +58,19 @@ public:
     virtual bool Quest_GetReward() { return false; }
 
     // ---- reports (see the table above for who makes them) ----
+    // One served guest: its species, the sale's price, the bonus meat it gave back, the
+    // bonus coins of a bonus-money sale (half the price, else 0), and what a gift or
+    // ruby guest brought (an upgrade kind and a count, rubies).
+    struct ServedGuest {
+        int type = 0;
+        int money = 0;
+        int bonusMeat = 0;
+        int bonusMoney = 0;
+        bool bonusSale = false;
+        int giftKind = 0, gift = 0;
+        int rubies = 0;
+    };
+    virtual void GuestServed(const ServedGuest& /*guest*/) {}
     virtual void Check_Quest_Satisfied(int /*customerType*/, int /*money*/) {}
     virtual void Check_Quest_Customer(int /*customerType*/) {}
     virtual void Check_Quest_Get_Momey(int /*customerType*/, int /*money*/) {}

@@ -135,7 +135,7 @@ void CustomerSystem::SpawnProcess() {
     setup.type = type;
     setup.seat = spawnPos[slot];
     setup.index = slot;
-    setup.satisfied = [this](Customer& c) { Satisfied(c); };
+    setup.satisfied = [this](Customer& c) { return Satisfied(c); };
     setup.timeOut = [this](Customer& c) { TimeOut(c); };
     setup.shift = shift_;
     setup.events = events_;
@@ -259,39 +259,33 @@ int CustomerSystem::BonusMeat(Customer& customer) {
     return bonus;
 }
 
-void CustomerSystem::Satisfied(Customer& customer) {
+bool CustomerSystem::Satisfied(Customer& customer) {
     ShiftContext* g = shift_;
-    if (!g || !events_) return;
+    if (!g || !events_) return false;
     auto& buffs = NewBuffSystem::Singleton();
-    auto& quest = QuestLink::Singleton();
     auto& boxes = AD_Shop_System::Singleton();
-    auto& hearts = g->hearts;
-    buffs.Buff_Satisfied(customer);
-    events_->SellMeat(customer, buffs.buff_BonusMoney_Percent);
+    // The sale first: it checks the store, so a short one changes nothing.
+    buffs.saleFactor = NewBuffSystem::SaleFactor(customer);
+    const int money = g->Sell(customer, buffs.saleFactor);
+    if (money < 0) return false;
+    const auto brought = buffs.Buff_Satisfied(customer);
     satisfiedCount += 1;
-    quest.Check_Quest_ShiftRecord(Data::QuestCode::ShiftGuestsServed, 1);
     float point = boxes.ad_Box_Buff_On[5]
                       ? customer.repueUpPoint +
                             customer.repueUpPoint * static_cast<float>(boxes.RunningValue(5)) / 100.f
-                      : g->GetFinalReputationPoint(customer.repueUpPoint);
-    int money = g->GetFinalMoney(customer, g->currentMeatPrice, buffs.buff_BonusMoney_Percent);
+                      : customer.repueUpPoint;
     // The tyrannosaur brings no hearts, and its reward must not show a gain it does
     // not give.
-    if (customer.type == Data::GuestType::Tyrannosaurus) {
+    if (customer.type == Data::GuestType::Tyrannosaurus)
         point = 0;
-    } else {
-        hearts.curHp += point;
-        hearts.Update_HpGuage(true, point);
-    }
-    int bonus = BonusMeat(customer);
-    if (bonus != 0 && !quest.bQuest_Clear) {
-        quest.Check_Quest_Get_BonusMeat(customer.type, bonus);
-        quest.Check_Quest_ShiftRecord(Data::QuestCode::ShiftBonusMeat, bonus);
-    }
+    else
+        g->GainHearts(point);
+    const int bonus = BonusMeat(customer);
     total_BonusMeat += bonus;
-    quest.CountMission(Data::Mission::BonusMeat, bonus);
-    g->remainMeatCount += bonus;
-    events_->UpdateRemainMeatCount();
+    g->AddStock(bonus);
+    const bool bonusSale = buffs.saleFactor > 1;
+    const int half = bonusSale ? money / 2 : 0;
+    total_BonusMoney += half;
     int slot = customer.index;
     UIRewardPool::Singleton().InitReward(slot, money, static_cast<int>(std::lround(point)), bonus,
                                          customer.plus_Time, g->bonus_Ruby, false, FreeSeatWhenLanded(slot));
@@ -299,39 +293,23 @@ void CustomerSystem::Satisfied(Customer& customer) {
     if (customer.type >= 1 && customer.type <= static_cast<int>(isUseType.size()))
         isUseType[customer.type - 1] = false;
     std::erase(spawnCustomerList, &customer);
-    if (!quest.bQuest_Clear) quest.Check_Quest_Satisfied(customer.type, money);
-    quest.Check_Achieve(Data::AchievementCode::GuestCoins, money);
-    if (customer.type == Data::GuestType::Tyrannosaurus)
-        quest.Check_Achieve(Data::AchievementCode::Tyrannosaurs, 1);
-    quest.Check_Quest_ShiftRecord(Data::QuestCode::ShiftSales, money);
-    if (buffs.buff_BonusMoney_Percent > 1) {
-        int half = money / 2;
-        // The results' bonus-coins row counts every bonus sale; only the quest's
-        // share waits for an open quest.
-        total_BonusMoney += half;
-        if (!quest.bQuest_Clear) {
-            quest.Check_Quest_Get_BonusMoney(customer.type, half);
-            quest.Check_Quest_ShiftRecord(Data::QuestCode::ShiftBonusSales, half);
-        }
-    }
-    buffs.buff_BonusMoney_Percent = 1;
-    quest.CountMission(Data::Mission::ServeSpecies, customer.type);
+    QuestLink::Singleton().GuestServed(
+        {customer.type, money, bonus, half, bonusSale, brought.giftKind, brought.gift, brought.rubies});
+    buffs.saleFactor = 1;
     customer.guestEnter = false;
     buffs.Buff_Process(customer);
     if (customer.plus_Time > 0)
         events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage7", customer.plus_Time), 0.5f);
     Info::Chef_Save_Item::Singleton().MarkChanged();
+    return true;
 }
 
 void CustomerSystem::TimeOut(Customer& customer) {
     ++timeOutCount;
     ShiftContext* g = shift_;
-    if (g) {
-        g->hearts.curHp -= customer.repueDownPoint;
-        g->hearts.Update_HpGuage(true, -customer.repueDownPoint);
-    }
+    if (g) g->LoseHearts(customer.repueDownPoint);
     if (customer.minus_Time > 0 && g && events_) {
-        g->play_Time -= static_cast<float>(customer.minus_Time);
+        g->AddSeconds(-static_cast<float>(customer.minus_Time));
         events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage8", customer.minus_Time), 0.5f);
     }
     int slot = customer.index;

@@ -156,6 +156,7 @@ void InGame::Reset() {
     TempleLink::Singleton().Initialize();
     QuestLink::Singleton().Initialize();
     hearts.events = this;
+    events = this;
     hearts.Initialize();
 
     if (playTimeText_) playTimeText_->node()->SetActive(true);
@@ -177,10 +178,10 @@ void InGame::Reset() {
                            "; sales pay nothing");
     currentMeatPrice = meat ? meat->meat_SellPrice : 0;
     std::array<int, 3> stores{};
-    if (plateSystem) stores = plateSystem->saveMeatCount;
+    if (plateSystem) stores = plateSystem->trays;
     UpdateMoney();
     UpdateItemInfo();
-    UpdateSaveMeatCount(stores);
+    UpdateTrays(stores);
     remainMeatCount = save.meat_SaveCount;
     UpdateRemainMeatCount();
     if (plateSystem) plateSystem->UpdateAutoToggle();
@@ -195,7 +196,7 @@ void InGame::Reset() {
         plateSystem->UpdateItemButton(total_Scraper_Count > 0, 0);
         plateSystem->UpdateItemButton(total_BreakTime_Count > 0, 1);
         plateSystem->UpdateItemButton(total_FullSteak_Count > 0, 2);
-        UpdateSaveMeatCount(plateSystem->saveMeatCount);
+        UpdateTrays(plateSystem->trays);
     }
     UpdateItemInfo();
     ShowFever(false);
@@ -339,25 +340,10 @@ engine::Routine InGame::FireFlicker() {
     }
 }
 
-void InGame::SellMeat(Customer& customer, float buffBonusPercent) {
-    int m = GetFinalMoney(customer, 0, buffBonusPercent);
-    money = AddClamped(money, m);
-    if (plateSystem) {
-        plateSystem->SellMeat(customer.buff_orederType, customer.buff_orederCount);
-        UpdateSaveMeatCount(plateSystem->saveMeatCount);
-    }
-    if (m > EndPopup_HighGold) {
-        EndPopup_HighGold = m;
-        auto& quest = QuestLink::Singleton();
-        quest.Check_Quest_ShiftRecord(Data::QuestCode::ShiftBestSale, m);
-    }
-    UpdateMoney();
-}
-
 void InGame::UpdateMoney() { view::SetText(moneyText_, Format::N0(money)); }
 void InGame::UpdateRemainMeatCount() { view::SetText(meatCountText_, Format::N0(remainMeatCount)); }
 
-void InGame::UpdateSaveMeatCount(const std::array<int, 3>& count) {
+void InGame::UpdateTrays(const std::array<int, 3>& count) {
     int capacity = GetFinalStorageMax();
     for (int i = 0; i < 3; ++i) {
         if (auto* t = storageText_[i]) {
@@ -639,6 +625,9 @@ void InGame::UpdateItemInfo() {
         t->color = total[i] == 0 ? engine::Color{1, 0, 0, 1} : engine::Color::Black();
         t->SetText(Localization::getStringFormat("InGame17", Format::N0(owned[i]), Format::N0(up[i])));
     }
+    // The item buttons follow the same counts.
+    if (plateSystem)
+        for (int i = 0; i < 3; ++i) plateSystem->UpdateItemButton(total[i] > 0, i);
 }
 
 namespace {
@@ -674,11 +663,11 @@ void InGame::OnClickUseItem(int index) {
     };
     if (index == 2) {
         int c = GetFinalStorageMax();
-        auto& s = plateSystem->saveMeatCount;
+        auto& s = plateSystem->trays;
         if (s[0] == c && s[1] == c && s[2] == c) return refuse("InGame18");
         if (total_FullSteak_Count <= 0) return refuse("InGame10");
         plateSystem->FullChargeMeat(c);
-        UpdateSaveMeatCount(plateSystem->saveMeatCount);
+        UpdateTrays(plateSystem->trays);
         used(2, &up_FullSteak_Count, &now_FullSteak_Count, total_FullSteak_Count);
         QuestLink::Singleton().Check_Achieve(Data::AchievementCode::FullSteaksUsed, 1);
     } else if (index == 1) {

@@ -34,10 +34,9 @@ public:
 
     void Initialize();
     void Reset();
-    void SellMeat(Customer& customer, float buffBonusPercent) override;
-    void UpdateMoney();
+    void UpdateMoney() override;
     void UpdateRemainMeatCount() override;
-    void UpdateSaveMeatCount(const std::array<int, 3>& count) override;
+    void UpdateTrays(const std::array<int, 3>& count) override;
     void Quest_Text_Update();
     void SetEndGame() override;
     void OnClickPauseMenu();

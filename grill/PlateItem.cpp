@@ -280,8 +280,7 @@ void PlateItem::OnClickPlate(bool isSelfTouch) {
                 quest.Check_Quest_ShiftRecord(Data::QuestCode::ShiftSteaks, 1);
                 quest.Check_Achieve(Data::AchievementCode::SteaksGrilled, 1);
                 ChangeMeatState();
-                game->remainMeatCount -= 1;
-                events->UpdateRemainMeatCount();
+                game->TakeStock(1);
                 StopSounds();
                 sounds = SoundContainer::Singleton().PlaySoundChain({SoundType::Vrl_Effect_Meat_Place});
             } else if (isSelfTouch && events) {
@@ -312,7 +311,7 @@ void PlateItem::OnClickPlate(bool isSelfTouch) {
 void PlateItem::MeatSave() {
     int i = Idx(state) - 2;
     if (i < 0 || i > 2 || !system) return;
-    if (system->saveMeatCount[i] < ShiftContext::GetFinalStorageMax()) {
+    if (system->trays[i] < ShiftContext::GetFinalStorageMax()) {
         if (flightRoutine_) StopRoutine(flightRoutine_);
         StopSounds();
         MeatState s = state;

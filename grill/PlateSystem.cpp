@@ -91,7 +91,7 @@ void PlateSystem::Initialize(ShiftContext& shift, ShiftEvents& events) {
     auto& save = Info::Chef_Save_Item::Singleton();
     int box1 = AD_Shop_System::Singleton().RunningValue(1);
     int start = StartStoreCount(save.quest_Current_Level, box1 > 0, box1);
-    saveMeatCount.fill(start);
+    trays.fill(start);
     SetKitchenTexture();
     SetBtnTexture();
     SetPlate();
@@ -191,24 +191,25 @@ void PlateSystem::UpdateStep() {
 void PlateSystem::SaveMeat(MeatState state) {
     int i = static_cast<int>(state) - 2;
     if (i < 0 || i > 2) return;
-    if (saveMeatCount[i] >= ShiftContext::GetFinalStorageMax()) return;
-    saveMeatCount[i] += 1;
-    if (events_) events_->UpdateSaveMeatCount(saveMeatCount);
+    if (trays[i] >= ShiftContext::GetFinalStorageMax()) return;
+    trays[i] += 1;
+    if (events_) events_->UpdateTrays(trays);
 }
 
-void PlateSystem::SellMeat(int type, int count) {
-    if (type < 0 || type > 2) return;
-    saveMeatCount[type] -= count;
+bool PlateSystem::TakeFromStore(int type, int count) {
+    if (type < 0 || type > 2 || trays[type] < count) return false;
+    trays[type] -= count;
+    return true;
 }
 
-void PlateSystem::FullChargeMeat(int count) { saveMeatCount.fill(count); }
+void PlateSystem::FullChargeMeat(int count) { trays.fill(count); }
 
 void PlateSystem::DisablePlates() {
     sizzle_.Stop();
     for (auto* p : plateItemList)
         if (p) p->CleanUpPlate(false);
-    saveMeatCount.fill(0);
-    if (events_) events_->UpdateSaveMeatCount(saveMeatCount);
+    trays.fill(0);
+    if (events_) events_->UpdateTrays(trays);
 }
 
 void PlateSystem::RemoveOneBurnPlate(int index) {

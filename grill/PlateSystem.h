@@ -21,7 +21,8 @@ public:
     static constexpr int kPlates = 9;
 
     std::vector<PlateItem*> plateItemList;
-    std::array<int, 3> saveMeatCount{};
+    // The three cooked-meat trays (rare, medium, well done) guests are served from.
+    std::array<int, 3> trays{};
     int useMeatCount = 0;
     int burntCount = 0;  // pieces burnt this shift
 
@@ -34,7 +35,9 @@ public:
     ShiftEvents* events() const { return events_; }
     void UpdateStep();
     void SaveMeat(Define::MeatState state);
-    void SellMeat(int type, int count);
+    // Takes `count` pieces from tray `type` for a sale; false (nothing taken) when it
+    // does not hold them.
+    bool TakeFromStore(int type, int count);
     void FullChargeMeat(int count);
     void DisablePlates();
     void RemoveOneBurnPlate(int index);

@@ -198,6 +198,36 @@ void QuestSystem::Finish() {
 
 // ---- reports ----
 
+void QuestSystem::GuestServed(const ServedGuest& g) {
+    using A = Data::AchievementCode;
+    if (g.rubies > 0) {
+        Check_Quest_ShiftRecord(Q::ShiftRubies, g.rubies);
+        Check_Quest_Get_Ruby(g.rubies, Data::GuestType::Any);
+    }
+    if (g.gift > 0) {
+        if (g.giftKind == Data::UpgradeKind::FullSteak) CountMission(Data::Mission::FullSteaksGot, g.gift);
+        if (!bQuest_Clear) Check_Quest_Get_BonusItem(g.giftKind, g.gift);
+    }
+    Check_Quest_ShiftRecord(Q::ShiftBestSale, g.money);
+    Check_Quest_ShiftRecord(Q::ShiftGuestsServed, 1);
+    if (g.bonusMeat != 0 && !bQuest_Clear) {
+        Check_Quest_Get_BonusMeat(g.type, g.bonusMeat);
+        Check_Quest_ShiftRecord(Q::ShiftBonusMeat, g.bonusMeat);
+    }
+    CountMission(Data::Mission::BonusMeat, g.bonusMeat);
+    if (!bQuest_Clear) Check_Quest_Satisfied(g.type, g.money);
+    Check_Achieve(A::GuestCoins, g.money);
+    if (g.type == Data::GuestType::Tyrannosaurus) Check_Achieve(A::Tyrannosaurs, 1);
+    Check_Quest_ShiftRecord(Q::ShiftSales, g.money);
+    // The results' bonus-coins row counts every bonus sale; only the quest's share
+    // waits for an open quest.
+    if (g.bonusSale && !bQuest_Clear) {
+        Check_Quest_Get_BonusMoney(g.type, g.bonusMoney);
+        Check_Quest_ShiftRecord(Q::ShiftBonusSales, g.bonusMoney);
+    }
+    CountMission(Data::Mission::ServeSpecies, g.type);
+}
+
 void QuestSystem::Check_Quest_Satisfied(int customerType, int money) {
     if (nQuest_Type <= Q::ServeLast)
         Check_Quest_Customer(customerType);

@@ -23,6 +23,7 @@ public:
     void Check_Quest_Clear() override;
     bool Quest_GetReward() override;
 
+    void GuestServed(const ServedGuest& guest) override;
     void Check_Quest_Satisfied(int customerType, int money) override;
     void Check_Quest_Customer(int customerType) override;
     void Check_Quest_Get_Momey(int customerType, int money) override;

@@ -454,11 +454,11 @@ private:
         if (rack) {
             int cap = InGame::GetFinalStorageMax();
             for (int i = 0; i < 3; ++i)
-                Expect(rack->saveMeatCount[i] >= 0 && rack->saveMeatCount[i] <= cap, "stores",
+                Expect(rack->trays[i] >= 0 && rack->trays[i] <= cap, "stores",
                        std::string(i == 0   ? "rare"
                                    : i == 1 ? "medium"
                                             : "well-done") +
-                           " store holds " + std::to_string(rack->saveMeatCount[i]) + " of at most " +
+                           " store holds " + std::to_string(rack->trays[i]) + " of at most " +
                            std::to_string(cap));
         }
         Expect(g.RemainMeatCount() >= 0, "raw-stock", "raw stock is " + std::to_string(g.RemainMeatCount()));
@@ -490,7 +490,7 @@ private:
         if (rack)
             for (const PlateItem* p : rack->plateItemList)
                 plates_.push_back(p && p->node()->activeSelf() ? p->state : MeatState::None);
-        stores_ = rack ? rack->saveMeatCount : std::array<int, 3>{};
+        stores_ = rack ? rack->trays : std::array<int, 3>{};
         scrapers_ = g.now_Scraper_Count + g.up_Scraper_Count;
         fullSteaks_ = g.now_FullSteak_Count + g.up_FullSteak_Count;
     }
@@ -530,7 +530,7 @@ private:
         if (fullSteaks < fullSteaks_ || gift || !saleKnown) return;
         int sold = servedGuest ? servedGuest->buff_orederCount : 0;
         int delta = 0;
-        for (int k = 0; k < 3; ++k) delta += rack.saveMeatCount[k] - stores_[k];
+        for (int k = 0; k < 3; ++k) delta += rack.trays[k] - stores_[k];
         Expect(delta == stored - sold, "stores",
                std::to_string(stored) + " pieces were taken off and " + std::to_string(sold) +
                    " served, but the stores changed by " + std::to_string(delta));
@@ -556,12 +556,11 @@ private:
                 if (const auto* t =
                         TextAt(root, std::string("SafeArea/stores/") + kStores[i] + "/countText")) {
                     auto f = Fraction(t->text);
-                    Expect(
-                        f && f->first == rack->saveMeatCount[i] && f->second == InGame::GetFinalStorageMax(),
-                        "shown",
-                        std::string("the ") + kStores[i] + " store reads \"" + t->text +
-                            "\" while it holds " + std::to_string(rack->saveMeatCount[i]) + " of " +
-                            std::to_string(InGame::GetFinalStorageMax()));
+                    Expect(f && f->first == rack->trays[i] && f->second == InGame::GetFinalStorageMax(),
+                           "shown",
+                           std::string("the ") + kStores[i] + " store reads \"" + t->text +
+                               "\" while it holds " + std::to_string(rack->trays[i]) + " of " +
+                               std::to_string(InGame::GetFinalStorageMax()));
                 }
         static const char* const kItems[] = {"scraper", "breakTime", "fullSteak"};
         const int owned[] = {g.now_Scraper_Count, g.now_BreakTime_Count, g.now_FullSteak_Count};
