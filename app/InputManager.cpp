@@ -67,7 +67,7 @@ void InputManager::OnBackKey() {
             UIManager::Singleton().Open("End_Popup");
             break;
         case GameManager::GameMode::InGame:
-            UIManager::Singleton().Open("PauseMenuPopup");
+            if (inShiftBackAction) inShiftBackAction();
             break;
     }
 }

@@ -27,6 +27,9 @@ public:
     // What losing the window focus does; set by the scene code that cares (the shift
     // pauses itself). The app layer only routes the event and knows no scene.
     std::function<void()> focusLostAction;
+    // What the back key does in a shift with nothing open; set by the shift's layer
+    // (its pause menu).
+    std::function<void()> inShiftBackAction;
     // What the game does when it is closed (the window's close, a stop signal, the end
     // of a driver session) before its last commit; set by the scene code that cares
     // (a running shift is settled as closed early, as "Close the shop" does).

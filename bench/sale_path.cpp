@@ -30,7 +30,8 @@ FILE* gOut = nullptr;
 extern "C" {
 __attribute__((no_instrument_function)) void __cyg_profile_func_enter(void* fn, void* /*site*/) {
     if (!gTracing) return;
-    std::fprintf(gOut, "> %d %lx\n", gDepth++, static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(fn) - gBase));
+    std::fprintf(gOut, "> %d %lx\n", gDepth++,
+                 static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(fn) - gBase));
 }
 __attribute__((no_instrument_function)) void __cyg_profile_func_exit(void* /*fn*/, void* /*site*/) {
     if (!gTracing) return;

@@ -48,6 +48,7 @@ void CustomerSystem::Initialize(ShiftContext& shift, ShiftEvents& events) {
     spawnCooldTime.assign(n, 0.f);
     isUseType.assign(n, false);
     spawnCustomerList.clear();
+    UIRewardPool::Singleton().seats = spawnPos;
 }
 
 void CustomerSystem::UpdateStep() {

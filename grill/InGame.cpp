@@ -441,6 +441,9 @@ void InGame::SetEndGame() {
     UIParameter showResults;
     for (int v : results) showResults.push_back(v);
     showResults.push_back(static_cast<int>(reason));
+    showResults.push_back(assisted ? 1 : 0);
+    // "Again" on the results starts the next shift here.
+    showResults.push_back(std::function<void()>([this] { Initialize(); }));
     std::function<void()> done = [this, showResults] {
         if (!UIManager::Singleton().Open(kSalesEndPopup, showResults)) FinishShift();
     };
@@ -467,7 +470,14 @@ void InGame::OnClick_ReturnLobby() {
 
 void InGame::OnClickPauseMenu() {
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
-    UIManager::Singleton().Open(PauseMenuPopup::kClassName);
+    OpenPauseMenu();
+}
+
+bool InGame::OpenPauseMenu() {
+    // The menu tells the shift it was closed through the action it is opened with.
+    UIParameter p;
+    if (InGame* g = Singleton()) p.push_back(std::function<void()>([g] { g->SetEndGame(); }));
+    return UIManager::Singleton().Open(PauseMenuPopup::kClassName, p) != nullptr;
 }
 
 void InGame::OnFocusLost() {
@@ -475,7 +485,7 @@ void InGame::OnFocusLost() {
     // Only a running shift pauses: the start and end animations and every open
     // popup already hold the grill.
     if (!g || !g->isInitialize || g->isEndGame || !UIManager::isZeroStack()) return;
-    UIManager::Singleton().Open(PauseMenuPopup::kClassName);
+    OpenPauseMenu();
 }
 
 void InGame::OnQuit() {

@@ -61,6 +61,9 @@ public:
     void OnClick_ReturnLobby();
     // The window lost the focus: a running shift opens its pause menu.
     static void OnFocusLost();
+    // Opens the pause menu over the current shift (its "close the shop" settles it);
+    // false when it did not open.
+    static bool OpenPauseMenu();
     // The game is being closed: a running shift is settled as closed early.
     static void OnQuit();
     // The clock as the player reads it ("65:30").

@@ -6,7 +6,6 @@
 #include "app/ShiftStart.h"
 #include "app/UIManager.h"
 #include "data/Codes.h"
-#include "grill/InGame.h"
 #include "grill/ShiftLinks.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -69,6 +68,10 @@ void SalesEndPopup::Open(const UIParameter& uiParameter) {
     bonus_Meat = IntAt(uiParameter, 7);
     angryCount = spawnCount - safeCount;
     int reason = IntAt(uiParameter, 8);
+    assisted_ = IntAt(uiParameter, 9) != 0;
+    again_ = nullptr;
+    if (uiParameter.size() > 10)
+        if (const auto* f = std::any_cast<std::function<void()>>(&uiParameter[10])) again_ = *f;
     endReason = reason >= 1 && reason <= 3 ? static_cast<EndReason>(reason) : EndReason::None;
 
     auto& quest = QuestLink::Singleton();
@@ -107,8 +110,7 @@ void SalesEndPopup::Refresh() {
     const char* key = ReasonKey(endReason);
     view::SetText(reason_Text, key ? Localization::getString(key) : "");
     if (reason_Text) reason_Text->node()->SetActive(key != nullptr);
-    const InGame* shift = InGame::Singleton();
-    if (assist_Text) assist_Text->node()->SetActive(shift && shift->assisted);
+    if (assist_Text) assist_Text->node()->SetActive(assisted_);
     view::SetText(revenueGold_Text, ValueText(revenueGold, "unit_Text_money"));
     view::SetText(highGold_Text, ValueText(highGold, "unit_Text_money"));
     view::SetText(bonus_Money_Text, ValueText(bonus_Money, "unit_Text_money"));
@@ -135,7 +137,7 @@ void SalesEndPopup::OnClickRestart() {
             world()->time.timeScale = 1;
             UIManager::Singleton().ReleaseAllUIResources();
             InputManager::Singleton().RemoveAllAction();
-            if (InGame* game = InGame::Singleton()) game->Initialize();
+            if (auto again = again_) again();
         },
         [](const std::string& note) {
             UIManager::Singleton().Open("BuyMeatPopup", UIParameter{std::function<void()>([] {}), note});
