@@ -343,8 +343,7 @@ engine::Routine InGame::FireFlicker() {
 void InGame::UpdateMoney() { view::SetText(moneyText_, Format::N0(money)); }
 void InGame::UpdateRemainMeatCount() { view::SetText(meatCountText_, Format::N0(remainMeatCount)); }
 
-void InGame::UpdateTrays(const std::array<int, 3>& count) {
-    int capacity = GetFinalStorageMax();
+void InGame::UpdateTrays(const std::array<int, 3>& count, int capacity) {
     for (int i = 0; i < 3; ++i) {
         if (auto* t = storageText_[i]) {
             float x = count[i] == capacity ? 0.f : 1.f;

@@ -36,7 +36,8 @@ public:
     void Reset();
     void UpdateMoney() override;
     void UpdateRemainMeatCount() override;
-    void UpdateTrays(const std::array<int, 3>& count) override;
+    void UpdateTrays(const std::array<int, 3>& count, int capacity) override;
+    void UpdateTrays(const std::array<int, 3>& count) { UpdateTrays(count, GetFinalStorageMax()); }
     void Quest_Text_Update();
     void SetEndGame() override;
     void OnClickPauseMenu();

@@ -191,9 +191,10 @@ void PlateSystem::UpdateStep() {
 void PlateSystem::SaveMeat(MeatState state) {
     int i = static_cast<int>(state) - 2;
     if (i < 0 || i > 2) return;
-    if (trays[i] >= ShiftContext::GetFinalStorageMax()) return;
+    const int capacity = ShiftContext::GetFinalStorageMax();
+    if (trays[i] >= capacity) return;
     trays[i] += 1;
-    if (events_) events_->UpdateTrays(trays);
+    if (events_) events_->UpdateTrays(trays, capacity);
 }
 
 bool PlateSystem::TakeFromStore(int type, int count) {
@@ -209,7 +210,7 @@ void PlateSystem::DisablePlates() {
     for (auto* p : plateItemList)
         if (p) p->CleanUpPlate(false);
     trays.fill(0);
-    if (events_) events_->UpdateTrays(trays);
+    if (events_) events_->UpdateTrays(trays, ShiftContext::GetFinalStorageMax());
 }
 
 void PlateSystem::RemoveOneBurnPlate(int index) {

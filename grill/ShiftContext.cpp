@@ -21,7 +21,7 @@ int ShiftContext::Sell(const Customer& customer, float guestFactor) {
     money = ShiftMoney::AddClamped(money, price);
     EndPopup_HighGold = std::max(EndPopup_HighGold, price);
     if (events) {
-        events->UpdateTrays(plateSystem->trays);
+        events->UpdateTrays(plateSystem->trays, GetFinalStorageMax());
         events->UpdateMoney();
     }
     return price;

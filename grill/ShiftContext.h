@@ -83,7 +83,8 @@ public:
     // The shift is over: settle it.
     virtual void SetEndGame() = 0;
     // The counters after a part changed them.
-    virtual void UpdateTrays(const std::array<int, 3>& count) = 0;
+    // The trays' counts against their capacity.
+    virtual void UpdateTrays(const std::array<int, 3>& count, int capacity) = 0;
     virtual void UpdateRemainMeatCount() = 0;
     virtual void UpdateMoney() = 0;
     virtual void UpdateItemInfo() = 0;

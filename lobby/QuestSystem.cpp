@@ -198,6 +198,10 @@ void QuestSystem::Finish() {
 
 // ---- reports ----
 
+void QuestSystem::Count(Data::Mission m, int amount) {
+    Check_Mission(amount, Data::MissionItem(m), Data::MissionIndex(m));
+}
+
 void QuestSystem::GuestServed(const ServedGuest& g) {
     using A = Data::AchievementCode;
     if (g.rubies > 0) {
@@ -205,7 +209,7 @@ void QuestSystem::GuestServed(const ServedGuest& g) {
         Check_Quest_Get_Ruby(g.rubies, Data::GuestType::Any);
     }
     if (g.gift > 0) {
-        if (g.giftKind == Data::UpgradeKind::FullSteak) CountMission(Data::Mission::FullSteaksGot, g.gift);
+        if (g.giftKind == Data::UpgradeKind::FullSteak) Count(Data::Mission::FullSteaksGot, g.gift);
         if (!bQuest_Clear) Check_Quest_Get_BonusItem(g.giftKind, g.gift);
     }
     Check_Quest_ShiftRecord(Q::ShiftBestSale, g.money);
@@ -214,7 +218,7 @@ void QuestSystem::GuestServed(const ServedGuest& g) {
         Check_Quest_Get_BonusMeat(g.type, g.bonusMeat);
         Check_Quest_ShiftRecord(Q::ShiftBonusMeat, g.bonusMeat);
     }
-    CountMission(Data::Mission::BonusMeat, g.bonusMeat);
+    Count(Data::Mission::BonusMeat, g.bonusMeat);
     if (!bQuest_Clear) Check_Quest_Satisfied(g.type, g.money);
     Check_Achieve(A::GuestCoins, g.money);
     if (g.type == Data::GuestType::Tyrannosaurus) Check_Achieve(A::Tyrannosaurs, 1);
@@ -225,7 +229,7 @@ void QuestSystem::GuestServed(const ServedGuest& g) {
         Check_Quest_Get_BonusMoney(g.type, g.bonusMoney);
         Check_Quest_ShiftRecord(Q::ShiftBonusSales, g.bonusMoney);
     }
-    CountMission(Data::Mission::ServeSpecies, g.type);
+    Count(Data::Mission::ServeSpecies, g.type);
 }
 
 void QuestSystem::Check_Quest_Satisfied(int customerType, int money) {

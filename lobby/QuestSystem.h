@@ -58,6 +58,8 @@ private:
     // A customer or item report matches: the quest names exactly it, or any (last two digits 00).
     bool Matches(int what) const { return nQuest_Type % 100 == 0 || nQuest_Type % 100 == what; }
     int TempleLevel(int unit) const;
+    // CountMission without going out through the link.
+    void Count(Data::Mission m, int amount);
 };
 
 }  // namespace lobby

@@ -60,27 +60,49 @@ for line in open(trace):
 # The subtree of the first call of CustomerSystem::Satisfied.
 start = next(i for i, e in enumerate(events) if e[0] == '>' and 'CustomerSystem::Satisfied' in e[2][0])
 base = events[start][1]
-walk, stack, stays, back, seen = [], [], [], [], []
-for kind, depth, info in events[start:]:
-    if kind == '<':
-        if depth == base: break
-        stack.pop()
-        continue
-    fn, path = info
-    f = unit(path) if counted(path) else None
-    callers = [s for s in stack if s is not None]
-    if f is not None:
-        if f in callers and callers[-1] != f:
-            back.append((callers[-1], f, fn))
-        if not stays or stays[-1] != f:
-            stays.append(f)
-        if f not in seen:
-            seen.append(f)
-        walk.append('  ' * (depth - base) + f'{fn}  [{f}]')
-    stack.append(f if f is not None else (callers[-1] if callers else None))
-print('\n'.join(walk))
-print()
-print('files (%d): %s' % (len(seen), ', '.join(seen)))
-print('stays (%d): %s' % (len(stays), ' > '.join(stays)))
-print('back up (%d)%s' % (len(back), ''.join('\n  %s -> %s (%s)' % b for b in back)))
+
+def walk(shift_only):
+    # shift_only: the shift's own folder (grill/) in full, and of every other layer
+    # only the file the shift calls into (what that layer does inside is its own).
+    lines, stack, stays, back, seen = [], [], [], [], []
+    for kind, depth, info in events[start:]:
+        if kind == '<':
+            if depth == base: break
+            stack.pop()
+            continue
+        fn, path = info
+        f = unit(path) if counted(path) else None
+        callers = [s for s in stack if s not in (None, 'inside')]
+        if stack and stack[-1] == 'inside':
+            stack.append('inside')
+            continue
+        if shift_only and f is not None and not f.startswith('grill/') and callers:
+            # An entry into another layer: counted once, not followed.
+            if not stays or stays[-1] != f: stays.append(f)
+            if f not in seen: seen.append(f)
+            if f in callers and callers[-1] != f: back.append((callers[-1], f, fn))
+            lines.append('  ' * (depth - base) + f'{fn}  [{f}]')
+            stack.append('inside')
+            continue
+        if f is not None:
+            if f in callers and callers[-1] != f:
+                back.append((callers[-1], f, fn))
+            if not stays or stays[-1] != f:
+                stays.append(f)
+            if f not in seen:
+                seen.append(f)
+            lines.append('  ' * (depth - base) + f'{fn}  [{f}]')
+        stack.append(f if f is not None else (callers[-1] if callers else None))
+    return lines, seen, stays, back
+
+for title, shift_only in (('the shift\'s walk (grill/ in full, one file per other layer entered)', True),
+                          ('the whole walk (every game folder)', False)):
+    lines, seen, stays, back = walk(shift_only)
+    print('== ' + title)
+    print('\n'.join(lines))
+    print()
+    print('files (%d): %s' % (len(seen), ', '.join(seen)))
+    print('stays (%d): %s' % (len(stays), ' > '.join(stays)))
+    print('back up (%d)%s' % (len(back), ''.join('\n  %s -> %s (%s)' % b for b in back)))
+    print()
 PY
