@@ -39,11 +39,13 @@ void PlateSystem::Awake() {
     engine::Node* n = node();
     plateContainer_ = view::Child(n, "plates");
     for (int l = 0; l < 6; ++l) plateContents_[l] = view::Child(n, "layouts/layout" + std::to_string(l));
+    // The trays and the item bar are the rack's neighbours on the shift's screen.
     static const char* const kStores[] = {"rare", "medium", "wellDone"};
-    if (engine::Node* stores = engine::World::Current().Find("Canvas/SafeArea/stores"))
+    engine::Node* screen = n->parent();
+    if (engine::Node* stores = screen ? screen->Find("stores") : nullptr)
         for (int i = 0; i < 3; ++i) savePoints_[i] = view::Child(stores, std::string(kStores[i]) + "/icon");
     stand_ = view::ImageOf(n, "stand");
-    engine::Node* bottom = engine::World::Current().Find("Canvas/SafeArea/bottom");
+    engine::Node* bottom = screen ? screen->Find("bottom") : nullptr;
     auto& res = engine::World::Current().resources;
     toggleStateSprite_[0] = res.LoadSprite("Texture/Game/grill/toggle_on");
     toggleStateSprite_[1] = res.LoadSprite("Texture/Game/grill/toggle_off");
@@ -167,8 +169,32 @@ void PlateSystem::SetPlate() {
     engine::Node* layout = plateContents_[level];
     for (int i = 0; i < PlatesInUse() && i < static_cast<int>(plateItemList.size()); ++i) {
         if (!plateItemList[i]) continue;
-        plateItemList[i]->Initialize(i, layout ? layout->GetChild(i) : nullptr, savePoints_, this);
+        plateItemList[i]->Initialize(i, layout ? layout->GetChild(i) : nullptr, savePoints_, Signals());
     }
+}
+
+PlateSignals PlateSystem::Signals() {
+    PlateSignals s;
+    s.takeRaw = [this] {
+        if (!shift_ || !events_ || shift_->remainMeatCount <= 0) return false;
+        useMeatCount += 1;
+        shift_->TakeStock(1);
+        return true;
+    };
+    s.trayHasRoom = [this](int tray) { return trays[tray] < ShiftContext::GetFinalStorageMax(); };
+    s.stored = [this](MeatState state) { SaveMeat(state); };
+    s.burnt = [this] {
+        ++burntCount;
+        UpdateItemHightLight();
+    };
+    s.firstTurn = [this] { DisableFirstMeatNotice(); };
+    s.refused = [this](const std::string& text) {
+        if (events_) events_->OpenIngameMessage(text, 0.5f);
+    };
+    s.scrape = [this](int plate) {
+        if (events_) events_->Use_Scraper(plate);
+    };
+    return s;
 }
 
 void PlateSystem::UpdateStep() {

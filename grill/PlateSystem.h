@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "grill/MeatState.h"
+#include "grill/PlateItem.h"
 #include "grill/SizzleBed.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Widgets.h"
 
-class PlateItem;
 struct ShiftContext;
 class ShiftEvents;
 
@@ -60,6 +60,9 @@ public:
     engine::Button* itemButton(int i) const { return itemButtons_[i]; }
     bool itemHighlighted(int i) const { return itemHighlights_[i] && itemHighlights_[i]->activeSelf(); }
     const SizzleBed& sizzle() const { return sizzle_; }
+
+    // What the plates tell the rack (see PlateSignals).
+    PlateSignals Signals();
 
     // An auto switch set as the player sets it (a replay does).
     void SetAutoSwitch(int index, bool on);
