@@ -114,7 +114,7 @@ void PlateSystem::Initialize(ShiftContext& shift, ShiftEvents& events) {
         for (int i = 0; i < 3; ++i)
             if (itemButtons_[i])
                 itemButtons_[i]->onClick.AddListener([this, i] {
-                    if (events_) events_->OnClickUseItem(i);
+                    if (useItem) useItem(i);
                 });
     }
     for (auto* h : itemHighlights_) view::SetActive(h, false);
@@ -192,7 +192,7 @@ PlateSignals PlateSystem::Signals() {
         if (events_) events_->OpenIngameMessage(text, 0.5f);
     };
     s.scrape = [this](int plate) {
-        if (events_) events_->Use_Scraper(plate);
+        if (scrape) scrape(plate);
     };
     return s;
 }

@@ -3,6 +3,7 @@
 // stores of cooked meat customers are served from, the kitchen skin, the item
 // buttons and the auto-grill switches.
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "grill/MeatState.h"
@@ -61,6 +62,9 @@ public:
     bool itemHighlighted(int i) const { return itemHighlights_[i] && itemHighlights_[i]->activeSelf(); }
     const SizzleBed& sizzle() const { return sizzle_; }
 
+    // What the item buttons and a tap on a burnt plate ask of the shift; set by the shift.
+    std::function<void(int item)> useItem;
+    std::function<void(int plate)> scrape;
     // What the plates tell the rack (see PlateSignals).
     PlateSignals Signals();
 

@@ -1,8 +1,8 @@
 #pragma once
-// What the parts of a shift share. The shift (InGame) owns one ShiftContext, its state,
-// and answers the ShiftEvents, the few things a part asks of the shift's screen; both
-// are handed to the rack, the guests and the guest buffs when the shift initialises
-// them, so no part reaches for the shift by itself.
+// What the parts of a shift share. The shift (InGame) owns one ShiftContext, its state;
+// its screen (ShiftScreen) answers the ShiftEvents, the few things a part asks of the
+// screen. Both are handed to the rack, the guests and the guest buffs when the shift
+// initialises them, so no part reaches for the shift by itself.
 //
 // The parts read the fields; they change the hearts, the raw stock, the clock and the
 // takings only through the operations below, which keep each rule in one place (a
@@ -70,8 +70,8 @@ struct ShiftContext {
     static int GetFinalStorageMax();
 };
 
-// What a part asks of the shift: banners, the heart sign, a sale, the end, and the
-// counters on screen after the part changed the context.
+// What a part asks of the shift's screen (ShiftScreen): the banners, the heart sign,
+// and the counters after the state changed.
 class ShiftEvents {
 public:
     virtual ~ShiftEvents() = default;
@@ -80,15 +80,10 @@ public:
     virtual void OpenGuestMessage(const std::string& message, float time) = 0;
     // The hearts' plus/minus sign is shown; the shift takes it down after a moment.
     virtual void PlayHeartSign() = 0;
-    // The shift is over: settle it.
-    virtual void SetEndGame() = 0;
     // The counters after a part changed them.
     // The trays' counts against their capacity.
     virtual void UpdateTrays(const std::array<int, 3>& count, int capacity) = 0;
     virtual void UpdateRemainMeatCount() = 0;
     virtual void UpdateMoney() = 0;
     virtual void UpdateItemInfo() = 0;
-    // An item button, or the scraper on a burnt plate.
-    virtual void OnClickUseItem(int index) = 0;
-    virtual void Use_Scraper(int index) = 0;
 };

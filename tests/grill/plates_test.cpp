@@ -123,7 +123,7 @@ TEST_F(Plates, TurningLocksThePlateForItsAnimation) {
 
 TEST_F(Plates, FullStoreRefusesAndTheCountTurnsRed) {
     rack().trays = {0, 0, 10};  // capacity 3 + 7
-    game().UpdateTrays(rack().trays);
+    game().screen().UpdateTrays(rack().trays, ShiftContext::GetFinalStorageMax());
     auto* text = h.Find("Canvas/SafeArea/stores/wellDone/countText")->GetComponent<engine::Text>();
     EXPECT_EQ(text->text, "10/10");
     EXPECT_EQ(text->color, (engine::Color{1, 0, 0, 1}));
