@@ -6,14 +6,14 @@
 // Who calls what (amounts are what the player gained, spent or did):
 //   shift     GuestServed (everything one served guest counts toward, in one report),
 //             Check_Quest_Satisfied, Check_Quest_Get_BonusMeat / BonusMoney / BonusItem,
-//             Check_Quest_Get_Ruby, Check_Quest_Cook_Steak, Check_Quest_UseItem(403/404/410),
+//             Check_Quest_Get_Ruby, Check_Quest_Cook_Steak, Check_Quest_UseItem (an item quest code),
 //             Check_Quest_ShiftRecord, CountMission, Check_Achieve, Initialize, SaveQuest
 //   lobby     Check_Quest_Use_Money (meat purchase, auto-buy, money upgrades),
 //             Check_Quest_Use_Ruby (ruby upgrades), Check_Quest_Upgrade_Item(kind 1..11),
 //             Check_Quest_AD (mail, buff box, pass left lane, time achievement),
 //             Check_Quest_Achieve (every achievement reward), Check_Quest_Get_Ruby
 //             (mail, achievement, pass rubies), CountMission, Check_Achieve
-//   temple    Check_Quest_Temple (every temple panel refresh), Check_Quest_Upgrade_Item(0)
+//   temple    Check_Quest_Temple (every temple panel refresh), Check_Quest_Upgrade_Item(UpgradeKind::Any)
 //             (construction or unit level-up), Check_Quest_Offering(index, value),
 //             Check_Quest_Use_Money / Use_Ruby, Check_Quest_Get_Ruby
 // Every report is safe to make at any time: one that does not concern the current

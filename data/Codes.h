@@ -2,6 +2,8 @@
 // The codes the tables carry and the game's reports pass around, by name. Whatever
 // compares or passes one of these numbers uses the name from here; the numbers are
 // the tables' own and must not change.
+#include <string>
+
 #include "data/GlobalDefine.h"
 
 namespace Data {
@@ -109,6 +111,12 @@ struct QuestCode {
     static constexpr bool In(int code, int lo, int hi) { return code >= lo && code <= hi; }
     static constexpr bool OneShift(int code) { return In(code, ShiftSales, ShiftLast); }
     static constexpr bool Temple(int code) { return In(code, TempleBuild, TempleLast); }
+    // The key of the text that names what `code` counts (a species, an upgrade kind, a
+    // unit of money or meat, a temple unit, an offering counter), "" for none; `goal`
+    // names the unit of a build quest.
+    static std::string TargetKey(int code, int goal);
+    // The text key of the family's heading and unit: "Q.Type_" and "Q.Unit_" + this.
+    static int TextKey(int code);
 };
 
 // One counter of what an offering moved (the last digits of an offering quest).

@@ -45,7 +45,9 @@ void ShiftScreen::StopHeartSign() {
 }
 
 void ShiftScreen::UpdateMoney() { view::SetText(moneyText_, Format::N0(state_ ? state_->money : 0)); }
-void ShiftScreen::UpdateRemainMeatCount() { view::SetText(meatCountText_, Format::N0(state_ ? state_->remainMeatCount : 0)); }
+void ShiftScreen::UpdateRemainMeatCount() {
+    view::SetText(meatCountText_, Format::N0(state_ ? state_->remainMeatCount : 0));
+}
 
 void ShiftScreen::UpdateTrays(const std::array<int, 3>& count, int capacity) {
     for (int i = 0; i < 3; ++i) {
@@ -187,4 +189,3 @@ void ShiftScreen::PlayHeartSign() {
     if (IsRunning(heartRoutine_)) StopRoutine(heartRoutine_);
     heartRoutine_ = StartRoutine(HeartSign());
 }
-

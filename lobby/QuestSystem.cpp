@@ -26,28 +26,6 @@ Info::Chef_Save_Item& Record() { return Info::Chef_Save_Item::Singleton(); }
 // Goal and progress as the panel writes them: thousands separated, and "0" for nothing.
 std::string Amount(int v) { return v == 0 ? std::string("0") : Format::Thousands(v); }
 
-// The text of a target key; the customer, item, sale, temple and offering names.
-std::string TargetKey(int code, int goal) {
-    const int n = code % 100;
-    const auto in = [code](int lo, int hi) { return Q::In(code, lo, hi); };
-    if (in(Q::ServeGuest + 1, Q::ServeLast)) return "guest_" + std::to_string(n);
-    if (in(Q::UpgradeAny, Q::UpgradeLast - 1)) return "Item_Name_" + std::to_string(n);
-    if (in(Q::GuestMoney, Q::GuestMoneyLast)) return "guest_" + std::to_string(n);
-    if (in(Q::UseItem, Q::UseItemLast)) return "Item_Name_" + std::to_string(n);
-    if (code == Q::SpendMoney) return "unit_Text_money";
-    if (code == Q::SpendRubies) return "unit_Text_ruby";
-    if (in(Q::BonusMeat, Q::BonusMoneyLast)) return "guest_" + std::to_string(n);
-    if (in(Q::GiftItem, Q::GiftItemLast)) return "Item_Name_" + std::to_string(n);
-    if (in(Q::GetRubies, Q::GetRubiesLast)) return "unit_Text_ruby";
-    if (in(Q::CookSteak, Q::CookSteakLast)) return "unit_Text_meat";
-    if (code == Q::FreeReward) return "unit_Text_ads";
-    if (Q::OneShift(code)) return "sale_Text_" + std::to_string(n);
-    if (code == Q::TempleBuild) return "Tem_Name_" + std::to_string(goal);
-    if (in(Q::TempleBuild + 1, Q::TempleLast)) return "Tem_Name_" + std::to_string(n - 1);
-    if (in(Q::Offering + 1, Q::OfferingLast)) return "Offering_Text_" + std::to_string(n);
-    return {};
-}
-
 // " " + unit, or nothing for a family whose unit is the empty text.
 std::string WithUnit(std::string amount, int key) {
     const std::string unitKey = "Q.Unit_" + std::to_string(key);
@@ -59,26 +37,6 @@ std::string WithUnit(std::string amount, int key) {
 }  // namespace
 
 QuestSystem& QuestSystem::Singleton() { return engine::World::Current().slots.Own<QuestSystem>(); }
-
-int QuestSystem::TextKey(int code) {
-    // The families share one text per group of codes that read alike.
-    const auto in = [code](int lo, int hi) { return Q::In(code, lo, hi); };
-    using O = Data::OfferingCounter;
-    if (in(Q::ServeGuest + 1, Q::ServeLast)) return code / 100 * 100;
-    if (in(Q::UpgradeFirst, Q::UpgradeLast - 1)) return Q::UpgradeFirst;
-    if (in(Q::ShiftSales, Q::ShiftBonusSales)) return Q::ShiftSales;
-    if (code == Q::ShiftRubies) return Q::ShiftRubies;
-    if (in(Q::ShiftGuestsCame, Q::ShiftGuestsServed)) return Q::ShiftGuestsCame;
-    if (in(Q::ShiftSteaks, Q::ShiftLast)) return Q::ShiftSteaks;
-    if (in(Q::TempleBuild + 1, Q::TempleLast)) return Q::TempleBuild + 1;
-    if (in(Q::Of(Q::Offering, O::MoneyOffered), Q::Of(Q::Offering, O::FullSteaksOffered)))
-        return Q::Of(Q::Offering, O::MoneyOffered);
-    if (code == Q::Of(Q::Offering, O::MoneyReceived)) return Q::Of(Q::Offering, O::MoneyReceived);
-    if (in(Q::Of(Q::Offering, O::RubiesReceived), Q::OfferingLast))
-        return Q::Of(Q::Offering, O::RubiesReceived);
-    if (code == Q::SpendRubies) return Q::SpendRubies;
-    return code / 100 * 100;
-}
 
 int QuestSystem::TempleLevel(int unit) const {
     const auto& levels = Record().temple_Unit_Level;
@@ -124,7 +82,7 @@ void QuestSystem::Set_Quest_Text() {
     std::string goal = Amount(nQuest_Goal_Count);
     // Progress past the goal reads as the goal reached ("20 / 20", not "400 / 20").
     std::string now = Amount(std::min(nCurrent_Quest_Count, std::max(nQuest_Goal_Count, 0)));
-    const std::string targetKey = TargetKey(code, nQuest_Goal_Count);
+    const std::string targetKey = Q::TargetKey(code, nQuest_Goal_Count);
     strQuest_Target = targetKey.empty() ? std::string() : Localization::getString(targetKey);
     if (code == Q::TempleBuild) {
         strQuest_Type = "Q.Type_" + std::to_string(code);
@@ -146,7 +104,7 @@ void QuestSystem::Set_Quest_Text() {
         strQuest_Mission = Localization::getStringFormat(strQuest_Type, strQuest_Goal_Count);
         return;
     }
-    const int key = TextKey(code);
+    const int key = Q::TextKey(code);
     if (Q::In(code, Q::TempleBuild + 1, Q::TempleLast))
         now = std::to_string(TempleLevel(code % Q::TempleBuild - 1));
     strQuest_Type = "Q.Type_" + std::to_string(key);

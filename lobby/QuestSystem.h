@@ -46,7 +46,7 @@ public:
 
     // The text key that names the current quest's family ("Q.Type_" + this), also
     // the key of its unit ("Q.Unit_" + this).
-    static int TextKey(int code);
+    static int TextKey(int code) { return Data::QuestCode::TextKey(code); }
 
 private:
     // A family report may go on: the quest is open and its code is in [lo, hi].

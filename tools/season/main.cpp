@@ -348,7 +348,7 @@ struct Season {
             Rubies(rubies.offering, [&] { BookOffering(o, result); });
         };
         if (QuestWantsOffering()) {
-            const int index = QuestLink::Singleton().nQuest_Type % 1400;
+            const int index = QuestLink::Singleton().nQuest_Type % Data::QuestCode::Offering;
             Offer o;
             // 1 money offered, 8 rubies gained, 0 any: money for rubies; 3 rubies
             // offered, 7 money gained: rubies for money; 2, 4..6: that stock.
