@@ -37,8 +37,7 @@ int QuestCode::TextKey(int code) {
     if (in(Of(Offering, O::MoneyOffered), Of(Offering, O::FullSteaksOffered)))
         return Of(Offering, O::MoneyOffered);
     if (code == Of(Offering, O::MoneyReceived)) return Of(Offering, O::MoneyReceived);
-    if (in(Of(Offering, O::RubiesReceived), OfferingLast))
-        return Of(Offering, O::RubiesReceived);
+    if (in(Of(Offering, O::RubiesReceived), OfferingLast)) return Of(Offering, O::RubiesReceived);
     if (code == SpendRubies) return SpendRubies;
     return code / 100 * 100;
 }
