@@ -4,10 +4,12 @@
 // itself lives in the lobby layer and the game's assembly binds it to this world slot.
 //
 // Who calls what (amounts are what the player gained, spent or did):
-//   shift     GuestServed (everything one served guest counts toward, in one report),
-//             Check_Quest_Satisfied, Check_Quest_Get_BonusMeat / BonusMoney / BonusItem,
-//             Check_Quest_Get_Ruby, Check_Quest_Cook_Steak, Check_Quest_UseItem (an item quest code),
-//             Check_Quest_ShiftRecord, CountMission, Check_Achieve, Initialize, SaveQuest
+//   shift     GuestServed (everything one served guest counts toward, in one report;
+//             the tracker passes it on to Check_Quest_Satisfied, Get_BonusMeat /
+//             BonusMoney / BonusItem, Get_Ruby, ShiftRecord, Check_Mission, Check_Achieve),
+//             Check_Quest_Get_Ruby (the settled rubies), Check_Quest_Cook_Steak,
+//             Check_Quest_UseItem (an item quest code), Check_Quest_ShiftRecord,
+//             CountMission, Check_Achieve, Initialize, SaveQuest
 //   lobby     Check_Quest_Use_Money (meat purchase, auto-buy, money upgrades),
 //             Check_Quest_Use_Ruby (ruby upgrades), Check_Quest_Upgrade_Item(kind 1..11),
 //             Check_Quest_AD (mail, buff box, pass left lane, time achievement),
@@ -39,10 +41,7 @@ public:
     int nReward_Count = 0;
     int nQuest_Speaker = 1;
     bool bQuest_Clear = true;
-    std::string strQuest_Index;
     std::string strQuest_Mission;
-    std::string strQuest_Type;
-    std::string strQuest_Target;
     std::string strQuest_Now_Count = "0";
     std::string strQuest_Goal_Count = "0";
     // The same two amounts without their unit, where the mission beside them names it.
@@ -72,8 +71,6 @@ public:
     };
     virtual void GuestServed(const ServedGuest& /*guest*/) {}
     virtual void Check_Quest_Satisfied(int /*customerType*/, int /*money*/) {}
-    virtual void Check_Quest_Customer(int /*customerType*/) {}
-    virtual void Check_Quest_Get_Momey(int /*customerType*/, int /*money*/) {}
     virtual void Check_Quest_Get_BonusMeat(int /*customerType*/, int /*bonusMeat*/) {}
     virtual void Check_Quest_Get_BonusMoney(int /*customerType*/, int /*bonusMoney*/) {}
     virtual void Check_Quest_Get_BonusItem(int /*item_Index*/, int /*reward*/) {}

@@ -25,8 +25,6 @@ public:
 
     void GuestServed(const ServedGuest& guest) override;
     void Check_Quest_Satisfied(int customerType, int money) override;
-    void Check_Quest_Customer(int customerType) override;
-    void Check_Quest_Get_Momey(int customerType, int money) override;
     void Check_Quest_Get_BonusMeat(int customerType, int bonusMeat) override;
     void Check_Quest_Get_BonusMoney(int customerType, int bonusMoney) override;
     void Check_Quest_Get_BonusItem(int item_Index, int reward) override;
@@ -49,6 +47,11 @@ public:
     static int TextKey(int code) { return Data::QuestCode::TextKey(code); }
 
 private:
+    // The parts of a served guest's report for the serve and guest-money families.
+    void Check_Quest_Customer(int customerType);
+    void Check_Quest_Get_Momey(int customerType, int money);
+    // What the texts are made from (the panel and the shift's line show the rest).
+    std::string strQuest_Index, strQuest_Type, strQuest_Target;
     // A family report may go on: the quest is open and its code is in [lo, hi].
     bool Open(int lo, int hi) const { return !bQuest_Clear && nQuest_Type >= lo && nQuest_Type <= hi; }
     // Adds to the progress without running past what an int holds.
