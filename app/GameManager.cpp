@@ -25,7 +25,29 @@ GameManager& GameManager::Singleton() {
     if (auto* gm = w.slots.Find<GameManager>(); gm && !gm->node()->destroyed()) return *gm;
     auto* made = w.persistentRoot().AddChild("GameManager")->AddComponent<GameManager>();
     w.slots.Bind(made);
+    InputManager::Singleton().nothingOpenBackAction = [] { Singleton().OnBackKey(); };
     return *made;
+}
+
+void GameManager::OnBackKey() {
+    switch (mode) {
+        case GameMode::Title:
+            // Not saved: the question that says so and can try again.
+            if (engine::World::Current().archive().health().memoryOnly) {
+                UIManager::Singleton().Open("End_Popup");
+                break;
+            }
+            UIManager::OpenMessageBox(
+                MessagePopup::Type::OK_CANCLE, Localization::getString("msg_Exit"),
+                [] { engine::World::Current().platform().Quit(); }, [] { UIManager::Singleton().Close(); });
+            break;
+        case GameMode::Lobby:
+            UIManager::Singleton().Open("End_Popup");
+            break;
+        case GameMode::InGame:
+            if (auto& shift = InputManager::Singleton().inShiftBackAction) shift();
+            break;
+    }
 }
 
 void GameManager::Update() {
@@ -190,10 +212,6 @@ engine::TemplatePtr GameManager::Load(const std::string& path) {
 
 engine::AudioClipPtr GameManager::GetSound(const std::string& key) {
     return engine::World::Current().resources.LoadAudioClip("Sound/" + key);
-}
-
-engine::TexturePtr GameManager::LoadTexture2D(const std::string& path) {
-    return engine::World::Current().resources.LoadTexture(path);
 }
 
 engine::SpritePtr GameManager::GetIcon(const std::string& key) {

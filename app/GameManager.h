@@ -15,6 +15,9 @@ public:
     enum class GameMode { Title = 0, Lobby = 1, InGame = 2 };
 
     static GameManager& Singleton();
+    // The back key with nothing open, by the mode: the exit question on the title, the
+    // quit popup in the lobby, the shift's own action in a shift.
+    void OnBackKey();
 
     // ---- the image keys: which picture a key names for the rest of the run ----
     // The pictures, clips and templates themselves are held once, by the world's
@@ -50,7 +53,6 @@ public:
     engine::TemplatePtr GetCustomer(int type);
     engine::TemplatePtr Load(const std::string& path);
     engine::AudioClipPtr GetSound(const std::string& key);
-    engine::TexturePtr LoadTexture2D(const std::string& path);
     engine::SpritePtr GetIcon(const std::string& key);
     engine::SpritePtr Get_PassIcon(int index);
     engine::SpritePtr Get_Mail_Icon(int index, bool isAD);

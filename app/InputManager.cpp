@@ -1,6 +1,5 @@
 #include "app/InputManager.h"
 
-#include "app/GameManager.h"
 #include "app/UIManager.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
@@ -52,24 +51,7 @@ void InputManager::OnBackKey() {
         if (act) act();
         return;
     }
-    switch (GameManager::Singleton().mode) {
-        case GameManager::GameMode::Title:
-            // Not saved: the question that says so and can try again.
-            if (engine::World::Current().archive().health().memoryOnly) {
-                UIManager::Singleton().Open("End_Popup");
-                break;
-            }
-            UIManager::OpenMessageBox(
-                MessagePopup::Type::OK_CANCLE, Localization::getString("msg_Exit"),
-                [] { engine::World::Current().platform().Quit(); }, [] { UIManager::Singleton().Close(); });
-            break;
-        case GameManager::GameMode::Lobby:
-            UIManager::Singleton().Open("End_Popup");
-            break;
-        case GameManager::GameMode::InGame:
-            UIManager::Singleton().Open("PauseMenuPopup");
-            break;
-    }
+    if (nothingOpenBackAction) nothingOpenBackAction();
 }
 
 void InputManager::Update() {

@@ -27,6 +27,12 @@ public:
     // What losing the window focus does; set by the scene code that cares (the shift
     // pauses itself). The app layer only routes the event and knows no scene.
     std::function<void()> focusLostAction;
+    // What the back key does with nothing open: set by GameManager as it is made (it
+    // follows the game's mode), so this manager knows no other.
+    std::function<void()> nothingOpenBackAction;
+    // What the back key does in a shift with nothing open; set by the shift's layer
+    // (its pause menu).
+    std::function<void()> inShiftBackAction;
     // What the game does when it is closed (the window's close, a stop signal, the end
     // of a driver session) before its last commit; set by the scene code that cares
     // (a running shift is settled as closed early, as "Close the shop" does).

@@ -1,8 +1,7 @@
 #include "app/Mail.h"
 
-#include <climits>
-
 #include "app/QuestLink.h"
+#include "app/Rewards.h"
 #include "platform/engine/Services.h"
 #include "platform/engine/World.h"
 #include "presentation/Localization.h"
@@ -15,51 +14,40 @@ namespace {
 
 constexpr int kWaits[kSlots] = {30, 60, 120, 360, 10};
 
-int Add(int a, int b) {
-    return static_cast<int>(std::min<long long>(INT_MAX, static_cast<long long>(a) + b));
-}
-
 // ---- what a claim reports to quest, mission and achievement tracking ----
 void ReportRewardClaimed() { QuestLink::Singleton().Check_Free_Reward(); }
-void ReportRubies(int rubies) { QuestLink::Singleton().Check_Quest_Get_Ruby(rubies, 0); }
-void ReportCoins(int coins) { QuestLink::Singleton().Check_Mission(coins, 8, 1); }
 
 std::string Pay(int slot, engine::Random& random) {
-    auto& r = Info::Chef_Save_Item::Singleton();
+    using rewards::Grant;
+    using K = rewards::Kind;
     switch (slot) {
         case 0:
         case 4: {
             const int rubies = slot == 0 ? 400 : 200;
-            r.save_Ruby = Add(r.save_Ruby, rubies);
-            ReportRubies(rubies);
+            Grant(K::Rubies, rubies);
             return Localization::getStringFormat("Mail_Message_4", rubies);
         }
         case 1:
-            r.scraper_Count = Add(r.scraper_Count, 2);
-            r.breakTime_Count = Add(r.breakTime_Count, 2);
-            r.fullSteak_Count = Add(r.fullSteak_Count, 2);
-            r.save_Ruby = Add(r.save_Ruby, 400);
-            ReportRubies(400);
+            Grant(K::Scrapers, 2);
+            Grant(K::BreakTimes, 2);
+            Grant(K::FullSteaks, 2);
+            Grant(K::Rubies, 400);
             return Localization::getStringFormat("Mail_Message_5", 400);
         case 2:
-            r.meat_SaveCount = Add(r.meat_SaveCount, 400);
-            r.save_Ruby = Add(r.save_Ruby, 400);
-            ReportRubies(400);
-            r.save_Money = Add(r.save_Money, 4000);
-            ReportCoins(4000);
+            Grant(K::Meat, 400);
+            Grant(K::Rubies, 400);
+            Grant(K::Money, 4000);
             return Localization::getStringFormat("Mail_Message_6", 400, 4000);
         case 3:
             switch (MysteryKind(random.Range(0, 7))) {
                 case 0:
-                    r.meat_SaveCount = Add(r.meat_SaveCount, 2000);
+                    Grant(K::Meat, 2000);
                     return Localization::getStringFormat("Mail_Message_1", "2,000");
                 case 1:
-                    r.save_Money = Add(r.save_Money, 10000);
-                    ReportCoins(10000);
+                    Grant(K::Money, 10000);
                     return Localization::getStringFormat("Mail_Message_2", "10,000");
                 default:
-                    r.save_Ruby = Add(r.save_Ruby, 4000);
-                    ReportRubies(4000);
+                    Grant(K::Rubies, 4000);
                     return Localization::getStringFormat("Mail_Message_3", "4,000");
             }
         default:
@@ -68,8 +56,6 @@ std::string Pay(int slot, engine::Random& random) {
 }
 
 }  // namespace
-
-int WaitMinutes(int slot) { return slot >= 0 && slot < kSlots ? kWaits[slot] : 0; }
 
 bool IsReady(int slot) {
     if (slot < 0 || slot >= kSlots) return false;
@@ -80,7 +66,8 @@ bool IsReady(int slot) {
 }
 
 bool AnyReady() {
-    for (int s = 0; s < kSlots; ++s)
+    constexpr int kDotSlots = kSlots - 1;
+    for (int s = 0; s < kDotSlots; ++s)
         if (IsReady(s)) return true;
     return false;
 }

@@ -13,10 +13,11 @@ namespace mail {
 
 constexpr int kSlots = 5;
 
-// The wait of a slot in minutes (the slot is ready once strictly more have passed).
-int WaitMinutes(int slot);
+// A slot is ready once strictly more than its wait has passed since its last claim.
 bool IsReady(int slot);
-bool AnyReady();  // the top bar's mail dot
+// The top bar's mail dot: a longer mail (slots 0..3) is ready. The 10-minute mail
+// (slot 4) comes too often to call for a dot.
+bool AnyReady();
 // Claims a ready slot: records the claim time, pays the gift, reports it and stores
 // the record. Answers the message to show ("" when the slot was not ready).
 std::string Claim(int slot, engine::Random& random);

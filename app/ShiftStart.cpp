@@ -8,6 +8,7 @@
 #include "presentation/Localization.h"
 #include "presentation/SoundContainer.h"
 #include "profile/Chef_Save_Item.h"
+#include "profile/Counts.h"
 #include "profile/My.h"
 
 namespace {
@@ -37,6 +38,30 @@ bool ShiftStart::DailyReset() {
     return true;
 }
 
+ShiftStart::MeatPurchase ShiftStart::BuyMeat(int quantity) {
+    auto& record = Info::Chef_Save_Item::Singleton();
+    MeatPurchase out;
+    const Data::MeatGradeRow* row = Data::NewMeatData::Singleton().GetData(record.meat_Level);
+    if (!row) {
+        out.result = MeatPurchase::NoGrade;
+        return out;
+    }
+    out.price = static_cast<long long>(row->meat_BuyPrice) * quantity;
+    if (record.save_Money < out.price) {
+        out.result = MeatPurchase::NoMoney;
+        return out;
+    }
+    if (quantity <= 0) return out;
+    record.save_Money -= static_cast<int>(out.price);
+    record.meat_SaveCount = Info::AddClamped(record.meat_SaveCount, quantity);
+    auto& quest = QuestLink::Singleton();
+    quest.Check_Quest_Use_Money(static_cast<int>(out.price));
+    quest.CountMission(Data::Mission::SpendCoins, static_cast<int>(out.price));
+    record.MarkChanged();
+    out.result = MeatPurchase::Bought;
+    return out;
+}
+
 ShiftStart::Outcome ShiftStart::Start(const std::function<void()>& enter,
                                       const std::function<void(const std::string&)>& refused) {
     auto& sound = SoundContainer::Singleton();
@@ -48,19 +73,9 @@ ShiftStart::Outcome ShiftStart::Start(const std::function<void()>& enter,
         if (refused) refused(Localization::getString("Upgrade_Fail_5"));
         return why;
     };
-    if (autoBuy) {
-        const Data::MeatGradeRow* row = Data::NewMeatData::Singleton().GetData(record.meat_Level);
-        const long long price = row ? static_cast<long long>(row->meat_BuyPrice) * kAutoBuyMeat : -1;
-        if (price < 0 || record.save_Money < price) {
-            autoBuy = false;
-            return refuse(Outcome::NoMoney);
-        }
-        record.save_Money -= static_cast<int>(price);
-        record.meat_SaveCount += kAutoBuyMeat;
-        auto& quest = QuestLink::Singleton();
-        if (!quest.bQuest_Clear) quest.Check_Quest_Use_Money(static_cast<int>(price));
-        quest.Check_Mission(static_cast<int>(price), 8, 0);
-        record.MarkChanged();
+    if (autoBuy && BuyMeat(kAutoBuyMeat).result != MeatPurchase::Bought) {
+        autoBuy = false;
+        return refuse(Outcome::NoMoney);
     }
     if (record.meat_SaveCount < kMinMeat) return refuse(Outcome::NoMeat);
     // The old sounds stop first, so the start chime is heard rather than cut off.

@@ -30,6 +30,15 @@ public:
     // `refused` gets the note to show ("Upgrade_Fail_5" in the player's language).
     Outcome Start(const std::function<void()>& enter, const std::function<void(const std::string&)>& refused);
 
+    // The one meat purchase (the meat popup's and the automatic one): `quantity` pieces
+    // at the price of the player's grade. Bought: paid, stocked, the coins spent
+    // reported and the record marked. Anything else changes nothing.
+    struct MeatPurchase {
+        enum Result { Bought, NoGrade, NoMoney, Nothing } result = Nothing;
+        long long price = 0;
+    };
+    static MeatPurchase BuyMeat(int quantity);
+
     // Exactly 24 hours after the stored time the daily pass starts over: its rows, its
     // points and the daily bonuses of the shift. True when it reset.
     static bool DailyReset();

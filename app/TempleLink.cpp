@@ -10,8 +10,8 @@ void TempleLink::Initialize() {
         compute(*this);
         return;
     }
-    const auto& save = Info::Chef_Save_Item::Singleton();
-    total_Time_Bonus = save.pass_Time + save.daily_Pass_Time;
-    total_Coin_Bonus = save.pass_Coin_Bonus + save.daily_Pass_CoinBonus;
-    total_Ruby_Bonus = save.pass_Ruby_Bonus + save.daily_Pass_RubyBonus;
+    const auto pass = Info::Chef_Save_Item::Singleton().PassBonus();
+    total_Time_Bonus = pass.seconds;
+    total_Coin_Bonus = pass.coinPercent;
+    total_Ruby_Bonus = pass.rubyPercent;
 }

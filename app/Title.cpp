@@ -133,7 +133,6 @@ void Title::OnClickStart() {
     // Once: a second tap before the lobby loads must not start another hand-over.
     isNext = false;
     GameManager::ChangeScene("Lobby");
-    UIManager::Singleton().Initialize();
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
 }
 

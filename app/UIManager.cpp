@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/GameManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Templates.h"
@@ -22,7 +21,7 @@ UIBase* UIManager::FindUI(const std::string& type) { return FindMade(type); }
 
 UIBase* UIManager::GetUI(const std::string& type) {
     if (UIBase* ui = FindMade(type)) return ui;
-    auto tpl = GameManager::Singleton().GetUIPrefab(type);
+    auto tpl = engine::World::Current().resources.LoadTemplate("Prefabs/UI/" + type);
     if (!tpl) {
         engine::Log::Error("popup without a template: Prefabs/UI/" + type);
         return nullptr;

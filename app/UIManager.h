@@ -24,10 +24,6 @@ public:
 
     // The stack of the current world, made on first access.
     static UIManager& Singleton();
-    // Marks the stack as surviving scene changes (it always does in this build; kept
-    // so the hand-over to the lobby reads as it happens).
-    void Initialize() { initialized = true; }
-    bool initialized = false;
 
     static bool isZeroStack();
     UIBase* FindUI(const std::string& type);

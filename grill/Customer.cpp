@@ -6,6 +6,7 @@
 #include "app/AD_Shop_System.h"
 #include "app/GameManager.h"
 #include "app/ShiftReplay.h"
+#include "data/Codes.h"
 #include "data/GlobalDefine.h"
 #include "grill/NewBuffSystem.h"
 #include "grill/OrderInfo.h"
@@ -154,17 +155,16 @@ void Customer::OnClickCustomer() {
     if (!isSpawn) return;
     app::ShiftRecorder::Singleton().Input(app::ReplayInput::Guest, index);
     const ShiftContext* game = shift;
-    PlateSystem* rack = game ? game->plateSystem : nullptr;
-    if (!game || !rack || game->isEndGame) return;
-    buff_orederType = buffCode == NewBuffSystem::kContrary ? (orderType + 1) % 3 : orderType;
+    if (!game || !game->plateSystem || game->isEndGame) return;
+    buff_orederType = buffCode == Data::GuestBuff::Contrary ? (orderType + 1) % 3 : orderType;
     buff_orederCount = NewBuffSystem::Singleton().Buff_Order_Count(*this);
-    if (rack->saveMeatCount[buff_orederType] < buff_orederCount) {
+    // The sale checks the store; a short one keeps the guest waiting.
+    if (satisfiedCallBack && !satisfiedCallBack(*this)) {
         if (events) events->OpenIngameMessage(Localization::getString("InGame11"), 0.5f);
         if (orderInfo) orderInfo->PlayLackMeat();
         SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_Order_Lack);
         return;
     }
-    if (satisfiedCallBack) satisfiedCallBack(*this);
     auto& sounds = SoundContainer::Singleton();
     if (sound) sounds.StopSound(sound);
     sound = sounds.PlayVoice(type, SoundType::Service_Good);

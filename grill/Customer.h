@@ -21,7 +21,9 @@ struct CustomerSetup {
     int type = 0;                  // its row of the guest table
     engine::Node* seat = nullptr;  // the counter slot it stands at (none: where it is)
     int index = 0;                 // that slot's number, 0-3
-    std::function<void(Customer&)> satisfied, timeOut;
+    // Serving: false when the stores cannot supply the order (nothing was sold).
+    std::function<bool(Customer&)> satisfied;
+    std::function<void(Customer&)> timeOut;
     // The shift it comes to: fever and play time shape its order; a refused serve is told.
     const ShiftContext* shift = nullptr;
     ShiftEvents* events = nullptr;
@@ -65,10 +67,12 @@ public:
 
 class Customer : public CustomerBase {
 public:
-    using Callback = std::function<void(Customer&)>;
     OrderInfo* orderInfo = nullptr;
     int index = 0;
-    Callback satisfiedCallBack, timeOutCallBack;
+    // Signals up to the guests' system: served (false when the stores lacked the
+    // order), and out of patience.
+    std::function<bool(Customer&)> satisfiedCallBack;
+    std::function<void(Customer&)> timeOutCallBack;
     int buff_orederType = 0;
     int buff_orederCount = 0;
     SoundWrapper* sound = nullptr;

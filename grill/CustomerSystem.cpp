@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AD_Shop_System.h"
+#include "data/Codes.h"
 #include "data/GameplayTables.h"
 #include "grill/Customer.h"
 #include "grill/HpGuage.h"
@@ -51,6 +52,7 @@ void CustomerSystem::Initialize(ShiftContext& shift, ShiftEvents& events) {
     spawnCooldTime.assign(n, 0.f);
     isUseType.assign(n, false);
     spawnCustomerList.clear();
+    UIRewardPool::Singleton().seats = spawnPos;
 }
 
 void CustomerSystem::UpdateStep() {
@@ -122,8 +124,8 @@ void CustomerSystem::SpawnProcess() {
     int type = DrawType(candidates);
     // The twins' train brings big guests; a table without that type keeps the
     // ordinary guests coming rather than leaving the counter empty.
-    if (buffs.buff_Big_ReOrder_On && shiftSetup.Guests().GetData(NewBuffSystem::kTrainType))
-        type = NewBuffSystem::kTrainType;
+    if (buffs.buff_Big_ReOrder_On && shiftSetup.Guests().GetData(Data::GuestType::Brachiosaurus))
+        type = Data::GuestType::Brachiosaurus;
 
     auto& random = engine::World::Current().random;
     int slot = random.Range(0, 4);
@@ -137,7 +139,7 @@ void CustomerSystem::SpawnProcess() {
     setup.type = type;
     setup.seat = spawnPos[slot];
     setup.index = slot;
-    setup.satisfied = [this](Customer& c) { Satisfied(c); };
+    setup.satisfied = [this](Customer& c) { return Satisfied(c); };
     setup.timeOut = [this](Customer& c) { TimeOut(c); };
     setup.shift = shift_;
     setup.events = events_;
@@ -145,12 +147,12 @@ void CustomerSystem::SpawnProcess() {
     customer->node()->SetName("guest");
     spawnCustomerList.push_back(customer);
     customer->guestEnter = true;
-    if (customer->buffCode == NewBuffSystem::kBeggar || customer->buffCode == NewBuffSystem::kTwins ||
-        customer->buffCode == NewBuffSystem::kBeauty) {
+    if (customer->buffCode == Data::GuestBuff::Beggar || customer->buffCode == Data::GuestBuff::Twins ||
+        customer->buffCode == Data::GuestBuff::Beauty) {
         buffs.Buff_Process(*customer);
-        const char* key = customer->buffCode == NewBuffSystem::kBeggar  ? "Guest_Begger"
-                          : customer->buffCode == NewBuffSystem::kTwins ? "Guest_Twins"
-                                                                        : "Guest_Beauty";
+        const char* key = customer->buffCode == Data::GuestBuff::Beggar  ? "Guest_Begger"
+                          : customer->buffCode == Data::GuestBuff::Twins ? "Guest_Twins"
+                                                                         : "Guest_Beauty";
         if (events_)
             events_->OpenGuestMessage(
                 Localization::getStringFormat("GuestMessage10", Localization::getString(key)), 0.5f);
@@ -159,7 +161,7 @@ void CustomerSystem::SpawnProcess() {
     ++seatTurn[slot];
     spawnCount += 1;
     auto& quest = QuestLink::Singleton();
-    if (quest.nQuest_Type == 1204) quest.Check_Quest_OneTime(0, 1);
+    quest.Check_Quest_ShiftRecord(Data::QuestCode::ShiftGuestsCame, 1);
     if (type >= 1 && type <= static_cast<int>(spawnCooldTime.size()))
         spawnCooldTime[type - 1] = customer->spawnCooldTime;
     if (timeStep < 0) timeStep += 1;
@@ -261,38 +263,32 @@ int CustomerSystem::BonusMeat(Customer& customer) {
     return bonus;
 }
 
-void CustomerSystem::Satisfied(Customer& customer) {
+bool CustomerSystem::Satisfied(Customer& customer) {
     ShiftContext* g = shift_;
-    if (!g || !events_) return;
+    if (!g || !events_) return false;
     auto& buffs = NewBuffSystem::Singleton();
-    auto& quest = QuestLink::Singleton();
     const app::ShiftBuffs& boxes = g->setup.buffs;
-    auto& hearts = g->hearts;
-    buffs.Buff_Satisfied(customer);
-    events_->SellMeat(customer, buffs.buff_BonusMoney_Percent);
+    // The sale first: it checks the store, so a short one changes nothing.
+    buffs.saleFactor = NewBuffSystem::SaleFactor(customer);
+    const int money = g->Sell(customer, buffs.saleFactor);
+    if (money < 0) return false;
+    const auto brought = buffs.Buff_Satisfied(customer);
     satisfiedCount += 1;
-    if (quest.nQuest_Type == 1205) quest.Check_Quest_OneTime(0, 1);
     float point = boxes.on[5] ? customer.repueUpPoint +
                                     customer.repueUpPoint * static_cast<float>(boxes.Running(5)) / 100.f
-                              : g->GetFinalReputationPoint(customer.repueUpPoint);
-    int money = g->GetFinalMoney(customer, g->currentMeatPrice, buffs.buff_BonusMoney_Percent);
-    // The guest of type 8 brings no hearts, and its reward must not show a gain it
-    // does not give.
-    if (customer.type == 8) {
+                              : customer.repueUpPoint;
+    // The tyrannosaur brings no hearts, and its reward must not show a gain it does
+    // not give.
+    if (customer.type == Data::GuestType::Tyrannosaurus)
         point = 0;
-    } else {
-        hearts.curHp += point;
-        hearts.Update_HpGuage(true, point);
-    }
-    int bonus = BonusMeat(customer);
-    if (bonus != 0 && !quest.bQuest_Clear) {
-        quest.Check_Quest_Get_BonusMeat(customer.type, bonus);
-        if (quest.nQuest_Type == 1207) quest.Check_Quest_OneTime(0, bonus);
-    }
+    else
+        g->GainHearts(point);
+    const int bonus = BonusMeat(customer);
     total_BonusMeat += bonus;
-    quest.Check_Mission(bonus, 10, 1);
-    g->remainMeatCount += bonus;
-    events_->UpdateRemainMeatCount();
+    g->AddStock(bonus);
+    const bool bonusSale = buffs.saleFactor > 1;
+    const int half = bonusSale ? money / 2 : 0;
+    total_BonusMoney += half;
     int slot = customer.index;
     UIRewardPool::Singleton().InitReward(slot, money, static_cast<int>(std::lround(point)), bonus,
                                          customer.plus_Time, g->bonus_Ruby, false, FreeSeatWhenLanded(slot));
@@ -300,38 +296,23 @@ void CustomerSystem::Satisfied(Customer& customer) {
     if (customer.type >= 1 && customer.type <= static_cast<int>(isUseType.size()))
         isUseType[customer.type - 1] = false;
     std::erase(spawnCustomerList, &customer);
-    if (!quest.bQuest_Clear) quest.Check_Quest_Satisfied(customer.type, money);
-    quest.Check_Achieve(4, money);
-    if (customer.type == 8) quest.Check_Achieve(2, 1);
-    if (quest.nQuest_Type == 1200) quest.Check_Quest_OneTime(0, money);
-    if (buffs.buff_BonusMoney_Percent > 1) {
-        int half = money / 2;
-        // The results' bonus-coins row counts every bonus sale; only the quest's
-        // share waits for an open quest.
-        total_BonusMoney += half;
-        if (!quest.bQuest_Clear) {
-            quest.Check_Quest_Get_BonusMoney(customer.type, half);
-            if (quest.nQuest_Type == 1202) quest.Check_Quest_OneTime(0, half);
-        }
-    }
-    buffs.buff_BonusMoney_Percent = 1;
-    quest.Check_Mission(customer.type, 10, 0);
+    QuestLink::Singleton().GuestServed(
+        {customer.type, money, bonus, half, bonusSale, brought.giftKind, brought.gift, brought.rubies});
+    buffs.saleFactor = 1;
     customer.guestEnter = false;
     buffs.Buff_Process(customer);
     if (customer.plus_Time > 0)
         events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage7", customer.plus_Time), 0.5f);
     Info::Chef_Save_Item::Singleton().MarkChanged();
+    return true;
 }
 
 void CustomerSystem::TimeOut(Customer& customer) {
     ++timeOutCount;
     ShiftContext* g = shift_;
-    if (g) {
-        g->hearts.curHp -= customer.repueDownPoint;
-        g->hearts.Update_HpGuage(true, -customer.repueDownPoint);
-    }
+    if (g) g->LoseHearts(customer.repueDownPoint);
     if (customer.minus_Time > 0 && g && events_) {
-        g->play_Time -= static_cast<float>(customer.minus_Time);
+        g->AddSeconds(-static_cast<float>(customer.minus_Time));
         events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage8", customer.minus_Time), 0.5f);
     }
     int slot = customer.index;

@@ -58,7 +58,9 @@ public:
     // counter was cleared or the seat was taken again meanwhile.
     std::function<void()> FreeSeatWhenLanded(int slot);
     void DisableCustomer();
-    void Satisfied(Customer& customer);
+    // Serves `customer`: the sale, hearts, bonus meat, the reward icon, one report to
+    // the quest tracker. False (nothing changed) when the store lacks the order.
+    bool Satisfied(Customer& customer);
     void TimeOut(Customer& customer);
     int BonusMeat(Customer& customer);
 

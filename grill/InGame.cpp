@@ -9,6 +9,7 @@
 #include "app/GameManager.h"
 #include "app/ShiftReplay.h"
 #include "app/UIManager.h"
+#include "data/Codes.h"
 #include "data/GameplayTables.h"
 #include "data/GlobalDefine.h"
 #include "grill/Customer.h"
@@ -21,6 +22,7 @@
 #include "grill/SalesEndPopup.h"
 #include "grill/ShiftLinks.h"
 #include "grill/ShiftMoney.h"
+#include "grill/ShiftScreen.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "presentation/Format.h"
@@ -36,9 +38,7 @@
 namespace {
 engine::World& W() { return engine::World::Current(); }
 float Dt() { return W().time.deltaTime; }
-const char* const kStores[] = {"rare", "medium", "wellDone"};
 using ShiftMoney::AddClamped;
-const char* const kItems[] = {"scraper", "breakTime", "fullSteak"};
 // The start animation and the results screen: opened through the popup stack,
 // and simply skipped while a build has no such popup.
 constexpr const char* kReadyOrEnd = "ReadyOrEnd";
@@ -50,10 +50,19 @@ InGame* InGame::Singleton() {
     return w ? w->slots.Find<InGame>() : nullptr;
 }
 
+void InGame::RemainMeatCount(int v) {
+    remainMeatCount = v;
+    screen_->UpdateRemainMeatCount();
+}
+
 std::string InGame::ClockText(float seconds) { return Format::ShiftClock(seconds); }
 
 void InGame::Awake() {
     world()->slots.Bind(this);
+    screen_ = node()->GetComponent<ShiftScreen>();
+    if (!screen_) screen_ = node()->AddComponent<ShiftScreen>();
+    screen_->FindViews();
+    screen_->Show(*this);
     // Only a shift holds off the screensaver.
     world()->platform().SetKeepAwake(true);
     FindViews();
@@ -61,13 +70,10 @@ void InGame::Awake() {
 
 void InGame::FindViews() {
     engine::Node* n = node();
-    meatCountText_ = view::TextOf(n, "SafeArea/bottom/stock/meatCount");
     meatGrade_ = view::ImageOf(n, "SafeArea/bottom/stock/meatGrade");
-    moneyText_ = view::TextOf(n, "SafeArea/top/money/moneyText");
     playTimeText_ = view::TextOf(n, "SafeArea/top/clock/playTime");
     stopwatch_ = view::Child(n, "SafeArea/top/clock/stopwatch");
     stopwatchText_ = view::TextOf(n, "SafeArea/top/clock/stopwatch/stopwatchText");
-    questLine_ = view::Child(n, "SafeArea/quest");
     questCountGroup_ = view::Child(n, "SafeArea/quest/questCount");
     questClearGroup_ = view::Child(n, "SafeArea/quest/questClear");
     questTitle_ = view::TextOf(n, "SafeArea/quest/questCount/questTitle");
@@ -82,14 +88,7 @@ void InGame::FindViews() {
     if (engine::Node* box = view::Child(n, "SafeArea/hearts"))
         heartBox_ = box->GetComponent<engine::Animator>();
     for (int i = 0; i < 3; ++i) {
-        storageText_[i] = view::TextOf(n, std::string("SafeArea/stores/") + kStores[i] + "/countText");
-        storageIcons_[i] = view::Child(n, std::string("SafeArea/stores/") + kStores[i] + "/icons");
-        itemCountText_[i] = view::TextOf(n, std::string("SafeArea/bottom/") + kItems[i] + "/count");
     }
-    messageGroup_ = view::Child(n, "message");
-    messageText_ = view::TextOf(n, "message/text");
-    guestGroup_ = view::Child(n, "guestMessage");
-    guestText_ = view::TextOf(n, "guestMessage/text");
     view::OnClick(n, "SafeArea/top/OnClickPauseMenu", [this] { OnClickPauseMenu(); });
     view::OnClick(n, "return_Button", [this] { OnClick_ReturnLobby(); });
     if (engine::Node* label = view::Child(n, "return_Button/label"))
@@ -102,7 +101,7 @@ void InGame::FindViews() {
         shown->FindViews();
         hearts.view = shown;
     }
-    hearts.events = this;
+    hearts.events = screen_;
 }
 
 void InGame::Start() { Initialize(); }
@@ -112,7 +111,7 @@ void InGame::OnDestroy() {
     QuestLink::Silence(*world(), false);
     world()->platform().SetKeepAwake(false);
     // The guest buffs outlive the scene; they must not keep the shift that is going.
-    if (auto* buffs = world()->slots.Find<NewBuffSystem>()) buffs->Detach(this);
+    if (auto* buffs = world()->slots.Find<NewBuffSystem>()) buffs->Detach(screen_);
 }
 
 void InGame::Initialize() {
@@ -120,10 +119,7 @@ void InGame::Initialize() {
     isEndGame = false;
     leaving_ = false;
     // News of the last shift is not shown in the next.
-    if (IsRunning(guestRoutine_)) StopRoutine(guestRoutine_);
-    guestQueue_.clear();
-    view::SetActive(guestGroup_, false);
-    view::SetActive(questLine_, true);
+    screen_->Clear(false);
     Reset();
     if (heartTimer_) CancelInvoke(heartTimer_);
     heartTimer_ = InvokeRepeating([this] { HpGuagePerTimer(); }, 3.f, hearts.minusHp_CheckTime);
@@ -175,11 +171,16 @@ void InGame::Reset() {
     if (!plateSystem) plateSystem = world()->slots.Find<PlateSystem>();
     if (!customerSystem) customerSystem = world()->slots.Find<CustomerSystem>();
     // The parts get the shift's state and its events here, not by looking for the shift.
-    if (plateSystem) plateSystem->Initialize(*this, *this);
-    if (customerSystem) customerSystem->Initialize(*this, *this);
-    NewBuffSystem::Singleton().Initialize(*this, *this);
+    if (plateSystem) {
+        plateSystem->Initialize(*this, *screen_);
+        plateSystem->useItem = [this](int i) { OnClickUseItem(i); };
+        plateSystem->scrape = [this](int plate) { Use_Scraper(plate); };
+    }
+    if (customerSystem) customerSystem->Initialize(*this, *screen_);
+    NewBuffSystem::Singleton().Initialize(*this, *screen_);
     QuestLink::Singleton().Initialize();
-    hearts.events = this;
+    hearts.events = screen_;
+    events = screen_;
     hearts.Initialize();
 
     if (playTimeText_) playTimeText_->node()->SetActive(true);
@@ -200,12 +201,11 @@ void InGame::Reset() {
                            "; sales pay nothing");
     currentMeatPrice = meat ? meat->meat_SellPrice : 0;
     std::array<int, 3> stores{};
-    if (plateSystem) stores = plateSystem->saveMeatCount;
-    UpdateMoney();
-    UpdateItemInfo();
-    UpdateSaveMeatCount(stores);
+    if (plateSystem) stores = plateSystem->trays;
+    screen_->UpdateMoney();
+    screen_->UpdateTrays(stores, GetFinalStorageMax());
     remainMeatCount = setup.meatStock;
-    UpdateRemainMeatCount();
+    screen_->UpdateRemainMeatCount();
     if (plateSystem) plateSystem->UpdateAutoToggle();
     // Without a grade picture the scene's raw-meat picture stays.
     if (meatGrade_ && meat)
@@ -214,14 +214,8 @@ void InGame::Reset() {
     if (fireRoutine_) StopRoutine(fireRoutine_);
     fireRoutine_ = StartRoutine(FireFlicker());
     for (auto* bar : roundTimeBar_) bar->fillAmount = 1;
-    if (plateSystem) {
-        plateSystem->UpdateItemButton(total_Scraper_Count > 0, 0);
-        plateSystem->UpdateItemButton(total_BreakTime_Count > 0, 1);
-        plateSystem->UpdateItemButton(total_FullSteak_Count > 0, 2);
-        UpdateSaveMeatCount(plateSystem->saveMeatCount);
-    }
-    UpdateItemInfo();
-    ShowFever(false);
+    // The item counters and their buttons.
+    screen_->UpdateItemInfo();
 }
 
 void InGame::Update() {
@@ -373,41 +367,6 @@ engine::Routine InGame::FireFlicker() {
     }
 }
 
-void InGame::SellMeat(Customer& customer, float buffBonusPercent) {
-    int m = GetFinalMoney(customer, 0, buffBonusPercent);
-    money = AddClamped(money, m);
-    if (plateSystem) {
-        plateSystem->SellMeat(customer.buff_orederType, customer.buff_orederCount);
-        UpdateSaveMeatCount(plateSystem->saveMeatCount);
-    }
-    if (m > EndPopup_HighGold) {
-        EndPopup_HighGold = m;
-        auto& quest = QuestLink::Singleton();
-        if (quest.nQuest_Type == 1201) quest.Check_Quest_OneTime(1201, m);
-    }
-    UpdateMoney();
-}
-
-void InGame::UpdateMoney() { view::SetText(moneyText_, Format::N0(money)); }
-void InGame::UpdateRemainMeatCount() { view::SetText(meatCountText_, Format::N0(remainMeatCount)); }
-
-void InGame::UpdateSaveMeatCount(const std::array<int, 3>& count) {
-    int capacity = GetFinalStorageMax();
-    const auto language = static_cast<long long>(Localization::Singleton().revision());
-    for (int i = 0; i < 3; ++i) {
-        const std::array<long long, 3> now{count[i], capacity, language};
-        if (storageShown_[static_cast<size_t>(i)] == now) continue;
-        storageShown_[static_cast<size_t>(i)] = now;
-        if (auto* t = storageText_[i]) {
-            float x = count[i] == capacity ? 0.f : 1.f;
-            t->color = {1, x, x, 1};
-            t->SetText(Localization::getStringFormat("InGame3", count[i], capacity));
-        }
-        if (engine::Node* icons = storageIcons_[i])
-            for (int j = 0; j < icons->childCount(); ++j) icons->GetChild(j)->SetActive(j < count[i]);
-    }
-}
-
 void InGame::SetReturnLabel() {
     // The top-right button opens the pause menu while the shift runs and leads to the
     // lobby once it is over; its label says which.
@@ -428,17 +387,12 @@ void InGame::SetEndGame() {
     if (fireRoutine_) StopRoutine(fireRoutine_);
     if (heartTimer_) CancelInvoke(heartTimer_);
     heartTimer_ = 0;
-    if (heartRoutine_) StopRoutine(heartRoutine_);
+    screen_->StopHeartSign();
     if (IsRunning(warningRoutine_)) StopRoutine(warningRoutine_);
     warningRoutine_ = {};
     if (warningImage_) warningImage_->node()->SetActive(false);
     for (auto* bar : roundTimeBar_) bar->node()->SetActive(false);
-    if (IsRunning(messageRoutine_)) StopRoutine(messageRoutine_);
-    if (IsRunning(guestRoutine_)) StopRoutine(guestRoutine_);
-    guestQueue_.clear();
-    view::SetActive(messageGroup_, false);
-    view::SetActive(guestGroup_, false);
-    view::SetActive(questLine_, true);
+    screen_->Clear(true);
     feverBonus = 1;
     now_Playtime = 0;
     feverTime = 0;
@@ -456,10 +410,10 @@ void InGame::SetEndGame() {
         {total, EndPopup_Ruby, setup.temple.coin, setup.temple.ruby, std::max(0, setup.buffs.Running(8))});
     money = settled.money;
     save.save_Money = AddClamped(save.save_Money, money);
-    quest.Check_Mission(money, 8, 1);
+    quest.CountMission(Data::Mission::EarnCoins, money);
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_bgm_GameResult);
     EndPopup_Ruby = settled.rubies;
-    if (quest.nQuest_Type == 1203) quest.Check_Quest_OneTime(1203, settled.questRubies);
+    quest.Check_Quest_ShiftRecord(Data::QuestCode::ShiftRubies, settled.questRubies);
     save.save_Ruby = AddClamped(save.save_Ruby, EndPopup_Ruby);
     // The ruby guests' rubies were counted when each came; the quest gets the rest.
     quest.Check_Quest_Get_Ruby(settled.questRubies, 0);
@@ -500,6 +454,12 @@ void InGame::ShowResults(const std::array<int, 8>& results, int reason) {
     UIParameter showResults;
     for (int v : results) showResults.push_back(v);
     showResults.push_back(reason);
+    showResults.push_back(assisted ? 1 : 0);
+    // "Again" on the results: the new shift begins with the next frame, as one in a
+    // fresh scene does. This frame's length was taken while the results held the clock,
+    // and a shift begun inside it would run its first frame on none (its replay, in a
+    // fresh scene, on a whole one). A timer fires only in a frame that has game time.
+    showResults.push_back(std::function<void()>([this] { Invoke([this] { Initialize(); }, 0); }));
     std::function<void()> done = [this, showResults] {
         if (!UIManager::Singleton().Open(kSalesEndPopup, showResults)) FinishShift();
     };
@@ -551,7 +511,14 @@ void InGame::OnClick_ReturnLobby() {
 
 void InGame::OnClickPauseMenu() {
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
-    UIManager::Singleton().Open(PauseMenuPopup::kClassName);
+    OpenPauseMenu();
+}
+
+bool InGame::OpenPauseMenu() {
+    // The menu tells the shift it was closed through the action it is opened with.
+    UIParameter p;
+    if (InGame* g = Singleton()) p.push_back(std::function<void()>([g] { g->SetEndGame(); }));
+    return UIManager::Singleton().Open(PauseMenuPopup::kClassName, p) != nullptr;
 }
 
 void InGame::OnFocusLost() {
@@ -559,7 +526,7 @@ void InGame::OnFocusLost() {
     // Only a running shift pauses: the start and end animations and every open
     // popup already hold the grill.
     if (!g || !g->isInitialize || g->isEndGame || !UIManager::isZeroStack()) return;
-    UIManager::Singleton().Open(PauseMenuPopup::kClassName);
+    OpenPauseMenu();
 }
 
 void InGame::OnQuit() {
@@ -568,118 +535,6 @@ void InGame::OnQuit() {
     engine::Log::Info("===> the game closes during a shift: the shift is settled as closed early");
     app::ShiftRecorder::Singleton().Input(app::ReplayInput::Close, 0);
     g->SetEndGame();
-}
-
-namespace {
-engine::Color Toward(engine::Color c, engine::Color target, float k) {
-    return {c.r + (target.r - c.r) * k, c.g + (target.g - c.g) * k, c.b + (target.b - c.b) * k,
-            c.a + (target.a - c.a) * k};
-}
-// The guest banner starts far past full red and is eased back toward it, so it
-// reads as a flash; what reaches the screen is kept within the drawable range.
-engine::Color Drawable(engine::Color c) {
-    return {std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f),
-            std::clamp(c.a, 0.f, 1.f)};
-}
-}  // namespace
-
-engine::Routine InGame::Banner(engine::Node* group, float time) {
-    // Refused actions: text and background fade in white, stay a second, fade out.
-    engine::Image* bg = group ? group->GetComponent<engine::Image>() : nullptr;
-    engine::Text* text = group ? view::TextOf(group, "text") : nullptr;
-    engine::Color c{1, 1, 1, 0};
-    auto apply = [&] {
-        if (text) text->color = Drawable(c);
-        if (bg) bg->color = Drawable(c);
-    };
-    apply();
-    view::SetActive(group, true);
-    float t = 0;
-    while (t < time) {
-        c = Toward(c, engine::Color::White(), std::clamp(t / time, 0.f, 1.f));
-        apply();
-        co_await engine::WaitFrame{};
-        t += Dt();
-    }
-    c = engine::Color::White();
-    apply();
-    co_await engine::WaitSeconds{1.f};
-    t = 0;
-    while (t < 0.2f) {
-        c = Toward(c, {1, 1, 1, 0}, std::clamp(5 * t, 0.f, 1.f));
-        apply();
-        co_await engine::WaitFrame{};
-        t += Dt();
-    }
-    view::SetActive(group, false);
-}
-
-engine::Routine InGame::GuestBanner(engine::Node* group, float time) {
-    // What guests bring or take: a red flash that settles, then whitens as it fades.
-    // Banners that came while one was showing follow it one by one, each its full
-    // course: a gift and the bonus meat of the same sale both get read.
-    engine::Text* text = group ? view::TextOf(group, "text") : nullptr;
-    for (;;) {
-        engine::Color c{255, 0, 0, 1};
-        auto apply = [&] {
-            if (text) text->color = Drawable(c);
-        };
-        apply();
-        view::SetActive(group, true);
-        // The banner takes the quest line's place while it shows.
-        view::SetActive(questLine_, false);
-        float t = 0;
-        while (t < time) {
-            c = Toward(c, {1, 0, 0, 1}, std::clamp(t / time, 0.f, 1.f));
-            apply();
-            co_await engine::WaitFrame{};
-            t += Dt();
-        }
-        co_await engine::WaitSeconds{1.f};
-        t = 0;
-        while (t < 0.3f) {
-            c = Toward(c, {255, 255, 255, 0}, std::clamp(5 * t, 0.f, 1.f));
-            apply();
-            co_await engine::WaitFrame{};
-            t += Dt();
-        }
-        if (guestQueue_.empty()) break;
-        view::SetText(guestText_, guestQueue_.front().first);
-        time = guestQueue_.front().second;
-        guestQueue_.pop_front();
-    }
-    view::SetActive(group, false);
-    view::SetActive(questLine_, true);
-}
-
-void InGame::OpenIngameMessage(const std::string& message, float time) {
-    if (IsRunning(messageRoutine_)) StopRoutine(messageRoutine_);
-    view::SetText(messageText_, message);
-    messageRoutine_ = StartRoutine(Banner(messageGroup_, time));
-}
-
-void InGame::OpenGuestMessage(const std::string& message, float time) {
-    if (IsRunning(guestRoutine_)) {
-        // A backlog that long would show news of sales long gone: the oldest waiting
-        // one gives way.
-        if (guestQueue_.size() >= kGuestQueueMax) guestQueue_.pop_front();
-        guestQueue_.emplace_back(message, time);
-        return;
-    }
-    guestQueue_.clear();
-    view::SetText(guestText_, message);
-    guestRoutine_ = StartRoutine(GuestBanner(guestGroup_, time));
-}
-
-engine::Routine InGame::HeartSign() {
-    co_await engine::WaitSeconds{0.75f};
-    if (hearts.view) hearts.view->HideSign();
-    heartRoutine_ = {};
-}
-
-void InGame::PlayHeartSign() {
-    if (IsRunning(heartRoutine_)) StopRoutine(heartRoutine_);
-    heartRoutine_ = StartRoutine(HeartSign());
 }
 
 // --- items -------------------------------------------------------------------
@@ -693,18 +548,6 @@ void InGame::init_ItemCount() {
     up_BreakTime_Count = setup.stats.itemAllotment[1];
     up_FullSteak_Count = setup.stats.itemAllotment[2];
     change_ItemCount();
-}
-
-void InGame::UpdateItemInfo() {
-    const int owned[] = {now_Scraper_Count, now_BreakTime_Count, now_FullSteak_Count};
-    const int up[] = {up_Scraper_Count, up_BreakTime_Count, up_FullSteak_Count};
-    const int total[] = {total_Scraper_Count, total_BreakTime_Count, total_FullSteak_Count};
-    for (int i = 0; i < 3; ++i) {
-        engine::Text* t = itemCountText_[i];
-        if (!t) continue;
-        t->color = total[i] == 0 ? engine::Color{1, 0, 0, 1} : engine::Color::Black();
-        t->SetText(Localization::getStringFormat("InGame17", Format::N0(owned[i]), Format::N0(up[i])));
-    }
 }
 
 namespace {
@@ -721,9 +564,12 @@ void InGame::OnClickUseItem(int index) {
     app::ShiftRecorder::Singleton().Input(app::ReplayInput::Item, index);
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
     if (isEndGame || !plateSystem) return;
-    auto refuse = [this](const char* key) { OpenIngameMessage(Localization::getString(key), 0.5f); };
+    auto refuse = [this](const char* key) { screen_->OpenIngameMessage(Localization::getString(key), 0.5f); };
     // The quest knows the items by their own numbers: scraper 403, break time 404, full steak 410.
-    static constexpr int kQuestItem[] = {403, 404, 410};
+    using Q = Data::QuestCode;
+    using Kind = Data::UpgradeKind;
+    static constexpr int kQuestItem[] = {Q::Of(Q::UseItem, Kind::Scraper), Q::Of(Q::UseItem, Kind::BreakTime),
+                                         Q::Of(Q::UseItem, Kind::FullSteak)};
     auto used = [this](int i, int* allotment, int* owned, int total) {
         UseOne(*allotment, *owned);
         change_ItemCount();
@@ -731,19 +577,19 @@ void InGame::OnClickUseItem(int index) {
         (void)total;
         const int totals[] = {total_Scraper_Count, total_BreakTime_Count, total_FullSteak_Count};
         plateSystem->UpdateItemButton(totals[i] > 0, i);
-        UpdateItemInfo();
+        screen_->UpdateItemInfo();
         QuestLink::Singleton().Check_Quest_UseItem(kQuestItem[i]);
-        QuestLink::Singleton().Check_Mission(1, 10, 2);
+        QuestLink::Singleton().CountMission(Data::Mission::ItemsUsed, 1);
     };
     if (index == 2) {
         int c = GetFinalStorageMax();
-        auto& s = plateSystem->saveMeatCount;
+        auto& s = plateSystem->trays;
         if (s[0] == c && s[1] == c && s[2] == c) return refuse("InGame18");
         if (total_FullSteak_Count <= 0) return refuse("InGame10");
         plateSystem->FullChargeMeat(c);
-        UpdateSaveMeatCount(plateSystem->saveMeatCount);
+        screen_->UpdateTrays(plateSystem->trays, GetFinalStorageMax());
         used(2, &up_FullSteak_Count, &now_FullSteak_Count, total_FullSteak_Count);
-        QuestLink::Singleton().Check_Achieve(1, 1);
+        QuestLink::Singleton().Check_Achieve(Data::AchievementCode::FullSteaksUsed, 1);
     } else if (index == 1) {
         if (!customerSystem || customerSystem->CustomerCount() <= 0) return refuse("InGame19");
         if (total_BreakTime_Count <= 0) return refuse("InGame10");
@@ -769,12 +615,13 @@ void InGame::Use_Scraper(int index) {
         save_ItemCount();
         plateSystem->UpdateItemButton(total_Scraper_Count > 0, 0);
         plateSystem->UpdateItemHightLight();
-        UpdateItemInfo();
-        QuestLink::Singleton().Check_Quest_UseItem(403);
-        QuestLink::Singleton().Check_Mission(1, 10, 2);
+        screen_->UpdateItemInfo();
+        QuestLink::Singleton().Check_Quest_UseItem(
+            Data::QuestCode::Of(Data::QuestCode::UseItem, Data::UpgradeKind::Scraper));
+        QuestLink::Singleton().CountMission(Data::Mission::ItemsUsed, 1);
     } else if (total_Scraper_Count > 0) {
-        OpenIngameMessage(Localization::getString("InGame12"), 0.5f);
+        screen_->OpenIngameMessage(Localization::getString("InGame12"), 0.5f);
     } else {
-        OpenIngameMessage(Localization::getString("InGame10"), 0.5f);
+        screen_->OpenIngameMessage(Localization::getString("InGame10"), 0.5f);
     }
 }

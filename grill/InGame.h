@@ -1,8 +1,9 @@
 #pragma once
 // One grill shift: resets every shift part, steps plates, customers, hearts, the
 // quest line, the clock, fever time and the game-over test each frame while no
-// popup is open, books sales and settles the shift into the save record. Its state is
-// the ShiftContext its parts share; it answers their ShiftEvents.
+// popup is open, and settles the shift into the save record. Its state is the
+// ShiftContext its parts share; its screen (ShiftScreen, on the same node) answers
+// their ShiftEvents.
 #include <array>
 #include <deque>
 #include <string>
@@ -16,17 +17,17 @@
 #include "platform/engine/Widgets.h"
 
 class Localize;
+class ShiftScreen;
 
-class InGame : public engine::Behaviour, public ShiftContext, public ShiftEvents {
+class InGame : public engine::Behaviour, public ShiftContext {
 public:
     // The shift of the current world, or null outside a shift.
     static InGame* Singleton();
 
     int RemainMeatCount() const { return remainMeatCount; }
-    void RemainMeatCount(int v) {
-        remainMeatCount = v;
-        UpdateRemainMeatCount();
-    }
+    void RemainMeatCount(int v);
+    // The shift's screen (counters, banners, the heart sign) on the same node.
+    ShiftScreen& screen() const { return *screen_; }
 
     void Awake() override;
     void Start() override;
@@ -35,34 +36,29 @@ public:
 
     void Initialize();
     void Reset();
-    void SellMeat(Customer& customer, float buffBonusPercent) override;
-    void UpdateMoney();
-    void UpdateRemainMeatCount() override;
-    void UpdateSaveMeatCount(const std::array<int, 3>& count) override;
     void Quest_Text_Update();
-    void SetEndGame() override;
+    void SetEndGame();
     void OnClickPauseMenu();
-    void OpenIngameMessage(const std::string& message, float time) override;
-    void OpenGuestMessage(const std::string& message, float time) override;
 
     // Items: counts for the shift and their buttons.
     void init_ItemCount();
-    void UpdateItemInfo() override;
-    void OnClickUseItem(int index) override;
-    void Use_Scraper(int index) override;
+    void OnClickUseItem(int index);
+    void Use_Scraper(int index);
 
     // Steps of the frame, public so a shift can be driven step by step.
     void PlayTime_Check();
     void FeverTime_Check();
     void CheckGameOver();
     void HpGuagePerTimer();
-    void PlayHeartSign() override;
 
     bool warningRunning() const { return IsRunning(warningRoutine_); }
     // The top-right lobby button: the pause menu during a shift, the lobby after it.
     void OnClick_ReturnLobby();
     // The window lost the focus: a running shift opens its pause menu.
     static void OnFocusLost();
+    // Opens the pause menu over the current shift (its "close the shop" settles it);
+    // false when it did not open.
+    static bool OpenPauseMenu();
     // The game is being closed: a running shift is settled as closed early.
     static void OnQuit();
     // The clock as the player reads it ("65:30").
@@ -72,9 +68,6 @@ private:
     void KeepBuffBoxes();
     engine::Routine FireFlicker();
     engine::Routine Warning();
-    engine::Routine Banner(engine::Node* group, float time);
-    engine::Routine GuestBanner(engine::Node* group, float time);
-    engine::Routine HeartSign();
     void FindViews();
     void ShowFever(bool on);
     void FinishShift();
@@ -90,28 +83,17 @@ private:
     };
     QuestShown questShown_;
     uint64_t heartTimer_ = 0;
-    engine::RoutineHandle fireRoutine_, warningRoutine_, messageRoutine_, guestRoutine_, heartRoutine_;
+    engine::RoutineHandle fireRoutine_, warningRoutine_;
+    ShiftScreen* screen_ = nullptr;
     bool leaving_ = false;
 
     // Views.
-    engine::Text *meatCountText_ = nullptr, *moneyText_ = nullptr, *playTimeText_ = nullptr,
-                 *stopwatchText_ = nullptr, *questTitle_ = nullptr, *questCount_ = nullptr;
-    engine::Node *stopwatch_ = nullptr, *questCountGroup_ = nullptr, *questClearGroup_ = nullptr,
-                 *questLine_ = nullptr;
+    engine::Text *playTimeText_ = nullptr, *stopwatchText_ = nullptr, *questTitle_ = nullptr,
+                 *questCount_ = nullptr;
+    engine::Node *stopwatch_ = nullptr, *questCountGroup_ = nullptr, *questClearGroup_ = nullptr;
     engine::Image *meatGrade_ = nullptr, *fireImage_ = nullptr, *warningImage_ = nullptr;
     std::vector<engine::Image*> roundTimeBar_;
     engine::Node *feverBox_ = nullptr, *feverEffect_ = nullptr;
     engine::Animator* heartBox_ = nullptr;
-    std::array<engine::Text*, 3> storageText_{};
-    std::array<engine::Node*, 3> storageIcons_{};
-    // What each store's label and icons show (count, capacity, language), set again only
-    // when one of them moved.
-    std::array<std::array<long long, 3>, 3> storageShown_{{{-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}}};
-    std::array<engine::Text*, 3> itemCountText_{};
-    engine::Node *messageGroup_ = nullptr, *guestGroup_ = nullptr;
-    engine::Text *messageText_ = nullptr, *guestText_ = nullptr;
     Localize* returnLabel_ = nullptr;
-    // Guest banners waiting for the one on screen: text and fade-in time.
-    static constexpr size_t kGuestQueueMax = 4;
-    std::deque<std::pair<std::string, float>> guestQueue_;
 };

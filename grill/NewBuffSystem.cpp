@@ -1,6 +1,7 @@
 #include "grill/NewBuffSystem.h"
 
 #include "app/AD_Shop_System.h"
+#include "data/Codes.h"
 #include "grill/Customer.h"
 #include "grill/PlateSystem.h"
 #include "grill/ShiftContext.h"
@@ -26,18 +27,18 @@ void NewBuffSystem::Detach(const ShiftEvents* events) {
 void NewBuffSystem::Initialize() {
     buff_NoGuest_OFF = buff_Big_ReOrder_On = buff_Girl = false;
     buff_Big_ReOrderCount = 0;
-    buff_BonusMoney_Percent = 1;
+    saleFactor = 1;
 }
 
 void NewBuffSystem::Buff_Process(Customer& customer) {
     switch (customer.buffCode) {
-        case kBeauty:
+        case Data::GuestBuff::Beauty:
             buff_Girl = customer.guestEnter;
             break;
-        case kBeggar:
+        case Data::GuestBuff::Beggar:
             buff_NoGuest_OFF = customer.guestEnter;
             break;
-        case kTwins:
+        case Data::GuestBuff::Twins:
             // Only a coming starts a train. Each later coming or going of a
             // twins-coded guest uses one step; the step that finds none left ends it.
             // A going never starts one: the big guests the train brought would
@@ -58,81 +59,74 @@ void NewBuffSystem::Buff_Process(Customer& customer) {
 }
 
 int NewBuffSystem::Buff_Order_Count(const Customer& customer) const {
-    if (customer.buffCode == kBeggar) {
+    if (customer.buffCode == Data::GuestBuff::Beggar) {
         PlateSystem* rack = shift_ ? shift_->plateSystem : nullptr;
-        int store = rack && customer.orderType >= 0 && customer.orderType < 3
-                        ? rack->saveMeatCount[customer.orderType]
-                        : 0;
+        int store =
+            rack && customer.orderType >= 0 && customer.orderType < 3 ? rack->trays[customer.orderType] : 0;
         return store > 0 ? store : 1;
     }
-    if (customer.buffCode == kGreedy) return customer.orderCount + 1;
+    if (customer.buffCode == Data::GuestBuff::Greedy) return customer.orderCount + 1;
     return customer.orderCount;
+}
+
+float NewBuffSystem::SaleFactor(const Customer& customer) {
+    return customer.buffCode == Data::GuestBuff::BonusMoney ? static_cast<float>(BonusMoneyFactor()) : 1.f;
 }
 
 double NewBuffSystem::BonusMoneyFactor() {
     return 1.5 + ShiftContext::ActiveSetup().buffs.Running(7) / 100.0;
 }
 
-void NewBuffSystem::Buff_Satisfied(Customer& customer) {
-    buff_BonusMoney_Percent = 1;
+NewBuffSystem::Brought NewBuffSystem::Buff_Satisfied(Customer& customer) {
+    Brought brought;
     ShiftContext* game = shift_;
-    if (customer.plus_Time > 0 && game) game->play_Time += static_cast<float>(customer.plus_Time);
+    if (customer.plus_Time > 0 && game) game->AddSeconds(static_cast<float>(customer.plus_Time));
     if (game && events_) switch (customer.buffCode) {
-            case kGift:
-                GiveGift();
+            case Data::GuestBuff::Gift:
+                GiveGift(brought);
                 break;
-            case kRuby:
-                GiveRuby();
+            case Data::GuestBuff::Ruby:
+                GiveRuby(brought);
                 break;
-            case kBonusMoney: {
-                double factor = BonusMoneyFactor();
-                buff_BonusMoney_Percent = static_cast<float>(factor);
-                events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage2", factor), 0.5f);
+            case Data::GuestBuff::BonusMoney:
+                events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage2", BonusMoneyFactor()),
+                                          0.5f);
                 break;
-            }
             default:
                 break;
         }
-    Info::Chef_Save_Item::Singleton().MarkChanged();
+    return brought;
 }
 
-void NewBuffSystem::GiveGift() {
+void NewBuffSystem::GiveGift(Brought& brought) {
     ShiftContext& game = *shift_;
-    auto& quest = QuestLink::Singleton();
     int item = engine::World::Current().random.Range(0, 3);
     int reward = 1 + game.setup.buffs.Running(4);
     int* owned[] = {&game.now_Scraper_Count, &game.now_BreakTime_Count, &game.now_FullSteak_Count};
     *owned[item] += reward;
     game.save_ItemCount();
     game.change_ItemCount();
-    const int total[] = {game.total_Scraper_Count, game.total_BreakTime_Count, game.total_FullSteak_Count};
-    if (PlateSystem* rack = game.plateSystem) rack->UpdateItemButton(total[item] > 0, item);
     static const char* const kMessage[] = {"GuestMessage3", "GuestMessage4", "GuestMessage5"};
     events_->OpenGuestMessage(Localization::getStringFormat(kMessage[item], reward), 0.5f);
-    if (item == 2) quest.Check_Mission(reward, 9, 2);
-    // The quest counts items by their own numbers: scraper 3, break time 4, full steak 10.
-    static const int kQuestItem[] = {3, 4, 10};
-    if (!quest.bQuest_Clear) quest.Check_Quest_Get_BonusItem(kQuestItem[item], reward);
+    using Kind = Data::UpgradeKind;
+    static const int kKind[] = {Kind::Scraper, Kind::BreakTime, Kind::FullSteak};
+    brought.giftKind = kKind[item];
+    brought.gift = reward;
     events_->UpdateItemInfo();
 }
 
-void NewBuffSystem::GiveRuby() {
+void NewBuffSystem::GiveRuby(Brought& brought) {
     ShiftContext& game = *shift_;
-    auto& quest = QuestLink::Singleton();
     game.bonus_Ruby = kGuestRuby;
     game.EndPopup_Ruby += kGuestRuby;
-    if (quest.nQuest_Type == 1203) quest.Check_Quest_OneTime(0, kGuestRuby);
-    quest.Check_Quest_Get_Ruby(kGuestRuby, 0);
+    brought.rubies = kGuestRuby;
     events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage9", kGuestRuby), 0.5f);
 }
 
 void NewBuffSystem::Buff_TimeOut(Customer& customer) {
-    if (customer.buffCode != kThief) return;
+    if (customer.buffCode != Data::GuestBuff::Thief) return;
     if (!shift_ || !events_) return;
-    int stock = shift_->remainMeatCount;
     // Never below nothing: with ten or fewer left he takes what there is.
-    int taken = stock > kThiefTake ? kThiefTake : (stock > 0 ? stock : 0);
-    shift_->remainMeatCount = stock > kThiefTake ? stock - kThiefTake : 0;
-    events_->UpdateRemainMeatCount();
+    const int taken = shift_->TakeStock(kThiefTake);
     events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage6", taken), 0.5f);
 }

@@ -13,19 +13,8 @@ class NewBuffSystem {
 public:
     static NewBuffSystem& Singleton();
 
-    // Guest codes, as the guest table carries them.
-    static constexpr int kBeggar = 1001;
-    static constexpr int kBonusMoney = 1102;
-    static constexpr int kGreedy = 1201;
-    static constexpr int kContrary = 1300;
-    static constexpr int kTwins = 1500;
-    static constexpr int kThief = 1700;
-    static constexpr int kRuby = 1810;
-    static constexpr int kGift = 1900;
-    static constexpr int kBeauty = 2000;
-
-    // The guest type the twins' train brings.
-    static constexpr int kTrainType = 9;
+    // The guests' codes are Data::GuestBuff; the twins' train brings
+    // Data::GuestType::Brachiosaurus.
     static constexpr int kGuestRuby = 10;
     static constexpr int kThiefTake = 10;
 
@@ -34,7 +23,14 @@ public:
     bool buff_Girl = false;
     int buff_Big_ReOrderCount = 0;
     // Money factor of the sale being made: 1 except while a bonus-money guest is served.
-    float buff_BonusMoney_Percent = 1;
+    float saleFactor = 1;
+
+    // What a special guest brought when served, for the quest's report of the sale.
+    struct Brought {
+        int giftKind = 0;  // the item's Data::UpgradeKind (0: no gift)
+        int gift = 0;      // how many
+        int rubies = 0;
+    };
 
     // Shift start: the buffs work on this shift until it goes (Detach).
     void Initialize(ShiftContext& shift, ShiftEvents& events);
@@ -45,17 +41,20 @@ public:
     void Buff_Process(Customer& customer);
     // Pieces the guest is actually served.
     int Buff_Order_Count(const Customer& customer) const;
-    // First step of serving.
-    void Buff_Satisfied(Customer& customer);
+    // First step of serving: the sale's factor, the guest's seconds, a gift or rubies.
+    Brought Buff_Satisfied(Customer& customer);
     // Last step of a time-out.
     void Buff_TimeOut(Customer& customer);
 
+    // The money factor of a sale to `customer`: BonusMoneyFactor for a bonus-money
+    // guest, else 1.
+    static float SaleFactor(const Customer& customer);
     // The bonus-money factor with box 7's share, exact in decimals (1.5 + 20 % is 1.7).
     static double BonusMoneyFactor();
 
 private:
-    void GiveGift();
-    void GiveRuby();
+    void GiveGift(Brought& brought);
+    void GiveRuby(Brought& brought);
     ShiftContext* shift_ = nullptr;
     ShiftEvents* events_ = nullptr;
 };

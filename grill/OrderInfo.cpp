@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/Codes.h"
 #include "grill/NewBuffSystem.h"
 #include "platform/engine/World.h"
 #include "presentation/Localization.h"
@@ -29,7 +30,7 @@ void OrderInfo::Initialize(int type, int count, int buffCode, std::function<void
     if (meat_Image && type >= 0 && type < 3) meat_Image->SetSprite(meatSprite[type]);
     if (orderCount) {
         orderCount->SetText(Localization::getStringFormat(
-            "Customer2", buffCode == NewBuffSystem::kBeggar ? std::string("All") : std::to_string(count)));
+            "Customer2", buffCode == Data::GuestBuff::Beggar ? std::string("All") : std::to_string(count)));
         orderCount->color = engine::Color::Black();
     }
     view::SetActive(lackMeat, false);

@@ -3,7 +3,6 @@
 #include "app/InputManager.h"
 #include "app/ShiftReplay.h"
 #include "app/UIManager.h"
-#include "grill/InGame.h"
 #include "platform/engine/World.h"
 #include "presentation/SoundContainer.h"
 #include "presentation/ViewLinks.h"
@@ -32,6 +31,9 @@ void PauseMenuPopup::AskStopSales(bool ask) {
 
 void PauseMenuPopup::Open(const UIParameter& uiParameter) {
     UIBase::Open(uiParameter);
+    closeShop_ = nullptr;
+    if (!uiParameter.empty())
+        if (const auto* f = std::any_cast<std::function<void()>>(&uiParameter[0])) closeShop_ = *f;
     app::ShiftRecorder::Singleton().Input(app::ReplayInput::Pause, 0);
     view::SetActive(view::Child(node(), "board/confirm"), false);
     isLock = true;
@@ -56,5 +58,5 @@ void PauseMenuPopup::OnClickStopSales() {
     sound.StopAllSound();
     sound.PlaySound(SoundType::Vrl_Effect_BtnTouch);
     world()->time.timeScale = 1;
-    if (InGame* game = InGame::Singleton()) game->SetEndGame();
+    if (auto close = closeShop_) close();
 }

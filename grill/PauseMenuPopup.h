@@ -15,4 +15,8 @@ public:
     // Shows (or takes away) the question before the shop closes.
     void AskStopSales(bool ask);
     void OnClickStopSales();
+
+private:
+    // Set by the shift that opened the menu: the shop closes.
+    std::function<void()> closeShop_;
 };

@@ -6,8 +6,8 @@
 #include "app/AD_Shop_System.h"
 #include "app/GameManager.h"
 #include "app/ShiftReplay.h"
+#include "data/Codes.h"
 #include "data/GlobalDefine.h"
-#include "grill/PlateSystem.h"
 #include "grill/ShiftContext.h"
 #include "grill/ShiftHints.h"
 #include "grill/ShiftLinks.h"
@@ -114,7 +114,7 @@ void PlateItem::UpdateBurnWarning() {
 }
 
 void PlateItem::Initialize(int idx, engine::Node* spawnTr, const std::array<engine::Node*, 3>& targets,
-                           PlateSystem* rack) {
+                           PlateSignals rack) {
     index = idx;
     if (spawnTr) {
         node()->SetParent(spawnTr);
@@ -122,7 +122,7 @@ void PlateItem::Initialize(int idx, engine::Node* spawnTr, const std::array<engi
         node()->rect.anchoredPosition = {0, 0};
     }
     moveTarget = targets;
-    system = rack;
+    signals = std::move(rack);
     if (plate_)
         plate_->SetSprite(
             GameManager::Singleton().GetFirePlateTexture(ShiftContext::ActiveSetup().stats.kitchenIcon));
@@ -158,10 +158,7 @@ void PlateItem::CheckOverCooked() {
             state = MeatState::OverCooked;
             ChangeMeatState();
             SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_Meat_Burnt);
-            if (system) {
-                ++system->burntCount;
-                system->UpdateItemHightLight();
-            }
+            if (signals.burnt) signals.burnt();
         }
     }
 }
@@ -197,7 +194,7 @@ void PlateItem::CheckRipe() {
 }
 
 void PlateItem::ChangeMeatState() {
-    if (firstHint_ && firstHint_->activeSelf() && system) system->DisableFirstMeatNotice();
+    if (firstHint_ && firstHint_->activeSelf() && signals.firstTurn) signals.firstTurn();
     view::SetActive(notice_, false);
     cookTime = 0;
     isRipe = false;
@@ -261,25 +258,20 @@ void PlateItem::StopPulse() {
 void PlateItem::OnClickPlate(bool isSelfTouch) {
     if (isSelfTouch) app::ShiftRecorder::Singleton().Input(app::ReplayInput::Plate, index);
     if (isLock) return;
-    ShiftContext* game = system ? system->shift() : nullptr;
-    ShiftEvents* events = system ? system->events() : nullptr;
     switch (state) {
         case MeatState::None: {
-            if (game && events && game->remainMeatCount > 0) {
+            if (signals.takeRaw && signals.takeRaw()) {
                 if (const auto* row = CurrentMeatRow()) data = *row;
                 state = MeatState::Raw;
-                if (system) system->useMeatCount += 1;
                 auto& quest = QuestLink::Singleton();
-                if (quest.nQuest_Type == 1000) quest.Check_Quest_Cook_Steak(0);
-                if (quest.nQuest_Type == 1206) quest.Check_Quest_OneTime(0, 1);
-                quest.Check_Achieve(3, 1);
+                quest.Check_Quest_Cook_Steak(0);
+                quest.Check_Quest_ShiftRecord(Data::QuestCode::ShiftSteaks, 1);
+                quest.Check_Achieve(Data::AchievementCode::SteaksGrilled, 1);
                 ChangeMeatState();
-                game->remainMeatCount -= 1;
-                events->UpdateRemainMeatCount();
                 StopSounds();
                 sounds = SoundContainer::Singleton().PlaySoundChain({SoundType::Vrl_Effect_Meat_Place});
-            } else if (isSelfTouch && events) {
-                events->OpenIngameMessage(Localization::getString("InGame14"), 0.5f);
+            } else if (isSelfTouch && signals.refused) {
+                signals.refused(Localization::getString("InGame14"));
             }
             return;
         }
@@ -298,15 +290,15 @@ void PlateItem::OnClickPlate(bool isSelfTouch) {
             MeatSave();
             return;
         case MeatState::OverCooked:
-            if (events) events->Use_Scraper(index);
+            if (signals.scrape) signals.scrape(index);
             return;
     }
 }
 
 void PlateItem::MeatSave() {
     int i = Idx(state) - 2;
-    if (i < 0 || i > 2 || !system) return;
-    if (system->saveMeatCount[i] < ShiftContext::GetFinalStorageMax()) {
+    if (i < 0 || i > 2 || !signals.trayHasRoom) return;
+    if (signals.trayHasRoom(i)) {
         if (flightRoutine_) StopRoutine(flightRoutine_);
         StopSounds();
         MeatState s = state;
@@ -317,9 +309,8 @@ void PlateItem::MeatSave() {
         // "InGame" + (state + 5): the rare, medium and well-done store is full.
         static const char* const kFull[] = {"InGame7", "InGame8", "InGame9"};
         SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_Tray_Full);
-        if (ShiftEvents* events = system->events())
-            events->OpenIngameMessage(Localization::getStringFormat(kFull[i], Define::MeatStateName(state)),
-                                      0.5f);
+        if (signals.refused)
+            signals.refused(Localization::getStringFormat(kFull[i], Define::MeatStateName(state)));
     }
 }
 
@@ -380,7 +371,7 @@ engine::Routine PlateItem::FlightRoutine(MeatState s) {
         fly_->node()->SetActive(true);
         if (moveTarget[i]) delta = moveTarget[i]->CanvasCenter() - node()->CanvasCenter();
     }
-    if (system) system->SaveMeat(s);
+    if (signals.stored) signals.stored(s);
     float t = 0;
     while (t < 0.2f && fly_) {
         float f = std::clamp(5 * t, 0.f, 1.f);

@@ -4,6 +4,7 @@
 // turns a ready side or takes the piece off into its store; the auto grill does the
 // same by itself up to its target doneness.
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,19 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Widgets.h"
 
-class PlateSystem;
 class SoundWrapper;
+
+// What a plate tells the rack it sits on; the rack sets these as it lays the plates
+// out, so a plate never calls into the rack itself.
+struct PlateSignals {
+    std::function<bool()> takeRaw;                    // a raw piece for the plate (false: none)
+    std::function<bool(int tray)> trayHasRoom;        // the tray (0 rare .. 2 well done) has room
+    std::function<void(Define::MeatState)> stored;    // a cooked piece landed in its tray
+    std::function<void()> burnt;                      // a piece burnt on the plate
+    std::function<void()> firstTurn;                  // the first piece moved on: the hint goes
+    std::function<void(const std::string&)> refused;  // a white banner
+    std::function<void(int plate)> scrape;            // a tap on a burnt plate
+};
 
 class PlateItem : public engine::Behaviour {
 public:
@@ -35,7 +47,7 @@ public:
     bool isLock = false;
     Data::NewMeatData::Data data{};
     std::array<engine::Node*, 3> moveTarget{};
-    PlateSystem* system = nullptr;
+    PlateSignals signals;
     std::vector<SoundWrapper*> sounds;
     std::array<engine::SpritePtr, 5> meatSprite{};
     std::array<engine::SpritePtr, 4> noticeSprite{};
@@ -54,7 +66,7 @@ public:
 
     void Awake() override;
     void Initialize(int index, engine::Node* spawnTr, const std::array<engine::Node*, 3>& targets,
-                    PlateSystem* system);
+                    PlateSignals signals);
     void UpdateStep();
     void OnClickPlate(bool isSelfTouch);
     void SetAutoState(Define::AutoState state, float wait);

@@ -35,11 +35,13 @@ void PlateSystem::Awake() {
     engine::Node* n = node();
     plateContainer_ = view::Child(n, "plates");
     for (int l = 0; l < 6; ++l) plateContents_[l] = view::Child(n, "layouts/layout" + std::to_string(l));
+    // The trays and the item bar are the rack's neighbours on the shift's screen.
     static const char* const kStores[] = {"rare", "medium", "wellDone"};
-    if (engine::Node* stores = engine::World::Current().Find("Canvas/SafeArea/stores"))
+    engine::Node* screen = n->parent();
+    if (engine::Node* stores = screen ? screen->Find("stores") : nullptr)
         for (int i = 0; i < 3; ++i) savePoints_[i] = view::Child(stores, std::string(kStores[i]) + "/icon");
     stand_ = view::ImageOf(n, "stand");
-    engine::Node* bottom = engine::World::Current().Find("Canvas/SafeArea/bottom");
+    engine::Node* bottom = screen ? screen->Find("bottom") : nullptr;
     auto& res = engine::World::Current().resources;
     toggleStateSprite_[0] = res.LoadSprite("Texture/Game/grill/toggle_on");
     toggleStateSprite_[1] = res.LoadSprite("Texture/Game/grill/toggle_off");
@@ -87,7 +89,7 @@ void PlateSystem::Initialize(ShiftContext& shift, ShiftEvents& events) {
     const app::ShiftSetup& setup = shift.setup;
     int box1 = setup.buffs.Running(1);
     int start = StartStoreCount(setup.questLevel, box1 > 0, box1);
-    saveMeatCount.fill(start);
+    trays.fill(start);
     SetKitchenTexture();
     SetBtnTexture();
     SetPlate();
@@ -108,7 +110,7 @@ void PlateSystem::Initialize(ShiftContext& shift, ShiftEvents& events) {
         for (int i = 0; i < 3; ++i)
             if (itemButtons_[i])
                 itemButtons_[i]->onClick.AddListener([this, i] {
-                    if (events_) events_->OnClickUseItem(i);
+                    if (useItem) useItem(i);
                 });
     }
     for (auto* h : itemHighlights_) view::SetActive(h, false);
@@ -163,8 +165,32 @@ void PlateSystem::SetPlate() {
     engine::Node* layout = plateContents_[level];
     for (int i = 0; i < PlatesInUse() && i < static_cast<int>(plateItemList.size()); ++i) {
         if (!plateItemList[i]) continue;
-        plateItemList[i]->Initialize(i, layout ? layout->GetChild(i) : nullptr, savePoints_, this);
+        plateItemList[i]->Initialize(i, layout ? layout->GetChild(i) : nullptr, savePoints_, Signals());
     }
+}
+
+PlateSignals PlateSystem::Signals() {
+    PlateSignals s;
+    s.takeRaw = [this] {
+        if (!shift_ || !events_ || shift_->remainMeatCount <= 0) return false;
+        useMeatCount += 1;
+        shift_->TakeStock(1);
+        return true;
+    };
+    s.trayHasRoom = [this](int tray) { return trays[tray] < ShiftContext::GetFinalStorageMax(); };
+    s.stored = [this](MeatState state) { SaveMeat(state); };
+    s.burnt = [this] {
+        ++burntCount;
+        UpdateItemHightLight();
+    };
+    s.firstTurn = [this] { DisableFirstMeatNotice(); };
+    s.refused = [this](const std::string& text) {
+        if (events_) events_->OpenIngameMessage(text, 0.5f);
+    };
+    s.scrape = [this](int plate) {
+        if (scrape) scrape(plate);
+    };
+    return s;
 }
 
 void PlateSystem::UpdateStep() {
@@ -187,24 +213,26 @@ void PlateSystem::UpdateStep() {
 void PlateSystem::SaveMeat(MeatState state) {
     int i = static_cast<int>(state) - 2;
     if (i < 0 || i > 2) return;
-    if (saveMeatCount[i] >= ShiftContext::GetFinalStorageMax()) return;
-    saveMeatCount[i] += 1;
-    if (events_) events_->UpdateSaveMeatCount(saveMeatCount);
+    const int capacity = ShiftContext::GetFinalStorageMax();
+    if (trays[i] >= capacity) return;
+    trays[i] += 1;
+    if (events_) events_->UpdateTrays(trays, capacity);
 }
 
-void PlateSystem::SellMeat(int type, int count) {
-    if (type < 0 || type > 2) return;
-    saveMeatCount[type] -= count;
+bool PlateSystem::TakeFromStore(int type, int count) {
+    if (type < 0 || type > 2 || trays[type] < count) return false;
+    trays[type] -= count;
+    return true;
 }
 
-void PlateSystem::FullChargeMeat(int count) { saveMeatCount.fill(count); }
+void PlateSystem::FullChargeMeat(int count) { trays.fill(count); }
 
 void PlateSystem::DisablePlates() {
     sizzle_.Stop();
     for (auto* p : plateItemList)
         if (p) p->CleanUpPlate(false);
-    saveMeatCount.fill(0);
-    if (events_) events_->UpdateSaveMeatCount(saveMeatCount);
+    trays.fill(0);
+    if (events_) events_->UpdateTrays(trays, ShiftContext::GetFinalStorageMax());
 }
 
 void PlateSystem::RemoveOneBurnPlate(int index) {

@@ -3,14 +3,15 @@
 // stores of cooked meat customers are served from, the kitchen skin, the item
 // buttons and the auto-grill switches.
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "grill/MeatState.h"
+#include "grill/PlateItem.h"
 #include "grill/SizzleBed.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Widgets.h"
 
-class PlateItem;
 struct ShiftContext;
 class ShiftEvents;
 
@@ -21,10 +22,10 @@ public:
     static constexpr int kPlates = 9;
 
     std::vector<PlateItem*> plateItemList;
-    std::array<int, 3> saveMeatCount{};
+    // The three cooked-meat trays (rare, medium, well done) guests are served from.
+    std::array<int, 3> trays{};
     int useMeatCount = 0;
     int burntCount = 0;  // pieces burnt this shift
-    const std::array<int, 3>& SaveMeatCount() const { return saveMeatCount; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -35,7 +36,9 @@ public:
     ShiftEvents* events() const { return events_; }
     void UpdateStep();
     void SaveMeat(Define::MeatState state);
-    void SellMeat(int type, int count);
+    // Takes `count` pieces from tray `type` for a sale; false (nothing taken) when it
+    // does not hold them.
+    bool TakeFromStore(int type, int count);
     void FullChargeMeat(int count);
     void DisablePlates();
     void RemoveOneBurnPlate(int index);
@@ -58,6 +61,12 @@ public:
     engine::Button* itemButton(int i) const { return itemButtons_[i]; }
     bool itemHighlighted(int i) const { return itemHighlights_[i] && itemHighlights_[i]->activeSelf(); }
     const SizzleBed& sizzle() const { return sizzle_; }
+
+    // What the item buttons and a tap on a burnt plate ask of the shift; set by the shift.
+    std::function<void(int item)> useItem;
+    std::function<void(int plate)> scrape;
+    // What the plates tell the rack (see PlateSignals).
+    PlateSignals Signals();
 
     // An auto switch set as the player sets it (a replay does).
     void SetAutoSwitch(int index, bool on);

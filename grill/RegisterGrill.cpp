@@ -71,7 +71,7 @@ void RegisterGrill(engine::World& world) {
                 shift->SetEndGame();
                 return true;
             case K::Pause:
-                return UIManager::Singleton().Open(PauseMenuPopup::kClassName) != nullptr;
+                return InGame::OpenPauseMenu();
             case K::Resume:
             case K::StopSales: {
                 auto* menu = UIManager::Singleton().FindUI<PauseMenuPopup>();
@@ -87,6 +87,8 @@ void RegisterGrill(engine::World& world) {
     };
     // A shift left running in a window in the background pauses itself.
     InputManager::Singleton().focusLostAction = [] { InGame::OnFocusLost(); };
+    // The back key in a shift opens its pause menu.
+    InputManager::Singleton().inShiftBackAction = [] { InGame::OpenPauseMenu(); };
     // Closing the game in a shift keeps what it earned: the shift is settled first.
     InputManager::Singleton().quitAction = [] { InGame::OnQuit(); };
     // The shift's keys (plates, seats, items, auto switches, pause).

@@ -6,6 +6,7 @@
 #include "app/ShiftReplay.h"
 #include "app/ShiftStart.h"
 #include "app/UIManager.h"
+#include "data/Codes.h"
 #include "grill/InGame.h"
 #include "grill/ShiftLinks.h"
 #include "platform/engine/Log.h"
@@ -23,8 +24,6 @@ int IntAt(const UIParameter& p, size_t i) {
     if (const auto* v = std::any_cast<int>(&p[i])) return *v;
     return 0;
 }
-// Quests of this range must be met within one shift: one missed starts again from 0.
-bool OneShiftQuest(int type) { return type >= 1200 && type <= 1298; }
 constexpr int kReviewQuestLevel = 5;
 }  // namespace
 
@@ -72,17 +71,22 @@ void SalesEndPopup::Open(const UIParameter& uiParameter) {
     bonus_Meat = IntAt(uiParameter, 7);
     angryCount = spawnCount - safeCount;
     int reason = IntAt(uiParameter, 8);
+    assisted_ = IntAt(uiParameter, 9) != 0;
+    again_ = nullptr;
+    if (uiParameter.size() > 10)
+        if (const auto* f = std::any_cast<std::function<void()>>(&uiParameter[10])) again_ = *f;
     endReason = reason >= 1 && reason <= 3 ? static_cast<EndReason>(reason) : EndReason::None;
 
     const InGame* shift = InGame::Singleton();
     const bool daily = shift && shift->setup.Daily();
+    daily_ = daily;
     ShowDaily(daily);
     Refresh();
     // The daily special counts for no quest and is no step of the first play.
     if (daily) return;
     auto& quest = QuestLink::Singleton();
     auto& my = Info::My::Singleton();
-    if (OneShiftQuest(quest.nQuest_Type) && !quest.bQuest_Clear) {
+    if (Data::QuestCode::OneShift(quest.nQuest_Type) && !quest.bQuest_Clear) {
         quest.nCurrent_Quest_Count = 0;
         my.Quest_Current_Count(0);
     }
@@ -115,9 +119,8 @@ void SalesEndPopup::Refresh() {
     const char* key = ReasonKey(endReason);
     view::SetText(reason_Text, key ? Localization::getString(key) : "");
     if (reason_Text) reason_Text->node()->SetActive(key != nullptr);
-    const InGame* shift = InGame::Singleton();
     // A daily special's panel says it under the day's best, where it matters most.
-    if (assist_Text) assist_Text->node()->SetActive(shift && shift->assisted && !shift->setup.Daily());
+    if (assist_Text) assist_Text->node()->SetActive(assisted_ && !daily_);
     view::SetText(revenueGold_Text, ValueText(revenueGold, "unit_Text_money"));
     view::SetText(highGold_Text, ValueText(highGold, "unit_Text_money"));
     view::SetText(bonus_Money_Text, ValueText(bonus_Money, "unit_Text_money"));
@@ -180,12 +183,7 @@ void SalesEndPopup::OnClickRestart() {
             world()->time.timeScale = 1;
             UIManager::Singleton().ReleaseAllUIResources();
             InputManager::Singleton().RemoveAllAction();
-            // The new shift begins with the next frame, as one in a fresh scene does:
-            // this frame's length was taken while the results held the clock, and a
-            // shift begun inside it would run its first frame on none (its replay,
-            // in a fresh scene, on a whole one). A timer fires only in a frame that
-            // has game time.
-            if (InGame* game = InGame::Singleton()) game->Invoke([game] { game->Initialize(); }, 0);
+            if (auto again = again_) again();
         },
         [](const std::string& note) {
             UIManager::Singleton().Open("BuyMeatPopup", UIParameter{std::function<void()>([] {}), note});

@@ -4,6 +4,7 @@
 // still while it is open; "again" starts a new shift in this same scene, "lobby"
 // goes back to the lobby.
 #include <array>
+#include <functional>
 #include <string>
 
 #include "app/UIBase.h"
@@ -17,7 +18,8 @@ public:
     ZINDORRA_POPUP(SalesEndPopup)
 
     // Why the shift ended, said in one line under the title; passed after the eight
-    // values (none: no line).
+    // values (none: no line), then whether the shift had the assist (1) and the
+    // action "again" runs.
     enum class EndReason { None = 0, Hearts = 1, Clock = 2, Closed = 3 };
     EndReason endReason = EndReason::None;
     engine::Text* reason_Text = nullptr;
@@ -42,4 +44,10 @@ public:
 
     // One value line as the screen writes it: the amount with separators, then its unit.
     static std::string ValueText(int value, const std::string& unitKey);
+
+private:
+    // Passed after the reason by the shift: it had the assist, and what "again" runs.
+    bool assisted_ = false;
+    bool daily_ = false;
+    std::function<void()> again_;
 };

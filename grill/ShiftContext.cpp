@@ -1,9 +1,12 @@
 #include "grill/ShiftContext.h"
 
+#include <algorithm>
+
 #include "data/GameplayTables.h"
 #include "data/GlobalDefine.h"
 #include "grill/Customer.h"
 #include "grill/InGame.h"
+#include "grill/PlateSystem.h"
 #include "grill/ShiftMoney.h"
 #include "platform/engine/World.h"
 #include "profile/Chef_Save_Item.h"
@@ -27,10 +30,47 @@ engine::Random& ShiftContext::GuestChance() const {
     return setup.Daily() ? dailyGuests : engine::World::Current().random;
 }
 
-int ShiftContext::GetFinalMoney(const Customer& customer, int /*defaultMoney*/, float buffBonus) const {
+int ShiftContext::SalePrice(const Customer& customer, float guestFactor) const {
     return ShiftMoney::SalePrice(
-        {currentMeatPrice, feverBonus, customer.buffCode, customer.buff_orederCount, buffBonus});
+        {currentMeatPrice, feverBonus, customer.buffCode, customer.buff_orederCount, guestFactor});
 }
+
+int ShiftContext::Sell(const Customer& customer, float guestFactor) {
+    if (!plateSystem || !plateSystem->TakeFromStore(customer.buff_orederType, customer.buff_orederCount))
+        return -1;
+    const int price = SalePrice(customer, guestFactor);
+    money = ShiftMoney::AddClamped(money, price);
+    EndPopup_HighGold = std::max(EndPopup_HighGold, price);
+    if (events) {
+        events->UpdateTrays(plateSystem->trays, GetFinalStorageMax());
+        events->UpdateMoney();
+    }
+    return price;
+}
+
+void ShiftContext::GainHearts(float point) {
+    hearts.curHp += point;
+    hearts.Update_HpGuage(true, point);
+}
+
+void ShiftContext::LoseHearts(float point) {
+    hearts.curHp -= point;
+    hearts.Update_HpGuage(true, -point);
+}
+
+void ShiftContext::AddStock(int pieces) {
+    remainMeatCount = ShiftMoney::AddClamped(remainMeatCount, pieces);
+    if (events) events->UpdateRemainMeatCount();
+}
+
+int ShiftContext::TakeStock(int pieces) {
+    const int taken = std::clamp(pieces, 0, std::max(remainMeatCount, 0));
+    remainMeatCount = std::max(remainMeatCount, 0) - taken;
+    if (events) events->UpdateRemainMeatCount();
+    return taken;
+}
+
+void ShiftContext::AddSeconds(float seconds) { play_Time += seconds; }
 
 int ShiftContext::GetFinalStorageMax() { return ActiveSetup().stats.trayCapacity; }
 

@@ -1,8 +1,13 @@
 #pragma once
-// What the parts of a shift share. The shift (InGame) owns one ShiftContext, its state,
-// and answers the ShiftEvents, the few things a part asks of the shift's screen; both
-// are handed to the rack, the guests and the guest buffs when the shift initialises
-// them, so no part reaches for the shift by itself.
+// What the parts of a shift share. The shift (InGame) owns one ShiftContext, its state;
+// its screen (ShiftScreen) answers the ShiftEvents, the few things a part asks of the
+// screen. Both are handed to the rack, the guests and the guest buffs when the shift
+// initialises them, so no part reaches for the shift by itself.
+//
+// The parts read the fields; they change the hearts, the raw stock, the clock and the
+// takings only through the operations below, which keep each rule in one place (a
+// heart change shows its sign, the stock never goes below nothing, a sale is checked,
+// priced and booked once) and tell the screen.
 #include <array>
 #include <string>
 
@@ -50,13 +55,28 @@ struct ShiftContext {
 
     PlateSystem* plateSystem = nullptr;
     CustomerSystem* customerSystem = nullptr;
+    // The shift's screen, told of every change the operations make.
+    ShiftEvents* events = nullptr;
+
+    // ---- the operations ----
+    // Hearts won or lost by a guest: the hearts move and show the sign.
+    void GainHearts(float point);
+    void LoseHearts(float point);
+    // Raw pieces: added, or taken (at most what there is); answers what was taken.
+    void AddStock(int pieces);
+    int TakeStock(int pieces);
+    // Seconds on the shift's clock given or taken by a guest.
+    void AddSeconds(float seconds);
+    // One sale to `customer` with the guest factor `guestFactor`: takes the order from
+    // its cooked-meat store and books its price. -1 (and nothing changed) when the
+    // store does not hold the order.
+    int Sell(const Customer& customer, float guestFactor);
+    // The price of `customer`'s order now, as Sell books it.
+    int SalePrice(const Customer& customer, float guestFactor) const;
 
     void change_ItemCount();
     // The player's own items into the save record, stored at once.
     void save_ItemCount();
-    // Money of one sale of `customer`'s order with the guest factor `buffBonus`.
-    int GetFinalMoney(const Customer& customer, int defaultMoney, float buffBonus) const;
-    float GetFinalReputationPoint(float defaultPoint) const { return defaultPoint; }
     // Capacity of each cooked-meat store.
     static int GetFinalStorageMax();
     // The setup of the shift the world plays now; outside a shift, one made from the
@@ -64,8 +84,8 @@ struct ShiftContext {
     static const app::ShiftSetup& ActiveSetup();
 };
 
-// What a part asks of the shift: banners, the heart sign, a sale, the end, and the
-// counters on screen after the part changed the context.
+// What a part asks of the shift's screen (ShiftScreen): the banners, the heart sign,
+// and the counters after the state changed.
 class ShiftEvents {
 public:
     virtual ~ShiftEvents() = default;
@@ -74,15 +94,10 @@ public:
     virtual void OpenGuestMessage(const std::string& message, float time) = 0;
     // The hearts' plus/minus sign is shown; the shift takes it down after a moment.
     virtual void PlayHeartSign() = 0;
-    // A served guest: money, the stores and the top sale.
-    virtual void SellMeat(Customer& customer, float buffBonusPercent) = 0;
-    // The shift is over: settle it.
-    virtual void SetEndGame() = 0;
     // The counters after a part changed them.
-    virtual void UpdateSaveMeatCount(const std::array<int, 3>& count) = 0;
+    // The trays' counts against their capacity.
+    virtual void UpdateTrays(const std::array<int, 3>& count, int capacity) = 0;
     virtual void UpdateRemainMeatCount() = 0;
+    virtual void UpdateMoney() = 0;
     virtual void UpdateItemInfo() = 0;
-    // An item button, or the scraper on a burnt plate.
-    virtual void OnClickUseItem(int index) = 0;
-    virtual void Use_Scraper(int index) = 0;
 };

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/UIManager.h"
+#include "data/Codes.h"
 #include "grill/Customer.h"
 #include "grill/CustomerSystem.h"
 #include "grill/InGame.h"
@@ -135,10 +136,10 @@ void ShiftHints::Choose(InGame& game) {
     if (guests)
         for (Customer* c : guests->SpawnList()) {
             if (!c || !c->isSpawn || !c->node()->activeInHierarchy()) continue;
-            int type = c->buffCode == NewBuffSystem::kContrary ? (c->orderType + 1) % 3 : c->orderType;
+            int type = c->buffCode == Data::GuestBuff::Contrary ? (c->orderType + 1) % 3 : c->orderType;
             if (type < 0 || type > 2) continue;
             int count = NewBuffSystem::Singleton().Buff_Order_Count(*c);
-            if (rack->saveMeatCount[type] >= count) {
+            if (rack->trays[type] >= count) {
                 if (!my.ShiftHintLearnt(Serve) && c->orderInfo) return Show(Serve, c->orderInfo->node(), dt);
             } else {
                 waiting[type] += count;
@@ -158,7 +159,7 @@ void ShiftHints::Choose(InGame& game) {
         for (PlateItem* p : rack->plateItemList)
             if (usable(p) && !p->isAuto && !p->isRipe && Cooked(p->state)) {
                 int d = static_cast<int>(p->state) - 2;
-                if (waiting[d] > rack->saveMeatCount[d]) return Show(TakeOff, p->node(), dt);
+                if (waiting[d] > rack->trays[d]) return Show(TakeOff, p->node(), dt);
             }
     }
     // Lay: an empty plate while raw meat is left.

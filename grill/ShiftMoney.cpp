@@ -4,23 +4,22 @@
 #include <cmath>
 #include <limits>
 
+#include "data/Codes.h"
+
 namespace ShiftMoney {
 
 namespace {
-constexpr int kBeggar = 1001;
 int Clamp(long long v) {
     return static_cast<int>(
         std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 }  // namespace
 
-int AddClamped(int a, long long b) { return Clamp(static_cast<long long>(a) + b); }
-
 int SalePrice(const Sale& s) {
     // Worked out in float as the shift does (1.5 × 25 is 37.5, cut to 37); a unit past
     // the count's range is held at its edge rather than cast out of range.
     const float f = s.feverBonus * static_cast<float>(s.meatPrice);
-    const double unit = s.buffCode == kBeggar
+    const double unit = s.buffCode == Data::GuestBuff::Beggar
                             ? 0.0
                             : std::trunc(std::clamp(static_cast<double>(f), -2147483648.0, 2147483647.0));
     // The factor is a float (1.8 is stored as 1.7999999...): cut the fraction as the

@@ -2,11 +2,12 @@
 // The shift's money rules on plain numbers: the price of one sale and the settlement
 // at the end of a shift. The shift books with these, and the soak checker checks the
 // shift's figures against them, so the rules are written once.
+#include "profile/Counts.h"
+
 namespace ShiftMoney {
 
-// Money and rubies are 32-bit counts; a sum past the top stays at the top instead of
-// wrapping round to a negative balance in the save record.
-int AddClamped(int a, long long b);
+// The save record's clamped sum, used for the takings as for every other count.
+using Info::AddClamped;
 
 struct Sale {
     int meatPrice = 0;      // the shift's price of one piece

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "grill/CustomerSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
@@ -197,8 +196,7 @@ void UIRewardPool::InitReward(int spawnIndex, int money, int repute, int returnM
         spawn = spawnPoint[spawnIndex];
         target = targetPoint[spawnIndex];
         // The seats themselves are the start points when the pool names none.
-        if (!spawn)
-            if (CustomerSystem* cs = CustomerSystem::Singleton()) spawn = cs->spawnPos[spawnIndex];
+        if (!spawn) spawn = seats[spawnIndex];
     }
     r->Initialize(spawn, target, repute, returnMeat, timeCount, rubycount, reputeDown, money,
                   std::move(callBack));

@@ -58,6 +58,8 @@ public:
 
     std::vector<UIReward*> rewardList;
     std::array<engine::Node*, 4> spawnPoint{}, targetPoint{};
+    // The guests' seats, handed over by the guests' system as a shift starts.
+    std::array<engine::Node*, 4> seats{};
 
     void Awake() override;
     void OnDestroy() override;

@@ -6,6 +6,7 @@
 
 #include "app/GameManager.h"
 #include "app/QuestLink.h"
+#include "app/Rewards.h"
 #include "presentation/Format.h"
 #include "presentation/Localization.h"
 #include "profile/Chef_Save_Item.h"
@@ -25,13 +26,8 @@ const Achievement kTable[kCount] = {
 };
 
 Info::Chef_Save_Item& Record() { return Info::Chef_Save_Item::Singleton(); }
-int Add(int a, int b) {
-    return static_cast<int>(std::min<long long>(INT_MAX, static_cast<long long>(a) + b));
-}
 
 // ---- what a reward reports to quest, mission and achievement tracking ----
-void ReportCoins(int coins) { QuestLink::Singleton().Check_Mission(coins, 8, 1); }
-void ReportRubies(int rubies) { QuestLink::Singleton().Check_Quest_Get_Ruby(rubies, 0); }
 void ReportAchieved() { QuestLink::Singleton().Check_Quest_Achieve(); }
 // The play-time reward is granted at the tap too.
 void ReportRewardClaimed() { QuestLink::Singleton().Check_Free_Reward(); }
@@ -70,8 +66,7 @@ std::string Take(int index) {
     const Achievement& a = Get(index);
     if (index == kPlayTime) {
         // Paid once per ten minutes of play: the clock gives back what it counted.
-        r.save_Money = Add(r.save_Money, a.amount);
-        ReportCoins(a.amount);
+        rewards::Grant(rewards::Kind::Money, a.amount);
         ReportRewardClaimed();
         ReportAchieved();
         GameManager::Singleton().adTime -= static_cast<float>(kPlayTimeSeconds);
@@ -79,19 +74,7 @@ std::string Take(int index) {
         r.MarkChanged();
         return "Achiev_Text_6";
     }
-    switch (a.reward) {
-        case Reward::Meat:
-            r.meat_SaveCount = Add(r.meat_SaveCount, a.amount);
-            break;
-        case Reward::Money:
-            r.save_Money = Add(r.save_Money, a.amount);
-            ReportCoins(a.amount);
-            break;
-        case Reward::Rubies:
-            r.save_Ruby = Add(r.save_Ruby, a.amount);
-            ReportRubies(a.amount);
-            break;
-    }
+    rewards::Grant(a.reward, a.amount);
     // What was counted past the goal carries into the next cycle.
     auto& counter = r.save_achieve_Now_Count[static_cast<size_t>(index)];
     counter -= a.goal;

@@ -4,13 +4,15 @@
 // reward and starts the next cycle with what it counted beyond the goal.
 #include <string>
 
+#include "app/Rewards.h"
+
 namespace achievements {
 
 constexpr int kCount = 6;
 constexpr int kPlayTime = 5;           // the play-time achievement
 constexpr int kPlayTimeSeconds = 600;  // its goal: ten minutes
 
-enum class Reward { Rubies, Money, Meat };
+using Reward = rewards::Kind;
 
 struct Achievement {
     int goal = 0;

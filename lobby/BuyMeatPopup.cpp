@@ -103,21 +103,12 @@ void BuyMeatPopup::Slider_Value(float value) {
 void BuyMeatPopup::OnClick_BuyMeat() {
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
     const int quantity = slider_BuyMeat ? static_cast<int>(std::trunc(slider_BuyMeat->value())) : 0;
-    auto& record = Info::Chef_Save_Item::Singleton();
-    const Data::MeatGradeRow* row = Data::NewMeatData::Singleton().GetData(record.meat_Level);
-    if (!row) return;
-    buy_Cost = row->meat_BuyPrice;
-    const long long price = static_cast<long long>(buy_Cost) * quantity;
-    if (record.save_Money < price) {
+    const auto bought = ShiftStart::BuyMeat(quantity);
+    if (bought.result == ShiftStart::MeatPurchase::NoMoney)
         OpenBuyMessage(Localization::getString("BuyMeatMessage_Fail"), 0.6f);
-        return;
-    }
-    if (quantity <= 0) return;
-    record.save_Money -= static_cast<int>(price);
-    record.meat_SaveCount += quantity;
-    auto& quest = QuestLink::Singleton();
-    if (!quest.bQuest_Clear) quest.Check_Quest_Use_Money(static_cast<int>(price));
-    quest.Check_Mission(static_cast<int>(price), 8, 0);
+    if (bought.result != ShiftStart::MeatPurchase::Bought) return;
+    auto& record = Info::Chef_Save_Item::Singleton();
+    const long long price = bought.price;
     OpenBuyMessage(
         Localization::getString("BuyMeatMessage_OK") +
             Localization::getStringFormat("BuyMeatMessage1", quantity) + ", " +

@@ -6,6 +6,7 @@
 #include "app/GameManager.h"
 #include "app/InputManager.h"
 #include "app/LobbyPage.h"
+#include "app/Mail.h"
 #include "app/QuestLink.h"
 #include "app/ShiftStart.h"
 #include "app/TopUI.h"
@@ -221,15 +222,7 @@ void Lobby::Notice_Check() {
     view::SetActive(mailDot_, mailNotice_);
 }
 
-bool Lobby::Notice_Check_Mail() {
-    // The 10-minute mail (slot 4) comes too often to call for a dot.
-    static constexpr Info::DateTime kWait[4] = {30 * 60, 60 * 60, 120 * 60, 360 * 60};
-    auto& my = Info::My::Singleton();
-    const Info::DateTime now = Info::UtcNow();
-    for (int i = 0; i < 4; ++i)
-        if (now - my.Get_Mail_Time(i) > kWait[i]) return true;
-    return false;
-}
+bool Lobby::Notice_Check_Mail() { return mail::AnyReady(); }
 
 bool Lobby::today_Check() { return ShiftStart::DailyReset(); }
 

@@ -23,9 +23,8 @@ public:
     void Check_Quest_Clear() override;
     bool Quest_GetReward() override;
 
+    void GuestServed(const ServedGuest& guest) override;
     void Check_Quest_Satisfied(int customerType, int money) override;
-    void Check_Quest_Customer(int customerType) override;
-    void Check_Quest_Get_Momey(int customerType, int money) override;
     void Check_Quest_Get_BonusMeat(int customerType, int bonusMeat) override;
     void Check_Quest_Get_BonusMoney(int customerType, int bonusMoney) override;
     void Check_Quest_Get_BonusItem(int item_Index, int reward) override;
@@ -35,7 +34,7 @@ public:
     void Check_Quest_Use_Money(int money) override;
     void Check_Quest_Use_Ruby(int ruby) override;
     void Check_Quest_AD() override;
-    void Check_Quest_OneTime(int index, int value) override;
+    void Check_Quest_ShiftRecord(int code, int value) override;
     void Check_Quest_Temple() override;
     void Check_Quest_Offering(int index, int value) override;
     void Check_Quest_Upgrade_Item(int item_Type) override;
@@ -45,11 +44,14 @@ public:
 
     // The text key that names the current quest's family ("Q.Type_" + this), also
     // the key of its unit ("Q.Unit_" + this).
-    static int TextKey(int code);
-    // Codes whose progress is one shift's record and starts again each shift.
-    static bool OneShift(int code) { return code >= 1200 && code <= 1298; }
+    static int TextKey(int code) { return Data::QuestCode::TextKey(code); }
 
 private:
+    // The parts of a served guest's report for the serve and guest-money families.
+    void Check_Quest_Customer(int customerType);
+    void Check_Quest_Get_Momey(int customerType, int money);
+    // What the texts are made from (the panel and the shift's line show the rest).
+    std::string strQuest_Index, strQuest_Type, strQuest_Target;
     // A family report may go on: the quest is open and its code is in [lo, hi].
     bool Open(int lo, int hi) const { return !bQuest_Clear && nQuest_Type >= lo && nQuest_Type <= hi; }
     // Adds to the progress without running past what an int holds.
@@ -59,6 +61,8 @@ private:
     // A customer or item report matches: the quest names exactly it, or any (last two digits 00).
     bool Matches(int what) const { return nQuest_Type % 100 == 0 || nQuest_Type % 100 == what; }
     int TempleLevel(int unit) const;
+    // CountMission without going out through the link.
+    void Count(Data::Mission m, int amount);
 };
 
 }  // namespace lobby

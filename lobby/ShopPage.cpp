@@ -6,6 +6,7 @@
 #include "app/AD_Shop_System.h"
 #include "app/GameManager.h"
 #include "app/QuestLink.h"
+#include "app/Rewards.h"
 #include "data/GameplayTables.h"
 #include "data/ProgressionTables.h"
 #include "platform/engine/Log.h"
@@ -27,18 +28,11 @@ constexpr Info::DateTime kBuffSeconds = 3600;
 constexpr int kItemBoxIndex = 4;  // the box that also hands out two of each item
 constexpr int kLeftLaneMultiple = 2;
 
-// Counts are 32-bit in the save record: a sum past the top stays at the top.
-int AddClamped(int a, long long b) {
-    return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) + b, 0, INT_MAX));
-}
-
 void Click() { SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch); }
 
 // What the shop reports to quest, mission and achievement tracking: a box or a left
-// lane counts as one free reward; rubies and coins from the pass count as earned.
+// lane counts as one free reward (what the goods count toward, rewards::Grant reports).
 void ReportFreeReward() { QuestLink::Singleton().Check_Free_Reward(); }
-void ReportPassRubies(int rubies) { QuestLink::Singleton().Check_Quest_Get_Ruby(rubies, 0); }
-void ReportPassMoney(int money) { QuestLink::Singleton().Check_Mission(money, 8, 1); }
 
 const engine::Color kRewardTextReached{88 / 255.f, 82 / 255.f, 73 / 255.f, 1};
 
@@ -258,10 +252,9 @@ void ShopPage::OnClick_Buff_Box(int index) {
     }
     auto& record = Info::Chef_Save_Item::Singleton();
     if (index == kItemBoxIndex) {
-        record.scraper_Count = AddClamped(record.scraper_Count, 2);
-        record.breakTime_Count = AddClamped(record.breakTime_Count, 2);
-        record.fullSteak_Count = AddClamped(record.fullSteak_Count, 2);
-        record.MarkChanged();
+        rewards::Grant(rewards::Kind::Scrapers, 2);
+        rewards::Grant(rewards::Kind::BreakTimes, 2);
+        rewards::Grant(rewards::Kind::FullSteaks, 2);
     }
     Info::My::Singleton().Set_AdBox_Buff_Time(index, Info::UtcNow() + kBuffSeconds);
     ReportFreeReward();
@@ -357,42 +350,30 @@ void ShopPage::Get_Pass(PassItem& item, int lane, int multiple) {
 }
 
 void ShopPage::Get_Pass_Item(int itemType, int count) {
+    rewards::Kind kind;
+    if (rewards::FromPassTable(itemType, kind)) {
+        rewards::Grant(kind, count);
+        return;
+    }
+    // The pass's lasting bonuses (the pass tables' reward columns past the goods), each
+    // pass its own share.
+    enum { kPassTime = 6, kPassHearts, kPassCoinBonus, kPassRubyBonus, kPassPatience };
     auto& r = Info::Chef_Save_Item::Singleton();
     const bool quest = pass_Tab == 1;
     switch (itemType) {
-        case 0:
-            r.save_Ruby = AddClamped(r.save_Ruby, count);
-            ReportPassRubies(count);
-            break;
-        case 1:
-            r.save_Money = AddClamped(r.save_Money, count);
-            ReportPassMoney(count);
-            break;
-        case 2:
-            r.meat_SaveCount = AddClamped(r.meat_SaveCount, count);
-            break;
-        case 3:
-            r.scraper_Count = AddClamped(r.scraper_Count, count);
-            break;
-        case 4:
-            r.breakTime_Count = AddClamped(r.breakTime_Count, count);
-            break;
-        case 5:
-            r.fullSteak_Count = AddClamped(r.fullSteak_Count, count);
-            break;
-        case 6:
+        case kPassTime:
             (quest ? r.pass_Time : r.daily_Pass_Time) += count;
             break;
-        case 7:
+        case kPassHearts:
             (quest ? r.pass_Heart : r.daily_Pass_Heart) += count;
             break;
-        case 8:
+        case kPassCoinBonus:
             (quest ? r.pass_Coin_Bonus : r.daily_Pass_CoinBonus) += count;
             break;
-        case 9:
+        case kPassRubyBonus:
             (quest ? r.pass_Ruby_Bonus : r.daily_Pass_RubyBonus) += count;
             break;
-        case 10:
+        case kPassPatience:
             (quest ? r.pass_WaitTime : r.pass_Daily_WaitTime) += count;
             break;
         default:

@@ -39,12 +39,10 @@ int IconOf(int itemType) {
 }
 
 // ---- what a purchase reports to quest, mission and achievement tracking ----
-void ReportMission(int value, int itemType, int index) {
-    QuestLink::Singleton().Check_Mission(value, itemType, index);
-}
+void ReportMission(Data::Mission m, int value) { QuestLink::Singleton().CountMission(m, value); }
 void ReportCoinsSpent(int cost) { QuestLink::Singleton().Check_Quest_Use_Money(cost); }
 void ReportRubiesSpent(int cost) { QuestLink::Singleton().Check_Quest_Use_Ruby(cost); }
-// Kinds 1 (meat) to 11 (oil).
+// A Data::UpgradeKind.
 void ReportUpgraded(int kind) { QuestLink::Singleton().Check_Quest_Upgrade_Item(kind); }
 
 }  // namespace
@@ -196,15 +194,15 @@ std::string Buy(int itemType) {
         case Pay::Money:
             r.save_Money -= o.cost;
             *level += 1;
-            ReportMission(o.cost, 8, 0);
-            ReportMission(1, 9, 1);
+            ReportMission(Data::Mission::SpendCoins, o.cost);
+            ReportMission(Data::Mission::UpgradesOrBuilds, 1);
             ReportCoinsSpent(o.cost);
             break;
         case Pay::Ruby:
             r.save_Ruby -= o.cost;
             *level += 1;
-            ReportMission(o.cost, 9, 0);
-            ReportMission(1, 9, 1);
+            ReportMission(Data::Mission::SpendRubies, o.cost);
+            ReportMission(Data::Mission::UpgradesOrBuilds, 1);
             ReportRubiesSpent(o.cost);
             break;
         case Pay::Missions: {
@@ -213,11 +211,11 @@ std::string Buy(int itemType) {
             auto& my = Info::My::Singleton();
             for (int m = 0; m < 3; ++m) my.Set_Mission_Count(itemType - kMissionBase, m, 0);
             *level += 1;
-            ReportMission(1, 9, 1);
+            ReportMission(Data::Mission::UpgradesOrBuilds, 1);
             break;
         }
     }
-    ReportUpgraded(itemType + 1);
+    ReportUpgraded(Data::UpgradeKind::OfItem(itemType));
     r.MarkChanged();
     return "Upgrade_Sucess";
 }

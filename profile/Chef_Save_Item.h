@@ -57,6 +57,17 @@ public:
     int daily_Pass_RubyBonus = 0;
     int pass_Daily_WaitTime = 0;
     int pass_WaitTime = 0;
+    // The pass rewards that last, the quest pass's and the daily pass's shares summed
+    // (the daily ones start over with the day).
+    struct PassBonuses {
+        int seconds = 0;      // on the shift's clock
+        int coinPercent = 0;  // of the takings
+        int rubyPercent = 0;  // of the rubies
+    };
+    PassBonuses PassBonus() const {
+        return {pass_Time + daily_Pass_Time, pass_Coin_Bonus + daily_Pass_CoinBonus,
+                pass_Ruby_Bonus + daily_Pass_RubyBonus};
+    }
     std::string save_Temple_Open_Time;
     std::string first_Time;
     std::string save_ADD_Mail_AD_Time;  // always ""; stored, never read

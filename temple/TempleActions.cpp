@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Rewards.h"
 #include "data/GameplayTables.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/My.h"
@@ -24,23 +25,19 @@ Outcome Pay(int currency, int price) {
         if (s.save_Ruby < price) return Outcome::NoRuby;
         s.save_Ruby -= price;
         quest::UseRuby(price);
-        quest::Mission(price, 9, 0);
+        quest::Mission(Data::Mission::SpendRubies, price);
     } else {
         if (s.save_Money < price) return Outcome::NoMoney;
         s.save_Money -= price;
         quest::UseMoney(price);
-        quest::Mission(price, 8, 0);
+        quest::Mission(Data::Mission::SpendCoins, price);
     }
     return Outcome::Ok;
 }
 
 int LevelUpMinutes(int unit) {
     const auto* row = Row(unit);
-    if (!row) return 0;
-    const std::int64_t minutes =
-        static_cast<std::int64_t>(row->build_Time) +
-        static_cast<std::int64_t>(Save().temple_Unit_Level[At(unit)]) * kLevelUpMinutesPerLevel;
-    return static_cast<int>(std::clamp<std::int64_t>(minutes, 0, INT32_MAX));
+    return row ? temple::LevelUpMinutes(row->build_Time, Save().temple_Unit_Level[At(unit)]) : 0;
 }
 }  // namespace
 
@@ -209,15 +206,9 @@ int CollectReward(int slot) {
     if (!RewardReady(my.Get_Temple_Reward_Time(slot), now)) return -1;
     const int amount = std::max(0, RewardWaiting(slot));
     auto& s = Save();
-    if (slot == 0) {
-        s.save_Money = AddCount(s.save_Money, amount);
-        quest::Mission(amount, 8, 1);
-    } else if (slot == 1) {
-        s.meat_SaveCount = AddCount(s.meat_SaveCount, amount);
-    } else {
-        s.save_Ruby = AddCount(s.save_Ruby, amount);
-        quest::GetRuby(amount);
-    }
+    static constexpr rewards::Kind kSlotKind[] = {rewards::Kind::Money, rewards::Kind::Meat,
+                                                  rewards::Kind::Rubies};
+    rewards::Grant(kSlotKind[slot == 0 ? 0 : slot == 1 ? 1 : 2], amount);
     my.Set_Temple_Reward_Time(slot, now);
     s.MarkChanged();
     return amount;
@@ -309,33 +300,31 @@ bool BookOffering(const Offer& o, int result) {
     if (o.tab == 1) {
         const int ruby = o.ruby;
         s.save_Ruby -= ruby;
-        s.save_Money = AddCount(s.save_Money, result);
-        quest::Offering(3, ruby);
-        quest::Offering(7, result);
-        quest::Mission(result, 8, 1);
-        quest::Mission(ruby, 9, 0);
+        rewards::Grant(rewards::Kind::Money, result);
+        quest::Offering(Data::OfferingCounter::RubiesOffered, ruby);
+        quest::Offering(Data::OfferingCounter::MoneyReceived, result);
+        quest::Mission(Data::Mission::SpendRubies, ruby);
         quest::UseRuby(ruby);
     } else {
         const int money = o.money;
         s.save_Money -= money;
-        s.save_Ruby = AddCount(s.save_Ruby, result);
-        quest::Offering(1, money);
-        quest::Offering(8, result);
-        quest::Mission(money, 8, 0);
+        rewards::Grant(rewards::Kind::Rubies, result);
+        quest::Offering(Data::OfferingCounter::MoneyOffered, money);
+        quest::Offering(Data::OfferingCounter::RubiesReceived, result);
+        quest::Mission(Data::Mission::SpendCoins, money);
         quest::UseMoney(money);
-        quest::GetRuby(result);
     }
     s.meat_SaveCount -= meat;
-    quest::Offering(2, meat);
+    quest::Offering(Data::OfferingCounter::MeatOffered, meat);
     s.scraper_Count -= scraper;
-    quest::Offering(4, scraper);
-    quest::Mission(scraper, 10, 2);
+    quest::Offering(Data::OfferingCounter::ScrapersOffered, scraper);
+    quest::Mission(Data::Mission::ItemsUsed, scraper);
     s.breakTime_Count -= breakTime;
-    quest::Offering(5, breakTime);
-    quest::Mission(breakTime, 10, 2);
+    quest::Offering(Data::OfferingCounter::BreakTimesOffered, breakTime);
+    quest::Mission(Data::Mission::ItemsUsed, breakTime);
     s.fullSteak_Count -= fullSteak;
-    quest::Offering(6, fullSteak);
-    quest::Mission(fullSteak, 10, 2);
+    quest::Offering(Data::OfferingCounter::FullSteaksOffered, fullSteak);
+    quest::Mission(Data::Mission::ItemsUsed, fullSteak);
     s.MarkChanged();
     return true;
 }

@@ -61,8 +61,6 @@ engine::Routine HideAfter(engine::Node* box, float seconds) {
 }
 }  // namespace
 
-std::string TemplePage::Say(const std::string& key) const { return L(key); }
-
 void TemplePage::Awake() {
     board_ = view::Child(node(), "board");
     view_ = view::Child(board_, "temple_View");
@@ -490,8 +488,9 @@ void TemplePage::DrawLvView() {
             SetSprite(view::ImageOf(box, "button/unit"), "Texture/Icon/icon_Ruby");
             view::SetText(view::TextOf(box, "button/cost"),
                           Num(static_cast<int>(std::min<long long>(u.rest_Time * 100LL, INT32_MAX))));
-            const std::int64_t left = static_cast<std::int64_t>(u.lv_LvUp_Time) * 60 - (now - u.start_Time);
-            view::SetText(view::TextOf(box, "time"), L("Tem_Build_Time") + " " + LevelTimeText(left));
+            view::SetText(
+                view::TextOf(box, "time"),
+                L("Tem_Build_Time") + " " + LevelTimeText(SecondsLeft(u.start_Time, u.lv_LvUp_Time, now)));
         } else {
             SetSprite(button, "Texture/UI/btn_red");
             view::SetText(title, L("Tem_Lv_Up_2"));

@@ -79,7 +79,6 @@ private:
     void DrawLvView();
     void DrawOffer();
     void Message(engine::Node* box, const std::string& text);
-    std::string Say(const std::string& key) const;
 
     engine::Node* board_ = nullptr;
     engine::Node *view_ = nullptr, *gauge_ = nullptr, *buildView_ = nullptr, *lvView_ = nullptr,

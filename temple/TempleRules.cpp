@@ -14,6 +14,17 @@ bool TimerDone(DateTime start, int clearMinutes, DateTime now) {
     return now - start >= static_cast<std::int64_t>(clearMinutes) * 60;
 }
 
+std::int64_t SecondsLeft(DateTime start, int clearMinutes, DateTime now) {
+    const std::int64_t elapsed = std::max<std::int64_t>(0, now - start);
+    return std::max<std::int64_t>(0, static_cast<std::int64_t>(clearMinutes) * 60 - elapsed);
+}
+
+int LevelUpMinutes(int buildMinutes, int level) {
+    const std::int64_t minutes =
+        static_cast<std::int64_t>(buildMinutes) + static_cast<std::int64_t>(level) * kLevelUpMinutesPerLevel;
+    return static_cast<int>(std::clamp<std::int64_t>(minutes, 0, INT_MAX));
+}
+
 int RemainingMinutes(DateTime start, int clearMinutes, DateTime now) {
     if (TimerDone(start, clearMinutes, now)) return 0;
     // A clock set back before the start reads as nothing elapsed, as the gauge shows
@@ -69,10 +80,6 @@ int FillMarks(int a) {
     for (int f : kFrom)
         if (a >= f) ++n;
     return n;
-}
-
-int AddCount(int a, std::int64_t b) {
-    return static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(a) + b, 0, INT_MAX));
 }
 
 }  // namespace temple

@@ -26,6 +26,12 @@ std::int64_t WholeMinutes(DateTime from, DateTime to);
 int RemainingMinutes(DateTime start, int clearMinutes, DateTime now);
 // Whether such a timer has run out.
 bool TimerDone(DateTime start, int clearMinutes, DateTime now);
+// Seconds left of such a timer, 0 once it ran out; a start in the future leaves the
+// full time.
+std::int64_t SecondsLeft(DateTime start, int clearMinutes, DateTime now);
+// Minutes the next level-up of a unit takes: its build time and
+// kLevelUpMinutesPerLevel for each level it has.
+int LevelUpMinutes(int buildMinutes, int level);
 
 // The finish-now price of a construction of `buildMinutes` paid at `start`:
 // 100 rubies per minute still to run (a started minute counts whole), 0 once done.
@@ -60,8 +66,5 @@ int RewardAmount(int ratePerMinute, DateTime clock, DateTime now);
 bool RewardReady(DateTime clock, DateTime now);
 // Fill marks (0..11) shown for a waiting amount.
 int FillMarks(int amount);
-
-// a + b for saved counts: never past the largest int, never below 0.
-int AddCount(int a, std::int64_t b);
 
 }  // namespace temple

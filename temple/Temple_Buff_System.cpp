@@ -59,7 +59,7 @@ void Temple_Buff_System::Set_Temple_Lv_Data() {
         u.lv_Plus_Time = u.plus_Time * u.temple_Lv;
         u.lv_Stat_Point = u.temple_Lv * u.stat_Point;
         u.lv_Up_Cost = u.temple_Lv * u.up_Cost;
-        u.lv_LvUp_Time = row->build_Time + u.temple_Lv * kLevelUpMinutesPerLevel;
+        u.lv_LvUp_Time = LevelUpMinutes(row->build_Time, u.temple_Lv);
         u.is_LvUp = save.isLvUp_Temple_Unit[static_cast<size_t>(i)];
         u.rest_Time = Check_Lv_Build_Time(u.start_Time, u.lv_LvUp_Time, u.is_LvUp);
         // A level-up seen finished stays finished with the clock set back.
@@ -77,10 +77,9 @@ int Temple_Buff_System::Check_Lv_Build_Time(Info::DateTime start_time, int clear
 }
 
 void Temple_Buff_System::Check_Time_Buff() {
-    const auto& save = Info::Chef_Save_Item::Singleton();
     int sum = 0;
     for (const auto& u : temple_Unit_Data) sum += u.lv_Plus_Time;
-    total_Time_Bonus = sum + save.pass_Time + save.daily_Pass_Time;
+    total_Time_Bonus = sum + Info::Chef_Save_Item::Singleton().PassBonus().seconds;
 }
 
 void Temple_Buff_System::Check_Reward_Buff() {
@@ -93,11 +92,9 @@ void Temple_Buff_System::Check_Reward_Buff() {
 }
 
 void Temple_Buff_System::Check_Step_Buff() {
-    const auto& save = Info::Chef_Save_Item::Singleton();
-    const int coinExtra = Built(kCoinUnit) ? kStepBonus : 0;
-    const int rubyExtra = Built(kRubyUnit) ? kStepBonus : 0;
-    total_Coin_Bonus = save.pass_Coin_Bonus + coinExtra + save.daily_Pass_CoinBonus;
-    total_Ruby_Bonus = save.pass_Ruby_Bonus + rubyExtra + save.daily_Pass_RubyBonus;
+    const auto pass = Info::Chef_Save_Item::Singleton().PassBonus();
+    total_Coin_Bonus = pass.coinPercent + (Built(kCoinUnit) ? kStepBonus : 0);
+    total_Ruby_Bonus = pass.rubyPercent + (Built(kRubyUnit) ? kStepBonus : 0);
 }
 
 }  // namespace temple

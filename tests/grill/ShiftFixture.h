@@ -18,6 +18,7 @@
 #include "grill/PlateItem.h"
 #include "grill/PlateSystem.h"
 #include "grill/ShiftLinks.h"
+#include "grill/ShiftScreen.h"
 #include "profile/Chef_Save_Item.h"
 #include "support/GameHarness.h"
 

@@ -63,7 +63,7 @@ protected:
 
 TEST_F(Buffs, BeggarKeepsTheCounterClosedAndTakesTheWholeStoreForNothing) {
     Begin({Row(1, 1001), Row(2, 0)});
-    rack().saveMeatCount = {6, 0, 0};
+    rack().trays = {6, 0, 0};
     Customer& beggar = Bring(1);
     EXPECT_TRUE(buffs().buff_NoGuest_OFF);
     EXPECT_EQ(GuestBanner(),
@@ -75,7 +75,7 @@ TEST_F(Buffs, BeggarKeepsTheCounterClosedAndTakesTheWholeStoreForNothing) {
 
     beggar.OnClickCustomer();
     EXPECT_FALSE(buffs().buff_NoGuest_OFF);
-    EXPECT_EQ(rack().saveMeatCount, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(rack().trays, (std::array<int, 3>{0, 0, 0}));
     EXPECT_EQ(game().money, 0);
     Seconds(interval - 0.2);
     EXPECT_EQ(guests().CustomerCount(), 0);
@@ -85,12 +85,12 @@ TEST_F(Buffs, BeggarKeepsTheCounterClosedAndTakesTheWholeStoreForNothing) {
 
 TEST_F(Buffs, BeggarWithAnEmptyStoreWantsOnePieceAndLeavingOpensTheCounter) {
     Begin({Row(1, 1001, 1, 1, 2)});
-    rack().saveMeatCount = {0, 3, 3};
+    rack().trays = {0, 3, 3};
     Customer& beggar = Bring(1);
     EXPECT_EQ(buffs().Buff_Order_Count(beggar), 1);
     beggar.OnClickCustomer();
     EXPECT_TRUE(beggar.isSpawn);  // one rare piece wanted, none there
-    EXPECT_EQ(rack().saveMeatCount, (std::array<int, 3>{0, 3, 3}));
+    EXPECT_EQ(rack().trays, (std::array<int, 3>{0, 3, 3}));
     ASSERT_TRUE(h.StepUntil([&] { return !beggar.isSpawn; }, 4));
     EXPECT_FALSE(buffs().buff_NoGuest_OFF);
 }
@@ -105,11 +105,11 @@ TEST_F(Buffs, BonusMoneyGuestRaisesThatOneSale) {
         SCOPED_TRACE(c.box7);
         Begin({Row(1, 1102, 1, c.pieces), Row(2, 0)});
         if (c.box7) Box(7, c.box7);
-        rack().saveMeatCount = {5, 5, 5};
+        rack().trays = {5, 5, 5};
         Bring(1).OnClickCustomer();
         EXPECT_EQ(game().money, c.money);
         EXPECT_EQ(GuestBanner(), Localization::getStringFormat("GuestMessage2", c.factor));
-        EXPECT_FLOAT_EQ(buffs().buff_BonusMoney_Percent, 1);
+        EXPECT_FLOAT_EQ(buffs().saleFactor, 1);
         Bring(2).OnClickCustomer();  // the next sale is plain again
         EXPECT_EQ(game().money, c.money + 30);
     }
@@ -132,7 +132,7 @@ TEST_F(Buffs, ThiefTakesTenRawPiecesOrWhatIsLeft) {
     // Served in time he takes nothing.
     Begin({Row(1, 1700)});
     game().RemainMeatCount(25);
-    rack().saveMeatCount = {1, 0, 0};
+    rack().trays = {1, 0, 0};
     Bring(1).OnClickCustomer();
     EXPECT_EQ(game().RemainMeatCount(), 25);
 }
@@ -148,7 +148,7 @@ TEST_F(Buffs, GiftGuestGivesOneKindOfItemAndBoxFourAddsToIt) {
         save().scraper_Count = save().breakTime_Count = save().fullSteak_Count = c.owned;
         Begin({Row(1, 1900)});
         if (c.box4) Box(4, c.box4);
-        rack().saveMeatCount = {1, 0, 0};
+        rack().trays = {1, 0, 0};
         Bring(1).OnClickCustomer();
         const std::array<int, 3> owned{game().now_Scraper_Count, game().now_BreakTime_Count,
                                        game().now_FullSteak_Count};
@@ -173,7 +173,7 @@ TEST_F(Buffs, GiftGuestGivesOneKindOfItemAndBoxFourAddsToIt) {
 
 TEST_F(Buffs, RubyGuestGivesTenRubiesToTheShift) {
     Begin({Row(1, 1810)});
-    rack().saveMeatCount = {1, 0, 0};
+    rack().trays = {1, 0, 0};
     Bring(1).OnClickCustomer();
     EXPECT_EQ(game().EndPopup_Ruby, 10);
     EXPECT_EQ(game().bonus_Ruby, 0);  // handed to the reward icon
@@ -200,7 +200,7 @@ TEST_F(Buffs, TwinsTrainRunsForItsCountOfTwinsCodedComingsAndGoings) {
 
     // Drawn at 0 the train lasts until the next twins-coded guest comes or goes.
     Begin(rows);
-    rack().saveMeatCount = {1, 0, 0};
+    rack().trays = {1, 0, 0};
     Customer& pair = Bring(1);
     buffs().buff_Big_ReOrderCount = 0;
     EXPECT_EQ(Next().type, 9);
@@ -220,7 +220,7 @@ TEST_F(Buffs, TwinsTrainWithoutABigGuestInTheTableKeepsGuestsComing) {
 
 TEST_F(Buffs, BeautyBringsAGuestEverySecondWhileSheWaits) {
     Begin({Row(1, 2000), Row(2, 0), Row(3, 0)});
-    rack().saveMeatCount = {1, 0, 0};
+    rack().trays = {1, 0, 0};
     Customer& beauty = Bring(1);
     EXPECT_TRUE(buffs().buff_Girl);
     EXPECT_FLOAT_EQ(guests().spawnTime, 1);
@@ -273,7 +273,7 @@ TEST_F(Buffs, BoxesRunUntilTheirEndTimeWithTwiceTheTableValue) {
     // A running box without its row gives nothing rather than taking away.
     EXPECT_EQ(b.RunningValue(1), 0);
     EXPECT_EQ(b.RunningValue(3), 0);
-    EXPECT_EQ(rack().saveMeatCount, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(rack().trays, (std::array<int, 3>{0, 0, 0}));
 
     // Running out mid-shift changes nothing until the next shift.
     h.clock().Advance(7200);

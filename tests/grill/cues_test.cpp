@@ -142,7 +142,7 @@ TEST_F(Cues, SmokeWarnsBeforeAPieceBurnsAndGoesWithIt) {
 }
 
 TEST_F(Cues, AFullStoreAndAnOrderTheStoresCannotFillEachHaveTheirSound) {
-    rack().saveMeatCount = {0, 0, 10};  // the well-done store is full (3 + 7)
+    rack().trays = {0, 0, 10};  // the well-done store is full (3 + 7)
     PlateItem& p = Lay(0);
     p.state = MeatState::WellDone;
     p.OnClickPlate(true);
@@ -157,11 +157,11 @@ TEST_F(Cues, AFullStoreAndAnOrderTheStoresCannotFillEachHaveTheirSound) {
     h.StepFrames(1);
     ASSERT_EQ(guests().CustomerCount(), 1);
     Customer& g = *guests().spawnCustomerList.back();
-    rack().saveMeatCount = {2, 0, 0};
+    rack().trays = {2, 0, 0};
     g.OnClickCustomer();
     EXPECT_TRUE(g.isSpawn);
     EXPECT_EQ(Played("Vrl_Effect_Order_Lack"), 1);
-    rack().saveMeatCount = {3, 0, 0};
+    rack().trays = {3, 0, 0};
     g.OnClickCustomer();
     EXPECT_FALSE(g.isSpawn);
     EXPECT_EQ(Played("Vrl_Effect_Order_Lack"), 1) << "a served order makes no refusal sound";
@@ -277,7 +277,7 @@ TEST_F(Cues, EverySoundThatTellsSomethingHasASightToo) {
     const Case cases[] = {
         {"a full store", "Vrl_Effect_Tray_Full",
          [&] {
-             rack().saveMeatCount = {0, 0, 10};
+             rack().trays = {0, 0, 10};
              PlateItem& p = Lay(0);
              p.state = MeatState::WellDone;
              p.OnClickPlate(true);
@@ -292,7 +292,7 @@ TEST_F(Cues, EverySoundThatTellsSomethingHasASightToo) {
              h.StepFrames(1);
              guests().spawnTime = 1e9f;
              guest = guests().spawnCustomerList.back();
-             rack().saveMeatCount = {2, 0, 0};
+             rack().trays = {2, 0, 0};
              guest->OnClickCustomer();
          },
          [&] { return banner() && guest && guest->orderInfo && guest->orderInfo->lackMeat->activeSelf(); }},

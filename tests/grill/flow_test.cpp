@@ -54,7 +54,7 @@ TEST(ShiftFlow, LobbyShiftServeTimeOutAndBack) {
                 }
             }
             for (Customer* c : CustomerSystem::Singleton()->SpawnList()) {
-                if (rack->saveMeatCount[c->orderType] < c->orderCount) continue;
+                if (rack->trays[c->orderType] < c->orderCount) continue;
                 ++served;
                 ASSERT_TRUE(h.Tap(c->orderInfo->node()->Path()));
                 break;  // the list changed

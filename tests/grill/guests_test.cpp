@@ -192,10 +192,10 @@ TEST_F(Counter, ServingByGuestCode) {
                           std::to_string(c.orderCount) + "," + std::to_string(c.orderCount) + ",0,0," +
                           std::to_string(c.buff) + ",14,8,0";
         Begin({row});
-        rack().saveMeatCount = c.stores;
+        rack().trays = c.stores;
         Customer& g = Arrive();
         g.OnClickCustomer();
-        EXPECT_EQ(rack().saveMeatCount, c.left);
+        EXPECT_EQ(rack().trays, c.left);
         EXPECT_EQ(game().money, c.money);
         EXPECT_EQ(guests().satisfiedCount, 1);
         EXPECT_EQ(game().EndPopup_HighGold, c.money);
@@ -204,7 +204,7 @@ TEST_F(Counter, ServingByGuestCode) {
 
 TEST_F(Counter, ShortStoreKeepsTheGuestWaitingAndFlashes) {
     Begin({kPlain});  // three well done
-    rack().saveMeatCount = {0, 0, 2};
+    rack().trays = {0, 0, 2};
     Customer& g = Arrive();
     ASSERT_TRUE(h.Tap(g.node()->Path()));  // the guest itself is tappable
     EXPECT_TRUE(g.isSpawn);
@@ -218,7 +218,7 @@ TEST_F(Counter, ShortStoreKeepsTheGuestWaitingAndFlashes) {
     rack().SaveMeat(Define::MeatState::WellDone);
     ASSERT_TRUE(h.Tap(g.orderInfo->node()->Path()));  // and so is its bubble
     EXPECT_FALSE(g.isSpawn);
-    EXPECT_EQ(rack().saveMeatCount[2], 0);
+    EXPECT_EQ(rack().trays[2], 0);
 }
 
 TEST_F(Counter, HeartsGainedAndTheTyrannosaurusGivesNone) {
@@ -234,7 +234,7 @@ TEST_F(Counter, HeartsGainedAndTheTyrannosaurusGivesNone) {
         Begin({std::to_string(c.type) + ",1,-1,0,20,1,1,1,0,0,0,2.5,8,0"});
         game().setup.buffs.on[5] = c.box5;
         game().setup.buffs.value[5] = c.box5 ? 20 : 0;
-        rack().saveMeatCount = {1, 0, 0};
+        rack().trays = {1, 0, 0};
         hearts().maxHp = 100;
         hearts().curHp = 50;
         Customer& g = Arrive();
@@ -256,7 +256,7 @@ TEST_F(Counter, BonusMeatCodes) {
         std::set<int> seen;
         for (int i = 0; i < (c.code == 300 ? 40 : 1); ++i) {
             Begin({"1,1,-1,0,20,1,2,4,0,0,0,14,8," + std::to_string(c.code)});
-            rack().saveMeatCount = {9, 0, 0};
+            rack().trays = {9, 0, 0};
             Customer& g = Arrive();
             g.orderCount = c.orderCount;
             int before = game().RemainMeatCount();
@@ -311,7 +311,7 @@ TEST_F(Counter, CoolDownCountsOnlyAfterTheGuestLeft) {
     Customer& g = Arrive();
     Seconds(2);
     EXPECT_FLOAT_EQ(guests().spawnCooldTime[0], 5);
-    rack().saveMeatCount = {1, 0, 0};
+    rack().trays = {1, 0, 0};
     g.OnClickCustomer();
     Seconds(2);
     EXPECT_NEAR(guests().spawnCooldTime[0], 3, 0.05);
@@ -329,7 +329,7 @@ TEST_F(Counter, GuestsTheTableCannotSupplyDoNotStopTheShift) {
     EXPECT_EQ(guests().spawnCount, 0);
     // A type without a picture still comes, and is served.
     Begin({"40,1,-1,0,20,1,1,1,0,0,0,14,8,0"});
-    rack().saveMeatCount = {1, 0, 0};
+    rack().trays = {1, 0, 0};
     Customer& g = Arrive();
     EXPECT_EQ(g.type, 40);
     g.OnClickCustomer();

@@ -53,7 +53,7 @@ protected:
     void Need(int i) {
         if (i == 0) BurnPlate(0);
         if (i == 1) GuestWaiting();
-        if (i == 2) rack().saveMeatCount = {0, 0, 0};
+        if (i == 2) rack().trays = {0, 0, 0};
     }
     std::array<int, 3> Owned() {
         return {game().now_Scraper_Count, game().now_BreakTime_Count, game().now_FullSteak_Count};
@@ -143,8 +143,8 @@ TEST_F(Items, EachRefusalSaysWhyAndChangesNothing) {
         Begin();
         const int item = c.item == 3 ? 0 : c.item;
         if (c.ready) Need(item);
-        if (item == 2 && !c.ready) rack().saveMeatCount = {10, 10, 10};
-        const auto stores = rack().saveMeatCount;
+        if (item == 2 && !c.ready) rack().trays = {10, 10, 10};
+        const auto stores = rack().trays;
         const int guestsBefore = guests().CustomerCount();
         const auto stored = Stored();
         h.Find("Canvas/message/text")->GetComponent<engine::Text>()->text = "";
@@ -157,7 +157,7 @@ TEST_F(Items, EachRefusalSaysWhyAndChangesNothing) {
         EXPECT_EQ(Banner(), Localization::getString(c.key));
         EXPECT_EQ(Owned(), (std::array<int, 3>{c.owned, c.owned, c.owned}));
         EXPECT_EQ(Stored(), stored);
-        EXPECT_EQ(rack().saveMeatCount, stores);
+        EXPECT_EQ(rack().trays, stores);
         EXPECT_EQ(guests().CustomerCount(), guestsBefore);
         if (c.item == 0 || c.item == 3) {
             EXPECT_EQ(plate(0).isBurn(), c.ready);

@@ -252,9 +252,9 @@ TEST_F(Loop, SaleDuringFever) {
     game().feverBonus = 1.5f;
     Customer probe;
     probe.buff_orederCount = 3;
-    EXPECT_EQ(game().GetFinalMoney(probe, 0, 1), 111);
+    EXPECT_EQ(game().SalePrice(probe, 1), 111);
     probe.buffCode = 1001;
-    EXPECT_EQ(game().GetFinalMoney(probe, 0, 1), 0);
+    EXPECT_EQ(game().SalePrice(probe, 1), 0);
 }
 
 TEST_F(Loop, SettlementWithTempleAndBuffBonuses) {
@@ -278,7 +278,7 @@ TEST_F(Loop, SettlementWithTempleAndBuffBonuses) {
         game().money = c.takings;
         game().EndPopup_Ruby = c.rubyGuests;
         game().RemainMeatCount(17);
-        rack().saveMeatCount = {4, 0, 0};
+        rack().trays = {4, 0, 0};
         game().SetEndGame();
         EXPECT_EQ(save().save_Money, 1000 + c.money);
         EXPECT_EQ(save().save_Ruby, 5 + c.rubies);

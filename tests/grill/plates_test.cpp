@@ -64,7 +64,7 @@ TEST_F(Plates, TapBeforeReadyStoresAndAfterReadyTurns) {
         Seconds(c.rareFor);
         p.OnClickPlate(true);
         EXPECT_EQ(p.state, c.after);
-        EXPECT_EQ(rack().saveMeatCount, c.stores);
+        EXPECT_EQ(rack().trays, c.stores);
     }
 }
 
@@ -114,21 +114,21 @@ TEST_F(Plates, TurningLocksThePlateForItsAnimation) {
     EXPECT_TRUE(p.isLock);
     p.OnClickPlate(true);  // during the turn: nothing
     EXPECT_EQ(p.state, MeatState::Medium);
-    EXPECT_EQ(rack().saveMeatCount[1], 0);
+    EXPECT_EQ(rack().trays[1], 0);
     Seconds(0.4);
     EXPECT_FALSE(p.isLock);
     p.OnClickPlate(true);
-    EXPECT_EQ(rack().saveMeatCount[1], 1);
+    EXPECT_EQ(rack().trays[1], 1);
 }
 
 TEST_F(Plates, FullStoreRefusesAndTheCountTurnsRed) {
-    rack().saveMeatCount = {0, 0, 10};  // capacity 3 + 7
-    game().UpdateSaveMeatCount(rack().saveMeatCount);
+    rack().trays = {0, 0, 10};  // capacity 3 + 7
+    game().screen().UpdateTrays(rack().trays, ShiftContext::GetFinalStorageMax());
     auto* text = h.Find("Canvas/SafeArea/stores/wellDone/countText")->GetComponent<engine::Text>();
     EXPECT_EQ(text->text, "10/10");
     EXPECT_EQ(text->color, (engine::Color{1, 0, 0, 1}));
     rack().SaveMeat(MeatState::WellDone);
-    EXPECT_EQ(rack().saveMeatCount[2], 10);
+    EXPECT_EQ(rack().trays[2], 10);
     // A player's tap shows which store is full and keeps the piece.
     PlateItem& p = Lay(0);
     p.state = MeatState::WellDone;
@@ -160,7 +160,7 @@ TEST_F(Plates, AutoGrillTargets) {
     ASSERT_TRUE(h.StepUntil([&] { return p.state != MeatState::Raw; }, 5));
     h.StepFrames(1);
     EXPECT_EQ(p.state, MeatState::None);
-    EXPECT_EQ(rack().saveMeatCount[0], 1);
+    EXPECT_EQ(rack().trays[0], 1);
 }
 
 TEST_F(Plates, AutoSwitchesAreOneGroupAndShowWhatThePlatesDo) {
@@ -203,7 +203,7 @@ TEST_F(Plates, AutoWellDoneWithAFullStoreBurnsQuietly) {
     save().autoGrill_Level = 1;
     Restart();
     customersAway();
-    rack().saveMeatCount[2] = 10;
+    rack().trays[2] = 10;
     PastAutoStart();
     PlateItem& p = Lay(0);
     bool noticed = false;
@@ -214,8 +214,8 @@ TEST_F(Plates, AutoWellDoneWithAFullStoreBurnsQuietly) {
         },
         30));
     EXPECT_FALSE(noticed);
-    EXPECT_EQ(rack().saveMeatCount[2], 10);
-    EXPECT_EQ(rack().saveMeatCount[1], 0);  // turned, never taken off early
+    EXPECT_EQ(rack().trays[2], 10);
+    EXPECT_EQ(rack().trays[1], 0);  // turned, never taken off early
 }
 
 TEST_F(Plates, AutoSwitchedOffOnARipePieceShowsItsNotice) {
@@ -279,7 +279,7 @@ TEST_F(Plates, StoresStartByQuestLevelAndBuffBox) {
     }
     save().quest_Current_Level = 5;
     Restart();
-    EXPECT_EQ(rack().saveMeatCount, (std::array<int, 3>{3, 3, 3}));
+    EXPECT_EQ(rack().trays, (std::array<int, 3>{3, 3, 3}));
 }
 
 TEST_F(Plates, ScraperTakesTheLowestBurntPlate) {

@@ -87,7 +87,7 @@ TEST_F(QuestReports, AScraperCountsFromItsButtonAndFromATapOnTheBurntPlate) {
 TEST_F(QuestReports, ARubyGuestsRubiesCountOnceTowardARubyQuest) {
     Quest(900, 1000);
     Begin({Row(1, 1810)});
-    rack().saveMeatCount = {1, 0, 0};
+    rack().trays = {1, 0, 0};
     Bring().OnClickCustomer();
     EXPECT_EQ(quest().nCurrent_Quest_Count, 10);
     // The takings (30 coins) earn no ruby of their own; the guest's ten are in the total.
@@ -103,7 +103,7 @@ TEST_F(QuestReports, TheBonusCoinRowCountsWhetherOrNotTheQuestIsCleared) {
         Quest(700, 40, cleared ? 40 : 0);
         Begin({Row(1, 1102, 2)});
         ASSERT_EQ(quest().bQuest_Clear, cleared);
-        rack().saveMeatCount = {5, 5, 5};
+        rack().trays = {5, 5, 5};
         Bring().OnClickCustomer();  // 2 x 30 x 1.5 = 90, half of it the bonus
         EXPECT_EQ(guests().total_BonusMoney, 45);
         EXPECT_EQ(quest().nCurrent_Quest_Count, cleared ? 40 : 45);

@@ -461,9 +461,9 @@ TEST_F(Screens, GuestBannersWaitTheirTurnAndEachRunsItsCourse) {
     auto* guest = h.Find("Canvas/guestMessage");
     auto* text = h.Find("Canvas/guestMessage/text")->GetComponent<engine::Text>();
     // A sale brings the guest's gift, its bonus meat and its seconds in one frame.
-    game().OpenGuestMessage("gift", 0.5f);
-    game().OpenGuestMessage("meat", 0.5f);
-    game().OpenGuestMessage("seconds", 0.5f);
+    game().screen().OpenGuestMessage("gift", 0.5f);
+    game().screen().OpenGuestMessage("meat", 0.5f);
+    game().screen().OpenGuestMessage("seconds", 0.5f);
     h.StepSeconds(0.8);
     EXPECT_EQ(text->color.r, 1.f);  // full red, never past it
     EXPECT_EQ(text->color.g, 0.f);
@@ -480,18 +480,18 @@ TEST_F(Screens, GuestBannersWaitTheirTurnAndEachRunsItsCourse) {
     h.StepSeconds(0.3);
     EXPECT_FALSE(guest->activeSelf());
     // The end of a shift drops what was waiting: the next shift's first news shows at once.
-    game().OpenGuestMessage("old", 0.5f);
-    game().OpenGuestMessage("stale", 0.5f);
+    game().screen().OpenGuestMessage("old", 0.5f);
+    game().screen().OpenGuestMessage("stale", 0.5f);
     game().SetEndGame();
     Restart();
     Quiet();
-    game().OpenGuestMessage("fresh", 0.5f);
+    game().screen().OpenGuestMessage("fresh", 0.5f);
     EXPECT_EQ(h.Text("Canvas/guestMessage/text"), "fresh");
     h.StepSeconds(2.2);
     EXPECT_FALSE(guest->activeSelf());
 
     auto* banner = h.Find("Canvas/message");
-    game().OpenIngameMessage("no", 0.5f);
+    game().screen().OpenIngameMessage("no", 0.5f);
     EXPECT_EQ(h.Find("Canvas/message/text")->GetComponent<engine::Text>()->color.a, 0.f);
     h.StepSeconds(1.2);
     EXPECT_EQ(h.Find("Canvas/message/text")->GetComponent<engine::Text>()->color, engine::Color::White());
@@ -516,7 +516,7 @@ TEST_F(Screens, ShiftButtonsSayWhatTheyDo) {
     save().scraper_Count = 5;
     game().init_ItemCount();
     game().up_Scraper_Count = 1;
-    game().UpdateItemInfo();
+    game().screen().UpdateItemInfo();
     EXPECT_EQ(h.Text("Canvas/SafeArea/bottom/scraper/count"), "5 owned\n+1 free");
 }
 
@@ -544,8 +544,8 @@ void Screens::BannersClearOfWhatMatters() {
     Quiet();
     guests().spawnTime = 0;
     h.StepSeconds(3);  // guests in every seat, their orders showing
-    game().OpenIngameMessage("no", 0.5f);
-    game().OpenGuestMessage("gift", 0.5f);
+    game().screen().OpenIngameMessage("no", 0.5f);
+    game().screen().OpenGuestMessage("gift", 0.5f);
     game().play_Time = 5.5f;  // the large stopwatch of the last seconds shows too
     h.StepSeconds(0.6);
     const float width = h.world().canvasSize().x, height = h.world().canvasSize().y;
@@ -581,7 +581,7 @@ TEST_F(Screens, NoGuestsOrderReachesTheGuestBanner) {
         guests().spawnTime = 0;
         ASSERT_TRUE(h.StepUntil([&] { return guests().CustomerCount() > 0; }, 5));
         h.StepSeconds(0.5);  // seated, orders out
-        game().OpenGuestMessage("gift", 0.5f);
+        game().screen().OpenGuestMessage("gift", 0.5f);
         h.StepFrames(2);
         const engine::Rect banner = OnCanvas(h.Find("Canvas/guestMessage"));
         std::vector<OrderInfo*> orders;

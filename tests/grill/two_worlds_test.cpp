@@ -59,7 +59,7 @@ struct Player {
             }
             CustomerSystem* guests = w().slots.Find<CustomerSystem>();
             for (Customer* c : guests->SpawnList()) {
-                if (rack->saveMeatCount[c->orderType] < c->orderCount) continue;
+                if (rack->trays[c->orderType] < c->orderCount) continue;
                 // Every guest seated here belongs to this world's tree.
                 EXPECT_EQ(c->node()->world(), &w());
                 const int theirs = other.servedSoFar();

@@ -82,8 +82,8 @@ TEST_F(Quests, EachReportMovesOnlyItsOwnFamily) {
         {900, [](QuestLink& q) { q.Check_Quest_Get_Ruby(10, 0); }, 10, true},
         {1000, [](QuestLink& q) { q.Check_Quest_Cook_Steak(0); }, 1, true},
         {1100, [](QuestLink& q) { q.Check_Quest_AD(); }, 1, true},
-        {1205, [](QuestLink& q) { q.Check_Quest_OneTime(0, 1); }, 1, true},
-        {1200, [](QuestLink& q) { q.Check_Quest_OneTime(0, 70); }, 70, true},
+        {1205, [](QuestLink& q) { q.Check_Quest_ShiftRecord(1205, 1); }, 1, true},
+        {1200, [](QuestLink& q) { q.Check_Quest_ShiftRecord(1200, 70); }, 70, true},
         // One offering that pays with two things is two offerings to a quest of any kind.
         {1400, [](QuestLink& q) { q.Check_Quest_Offering(1, 500), q.Check_Quest_Offering(8, 3); }, 2, true},
         {1403, [](QuestLink& q) { q.Check_Quest_Offering(3, 40); }, 40, true},
@@ -145,14 +145,14 @@ TEST_F(Quests, AnUpgradeLevelReachedEarlierCountsAtOnce) {
 
 TEST_F(Quests, TheBestSaleOfOneShiftIsARecordThatStartsAgainEachShift) {
     One(1201, 10000);
-    for (int sale : {4000, 9000, 6000}) quest().Check_Quest_OneTime(1201, sale);
+    for (int sale : {4000, 9000, 6000}) quest().Check_Quest_ShiftRecord(1201, sale);
     EXPECT_EQ(quest().nCurrent_Quest_Count, 9000);
     EXPECT_EQ(quest().strQuest_Mission, "In one shift, best single sale: 10,000 coins");
     quest().Initialize();  // the next shift
     EXPECT_EQ(quest().nCurrent_Quest_Count, 0);
     EXPECT_EQ(h.StoredSaveRecord()["quest_Current_Count"], 0);
     // A record reached stays reached until its reward is taken.
-    quest().Check_Quest_OneTime(1201, 12000);
+    quest().Check_Quest_ShiftRecord(1201, 12000);
     EXPECT_TRUE(quest().bQuest_Clear);
     quest().Initialize();
     EXPECT_EQ(quest().nCurrent_Quest_Count, 12000);

@@ -23,6 +23,7 @@
 #include "grill/HpGuage.h"
 #include "grill/InGame.h"
 #include "grill/SalesEndPopup.h"
+#include "grill/ShiftScreen.h"
 #include "lobby/Lobby.h"
 #include "platform/engine/Drawing.h"
 #include "platform/engine/ScrollRect.h"
@@ -415,9 +416,9 @@ void LookAtBanners(zt::GameHarness& h, LabelCheck& check, const Language& l) {
         game->play_Time = std::max(game->play_Time, 120.f);
         game->hearts.curHp = game->hearts.maxHp;
         if (guest)
-            game->OpenGuestMessage(text, 0.5f);
+            game->screen().OpenGuestMessage(text, 0.5f);
         else
-            game->OpenIngameMessage(text, 0.5f);
+            game->screen().OpenIngameMessage(text, 0.5f);
         h.StepSeconds(0.6);
         check.Look(h.game(), "InGame, banner", l.name);
         h.StepSeconds(2);  // gone, so the next one shows at once

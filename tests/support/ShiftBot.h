@@ -7,6 +7,7 @@
 // Act() between frames with the shift's world current.
 #include <array>
 
+#include "data/Codes.h"
 #include "grill/Customer.h"
 #include "grill/CustomerSystem.h"
 #include "grill/InGame.h"
@@ -19,7 +20,7 @@ namespace zt {
 struct ShiftBot {
     // The doneness (0 rare, 1 medium, 2 well done) and count a guest takes now.
     static std::array<int, 2> Wants(Customer& c) {
-        int type = c.buffCode == NewBuffSystem::kContrary ? (c.orderType + 1) % 3 : c.orderType;
+        int type = c.buffCode == Data::GuestBuff::Contrary ? (c.orderType + 1) % 3 : c.orderType;
         return {type, NewBuffSystem::Singleton().Buff_Order_Count(c)};
     }
 
@@ -37,17 +38,17 @@ struct ShiftBot {
             if (!c || !c->isSpawn || !c->node()->activeInHierarchy()) continue;
             auto [type, count] = Wants(*c);
             if (type < 0 || type > 2) continue;
-            if (rack->saveMeatCount[type] >= count) {
+            if (rack->trays[type] >= count) {
                 c->OnClickCustomer();
                 ++actions;
             } else {
-                waiting[type] += count - rack->saveMeatCount[type];
+                waiting[type] += count - rack->trays[type];
             }
         }
         const int storeMax = InGame::GetFinalStorageMax();
         // What each store lacks: the guests' orders beyond it, and one piece in hand.
         std::array<int, 3> lack{};
-        for (int d = 0; d < 3; ++d) lack[d] = waiting[d] + 1 - rack->saveMeatCount[d];
+        for (int d = 0; d < 3; ++d) lack[d] = waiting[d] + 1 - rack->trays[d];
         for (PlateItem* p : rack->plateItemList) {
             if (!p || !p->node()->activeInHierarchy() || p->isLock) continue;
             using S = Define::MeatState;
@@ -64,8 +65,8 @@ struct ShiftBot {
                     // Before the side is ready a tap stores it; once ready a tap turns it.
                     // A side goes on to the next doneness only while that store has room,
                     // else it would end on a full store and burn.
-                    bool room = rack->saveMeatCount[d] < storeMax;
-                    bool nextFull = rack->saveMeatCount[d + 1] >= storeMax;
+                    bool room = rack->trays[d] < storeMax;
+                    bool nextFull = rack->trays[d + 1] >= storeMax;
                     if (!p->isRipe && room && (lack[d] > 0 || nextFull)) {
                         tap = true;
                         --lack[d];
@@ -75,7 +76,7 @@ struct ShiftBot {
                     break;
                 }
                 case S::WellDone:
-                    tap = rack->saveMeatCount[2] < storeMax;
+                    tap = rack->trays[2] < storeMax;
                     break;
                 case S::OverCooked:
                     tap = game->total_Scraper_Count > 0;

@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "profile/Counts.h"
 #include "temple/TempleRules.h"
 
 namespace {
@@ -93,7 +94,7 @@ TEST(TempleRewards, AmountCountsWholeMinutesAfterTheFirst) {
     EXPECT_EQ(RewardAmount(30, T0, T0 + 61), 30);
     // Years away at a high rate: held at the largest count, never wrapped negative.
     EXPECT_EQ(RewardAmount(5000, T0, T0 + 3LL * 365 * 86400), INT_MAX);
-    EXPECT_EQ(AddCount(INT_MAX - 5, 100), INT_MAX);
+    EXPECT_EQ(Info::AddClamped(INT_MAX - 5, 100), INT_MAX);
 }
 
 TEST(TempleRewards, FillMarksByAmount) {

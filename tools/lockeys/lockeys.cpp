@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Codes.h"
 #include "presentation/Localization.h"
 
 namespace fs = std::filesystem;
@@ -193,54 +194,12 @@ void FromTables(const fs::path& dir) {
         // The quest panel's heading and the speaker's words (content/strings/quests.py).
         Require("Q.Title_" + std::to_string(Int(r, 0)), 0, src);
         Require("Q.Story_" + std::to_string(Int(r, 0)), 1, src);  // {0}: the goal
-        const int low = code % 100;
-        std::string target;
-        int k = code - low;
-        if (code >= 1 && code <= 198)
-            target = "guest_" + std::to_string(low);
-        else if (code == 200)
-            target = "Item_Name_0";
-        else if (code >= 201 && code <= 298) {
-            target = "Item_Name_" + std::to_string(low);
-            k = 201;
-        } else if (code >= 300 && code <= 398)
-            target = "guest_" + std::to_string(low);
-        else if (code >= 400 && code <= 498)
-            target = "Item_Name_" + std::to_string(low);
-        else if (code == 500) {
-            target = "unit_Text_money";
-            k = 500;
-        } else if (code == 501) {
-            target = "unit_Text_ruby";
-            k = 501;
-        } else if (code >= 600 && code <= 798)
-            target = "guest_" + std::to_string(low);
-        else if (code >= 800 && code <= 898)
-            target = "Item_Name_" + std::to_string(low);
-        else if (code >= 900 && code <= 998)
-            target = "unit_Text_ruby";
-        else if (code >= 1000 && code <= 1098)
-            target = "unit_Text_meat";
-        else if (code == 1100)
-            target = "unit_Text_ads";
-        else if (code >= 1200 && code <= 1298) {
-            target = "sale_Text_" + std::to_string(low);
-            k = low <= 2 ? 1200 : low == 3 ? 1203 : low <= 5 ? 1204 : 1206;
-        } else if (code == 1300) {
-            target = "Tem_Name_" + std::to_string(goal);
-            k = 1300;
-        } else if (code >= 1301 && code <= 1398) {
-            target = "Tem_Name_" + std::to_string(low - 1);
-            k = 1301;
-        } else if (code == 1400)
-            k = 1400;
-        else if (code >= 1401 && code <= 1498) {
-            target = "Offering_Text_" + std::to_string(low);
-            k = low <= 6 ? 1401 : low == 7 ? 1407 : 1408;
-        } else if (code == 1500)
-            k = 1500;
+        // The keys the quest panel asks for (the tracker's own rules).
+        const std::string target = Data::QuestCode::TargetKey(code, goal);
+        const int k = Data::QuestCode::TextKey(code);
         if (!target.empty()) Require(target, 0, src);
-        const int typeArgs = (k == 1300 || k == 1400 || k == 1500) ? 1 : 2;
+        using Q = Data::QuestCode;
+        const int typeArgs = (k == Q::TempleBuild || k == Q::Offering || k == Q::Achievement) ? 1 : 2;
         Require("Q.Type_" + std::to_string(k), typeArgs, src);
         Require("Q.Unit_" + std::to_string(k), 0, src);
     }

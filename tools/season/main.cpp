@@ -40,6 +40,7 @@
 #include "app/QuestLink.h"
 #include "app/TempleLink.h"
 #include "app/UIManager.h"
+#include "data/Codes.h"
 #include "data/GameplayTables.h"
 #include "data/ProgressionTables.h"
 #include "game/RegisterGame.h"
@@ -59,6 +60,9 @@
 #include "tests/support/ShiftBot.h"
 
 namespace {
+
+constexpr int kUseScraper = Data::QuestCode::Of(Data::QuestCode::UseItem, Data::UpgradeKind::Scraper);
+constexpr int kUseFullSteak = Data::QuestCode::Of(Data::QuestCode::UseItem, Data::UpgradeKind::FullSteak);
 
 struct Model {
     const char* name;
@@ -125,14 +129,16 @@ struct Season {
         auto& quest = QuestLink::Singleton();
         // A quest that asks for money spent: the money goes into meat, which the next
         // shifts use anyway, until the quest has what it asks for.
-        auto wantsSpending = [&] { return !quest.bQuest_Clear && quest.nQuest_Type == 500; };
+        auto wantsSpending = [&] {
+            return !quest.bQuest_Clear && quest.nQuest_Type == Data::QuestCode::SpendMoney;
+        };
         while ((r.meat_SaveCount < kMeatReserve || wantsSpending()) && r.save_Money >= PackPrice() &&
                PackPrice() > 0) {
             const int price = PackPrice();
             r.save_Money -= price;
             r.meat_SaveCount += kMeatPack;
             if (!quest.bQuest_Clear) quest.Check_Quest_Use_Money(price);
-            quest.Check_Mission(price, 8, 0);
+            quest.CountMission(Data::Mission::SpendCoins, price);
             r.Save_Start();
         }
     }
@@ -207,11 +213,12 @@ struct Season {
     // The quest asks to build or raise the temple: its money goes there first.
     static bool QuestWantsTemple() {
         const auto& q = QuestLink::Singleton();
-        return !q.bQuest_Clear && q.nQuest_Type >= 1300 && q.nQuest_Type <= 1398;
+        return !q.bQuest_Clear && Data::QuestCode::Temple(q.nQuest_Type);
     }
     static bool QuestWantsOffering() {
         const auto& q = QuestLink::Singleton();
-        return !q.bQuest_Clear && q.nQuest_Type >= 1400 && q.nQuest_Type <= 1498;
+        return !q.bQuest_Clear &&
+               Data::QuestCode::In(q.nQuest_Type, Data::QuestCode::Offering, Data::QuestCode::OfferingLast);
     }
 
     // The coin upgrade the player is saving for, and its price (-1: none).
@@ -341,7 +348,7 @@ struct Season {
             Rubies(rubies.offering, [&] { BookOffering(o, result); });
         };
         if (QuestWantsOffering()) {
-            const int index = QuestLink::Singleton().nQuest_Type % 1400;
+            const int index = QuestLink::Singleton().nQuest_Type % Data::QuestCode::Offering;
             Offer o;
             // 1 money offered, 8 rubies gained, 0 any: money for rubies; 3 rubies
             // offered, 7 money gained: rubies for money; 2, 4..6: that stock.
@@ -354,7 +361,7 @@ struct Season {
         // A quest that asks for rubies spent: the altar takes them (rubies for money),
         // once every ruby upgrade is at its top.
         const auto& q = QuestLink::Singleton();
-        if (!q.bQuest_Clear && q.nQuest_Type == 501) {
+        if (!q.bQuest_Clear && q.nQuest_Type == Data::QuestCode::SpendRubies) {
             Offer o;
             o.tab = 1;
             const int need = q.nQuest_Goal_Count - q.nCurrent_Quest_Count;
@@ -409,11 +416,14 @@ struct Season {
                 break;
             }
             const auto& q = QuestLink::Singleton();
-            const bool itemQuest = !q.bQuest_Clear && q.nQuest_Type >= 400 && q.nQuest_Type <= 498;
+            const bool itemQuest =
+                !q.bQuest_Clear &&
+                Data::QuestCode::In(q.nQuest_Type, Data::QuestCode::UseItem, Data::QuestCode::UseItemLast);
             // For a scraper quest a piece must burn first: the cook looks away for 15 s
             // in every 25 s (the auto grill drives some plates meanwhile).
             const double t = f * dt;
-            const bool letBurn = itemQuest && q.nQuest_Type == 403 && t >= 5 && std::fmod(t - 5, 25.0) < 15;
+            const bool letBurn =
+                itemQuest && q.nQuest_Type == kUseScraper && t >= 5 && std::fmod(t - 5, 25.0) < 15;
             if (!letBurn) zt::ShiftBot::Act();
             // ... with the auto grill switched off, which would otherwise save the piece.
             if (letBurn)
@@ -422,10 +432,10 @@ struct Season {
                         if (auto* sw = rack->autoToggle(i); sw && sw->isOn()) sw->SetIsOn(false);
             // A break time clears waiting guests and a full steak fills the stores: used when
             // there is a guest to clear or a store to fill, at most once every 5 s.
-            if (itemQuest && q.nQuest_Type != 403 && shift && t - lastUse >= 5) {
+            if (itemQuest && q.nQuest_Type != kUseScraper && shift && t - lastUse >= 5) {
                 auto* cs = CustomerSystem::Singleton();
-                if (q.nQuest_Type == 410 || (cs && cs->CustomerCount() > 0)) {
-                    shift->OnClickUseItem(q.nQuest_Type == 410 ? 2 : 1);
+                if (q.nQuest_Type == kUseFullSteak || (cs && cs->CustomerCount() > 0)) {
+                    shift->OnClickUseItem(q.nQuest_Type == kUseFullSteak ? 2 : 1);
                     lastUse = t;
                 }
             }

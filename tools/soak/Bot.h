@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Codes.h"
 #include "game/PlayerWalk.h"
 #include "tools/soak/Checker.h"
 
@@ -282,9 +283,9 @@ private:
         for (Customer* c : cs->SpawnList()) {
             if (!c || !c->isSpawn || !c->node()->activeInHierarchy()) continue;
             shown.push_back(c);
-            int type = c->buffCode == NewBuffSystem::kContrary ? (c->orderType + 1) % 3 : c->orderType;
+            int type = c->buffCode == Data::GuestBuff::Contrary ? (c->orderType + 1) % 3 : c->orderType;
             int count = NewBuffSystem::Singleton().Buff_Order_Count(*c);
-            if (type >= 0 && type < 3 && rack->saveMeatCount[type] >= count) servable.push_back(c);
+            if (type >= 0 && type < 3 && rack->trays[type] >= count) servable.push_back(c);
         }
         Customer* c = Chance(0.8) && !servable.empty() ? Pick(servable) : Pick(shown);
         if (!c) return;

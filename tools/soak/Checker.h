@@ -23,6 +23,7 @@
 #include "app/AD_Shop_System.h"
 #include "app/QuestLink.h"
 #include "app/UIManager.h"
+#include "data/Codes.h"
 #include "data/ProgressionTables.h"
 #include "grill/Customer.h"
 #include "grill/CustomerSystem.h"
@@ -54,7 +55,7 @@ namespace soak {
 using Json = nlohmann::ordered_json;
 using Define::MeatState;
 
-constexpr int kRubyGuestCode = NewBuffSystem::kRuby;
+constexpr int kRubyGuestCode = Data::GuestBuff::Ruby;
 
 using ShiftMoney::AddClamped;
 
@@ -218,7 +219,7 @@ private:
     // What one sale must bring: the meat price with the fever factor, times the pieces,
     // times the guest's money factor.
     int SalePrice(const Customer& c, float fever, int price) const {
-        float factor = c.buffCode == NewBuffSystem::kBonusMoney
+        float factor = c.buffCode == Data::GuestBuff::BonusMoney
                            ? static_cast<float>(NewBuffSystem::BonusMoneyFactor())
                            : 1.f;
         return ShiftMoney::SalePrice({price, fever, c.buffCode, c.buff_orederCount, factor});
@@ -344,7 +345,7 @@ private:
             int others = cs->sentAwayCount - sentAway_ + cs->closedCount - closed_;
             thievesKnown = others == 0 && (served == 0 || servedGuest);
             for (Customer* c : gone)
-                if (c != servedGuest && c->buffCode == NewBuffSystem::kThief) ++thieves;
+                if (c != servedGuest && c->buffCode == Data::GuestBuff::Thief) ++thieves;
             closed_ = cs->closedCount;
             seated_.clear();
             for (Customer* c : list) seated_.emplace_back(c, c->index);
@@ -471,11 +472,11 @@ private:
         if (rack) {
             int cap = InGame::GetFinalStorageMax();
             for (int i = 0; i < 3; ++i)
-                Expect(rack->saveMeatCount[i] >= 0 && rack->saveMeatCount[i] <= cap, "stores",
+                Expect(rack->trays[i] >= 0 && rack->trays[i] <= cap, "stores",
                        std::string(i == 0   ? "rare"
                                    : i == 1 ? "medium"
                                             : "well-done") +
-                           " store holds " + std::to_string(rack->saveMeatCount[i]) + " of at most " +
+                           " store holds " + std::to_string(rack->trays[i]) + " of at most " +
                            std::to_string(cap));
         }
         Expect(g.RemainMeatCount() >= 0, "raw-stock", "raw stock is " + std::to_string(g.RemainMeatCount()));
@@ -507,7 +508,7 @@ private:
         if (rack)
             for (const PlateItem* p : rack->plateItemList)
                 plates_.push_back(p && p->node()->activeSelf() ? p->state : MeatState::None);
-        stores_ = rack ? rack->saveMeatCount : std::array<int, 3>{};
+        stores_ = rack ? rack->trays : std::array<int, 3>{};
         scrapers_ = g.now_Scraper_Count + g.up_Scraper_Count;
         fullSteaks_ = g.now_FullSteak_Count + g.up_FullSteak_Count;
     }
@@ -538,7 +539,7 @@ private:
         }
         const int scrapers = g.now_Scraper_Count + g.up_Scraper_Count;
         const int fullSteaks = g.now_FullSteak_Count + g.up_FullSteak_Count;
-        const bool gift = servedGuest && servedGuest->buffCode == NewBuffSystem::kGift;
+        const bool gift = servedGuest && servedGuest->buffCode == Data::GuestBuff::Gift;
         if (!gift)
             Expect(scrapers_ - scrapers == scraped, "plates",
                    std::to_string(scraped) + " burnt plates were cleaned and " +
@@ -547,7 +548,7 @@ private:
         if (fullSteaks < fullSteaks_ || gift || !saleKnown) return;
         int sold = servedGuest ? servedGuest->buff_orederCount : 0;
         int delta = 0;
-        for (int k = 0; k < 3; ++k) delta += rack.saveMeatCount[k] - stores_[k];
+        for (int k = 0; k < 3; ++k) delta += rack.trays[k] - stores_[k];
         Expect(delta == stored - sold, "stores",
                std::to_string(stored) + " pieces were taken off and " + std::to_string(sold) +
                    " served, but the stores changed by " + std::to_string(delta));
@@ -573,12 +574,11 @@ private:
                 if (const auto* t =
                         TextAt(root, std::string("SafeArea/stores/") + kStores[i] + "/countText")) {
                     auto f = Fraction(t->text);
-                    Expect(
-                        f && f->first == rack->saveMeatCount[i] && f->second == InGame::GetFinalStorageMax(),
-                        "shown",
-                        std::string("the ") + kStores[i] + " store reads \"" + t->text +
-                            "\" while it holds " + std::to_string(rack->saveMeatCount[i]) + " of " +
-                            std::to_string(InGame::GetFinalStorageMax()));
+                    Expect(f && f->first == rack->trays[i] && f->second == InGame::GetFinalStorageMax(),
+                           "shown",
+                           std::string("the ") + kStores[i] + " store reads \"" + t->text +
+                               "\" while it holds " + std::to_string(rack->trays[i]) + " of " +
+                               std::to_string(InGame::GetFinalStorageMax()));
                 }
         static const char* const kItems[] = {"scraper", "breakTime", "fullSteak"};
         const int owned[] = {g.now_Scraper_Count, g.now_BreakTime_Count, g.now_FullSteak_Count};
