@@ -11,6 +11,7 @@
 #include "BenchGame.h"
 #include "BusyShift.h"
 #include "app/Brindlewick.h"
+#include "app/ExternalLinks.h"
 #include "app/GameManager.h"
 #include "app/StoreReviewManager.h"
 #include "app/UIManager.h"
@@ -144,8 +145,17 @@ int main(int argc, char** argv) {
         headless::HeadlessGame g2(std::move(again));
         g2.Boot();
         g2.StepSeconds(5);
-        if (g2.world().sceneName() != Brindlewick::kSceneName) return 1;
-        if (!g2.world().renderer()->SaveScreenshot(stem + "more-games.png")) return 1;
+        engine::World::SetCurrent(&g2.world());
+        if (g2.world().sceneName() == Brindlewick::kSceneName) {
+            if (!g2.world().renderer()->SaveScreenshot(stem + "more-games.png")) return 1;
+        } else if (ExternalLinks::Singleton().NoOtherGames()) {
+            // A build that names no other games has no panel to draw.
+            std::fprintf(stderr, "bench_screens: this build names no other games; no more-games picture\n");
+        } else {
+            std::fprintf(stderr, "bench_screens: the later start did not show the other games (scene %s)\n",
+                         g2.world().sceneName().c_str());
+            return 1;
+        }
     }
     std::printf(
         "%s{terms,title,lobby,review,lobby-<page>,lobby-pass-daily,lobby-pass-quest,buy-meat,options,shift-"
