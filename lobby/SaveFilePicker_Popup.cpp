@@ -1,34 +1,60 @@
 #include "lobby/SaveFilePicker_Popup.h"
 
+#include "platform/engine/Drawing.h"
+#include "platform/engine/Focus.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/ScrollRect.h"
+#include "platform/engine/Selectables.h"
+#include "platform/engine/Templates.h"
+#include "platform/engine/World.h"
 #include "presentation/Localization.h"
 #include "presentation/SoundContainer.h"
 #include "presentation/ViewLinks.h"
 
-namespace {
-std::string Row(size_t i) { return "board/row" + std::to_string(i); }
-}  // namespace
-
 void SaveFilePicker_Popup::Awake() {
     // Over the options, which stay beneath it.
     isOverlap = true;
-    for (size_t i = 0; i < kRows; ++i) view::OnClick(node(), Row(i), [this, i] { Choose(i); });
+    content_ = view::Child(node(), "board/list/content");
+    older_ = view::Child(node(), "board/list/content/older");
     view::OnClick(node(), "board/cancel_Button", [this] { OnClickClose(); });
+}
+
+// Row i of the list, made the first time a folder holds that many files and kept for
+// the next opening.
+engine::Node* SaveFilePicker_Popup::RowNode(size_t i) {
+    while (content_ && rows_.size() <= i) {
+        const size_t n = rows_.size();
+        engine::Node* row = engine::Templates::Instantiate("Prefabs/UI/SaveFilePicker_Row", content_);
+        if (!row) return nullptr;
+        row->SetName("row" + std::to_string(n));
+        // Rows stay before the line about older files.
+        row->SetSiblingIndex(static_cast<int>(n));
+        if (auto* b = row->GetComponent<engine::Button>()) {
+            b->defaultFocus = n == 0;
+            b->onClick.AddListener([this, n] { Choose(n); });
+        }
+        rows_.push_back(row);
+    }
+    return i < rows_.size() ? rows_[i] : nullptr;
 }
 
 void SaveFilePicker_Popup::Open(const UIParameter& p) {
     UIBase::Open(p);
     files_ = nullptr;
     chosen_ = nullptr;
+    size_t notListed = 0;
     if (p.size() > 0)
         if (auto* f = std::any_cast<std::shared_ptr<const std::vector<app::FoundSaveFile>>>(&p[0]))
             files_ = *f;
     if (p.size() > 1)
         if (auto* c = std::any_cast<std::function<void(const app::FoundSaveFile&)>>(&p[1])) chosen_ = *c;
+    if (p.size() > 2)
+        if (auto* n = std::any_cast<size_t>(&p[2])) notListed = *n;
     const size_t count = files_ ? files_->size() : 0;
-    for (size_t i = 0; i < kRows; ++i) {
-        engine::Node* row = view::Child(node(), Row(i));
-        view::SetActive(row, i < count);
-        if (i >= count) continue;
+    for (size_t i = 0; i < count; ++i) {
+        engine::Node* row = RowNode(i);
+        if (!row) break;
+        row->SetActive(true);
         const app::FoundSaveFile& f = (*files_)[i];
         view::SetText(view::TextOf(row, "name"), f.name);
         engine::Text* written = view::TextOf(row, "written");
@@ -45,6 +71,19 @@ void SaveFilePicker_Popup::Open(const UIParameter& p) {
             view::SetText(info, "");
         }
     }
+    for (size_t i = count; i < rows_.size(); ++i) rows_[i]->SetActive(false);
+    view::SetActive(older_, notListed > 0);
+    if (notListed > 0 && older_)
+        view::SetText(older_->GetComponent<engine::Text>(),
+                      Localization::getStringFormat("ui_Save_PickOlder", notListed, count));
+    // Each opening starts at the newest file, the focus on it too (the popup is kept
+    // between openings, and with it the row the focus last left).
+    if (auto* list = view::Child(node(), "board/list"))
+        if (auto* scroll = list->GetComponent<engine::ScrollRect>()) {
+            scroll->StopMovement();
+            scroll->SetVerticalNormalizedPosition(1);
+        }
+    if (count > 0 && world()) world()->focus.Set(rows_.front());
 }
 
 void SaveFilePicker_Popup::OnClickClose() {
