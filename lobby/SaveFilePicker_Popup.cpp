@@ -11,6 +11,27 @@
 #include "presentation/SoundContainer.h"
 #include "presentation/ViewLinks.h"
 
+namespace {
+// Characters of a name a row holds at its widest letters; longer ones are shortened.
+constexpr size_t kNameChars = 40, kNameEnd = 12;
+
+// Where each character of a UTF-8 text starts.
+std::vector<size_t> CharStarts(const std::string& s) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < s.size(); ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) starts.push_back(i);
+    return starts;
+}
+}  // namespace
+
+std::string SaveFilePicker_Popup::ShownName(const std::string& name) {
+    const auto starts = CharStarts(name);
+    if (starts.size() <= kNameChars) return name;
+    const size_t headEnd = starts[kNameChars - kNameEnd - 1];
+    const size_t tailStart = starts[starts.size() - kNameEnd];
+    return name.substr(0, headEnd) + "\u2026" + name.substr(tailStart);
+}
+
 void SaveFilePicker_Popup::Awake() {
     // Over the options, which stay beneath it.
     isOverlap = true;
@@ -56,7 +77,7 @@ void SaveFilePicker_Popup::Open(const UIParameter& p) {
         if (!row) break;
         row->SetActive(true);
         const app::FoundSaveFile& f = (*files_)[i];
-        view::SetText(view::TextOf(row, "name"), f.name);
+        view::SetText(view::TextOf(row, "name"), ShownName(f.name));
         engine::Text* written = view::TextOf(row, "written");
         engine::Text* info = view::TextOf(row, "info");
         if (f.loaded.ok()) {

@@ -9,6 +9,7 @@
 // [2] size_t, older files of the folder that were not listed (optional).
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/SaveTransfer.h"
@@ -31,6 +32,9 @@ public:
     void Open(const UIParameter& uiParameter) override;
     void OnClickClose() override;
     void Choose(size_t row);
+    // A file's name as its row shows it: a name too long for the row keeps its start
+    // and its end with "…" between.
+    static std::string ShownName(const std::string& name);
 
 private:
     engine::Node* RowNode(size_t i);

@@ -416,6 +416,25 @@ TEST_F(InGame, ThePickerScrollsToEveryFileOfABigFolder) {
               "10 older files are not listed: the newest 30 are");
 }
 
+TEST(SaveFilePicker, ANameTooLongForItsRowKeepsItsStartAndEnd) {
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"a.zsave", "a.zsave"},
+        {"Zindorra-2027-12-31-235959-laptop2.zsave",
+         "Zindorra-2027-12-31-235959-laptop2.zsave"},  // 40: whole
+        {"Zindorra-2027-12-31-235959-the-old-laptop.zsave", "Zindorra-2027-12-31-235959-\u2026laptop.zsave"},
+        // Cut between characters, never inside one.
+        {"\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4"
+         "\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4"
+         "\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4.zsave",
+         "\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4"
+         "\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u2026"
+         "\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4.zsave"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SaveFilePicker_Popup::ShownName(c.name), c.shown) << c.name;
+}
+
 TEST_F(InGame, NoBackupNoImport) {
     std::string error;
     record().save_Money = 77;
