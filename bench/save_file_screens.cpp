@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
     const auto saves = docs / "Zindorra";
     const auto exported = std::filesystem::directory_iterator(saves)->path();
     const auto now = std::filesystem::file_time_type::clock::now();
-    // 40 files, one of them refused, and one whose name is longer than a row.
-    for (int i = 1; i <= 38; ++i) {
+    // 40 files, one of them refused, one whose name is longer than a row.
+    for (int i = 1; i <= 37; ++i) {  // with the one exported and the two below: 40
         char name[64];
         std::snprintf(name, sizeof name, "Zindorra-2026-11-%02d-101500.zsave", i % 30 + 1);
         const auto copy = saves / (std::to_string(100 + i) + "-" + name);

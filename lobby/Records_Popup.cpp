@@ -17,7 +17,7 @@ namespace {
 constexpr float kBarGap = 2;
 constexpr float kMinShare = 0.01f;  // a shift that took something shows at least a sliver
 // The assist's mark: a dark dash just under the bar, the bar's width.
-constexpr float kMarkGap = 3, kMarkHeight = 6;
+constexpr float kMarkGap = 2, kMarkHeight = 8;
 constexpr uint32_t kMarkColour = 0x3b2416;
 
 std::vector<int> Column(int figure) {
