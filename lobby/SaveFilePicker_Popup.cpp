@@ -104,7 +104,7 @@ void SaveFilePicker_Popup::Open(const UIParameter& p) {
             scroll->StopMovement();
             scroll->SetVerticalNormalizedPosition(1);
         }
-    if (count > 0 && world()) world()->focus.Set(rows_.front());
+    if (count > 0 && !rows_.empty() && world()) world()->focus.Set(rows_.front());
 }
 
 void SaveFilePicker_Popup::OnClickClose() {
