@@ -131,14 +131,22 @@ LoadedSaveFile LoadSaveFile(const std::string& path) {
         r.ioError = std::strerror(errno);
         return r;
     }
-    std::string text(Info::SaveFile::kMaxBytes + 1, '\0');
+    // As much as the file holds, never more than one byte past the largest a save file
+    // may be (that byte tells a file too large to be one); a folder of many files reads
+    // each in about its own size.
+    std::error_code sizeEc;
+    const auto onDisk = fs::file_size(path, sizeEc);
+    const size_t want =
+        sizeEc ? Info::SaveFile::kMaxBytes + 1
+               : static_cast<size_t>(std::min<std::uintmax_t>(onDisk + 1, Info::SaveFile::kMaxBytes + 1));
+    std::string text(want, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(in.gcount()));
     r.read = Info::SaveFile::Read(text);
     return r;
 }
 
-std::vector<FoundSaveFile> ListSaveFiles(const std::string& folder, size_t most) {
+std::vector<FoundSaveFile> ListSaveFiles(const std::string& folder, size_t most, size_t* notListed) {
     struct Entry {
         fs::path path;
         fs::file_time_type time;
@@ -154,6 +162,7 @@ std::vector<FoundSaveFile> ListSaveFiles(const std::string& folder, size_t most)
     std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) {
         return a.time != b.time ? a.time > b.time : a.path.string() > b.path.string();
     });
+    if (notListed) *notListed = all.size() > most ? all.size() - most : 0;
     if (all.size() > most) all.resize(most);
     std::vector<FoundSaveFile> out;
     for (auto& e : all)

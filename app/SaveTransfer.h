@@ -7,7 +7,7 @@
 // ~/Documents. A fixed folder rather than the desktop portal's file dialog: it works
 // the same on every desktop, with or without a portal service, in the window and on
 // the command line, and a player copies the file with whatever they like. "Import
-// save" in the game lists the newest .zsave files at the top of that folder to choose from.
+// save" in the game lists the .zsave files at the top of that folder, newest first, to choose from.
 //
 // Importing first keeps today's progress as a file in <folder>/before-import (and in
 // the store's backup ring); when that cannot be written nothing is replaced.
@@ -47,12 +47,13 @@ LoadedSaveFile LoadSaveFile(const std::string& path);
 
 // The "*.zsave" plain files at the top of `folder`, newest first (by the time each was
 // last written; the same moment: the later name), each read as LoadSaveFile reads it.
-// At most `most` of them.
+// At most `most` of them: only those are read, the older ones are only counted (into
+// *notListed when given).
 struct FoundSaveFile {
     std::string path, name;
     LoadedSaveFile loaded;
 };
-std::vector<FoundSaveFile> ListSaveFiles(const std::string& folder, size_t most);
+std::vector<FoundSaveFile> ListSaveFiles(const std::string& folder, size_t most, size_t* notListed = nullptr);
 
 // "Zindorra-2027-01-04-162000.zsave" for a moment (UTC).
 std::string SaveFileName(Info::DateTime utc, const std::string& prefix = "Zindorra");

@@ -54,8 +54,10 @@ int main(int argc, char** argv) {
     for (int n = 1; n <= 57; ++n) {
         const bool bad = n % 7 == 3;
         const int served = bad ? 6 + n / 10 : 9 + n / 4;
-        Info::RecordShift(record,
-                          {served, bad ? 5 : n % 3, served * (120 + 9 * n), 60 + 4 * n, bad ? 3 : n % 2});
+        // Some later shifts with the assist, the last of them too: its bests carry the mark.
+        const bool assisted = n > 30 && (n % 5 == 0 || n == 57);
+        Info::RecordShift(
+            record, {served, bad ? 5 : n % 3, served * (120 + 9 * n), 60 + 4 * n, bad ? 3 : n % 2}, assisted);
     }
     // The upgrade page with less money than most prices: each says how many shifts it is.
     record.save_Money = 3000;
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
     engine::World::SetCurrent(&g.world());
     InGame* shift = InGame::Singleton();
     if (!shift) return 1;
+    shift->assisted = true;  // this shift too: its column carries the mark
     shift->play_Time = 0.1f;
     g.StepSeconds(6);
     shot("results");

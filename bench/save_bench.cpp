@@ -2,6 +2,8 @@
 // JSON, AES, Base64, one committed write of "csi", every eighth with a backup row).
 // Beside it the same work without the commit, the store's commit alone, and the floor:
 // a bare SQLite upsert of a text of the same size (WAL, synchronous=FULL, autocommit).
+// And what the import's list costs to open: a folder of N exported files (one damaged)
+// listed and read as the options' "Import save" reads it.
 //
 // ZINDORRA_BENCH_ITERATIONS=N runs each benchmark exactly N times, for instruction
 // counts under callgrind (run twice with different N; the difference over the
@@ -14,11 +16,13 @@
 #include <filesystem>
 
 #include "BuildConfig.h"
+#include "app/SaveTransfer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefsStore.h"
 #include "profile/Chef_Save_Item.h"
 #include "profile/Cryptolect.h"
+#include "profile/SaveFile.h"
 
 namespace fs = std::filesystem;
 
@@ -131,10 +135,34 @@ void BM_Floor_BareUpsert(benchmark::State& state) {
     sqlite3_close(db);
 }
 
-void Register(const char* name, void (*fn)(benchmark::State&)) {
+// Opening the import's list over a folder of state.range(0) save files, the 8th newest
+// damaged (cut short), as many listed as the list holds (100).
+void BM_ListSaveFiles(benchmark::State& state) {
+    Game g;
+    Info::SaveFile file;
+    file.record = Info::Chef_Save_Item::Singleton();
+    file.written = "2027-01-04T16:20:00Z";
+    file.game = build::kVersion;
+    const std::string text = file.Write();
+    const fs::path folder = g.dir / "saves";
+    fs::create_directories(folder);
+    const auto now = fs::file_time_type::clock::now();
+    for (int i = 0; i < state.range(0); ++i) {
+        const fs::path p = folder / ("Zindorra-" + std::to_string(1000 + i) + ".zsave");
+        std::string error;
+        app::WriteTextFile(p.string(), i == 7 ? text.substr(0, text.size() / 2) : text, error);
+        fs::last_write_time(p, now - std::chrono::minutes(i));
+    }
+    size_t notListed = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(app::ListSaveFiles(folder.string(), 100, &notListed));
+    state.counters["file_bytes"] = static_cast<double>(text.size());
+}
+
+benchmark::internal::Benchmark* Register(const char* name, void (*fn)(benchmark::State&)) {
     auto* b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
     if (const char* n = std::getenv("ZINDORRA_BENCH_ITERATIONS"); n && std::atoll(n) > 0)
         b->Iterations(std::atoll(n));
+    return b;
 }
 
 }  // namespace
@@ -145,6 +173,7 @@ int main(int argc, char** argv) {
     Register("BM_Save_CommitOnly", BM_Save_CommitOnly);
     Register("BM_Save_WithoutCommit", BM_Save_WithoutCommit);
     Register("BM_Save_JsonOnly", BM_Save_JsonOnly);
+    Register("BM_ListSaveFiles", BM_ListSaveFiles)->Arg(5)->Arg(40)->Arg(100)->Arg(400);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

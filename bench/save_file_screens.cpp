@@ -40,22 +40,51 @@ int main(int argc, char** argv) {
     t.Tap("SaveFile_Popup/board/ok_Button", 0.3);
     t.Tap("Option_Popup/board/list/content/saveFile/import_Button", 0.3);
     t.Shot("picker-one");
-    t.Tap("SaveFilePicker_Popup/board/row0", 0.3);
+    t.Tap("SaveFilePicker_Popup/board/list/content/row0", 0.3);
     t.Shot("ask");
     t.Tap("SaveFile_Popup/board/cancel_Button", 0.3);
-    // A folder of more files than the list shows, one of them refused.
+    // A folder of many files.
     const auto saves = docs / "Zindorra";
     const auto exported = std::filesystem::directory_iterator(saves)->path();
     const auto now = std::filesystem::file_time_type::clock::now();
-    for (int i = 1; i <= 5; ++i) {
-        const auto copy = saves / ("Zindorra-2026-12-2" + std::to_string(i) + "-101500.zsave");
+    // 40 files, one of them refused, one whose name is longer than a row.
+    for (int i = 1; i <= 37; ++i) {  // with the one exported and the two below: 40
+        char name[64];
+        std::snprintf(name, sizeof name, "Zindorra-2026-11-%02d-101500.zsave", i % 30 + 1);
+        const auto copy = saves / (std::to_string(100 + i) + "-" + name);
         std::filesystem::copy_file(exported, copy);
-        std::filesystem::last_write_time(copy, now - std::chrono::hours(24 * (6 - i)));
+        std::filesystem::last_write_time(copy, now - std::chrono::hours(24 * i));
     }
+    const auto named = saves / "Zindorra-2026-10-01-090000-from-the-old-laptop-in-the-kitchen.zsave";
+    std::filesystem::copy_file(exported, named);
+    std::filesystem::last_write_time(named, now - std::chrono::hours(24 * 50));
     std::ofstream(saves / "Zindorra-2099-01-01-000000.zsave") << "{\"format\":\"zindorra-save\"";
     t.Tap("Option_Popup/board/list/content/saveFile/import_Button", 0.3);
     t.Shot("picker");
-    t.Tap("SaveFilePicker_Popup/board/row0", 0.3);
+    // The oldest, reached as the focus reaches it: the list scrolled to its end.
+    engine::Node* pickerList = t.game().Find("SaveFilePicker_Popup/board/list");
+    engine::Node* last = t.game().Find("SaveFilePicker_Popup/board/list/content/row39");
+    if (!pickerList || !last) t.Fail("the import list has no row for the 40th file");
+    pickerList->GetComponent<engine::ScrollRect>()->Reveal(*last);
+    t.game().StepSeconds(0.2);
+    t.Shot("picker-end");
+    t.game().Back();
+    t.game().StepSeconds(0.3);
+    // More files than the list holds: the line about the older ones ends it.
+    for (int i = 0; i < 62; ++i) {
+        const auto copy = saves / ("old-" + std::to_string(i) + ".zsave");
+        std::filesystem::copy_file(exported, copy);
+        std::filesystem::last_write_time(copy, now - std::chrono::hours(24 * (60 + i)));
+    }
+    t.Tap("Option_Popup/board/list/content/saveFile/import_Button", 0.3);
+    pickerList = t.game().Find("SaveFilePicker_Popup/board/list");
+    pickerList->GetComponent<engine::ScrollRect>()->SetVerticalNormalizedPosition(0);
+    t.game().StepSeconds(0.2);
+    t.Shot("picker-older");
+    t.game().Back();
+    t.game().StepSeconds(0.3);
+    t.Tap("Option_Popup/board/list/content/saveFile/import_Button", 0.3);
+    t.Tap("SaveFilePicker_Popup/board/list/content/row0", 0.3);
     t.Shot("refused");
     std::error_code ec;
     std::filesystem::remove_all(docs, ec);

@@ -11,11 +11,19 @@
 namespace {
 const char* const kRows[] = {"served", "lost", "takings", "bestSale", "burnt"};
 const char* const kColumns[] = {"this", "average", "best"};
+// Before the figure, so that the figures of a column still line up on the right.
+constexpr const char* kAssistMark = "*";
 }  // namespace
+
+std::string ResultsHistory::Figure(int value, bool assisted) {
+    const std::string shown = Format::ThousandsOrZero(value);
+    return assisted ? kAssistMark + shown : shown;
+}
 
 void ResultsHistory::Awake() {
     engine::Node* panel = engine::Templates::Instantiate("Prefabs/UI/ResultsHistory", node());
     if (!panel) return;
+    assistMark_ = view::Child(panel, "header/assistMark");
     for (size_t r = 0; r < cells_.size(); ++r)
         for (size_t c = 0; c < 3; ++c)
             cells_[r][c] = view::TextOf(panel, std::string(kRows[r]) + "/" + kColumns[c]);
@@ -30,9 +38,16 @@ void ResultsHistory::Fill() {
     const Info::ShiftFigures now = Info::HistoryAt(record, held - 1);
     const Info::ShiftFigures average = Info::HistoryAverage(record);
     const Info::ShiftFigures best = Info::HistoryBest(record);
+    const bool nowAssisted = held > 0 && Info::HistoryAssistedAt(record, held - 1);
+    bool marked = nowAssisted;
     for (size_t r = 0; r < cells_.size(); ++r) {
-        view::SetText(cells_[r][0], Format::ThousandsOrZero(now[r]));
+        const int figure = static_cast<int>(r);
+        // A best stands only once a shift is held; an old record's marks read as none.
+        const bool bestAssisted = held > 0 && Info::BestAssisted(record, figure);
+        marked = marked || bestAssisted;
+        view::SetText(cells_[r][0], Figure(now[r], nowAssisted));
         view::SetText(cells_[r][1], Format::ThousandsOrZero(average[r]));
-        view::SetText(cells_[r][2], Format::ThousandsOrZero(best[r]));
+        view::SetText(cells_[r][2], Figure(best[r], bestAssisted));
     }
+    view::SetActive(assistMark_, marked);
 }

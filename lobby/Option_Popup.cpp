@@ -293,16 +293,19 @@ void Option_Popup::OnClick_ImportSave() {
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
     if (RefusedInAShift()) return;
     const std::string folder = app::SaveFolder();
+    size_t notListed = 0;
     auto files = std::make_shared<const std::vector<app::FoundSaveFile>>(
-        app::ListSaveFiles(folder, SaveFilePicker_Popup::kRows));
+        app::ListSaveFiles(folder, SaveFilePicker_Popup::kMostListed, &notListed));
     if (files->empty()) {
         SaveMessage(Localization::getStringFormat("ui_Save_NoFile", app::ShortPath(folder)));
         return;
     }
     UIManager::Singleton().Open(
         SaveFilePicker_Popup::kClassName,
-        UIParameter{files, std::function<void(const app::FoundSaveFile&)>(
-                               [this, folder](const app::FoundSaveFile& f) { ImportChosen(folder, f); })});
+        UIParameter{files,
+                    std::function<void(const app::FoundSaveFile&)>(
+                        [this, folder](const app::FoundSaveFile& f) { ImportChosen(folder, f); }),
+                    notListed});
 }
 
 void Option_Popup::ImportChosen(const std::string& folder, const app::FoundSaveFile& chosen) {

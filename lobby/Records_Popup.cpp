@@ -16,12 +16,22 @@
 namespace {
 constexpr float kBarGap = 2;
 constexpr float kMinShare = 0.01f;  // a shift that took something shows at least a sliver
+// The assist's mark: a dark dash just under the bar, the bar's width.
+constexpr float kMarkGap = 2, kMarkHeight = 8;
+constexpr uint32_t kMarkColour = 0x3b2416;
 
 std::vector<int> Column(int figure) {
     const auto& record = Info::Chef_Save_Item::Singleton();
     std::vector<int> v;
     v.reserve(static_cast<size_t>(Info::HistoryLength(record)));
     for (int i = 0; i < Info::HistoryLength(record); ++i) v.push_back(Info::HistoryAt(record, i)[figure]);
+    return v;
+}
+
+std::vector<bool> AssistedColumn() {
+    const auto& record = Info::Chef_Save_Item::Singleton();
+    std::vector<bool> v;
+    for (int i = 0; i < Info::HistoryLength(record); ++i) v.push_back(Info::HistoryAssistedAt(record, i));
     return v;
 }
 }  // namespace
@@ -42,6 +52,7 @@ void Records_Popup::Awake() {
     engine::Node* n = node();
     shifts_ = view::TextOf(n, "board/shifts");
     empty_ = view::Child(n, "board/empty");
+    assistLegend_ = view::Child(n, "board/assistLegend");
     for (auto [chart, name] : {std::pair{&takings_, "takings"}, std::pair{&served_, "served"}}) {
         const std::string base = std::string("board/") + name;
         chart->node = view::Child(n, base);
@@ -69,12 +80,14 @@ void Records_Popup::Draw() {
     view::SetActive(empty_, !any);
     view::SetActive(takings_.node, any);
     view::SetActive(served_.node, any);
-    DrawChart(takings_, Column(Info::kTakings), "rec_Takings", 0xe08a2c);
-    DrawChart(served_, Column(Info::kServed), "rec_Served", 0x5e9e3c);
+    const std::vector<bool> assisted = AssistedColumn();
+    view::SetActive(assistLegend_, std::find(assisted.begin(), assisted.end(), true) != assisted.end());
+    DrawChart(takings_, Column(Info::kTakings), assisted, "rec_Takings", 0xe08a2c);
+    DrawChart(served_, Column(Info::kServed), assisted, "rec_Served", 0x5e9e3c);
 }
 
-void Records_Popup::DrawChart(Chart& chart, const std::vector<int>& values, const char* titleKey,
-                              uint32_t colour) {
+void Records_Popup::DrawChart(Chart& chart, const std::vector<int>& values, const std::vector<bool>& assisted,
+                              const char* titleKey, uint32_t colour) {
     view::SetText(chart.title, Localization::getStringFormat(titleKey, Info::kHistoryShifts));
     const int top = values.empty() ? 0 : *std::max_element(values.begin(), values.end());
     view::SetText(chart.max, Localization::getStringFormat("rec_Max", Format::ThousandsOrZero(top)));
@@ -85,14 +98,27 @@ void Records_Popup::DrawChart(Chart& chart, const std::vector<int>& values, cons
         auto* image = bar->AddComponent<engine::Image>();
         image->raycast = false;
         chart.made.push_back(bar);
+        engine::Node* mark = chart.bars->AddChild("mark_" + std::to_string(chart.marks.size()));
+        auto* dash = mark->AddComponent<engine::Image>();
+        dash->raycast = false;
+        dash->color = engine::Color::Hex(kMarkColour);
+        chart.marks.push_back(mark);
     }
     const engine::Vec2 area = chart.bars->rect.sizeDelta;
     const float slot = area.x / static_cast<float>(Info::kHistoryShifts);
     const auto shares = BarShares(values);
     for (size_t i = 0; i < chart.made.size(); ++i) {
         engine::Node* bar = chart.made[i];
+        engine::Node* mark = chart.marks[i];
         const bool shown = i < shares.size();
         bar->SetActive(shown);
+        mark->SetActive(shown && i < assisted.size() && assisted[i]);
+        if (mark->activeSelf()) {
+            mark->SetAnchors({0, 1}, {0, 1});
+            mark->rect.pivot = {0, 0};
+            mark->SetAnchoredPosition({slot * static_cast<float>(i) + kBarGap / 2, kMarkGap});
+            mark->SetSize({slot - kBarGap, kMarkHeight});
+        }
         if (!shown) continue;
         if (auto* image = bar->GetComponent<engine::Image>()) image->color = engine::Color::Hex(colour);
         bar->SetAnchors({0, 1}, {0, 1});

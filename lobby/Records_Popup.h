@@ -2,7 +2,9 @@
 // The player's records: shifts played, and two bar charts of the last 50 shifts
 // (takings, guests served), oldest on the left. Opened from the row under the
 // achievements (RecordsRow). The figures are the save record's history
-// (profile/ShiftHistory.h); the bars are drawn from them each time it opens.
+// (profile/ShiftHistory.h); the bars are drawn from them each time it opens. A shift
+// played with the assist (more time) has a dark mark under its bar in both charts, and
+// a legend under the charts says so whenever one is marked.
 #include <vector>
 
 #include "app/UIBase.h"
@@ -27,12 +29,13 @@ private:
     struct Chart {
         engine::Node *node = nullptr, *bars = nullptr;
         engine::Text *title = nullptr, *max = nullptr;
-        std::vector<engine::Node*> made;
+        std::vector<engine::Node*> made, marks;
     };
-    void DrawChart(Chart& chart, const std::vector<int>& values, const char* titleKey, uint32_t colour);
+    void DrawChart(Chart& chart, const std::vector<int>& values, const std::vector<bool>& assisted,
+                   const char* titleKey, uint32_t colour);
     Chart takings_, served_;
     engine::Text* shifts_ = nullptr;
-    engine::Node* empty_ = nullptr;
+    engine::Node *empty_ = nullptr, *assistLegend_ = nullptr;
 };
 
 // The row under the achievements: shifts played so far, and the button that opens the

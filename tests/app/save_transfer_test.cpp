@@ -71,6 +71,9 @@ private:
     bool had_ = false;
 };
 
+// Row i of the import's list is kPickerRow + i.
+const std::string kPickerRow = "SaveFilePicker_Popup/board/list/content/row";
+
 SaveFile_Popup* ShownMessage() {
     auto* p = UIManager::Singleton().FindUI<SaveFile_Popup>();
     return p && p->shown() ? p : nullptr;
@@ -123,7 +126,7 @@ protected:
     void ImportFirst() {
         ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/saveFile/import_Button"));
         h.StepFrames(1);
-        ASSERT_TRUE(h.Tap("SaveFilePicker_Popup/board/row0"));
+        ASSERT_TRUE(h.Tap(kPickerRow + "0"));
         h.StepFrames(1);
     }
     Info::Chef_Save_Item& record() { return Info::Chef_Save_Item::Singleton(); }
@@ -271,18 +274,13 @@ TEST_F(InGame, ThePickerListsTheFilesNewestFirstAndTheChosenOneIsAsked) {
     ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/saveFile/import_Button"));
     h.StepFrames(1);
     const std::vector<std::string> names = {"new.zsave", "broken.zsave", "mid.zsave", "old.zsave"};
-    for (size_t i = 0; i < SaveFilePicker_Popup::kRows; ++i) {
-        const std::string row = "SaveFilePicker_Popup/board/row" + std::to_string(i);
-        ASSERT_EQ(h.Find(row)->activeSelf(), i < names.size()) << row;
-        if (i < names.size()) {
-            EXPECT_EQ(h.Text(row + "/name"), names[i]);
-        }
-    }
-    EXPECT_EQ(h.Text("SaveFilePicker_Popup/board/row0/info"), "Quest 9 · 300 coins · 7 rubies");
-    EXPECT_TRUE(Contains(h.Text("SaveFilePicker_Popup/board/row0/written"), "2027-01-01"))
-        << "the date it holds";
-    EXPECT_EQ(h.Text("SaveFilePicker_Popup/board/row1/written"),
-              Localization::getString("ui_Save_PickRefused"));
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(h.Text(kPickerRow + std::to_string(i) + "/name"), names[i]);
+    EXPECT_EQ(h.Find(kPickerRow + std::to_string(names.size())), nullptr) << "a row per file, no more";
+    EXPECT_FALSE(h.Find("SaveFilePicker_Popup/board/list/content/older")->activeSelf());
+    EXPECT_EQ(h.Text(kPickerRow + "0/info"), "Quest 9 · 300 coins · 7 rubies");
+    EXPECT_TRUE(Contains(h.Text(kPickerRow + "0/written"), "2027-01-01")) << "the date it holds";
+    EXPECT_EQ(h.Text(kPickerRow + "1/written"), Localization::getString("ui_Save_PickRefused"));
 
     // The back key leaves the list; nothing is asked or changed.
     h.Back();
@@ -293,7 +291,7 @@ TEST_F(InGame, ThePickerListsTheFilesNewestFirstAndTheChosenOneIsAsked) {
     // With the keys: down to the broken file, Enter: it says why.
     ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/saveFile/import_Button"));
     h.StepFrames(1);
-    ASSERT_TRUE(FocusTo("SaveFilePicker_Popup/board/row1", engine::Key::Down, engine::InputDevice::Keyboard));
+    ASSERT_TRUE(FocusTo(kPickerRow + "1", engine::Key::Down, engine::InputDevice::Keyboard));
     h.world().input.QueueKey(engine::Key::Enter);
     h.StepFrames(2);
     ASSERT_NE(ShownMessage(), nullptr);
@@ -305,8 +303,7 @@ TEST_F(InGame, ThePickerListsTheFilesNewestFirstAndTheChosenOneIsAsked) {
     // With the pad: down to the middle one, A: its question.
     ASSERT_TRUE(h.Tap("Option_Popup/board/list/content/saveFile/import_Button"));
     h.StepFrames(1);
-    ASSERT_TRUE(
-        FocusTo("SaveFilePicker_Popup/board/row2", engine::Key::PadDown, engine::InputDevice::Gamepad));
+    ASSERT_TRUE(FocusTo(kPickerRow + "2", engine::Key::PadDown, engine::InputDevice::Gamepad));
     h.world().input.QueueKey(engine::Key::PadA, engine::InputDevice::Gamepad);
     h.StepFrames(2);
     ASSERT_NE(ShownMessage(), nullptr);
@@ -316,6 +313,126 @@ TEST_F(InGame, ThePickerListsTheFilesNewestFirstAndTheChosenOneIsAsked) {
     ASSERT_TRUE(h.Tap("SaveFile_Popup/board/cancel_Button"));
     h.StepFrames(1);
     EXPECT_EQ(h.StoredSaveRecord(), today);
+}
+
+// A folder of many exports, one of them damaged: every file has its row, newest first,
+// and the keys, the pad and a drag of the list reach the oldest. Only the files listed
+// are read; the older ones beyond the list's reach are counted in its last line.
+TEST_F(InGame, ThePickerScrollsToEveryFileOfABigFolder) {
+    constexpr int kFiles = 40, kDamaged = 17;  // row of the damaged file
+    std::string error;
+    record().quest_Current_Level = 4;
+    const std::string first = docs.saves() + "/first.zsave";
+    ASSERT_TRUE(app::ExportSave(h.world(), first, error)) << error;
+    const auto now = fs::file_time_type::clock::now();
+    auto nameOf = [](int row) { return "save-" + std::to_string(100 + row) + ".zsave"; };
+    for (int row = 0; row < kFiles; ++row) {
+        const std::string path = docs.saves() + "/" + nameOf(row);
+        if (row == kDamaged)
+            WriteFile(path, ReadFile(first).substr(0, 200));
+        else
+            fs::copy_file(first, path);
+        fs::last_write_time(path, now - std::chrono::minutes(10 * (row + 1)));
+    }
+    fs::remove(first);
+    OpenOptions();
+    const std::string import = "Option_Popup/board/list/content/saveFile/import_Button";
+    ASSERT_TRUE(h.Tap(import));
+    h.StepFrames(1);
+    for (int row = 0; row < kFiles; ++row) {
+        const std::string at = kPickerRow + std::to_string(row);
+        ASSERT_EQ(h.Text(at + "/name"), nameOf(row));
+        EXPECT_EQ(h.Text(at + "/written") == Localization::getString("ui_Save_PickRefused"), row == kDamaged)
+            << at;
+    }
+    EXPECT_FALSE(h.Find("SaveFilePicker_Popup/board/list/content/older")->activeSelf());
+    auto* scroll = h.Find("SaveFilePicker_Popup/board/list")->GetComponent<engine::ScrollRect>();
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1) << "it opens at the newest";
+
+    // The keys walk down to the oldest, the list following the focus; Enter asks about it.
+    const std::string oldest = kPickerRow + std::to_string(kFiles - 1);
+    for (int i = 0; i < kFiles + 5 && h.world().focus.Current(h.world()) != h.Find(oldest); ++i) {
+        h.world().input.QueueKey(engine::Key::Down);
+        h.StepFrames(1);
+    }
+    ASSERT_EQ(h.world().focus.Current(h.world()), h.Find(oldest));
+    EXPECT_LT(scroll->verticalNormalizedPosition(), 0.01f);
+    h.world().input.QueueKey(engine::Key::Enter);
+    h.StepFrames(2);
+    ASSERT_NE(ShownMessage(), nullptr);
+    EXPECT_TRUE(Contains(h.Text("SaveFile_Popup/board/text"), nameOf(kFiles - 1)));
+    ASSERT_TRUE(h.Tap("SaveFile_Popup/board/cancel_Button"));
+    h.StepFrames(1);
+
+    // The pad down to the damaged one: it says why.
+    ASSERT_TRUE(h.Tap(import));
+    h.StepFrames(1);
+    const std::string damaged = kPickerRow + std::to_string(kDamaged);
+    EXPECT_EQ(h.world().focus.Current(h.world()), h.Find(kPickerRow + "0")) << "back at the newest";
+    for (int i = 0; i < kFiles && h.world().focus.Current(h.world()) != h.Find(damaged); ++i) {
+        h.world().input.QueueKey(engine::Key::PadDown, engine::InputDevice::Gamepad);
+        h.StepFrames(1);
+    }
+    ASSERT_EQ(h.world().focus.Current(h.world()), h.Find(damaged));
+    h.world().input.QueueKey(engine::Key::PadA, engine::InputDevice::Gamepad);
+    h.StepFrames(2);
+    ASSERT_NE(ShownMessage(), nullptr);
+    EXPECT_FALSE(ShownMessage()->asking());
+    EXPECT_TRUE(Contains(h.Text("SaveFile_Popup/board/text"), nameOf(kDamaged)));
+    ASSERT_TRUE(h.Tap("SaveFile_Popup/board/ok_Button"));
+    h.StepFrames(1);
+
+    // The mouse drags the list up to its end and taps the oldest.
+    ASSERT_TRUE(h.Tap(import));
+    h.StepFrames(1);
+    const engine::Vec2 mid = h.Find("SaveFilePicker_Popup/board/list")->CanvasCenter();
+    for (int i = 0; i < 20 && scroll->verticalNormalizedPosition() > 0.001f; ++i) {
+        h.Drag({mid.x, mid.y + 200}, {mid.x, mid.y - 200}, 12);
+        h.StepSeconds(0.5);
+    }
+    EXPECT_LT(scroll->verticalNormalizedPosition(), 0.001f);
+    ASSERT_TRUE(h.Tap(oldest));
+    h.StepFrames(2);
+    ASSERT_NE(ShownMessage(), nullptr);
+    EXPECT_TRUE(Contains(h.Text("SaveFile_Popup/board/text"), nameOf(kFiles - 1)));
+    ASSERT_TRUE(h.Tap("SaveFile_Popup/board/cancel_Button"));
+    h.StepFrames(1);
+
+    // Beyond the list's reach: the newest are read, the rest counted in the last line.
+    size_t notListed = 0;
+    auto some = std::make_shared<const std::vector<app::FoundSaveFile>>(
+        app::ListSaveFiles(docs.saves(), 30, &notListed));
+    ASSERT_EQ(some->size(), 30u);
+    EXPECT_EQ(notListed, 10u);
+    EXPECT_EQ(some->back().name, nameOf(29));
+    UIManager::Singleton().Open(
+        SaveFilePicker_Popup::kClassName,
+        UIParameter{some, std::function<void(const app::FoundSaveFile&)>(), notListed});
+    h.StepFrames(1);
+    EXPECT_TRUE(h.Find(kPickerRow + "29")->activeSelf());
+    EXPECT_FALSE(h.Find(kPickerRow + "30")->activeSelf());
+    EXPECT_TRUE(h.Find("SaveFilePicker_Popup/board/list/content/older")->activeSelf());
+    EXPECT_EQ(h.Text("SaveFilePicker_Popup/board/list/content/older"),
+              "10 older files are not listed: the newest 30 are");
+}
+
+TEST(SaveFilePicker, ANameTooLongForItsRowKeepsItsStartAndEnd) {
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"a.zsave", "a.zsave"},
+        {"Zindorra-2027-12-31-235959-laptop2.zsave",
+         "Zindorra-2027-12-31-235959-laptop2.zsave"},  // 40: whole
+        {"Zindorra-2027-12-31-235959-the-old-laptop.zsave", "Zindorra-2027-12-31-235959-\u2026laptop.zsave"},
+        // Cut between characters, never inside one.
+        {"\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4"
+         "\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4"
+         "\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4.zsave",
+         "\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4"
+         "\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u2026"
+         "\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4.zsave"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SaveFilePicker_Popup::ShownName(c.name), c.shown) << c.name;
 }
 
 TEST_F(InGame, NoBackupNoImport) {

@@ -3,12 +3,14 @@
 // the results' own figures.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/UIManager.h"
 #include "grill/CustomerSystem.h"
 #include "grill/InGame.h"
+#include "grill/ResultsHistory.h"
 #include "grill/SalesEndPopup.h"
 #include "lobby/AchievePage.h"
 #include "lobby/LobbyPageFixture.h"
@@ -18,6 +20,10 @@
 
 namespace {
 
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
 constexpr const char* kRow = "Canvas/PageView/content/page_4/AchievePage/achieve_View/records";
 
 struct RecordsTest : lobbytest::PageTest<AchievePage> {
@@ -25,8 +31,20 @@ struct RecordsTest : lobbytest::PageTest<AchievePage> {
     int BarsShown(const std::string& chart) {
         engine::Node* bars = h.Find("Records_Popup/board/" + chart + "/bars");
         int n = 0;
-        for (int i = 0; bars && i < bars->childCount(); ++i) n += bars->GetChild(i)->activeSelf() ? 1 : 0;
+        for (int i = 0; bars && i < bars->childCount(); ++i) {
+            const engine::Node* c = bars->GetChild(i);
+            n += c->name().rfind("bar_", 0) == 0 && c->activeSelf() ? 1 : 0;
+        }
         return n;
+    }
+    // The shifts of the history whose bars carry the assist's mark, in one chart.
+    std::vector<int> MarkedShifts(const std::string& chart) {
+        std::vector<int> out;
+        for (int i = 0; i < Info::kHistoryShifts; ++i) {
+            engine::Node* m = h.Find("Records_Popup/board/" + chart + "/bars/mark_" + std::to_string(i));
+            if (m && m->activeSelf()) out.push_back(i);
+        }
+        return out;
     }
 };
 
@@ -66,6 +84,61 @@ TEST_F(RecordsTest, TheRowOpensTheRecordsWithABarPerShift) {
     ASSERT_TRUE(h.Tap("Records_Popup/board/ok_Button"));
     h.StepSeconds(0.5);
     EXPECT_FALSE(Shown("Records_Popup"));
+}
+
+// Shifts and bests set with the assist carry its mark, in the records' charts and in
+// the results' panel, with a caption whenever a mark is shown; a record from before the
+// marks were kept shows none.
+TEST_F(RecordsTest, TheAssistsMarksInTheRecordsAndTheResultsPanel) {
+    struct Shift {
+        int served;
+        bool assisted;
+    };
+    const struct Case {
+        const char* what;
+        std::vector<Shift> shifts;
+        bool oldRecord;  // stored before the marks were kept: the marks' fields missing
+        std::vector<int> marked;
+        const char *thisServed, *bestServed;
+        bool caption;
+    } cases[] = {
+        {"no assist", {{10, false}, {20, false}, {5, false}}, false, {}, "5", "20", false},
+        {"this shift with the assist", {{10, false}, {20, false}, {5, true}}, false, {2}, "*5", "20", true},
+        {"a best set with the assist", {{10, false}, {30, true}, {5, false}}, false, {1}, "5", "*30", true},
+        {"the best matched without it", {{30, true}, {30, false}}, false, {0}, "30", "30", false},
+        {"an old record", {{10, true}, {30, true}}, true, {}, "30", "30", false},
+    };
+    engine::Node* panelHost = h.world().CreateNode("panelHost");
+    auto* panel = panelHost->AddComponent<ResultsHistory>();
+    const std::string row = "panelHost/ResultsHistory/served/";
+    for (const Case& c : cases) {
+        record().history_Count = 0;
+        record().history_Assisted.fill(0);
+        record().history_BestAssisted.fill(0);
+        for (const Shift& s : c.shifts)
+            Info::RecordShift(record(), {s.served, 0, 10 * s.served, 1, 0}, s.assisted);
+        if (c.oldRecord) {
+            auto j = record().ToJsonValue();
+            j.erase("history_Assisted");
+            j.erase("history_BestAssisted");
+            Info::Chef_Save_Item old;
+            ASSERT_TRUE(old.FromJson(j.dump()).parsed) << c.what;
+            record() = old;
+        }
+        ASSERT_TRUE(h.Tap(std::string(kRow) + "/button")) << c.what;
+        h.StepSeconds(0.5);
+        EXPECT_EQ(MarkedShifts("takings"), c.marked) << c.what;
+        EXPECT_EQ(MarkedShifts("served"), c.marked) << c.what;
+        EXPECT_EQ(Shown("Records_Popup/board/assistLegend"), !c.marked.empty()) << c.what;
+        ASSERT_TRUE(h.Tap("Records_Popup/board/ok_Button"));
+        h.StepSeconds(0.5);
+
+        panel->Fill();
+        EXPECT_EQ(h.Text(row + "this"), c.thisServed) << c.what;
+        EXPECT_EQ(h.Text(row + "best"), c.bestServed) << c.what;
+        EXPECT_FALSE(Contains(h.Text(row + "average"), "*")) << c.what;
+        EXPECT_EQ(h.Find("panelHost/ResultsHistory/header/assistMark")->activeSelf(), c.caption) << c.what;
+    }
 }
 
 TEST_F(RecordsTest, APlayedShiftIsRecordedWithTheResultsFigures) {

@@ -19,6 +19,7 @@
 
 #include "app/DailySpecial.h"
 #include "app/GameManager.h"
+#include "app/SaveTransfer.h"
 #include "app/UIManager.h"
 #include "grill/HpGuage.h"
 #include "grill/InGame.h"
@@ -392,7 +393,8 @@ void LookAtBusyShift(zt::GameHarness& h, LabelCheck& check, const Language& l) {
     game->assisted = true;  // the results then carry the assist's line too
     // A record shift of a late player before this one, so the results' average and best
     // columns and the records' charts carry the widest figures a player sees.
-    Info::RecordShift(Info::Chef_Save_Item::Singleton(), {250, 40, 98765432, 1234567, 30});
+    // It had the assist too: the bests carry its mark.
+    Info::RecordShift(Info::Chef_Save_Item::Singleton(), {250, 40, 98765432, 1234567, 30}, true);
     game->play_Time = 0.1f;
     h.StepSeconds(6);  // the closing sign, then the results
     auto* results = UIManager::Singleton().FindUI<SalesEndPopup>();
@@ -456,6 +458,33 @@ void LookAtDaily(zt::GameHarness& h, LabelCheck& check, const Language& l) {
     h.StepSeconds(6);
     check.Look(h.game(), "InGame, daily results", l.name);
     settings::SetAssist(false);
+}
+
+// The import's list with the widest rows it shows: a late player's file, one it
+// refuses, and the line about older files past the list's reach.
+void LookAtSaveFilePicker(zt::GameHarness& h, LabelCheck& check, const Language& l) {
+    auto files = std::make_shared<std::vector<app::FoundSaveFile>>();
+    app::FoundSaveFile good;
+    // A name of the longest a row shows whole (a longer one is shortened).
+    good.name = "Zindorra-2027-12-31-235959-laptop2.zsave";
+    good.loaded.read.file = Info::SaveFile{};
+    auto& r = good.loaded.read.file->record;
+    r.quest_Current_Level = 999;
+    r.save_Money = 123456789;
+    r.save_Ruby = 987654;
+    good.loaded.read.file->written = "2027-12-31T23:59:59Z";
+    app::FoundSaveFile refused;
+    refused.name = "Zindorra-2099-01-01-000000.zsave";
+    refused.loaded.read.refusal = Info::SaveFile::Refusal::Damaged;
+    files->push_back(good);
+    files->push_back(refused);
+    UIManager::Singleton().Open("SaveFilePicker_Popup",
+                                UIParameter{std::shared_ptr<const std::vector<app::FoundSaveFile>>(files),
+                                            std::function<void(const app::FoundSaveFile&)>(), size_t{12345}});
+    h.StepSeconds(0.5);
+    check.Look(h.game(), "Lobby, import list", l.name);
+    UIManager::Singleton().AllCloseUI();
+    h.StepFrames(2);
 }
 
 void LookAtLobby(zt::GameHarness& h, LabelCheck& check, const Language& l) {
@@ -548,6 +577,7 @@ void LookAtLobby(zt::GameHarness& h, LabelCheck& check, const Language& l) {
     h.TryTap(temple + "offer_View/result_View/collect_Button");
     h.StepFrames(2);
     LookAtDaily(h, check, l);
+    LookAtSaveFilePicker(h, check, l);
 }
 
 std::string Report(const std::vector<Overflow>& found) {
@@ -747,7 +777,7 @@ TEST(LabelsFit, EveryTextFitsItsBoxInEveryLanguage) {
           "InGame, results", "InGame, records", "Title", "Title, terms accepted",
           "Lobby, upgrade confirmation", "Lobby, daily pass", "Lobby, temple finish now",
           "Lobby, temple level-up question", "Lobby, temple offering result", "Lobby, daily special",
-          "InGame, daily results"})
+          "InGame, daily results", "Lobby, import list"})
         EXPECT_TRUE(check.looked().count(must)) << must << " was not reached; screens seen:\n" << screens;
     std::cout << "larger text: " << check.largeWhole() << " texts shown at the whole larger size, "
               << check.largeFitted() << " brought part of the way down to fit their box, "
