@@ -168,8 +168,6 @@ Painter::~Painter() {
         if (s.tex) SDL_DestroyTexture(s.tex);
     for (auto& [k, t] : texts_)
         if (t.tex) SDL_DestroyTexture(t.tex);
-    for (auto& f : faces_)
-        if (f.font) TTF_CloseFont(f.font);
 }
 
 void Painter::SetLanguage(const std::string& lang) {
@@ -178,16 +176,13 @@ void Painter::SetLanguage(const std::string& lang) {
     for (auto& [k, t] : texts_)
         if (t.tex) SDL_DestroyTexture(t.tex);
     texts_.clear();
-    for (auto& f : faces_) {
-        if (f.font) TTF_CloseFont(f.font);
-        f = OpenFace{};
-    }
+    for (auto& f : faces_) f = OpenFace{};
     fontMissing_ = false;
 }
 
 size_t Painter::openFaces() const {
     size_t n = 0;
-    for (const auto& f : faces_) n += f.font != nullptr;
+    for (const auto& f : faces_) n += f.face != nullptr;
     return n;
 }
 
@@ -613,36 +608,16 @@ TTF_Font* Painter::Font(int px, bool bold, int outline) {
     if (!face.tried) {
         face.tried = true;
         const FaceInfo& info = TextFace(lang_);
-        if (!info.file.empty() && InitTtf()) {
-            const std::string& file = bold ? info.boldFile : info.file;
-            face.font = TTF_OpenFontIndex(file.c_str(), px, bold ? info.boldIndex : info.index);
-            if (!face.font)
-                engine::Log::Error("text: cannot open " + file + ": " + TTF_GetError());
-            else
-                TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
-            face.px = px;
-            face.outline = 0;
-        }
+        if (!info.file.empty() && InitTtf())
+            face.face =
+                bold ? OpenSharedFace(info.boldFile, info.boldIndex) : OpenSharedFace(info.file, info.index);
     }
-    if (!face.font) {
+    if (!face.face) {
         fontMissing_ = true;
         return nullptr;
     }
-    // Each change empties the face's glyph cache, so only real changes are made; the
-    // texts themselves stay cached as textures.
-    if (face.px != px) {
-        if (TTF_SetFontSize(face.font, px) != 0) {
-            engine::Log::Error(std::string("text: cannot size the face to ") + std::to_string(px) +
-                               " px: " + TTF_GetError());
-            return nullptr;
-        }
-        face.px = px;
-    }
-    if (face.outline != outline) {
-        TTF_SetFontOutline(face.font, outline);
-        face.outline = outline;
-    }
-    return face.font;
+    // The texts themselves stay cached as textures.
+    return face.face->At(px, outline);
 }
 
 Painter::TextTex* Painter::TextTexture(const engine::DrawCommand& c, int px, int wrapPx, int outlinePx,

@@ -107,9 +107,8 @@ private:
     // of the CJK font holds a few MB of glyph tables, and a face per pixel size made
     // the shift's scaling signs open dozens of them.
     struct OpenFace {
-        TTF_Font* font = nullptr;
+        std::shared_ptr<SharedFace> face;
         bool tried = false;  // an open that failed is not retried
-        int px = -1, outline = -1;
     };
     OpenFace faces_[2];
     struct Churn {
