@@ -1,5 +1,9 @@
 #include "platform/sdl/Painter.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -216,6 +220,12 @@ void Painter::Paint(const engine::DrawList& list, engine::Vec2 canvas, const Vie
                 ++it;
             }
         }
+#ifdef __GLIBC__
+        // The old scene's nodes and pictures are gone now: their pages go back to the
+        // system instead of staying in the heap's free lists, so the next scene's load
+        // does not peak on top of them.
+        malloc_trim(0);
+#endif
     }
 }
 
