@@ -1,9 +1,12 @@
 #include "data/Security.h"
 
-#include <openssl/evp.h>
+#include <nettle/aes.h>
+#include <nettle/md5.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "BuildConfig.h"
 
@@ -12,26 +15,44 @@ namespace {
 
 constexpr size_t kDigestChars = 32;
 
-struct CipherCtxFree {
-    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
-};
+// PKCS#7: every message ends in 1..16 bytes of its own count.
+void Pad(std::string_view in, std::string& out) {
+    const size_t pad = 16 - in.size() % 16;
+    out.assign(in);
+    out.append(pad, static_cast<char>(pad));
+}
+
+// The length of the message without its padding, or none when the padding is not
+// whole.
+std::optional<size_t> Unpadded(const unsigned char* p, size_t n) {
+    if (n == 0 || n % 16 != 0) return std::nullopt;
+    const unsigned pad = p[n - 1];
+    if (pad == 0 || pad > 16) return std::nullopt;
+    for (size_t i = n - pad; i < n; ++i)
+        if (p[i] != pad) return std::nullopt;
+    return n - pad;
+}
 
 // AES-256 needs exactly 32 key bytes; a shorter or longer key text cannot be used.
 bool Crypt(std::string_view in, std::string_view key, bool encrypt, std::string& out) {
     if (key.size() != 32) return false;
-    std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> ctx(EVP_CIPHER_CTX_new());
-    if (!ctx) return false;
-    const auto* k = reinterpret_cast<const unsigned char*>(key.data());
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr, k, nullptr, encrypt ? 1 : 0) != 1)
-        return false;
-    out.assign(in.size() + 32, '\0');
-    int n1 = 0, n2 = 0;
-    auto* o = reinterpret_cast<unsigned char*>(out.data());
-    if (EVP_CipherUpdate(ctx.get(), o, &n1, reinterpret_cast<const unsigned char*>(in.data()),
-                         static_cast<int>(in.size())) != 1)
-        return false;
-    if (EVP_CipherFinal_ex(ctx.get(), o + n1, &n2) != 1) return false;  // bad padding or partial block
-    out.resize(static_cast<size_t>(n1) + static_cast<size_t>(n2));
+    const auto* k = reinterpret_cast<const uint8_t*>(key.data());
+    aes256_ctx ctx;
+    if (encrypt) {
+        aes256_set_encrypt_key(&ctx, k);
+        Pad(in, out);
+        auto* o = reinterpret_cast<uint8_t*>(out.data());
+        aes256_encrypt(&ctx, out.size(), o, o);
+        return true;
+    }
+    if (in.empty() || in.size() % 16 != 0) return false;  // a partial block
+    aes256_set_decrypt_key(&ctx, k);
+    out.assign(in);
+    auto* o = reinterpret_cast<uint8_t*>(out.data());
+    aes256_decrypt(&ctx, out.size(), o, o);
+    const auto n = Unpadded(o, out.size());
+    if (!n) return false;  // bad padding
+    out.resize(*n);
     return true;
 }
 
@@ -110,15 +131,17 @@ bool Security::Base64Decode(std::string_view text, std::string& out) {
 }
 
 std::string Security::GetMD5String(std::string_view source) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    if (EVP_Digest(source.data(), source.size(), digest, &len, EVP_md5(), nullptr) != 1) return {};
+    md5_ctx md;
+    md5_init(&md);
+    md5_update(&md, source.size(), reinterpret_cast<const uint8_t*>(source.data()));
+    uint8_t digest[MD5_DIGEST_SIZE];
+    md5_digest(&md, sizeof digest, digest);
     static const char* kHex = "0123456789abcdef";
     std::string out;
-    out.reserve(len * 2);
-    for (unsigned i = 0; i < len; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 15];
+    out.reserve(2 * MD5_DIGEST_SIZE);
+    for (uint8_t d : digest) {
+        out += kHex[d >> 4];
+        out += kHex[d & 15];
     }
     return out;
 }
@@ -139,38 +162,36 @@ std::string Security::Decrypt(std::string_view toDecrypt, std::string_view key) 
 }
 
 struct TableCipher::Context {
-    std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> cipher{EVP_CIPHER_CTX_new()};
-    bool ready = false;  // false: no context, or the key is not 32 bytes
+    aes256_ctx cipher;
+    bool ready = false;  // false: the key is not 32 bytes
 };
 
 TableCipher::TableCipher(std::string_view key) : ctx_(std::make_unique<Context>()) {
-    if (key.size() != 32 || !ctx_->cipher) return;
-    ctx_->ready = EVP_DecryptInit_ex(ctx_->cipher.get(), EVP_aes_256_ecb(), nullptr,
-                                     reinterpret_cast<const unsigned char*>(key.data()), nullptr) == 1;
+    if (key.size() != 32) return;
+    aes256_set_decrypt_key(&ctx_->cipher, reinterpret_cast<const uint8_t*>(key.data()));
+    ctx_->ready = true;
 }
 TableCipher::~TableCipher() = default;
 
 std::optional<std::string_view> TableCipher::Open(std::string_view file) {
     if (!ctx_->ready) return std::nullopt;
     if (!Security::Base64Decode(file, cipher_) || cipher_.empty()) return std::nullopt;
-    EVP_CIPHER_CTX* c = ctx_->cipher.get();
-    // Null cipher and key keep the key schedule and start a fresh message.
-    if (EVP_DecryptInit_ex(c, nullptr, nullptr, nullptr, nullptr) != 1) return std::nullopt;
-    if (plain_.size() < cipher_.size() + 32) plain_.resize(cipher_.size() + 32);
-    auto* o = reinterpret_cast<unsigned char*>(plain_.data());
-    int n1 = 0, n2 = 0;
-    if (EVP_DecryptUpdate(c, o, &n1, reinterpret_cast<const unsigned char*>(cipher_.data()),
-                          static_cast<int>(cipher_.size())) != 1 ||
-        EVP_DecryptFinal_ex(c, o + n1, &n2) != 1)
-        return std::nullopt;  // bad padding or a partial block
-    const std::string_view plain(plain_.data(), static_cast<size_t>(n1) + static_cast<size_t>(n2));
+    if (cipher_.size() % 16 != 0) return std::nullopt;  // a partial block
+    if (plain_.size() < cipher_.size()) plain_.resize(cipher_.size());
+    auto* o = reinterpret_cast<uint8_t*>(plain_.data());
+    aes256_decrypt(&ctx_->cipher, cipher_.size(), o, reinterpret_cast<const uint8_t*>(cipher_.data()));
+    const auto n = Unpadded(o, cipher_.size());
+    if (!n) return std::nullopt;  // bad padding
+    const std::string_view plain(plain_.data(), *n);
     if (plain.size() < kDigestChars) return std::nullopt;
     const std::string_view text = plain.substr(kDigestChars);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &len, EVP_md5(), nullptr) != 1 ||
-        len * 2 != kDigestChars)
-        return std::nullopt;
+    md5_ctx md;
+    md5_init(&md);
+    md5_update(&md, text.size(), reinterpret_cast<const uint8_t*>(text.data()));
+    uint8_t digest[MD5_DIGEST_SIZE];
+    md5_digest(&md, sizeof digest, digest);
+    static_assert(2 * MD5_DIGEST_SIZE == kDigestChars);
+    constexpr unsigned len = MD5_DIGEST_SIZE;
     // Compared as text, exactly: an upper-case digit is a different digest.
     static const char* kHex = "0123456789abcdef";
     for (unsigned i = 0; i < len; ++i)

@@ -9,7 +9,17 @@
 #include "game/RegisterGame.h"
 #include "platform/sdl/SdlBackend.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Pictures and decode buffers (a window's worth of pixels) are mapped for
+    // themselves and given back whole when freed, instead of the heap growing around
+    // them and keeping the gaps between scenes.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     app::ProgramHooks hooks;
     hooks.registerGame = [](engine::World& w) { game::RegisterGame(w); };

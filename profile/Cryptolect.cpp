@@ -1,6 +1,7 @@
 #include "profile/Cryptolect.h"
 
-#include <openssl/evp.h>
+#include <nettle/aes.h>
+#include <nettle/cbc.h>
 
 #include <array>
 #include <cstring>
@@ -88,51 +89,47 @@ std::optional<std::string> Base64Decode(const std::string& s) {
     return out;
 }
 
-struct CtxFree {
-    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
-};
+void Encrypt128(const void* ctx, size_t n, uint8_t* dst, const uint8_t* src) {
+    aes128_encrypt(static_cast<const aes128_ctx*>(ctx), n, dst, src);
+}
+void Decrypt128(const void* ctx, size_t n, uint8_t* dst, const uint8_t* src) {
+    aes128_decrypt(static_cast<const aes128_ctx*>(ctx), n, dst, src);
+}
 
 }  // namespace
 
-// The cipher is looked up once, and each thread keeps one context and one buffer for
-// the cipher text: the save encrypts the whole record every time.
-const EVP_CIPHER* Aes128Cbc() {
-    static const EVP_CIPHER* const cipher = [] {
-        const EVP_CIPHER* c = EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr);
-        return c ? c : EVP_aes_128_cbc();
-    }();
-    return cipher;
-}
-
+// Each thread keeps one buffer for the cipher text: the save encrypts the whole
+// record every time. The key is also the first block's chain value.
 std::string Cryptolect::Encrypt(const std::string& text, const std::string& key) {
-    const auto k = KeyBytes(key);
-    thread_local std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
+    auto iv = KeyBytes(key);
+    aes128_ctx ctx;
+    aes128_set_encrypt_key(&ctx, iv.data());
     thread_local std::vector<unsigned char> cipher;
-    if (cipher.size() < text.size() + 16) cipher.resize(text.size() + 16);
-    int n1 = 0, n2 = 0;
+    // PKCS#7: every message ends in 1..16 bytes of its own count.
+    const size_t pad = 16 - text.size() % 16, n = text.size() + pad;
+    if (cipher.size() < n) cipher.resize(n);
     unsigned char* out = cipher.data();
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), Aes128Cbc(), nullptr, k.data(), k.data()) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), out, &n1, reinterpret_cast<const unsigned char*>(text.data()),
-                          static_cast<int>(text.size())) != 1 ||
-        EVP_EncryptFinal_ex(ctx.get(), out + n1, &n2) != 1)
-        return {};
-    return Base64Encode(out, static_cast<size_t>(n1) + static_cast<size_t>(n2));
+    std::memcpy(out, text.data(), text.size());
+    std::memset(out + text.size(), static_cast<int>(pad), pad);
+    cbc_encrypt(&ctx, Encrypt128, AES_BLOCK_SIZE, iv.data(), n, out, out);
+    return Base64Encode(out, n);
 }
 
 std::optional<std::string> Cryptolect::Decrypt(const std::string& text, const std::string& key) {
     auto bytes = Base64Decode(text);
     if (!bytes || bytes->empty() || bytes->size() % 16 != 0) return std::nullopt;
-    const auto k = KeyBytes(key);
-    std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
-    std::string plain(bytes->size() + 16, '\0');
-    int n1 = 0, n2 = 0;
+    auto iv = KeyBytes(key);
+    aes128_ctx ctx;
+    aes128_set_decrypt_key(&ctx, iv.data());
+    std::string plain(bytes->size(), '\0');
     auto* out = reinterpret_cast<unsigned char*>(plain.data());
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, k.data(), k.data()) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), out, &n1, reinterpret_cast<const unsigned char*>(bytes->data()),
-                          static_cast<int>(bytes->size())) != 1 ||
-        EVP_DecryptFinal_ex(ctx.get(), out + n1, &n2) != 1)
-        return std::nullopt;
-    plain.resize(static_cast<size_t>(n1) + static_cast<size_t>(n2));
+    cbc_decrypt(&ctx, Decrypt128, AES_BLOCK_SIZE, iv.data(), bytes->size(), out,
+                reinterpret_cast<const unsigned char*>(bytes->data()));
+    const unsigned pad = out[plain.size() - 1];
+    if (pad == 0 || pad > 16) return std::nullopt;  // bad padding
+    for (size_t i = plain.size() - pad; i < plain.size(); ++i)
+        if (out[i] != pad) return std::nullopt;
+    plain.resize(plain.size() - pad);
     return plain;
 }
 

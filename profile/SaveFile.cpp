@@ -1,6 +1,6 @@
 #include "profile/SaveFile.h"
 
-#include <openssl/evp.h>
+#include <nettle/sha2.h>
 
 #include <climits>
 
@@ -13,9 +13,12 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 std::string Sha256Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    EVP_Digest(text.data(), text.size(), digest, &len, EVP_sha256(), nullptr);
+    sha256_ctx sha;
+    sha256_init(&sha);
+    sha256_update(&sha, text.size(), reinterpret_cast<const uint8_t*>(text.data()));
+    uint8_t digest[SHA256_DIGEST_SIZE];
+    sha256_digest(&sha, sizeof digest, digest);
+    const unsigned int len = SHA256_DIGEST_SIZE;
     static const char* hex = "0123456789abcdef";
     std::string out;
     out.reserve(len * 2);

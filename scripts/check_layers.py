@@ -42,11 +42,11 @@ LAYERS = {
 }
 
 # Outside libraries that only one place may name: SDL in its backend, SQLite in the
-# store, OpenSSL in the cipher helpers, libdbus in the desktop services.
+# store, nettle in the cipher helpers, libdbus in the desktop services.
 SYSTEM = [
     (re.compile(r"^SDL"), {"platform/sdl"}),
     (re.compile(r"^sqlite3"), {"platform/store"}),
-    (re.compile(r"^openssl/"), {"data", "profile"}),
+    (re.compile(r"^nettle/"), {"data", "profile"}),
     (re.compile(r"^dbus/"), {"platform/services"}),
 ]
 

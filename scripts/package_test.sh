@@ -30,7 +30,7 @@ fi
 # The fields: libraries as the program links them (so libdbus-1-3 is there because the
 # program needs it), the faces it loads, and the maintainer and page the build set.
 depends=$(dpkg-deb -f "$deb" Depends)
-for p in libdbus-1-3 libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libssl3 libsqlite3-0 fonts-noto-cjk; do
+for p in libdbus-1-3 libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libnettle8 libsqlite3-0 fonts-noto-cjk; do
   case ", $depends," in *", $p"[\ ,]*) ;; *) fail "the package does not depend on $p (Depends: $depends)";; esac
 done
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "$(setting ZINDORRA_MAINTAINER)" ] ||

@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libfontconfig-dev fonts-noto-cjk
-  libssl-dev libsqlite3-dev nlohmann-json3-dev
+  nettle-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libdbus-1-dev dbus-daemon
   xvfb xauth xdotool openbox desktop-file-utils appstream dpkg lintian sox clang libclang-rt-dev clang-format clang-tidy python3 valgrind gnuplot-nox

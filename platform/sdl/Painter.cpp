@@ -1,5 +1,9 @@
 #include "platform/sdl/Painter.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -118,9 +122,9 @@ View FitCanvas(engine::Vec2 canvas, int outputW, int outputH) {
     return v;
 }
 
-uint64_t HashDrawList(const engine::DrawList& list) {
-    uint64_t h = 0xcbf29ce484222325ULL;
-    for (const auto& c : list) {
+namespace {
+void MixCommand(uint64_t& h, const engine::DrawCommand& c) {
+    {
         Mix(h, c.kind);
         for (float f : {c.local.x, c.local.y, c.local.w, c.local.h, c.toCanvas.a, c.toCanvas.b, c.toCanvas.c,
                         c.toCanvas.d, c.toCanvas.tx, c.toCanvas.ty})
@@ -149,6 +153,18 @@ uint64_t HashDrawList(const engine::DrawList& list) {
             MixC(h, c.outline);
         }
     }
+}
+}  // namespace
+
+uint64_t HashCommand(const engine::DrawCommand& c) {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    MixCommand(h, c);
+    return h;
+}
+
+uint64_t HashDrawList(const engine::DrawList& list) {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (const auto& c : list) MixCommand(h, c);
     Mix(h, list.size());
     return h;
 }
@@ -168,8 +184,6 @@ Painter::~Painter() {
         if (s.tex) SDL_DestroyTexture(s.tex);
     for (auto& [k, t] : texts_)
         if (t.tex) SDL_DestroyTexture(t.tex);
-    for (auto& f : faces_)
-        if (f.font) TTF_CloseFont(f.font);
 }
 
 void Painter::SetLanguage(const std::string& lang) {
@@ -178,16 +192,13 @@ void Painter::SetLanguage(const std::string& lang) {
     for (auto& [k, t] : texts_)
         if (t.tex) SDL_DestroyTexture(t.tex);
     texts_.clear();
-    for (auto& f : faces_) {
-        if (f.font) TTF_CloseFont(f.font);
-        f = OpenFace{};
-    }
+    for (auto& f : faces_) f = OpenFace{};
     fontMissing_ = false;
 }
 
 size_t Painter::openFaces() const {
     size_t n = 0;
-    for (const auto& f : faces_) n += f.font != nullptr;
+    for (const auto& f : faces_) n += f.face != nullptr;
     return n;
 }
 
@@ -196,7 +207,9 @@ void Painter::Paint(const engine::DrawList& list, engine::Vec2 canvas, const Vie
     const bool sweep = std::exchange(sweep_, false);
     if (sweep) Sweep(list);
     Begin(canvas, view);
-    for (const auto& c : list) Execute(c);
+    touched_.assign(list.size(), SDL_Rect{0, 0, 0, 0});
+    for (cmd_ = 0; cmd_ < list.size(); ++cmd_) Execute(list[cmd_]);
+    cmd_ = kNoCommand;
     End();
     if (sweep) {
         for (auto it = texts_.begin(); it != texts_.end();) {
@@ -207,7 +220,96 @@ void Painter::Paint(const engine::DrawList& list, engine::Vec2 canvas, const Vie
                 ++it;
             }
         }
+#ifdef __GLIBC__
+        // The old scene's nodes and pictures are gone now: their pages go back to the
+        // system instead of staying in the heap's free lists, so the next scene's load
+        // does not peak on top of them.
+        malloc_trim(0);
+#endif
     }
+}
+
+bool Painter::PaintArea(const engine::DrawList& list, engine::Vec2 canvas, const View& view,
+                        const SDL_Rect& area, const std::vector<bool>& changed) {
+    if (!r_ || sweep_ || list.size() != touched_.size() || changed.size() != list.size() ||
+        !(canvas == canvas_) || view.scale != view_.scale || view.offsetX != view_.offsetX ||
+        view.offsetY != view_.offsetY || view.outputW != view_.outputW || view.outputH != view_.outputH ||
+        area.w <= 0 || area.h <= 0)
+        return false;
+    // What stays on screen untouched stays in use: everything the last frame drew is
+    // taken over by this one, and what the changed commands no longer draw ages.
+    const long long last = frame_++;
+    for (auto& [k, st] : sprites_)
+        if (st.lastUsed == last) st.lastUsed = frame_;
+    for (auto& [k, t] : texts_)
+        if (t.lastUsed == last) t.lastUsed = frame_;
+    damage_ = area;
+    partial_ = true;
+    SDL_RenderSetClipRect(r_, &area);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, kBars.r, kBars.g, kBars.b, kBars.a);
+    SDL_RenderFillRect(r_, &area);
+    SDL_Rect canvasPx{static_cast<int>(view.offsetX), static_cast<int>(view.offsetY),
+                      static_cast<int>(std::lround(canvas.x * view.scale)),
+                      static_cast<int>(std::lround(canvas.y * view.scale))};
+    SDL_SetRenderDrawColor(r_, kCanvas.r, kCanvas.g, kCanvas.b, kCanvas.a);
+    SDL_RenderFillRect(r_, &canvasPx);
+    clip_ = SDL_Rect{-1, -1, -1, -1};
+    bool inside = true;
+    for (cmd_ = 0; cmd_ < list.size(); ++cmd_) {
+        const engine::DrawCommand& c = list[cmd_];
+        if (changed[cmd_]) touched_[cmd_] = SDL_Rect{0, 0, 0, 0};
+        SetClip(c);
+        if (cmdClip_.w <= 0 || cmdClip_.h <= 0) continue;  // draws nothing at all
+        // An unchanged command keeps what it touched last time; a changed one that
+        // lies wholly outside the area cannot tell where it draws now.
+        if (clip_.w <= 0 || clip_.h <= 0) {
+            if (changed[cmd_]) inside = false;
+            continue;
+        }
+        Draw(c);
+    }
+    cmd_ = kNoCommand;
+    partial_ = false;
+    End();
+    for (size_t i = 0; i < list.size() && inside; ++i) {
+        if (!changed[i] || touched_[i].w <= 0 || touched_[i].h <= 0) continue;
+        SDL_Rect both;
+        inside = SDL_IntersectRect(&touched_[i], &area, &both) && SDL_RectEquals(&both, &touched_[i]);
+    }
+    return inside;
+}
+
+void Painter::Touch(float x0, float y0, float x1, float y1) {
+    if (cmd_ >= touched_.size()) return;
+    // A pixel more on each side: filtered edges reach into the next pixel.
+    SDL_Rect r{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
+    r.w = static_cast<int>(std::ceil(x1)) + 1 - r.x;
+    r.h = static_cast<int>(std::ceil(y1)) + 1 - r.y;
+    SDL_Rect in;
+    if (!SDL_IntersectRect(&r, &cmdClip_, &in)) return;
+    SDL_Rect& t = touched_[cmd_];
+    if (t.w <= 0 || t.h <= 0)
+        t = in;
+    else
+        SDL_UnionRect(&t, &in, &t);
+}
+
+void Painter::Touch(const SDL_FRect& d) {
+    Touch(std::min(d.x, d.x + d.w), std::min(d.y, d.y + d.h), std::max(d.x, d.x + d.w),
+          std::max(d.y, d.y + d.h));
+}
+
+void Painter::Touch(const SDL_Vertex* v, int n) {
+    if (n <= 0) return;
+    float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
+    for (int i = 1; i < n; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        x1 = std::max(x1, v[i].position.x);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    Touch(x0, y0, x1, y1);
 }
 
 void Painter::Sweep(const engine::DrawList& list) {
@@ -252,6 +354,10 @@ void Painter::Begin(engine::Vec2 canvas, const View& view) {
 void Painter::Execute(const engine::DrawCommand& c) {
     SetClip(c);
     if (clip_.w <= 0 || clip_.h <= 0) return;
+    Draw(c);
+}
+
+void Painter::Draw(const engine::DrawCommand& c) {
     switch (c.kind) {
         case engine::DrawCommand::Sprite:
             DrawSprite(c);
@@ -281,6 +387,8 @@ void Painter::SetClip(const engine::DrawCommand& c) {
     float y1 = std::round(view_.offsetY + (box.y + box.h) * view_.scale);
     SDL_Rect px{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
                 static_cast<int>(y1 - y0)};
+    cmdClip_ = px;
+    if (partial_ && !SDL_IntersectRect(&cmdClip_, &damage_, &px)) px = SDL_Rect{0, 0, 0, 0};
     if (SDL_RectEquals(&px, &clip_)) return;
     clip_ = px;
     if (px.w > 0 && px.h > 0) SDL_RenderSetClipRect(r_, &px);
@@ -538,6 +646,7 @@ void Painter::DrawSprite(const engine::DrawCommand& c) {
         for (int k = 1; k + 1 < static_cast<int>(v.size()); ++k) idx.insert(idx.end(), {0, k, k + 1});
         SDL_SetTextureColorMod(st->tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(st->tex, 255);
+        Touch(v.data(), static_cast<int>(v.size()));
         SDL_RenderGeometry(r_, st->tex, v.data(), static_cast<int>(v.size()), idx.data(),
                            static_cast<int>(idx.size()));
         return;
@@ -566,6 +675,7 @@ void Painter::DrawSprite(const engine::DrawCommand& c) {
             d = SDL_FRect{std::round(d.x + (d.w - src.w) / 2), std::round(d.y + (d.h - src.h) / 2),
                           static_cast<float>(src.w), static_cast<float>(src.h)};
         }
+        Touch(d);
         if (flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(r_, st->tex, whole ? nullptr : &src, &d);
         else
@@ -581,6 +691,7 @@ void Painter::DrawSprite(const engine::DrawCommand& c) {
                        Vertex(map.m, dst.x + dst.w, dst.y + dst.h, col, uv.x + uv.w, uv.y + uv.h),
                        Vertex(map.m, dst.x, dst.y + dst.h, col, uv.x, uv.y + uv.h)};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
+    Touch(v, 4);
     SDL_RenderGeometry(r_, st->tex, v, 4, idx, 6);
 }
 
@@ -595,6 +706,7 @@ void Painter::DrawSolid(const engine::DrawCommand& c) {
                     std::fabs(p1.y - p0.y)};
         SDL_SetRenderDrawBlendMode(r_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+        Touch(d);
         SDL_RenderFillRectF(r_, &d);
         return;
     }
@@ -602,6 +714,7 @@ void Painter::DrawSolid(const engine::DrawCommand& c) {
                        Vertex(map.m, l.x + l.w, l.y + l.h, col, 0, 0),
                        Vertex(map.m, l.x, l.y + l.h, col, 0, 0)};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
+    Touch(v, 4);
     SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
 }
 
@@ -613,36 +726,16 @@ TTF_Font* Painter::Font(int px, bool bold, int outline) {
     if (!face.tried) {
         face.tried = true;
         const FaceInfo& info = TextFace(lang_);
-        if (!info.file.empty() && InitTtf()) {
-            const std::string& file = bold ? info.boldFile : info.file;
-            face.font = TTF_OpenFontIndex(file.c_str(), px, bold ? info.boldIndex : info.index);
-            if (!face.font)
-                engine::Log::Error("text: cannot open " + file + ": " + TTF_GetError());
-            else
-                TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
-            face.px = px;
-            face.outline = 0;
-        }
+        if (!info.file.empty() && InitTtf())
+            face.face =
+                bold ? OpenSharedFace(info.boldFile, info.boldIndex) : OpenSharedFace(info.file, info.index);
     }
-    if (!face.font) {
+    if (!face.face) {
         fontMissing_ = true;
         return nullptr;
     }
-    // Each change empties the face's glyph cache, so only real changes are made; the
-    // texts themselves stay cached as textures.
-    if (face.px != px) {
-        if (TTF_SetFontSize(face.font, px) != 0) {
-            engine::Log::Error(std::string("text: cannot size the face to ") + std::to_string(px) +
-                               " px: " + TTF_GetError());
-            return nullptr;
-        }
-        face.px = px;
-    }
-    if (face.outline != outline) {
-        TTF_SetFontOutline(face.font, outline);
-        face.outline = outline;
-    }
-    return face.font;
+    // The texts themselves stay cached as textures.
+    return face.face->At(px, outline);
 }
 
 Painter::TextTex* Painter::TextTexture(const engine::DrawCommand& c, int px, int wrapPx, int outlinePx,
@@ -798,6 +891,7 @@ void Painter::DrawText(const engine::DrawCommand& command) {
         if (map.m.a < 0) r.x -= t->w;
         if (map.m.d < 0) r.y -= t->h;
         SDL_SetTextureAlphaMod(t->tex, alpha);
+        Touch(r);
         SDL_RenderCopyF(r_, t->tex, nullptr, &r);
         return;
     }
@@ -807,6 +901,7 @@ void Painter::DrawText(const engine::DrawCommand& command) {
                        Vertex(map.m, d.x + d.w, d.y + d.h, vc, 1, 1),
                        Vertex(map.m, d.x, d.y + d.h, vc, 0, 1)};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
+    Touch(v, 4);
     SDL_RenderGeometry(r_, t->tex, v, 4, idx, 6);
 }
 

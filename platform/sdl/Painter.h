@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/Render.h"
 #include "platform/sdl/TextMeasure.h"
@@ -27,6 +28,8 @@ View FitCanvas(engine::Vec2 canvas, int outputW, int outputH);
 
 // A fingerprint of everything a list draws; equal lists draw the same picture.
 uint64_t HashDrawList(const engine::DrawList& list);
+// The same for one command: equal commands draw the same pixels.
+uint64_t HashCommand(const engine::DrawCommand& c);
 
 class Painter {
 public:
@@ -45,6 +48,15 @@ public:
     void Begin(engine::Vec2 canvas, const View& view);
     void Execute(const engine::DrawCommand& c);
     void End();
+    // Paints only `area` (output pixels) again, over what the output still shows of
+    // the last paint of a list as long as this one, at the same canvas and view;
+    // `changed` marks the commands that differ from that list. False when it cannot
+    // be sure of the picture: the caller then paints the whole list. Only for an
+    // output whose pixels stay between frames (the software renderer's window).
+    bool PaintArea(const engine::DrawList& list, engine::Vec2 canvas, const View& view, const SDL_Rect& area,
+                   const std::vector<bool>& changed);
+    // The output pixels each command of the last paint touched (empty: none).
+    const std::vector<SDL_Rect>& touched() const { return touched_; }
 
     size_t cachedTexts() const { return texts_.size(); }
     size_t cachedSprites() const { return sprites_.size(); }
@@ -79,6 +91,11 @@ private:
     void DrawSolid(const engine::DrawCommand& c);
     void DrawText(const engine::DrawCommand& c);
     void SetClip(const engine::DrawCommand& c);
+    void Draw(const engine::DrawCommand& c);
+    // What the command now being painted touches, within its own clip.
+    void Touch(float x0, float y0, float x1, float y1);
+    void Touch(const SDL_FRect& d);
+    void Touch(const SDL_Vertex* v, int n);
     SpriteTex* SpriteTexture(const engine::Sprite& sprite, float pixelScale);
     TextTex* TextTexture(const engine::DrawCommand& c, int px, int wrapPx, int outlinePx, float spanAlpha);
     // The face of the weight, set to the pixel size and outline asked for.
@@ -107,9 +124,8 @@ private:
     // of the CJK font holds a few MB of glyph tables, and a face per pixel size made
     // the shift's scaling signs open dozens of them.
     struct OpenFace {
-        TTF_Font* font = nullptr;
+        std::shared_ptr<SharedFace> face;
         bool tried = false;  // an open that failed is not retried
-        int px = -1, outline = -1;
     };
     OpenFace faces_[2];
     struct Churn {
@@ -120,6 +136,12 @@ private:
     std::unordered_map<std::string, Churn> churn_;
     std::unordered_map<std::string, bool> failed_;  // files that would not load, said once
     SDL_Rect clip_{0, 0, 0, 0};
+    SDL_Rect cmdClip_{0, 0, 0, 0};  // the command's own clip, before the area
+    SDL_Rect damage_{0, 0, 0, 0};   // the area a partial paint redraws
+    bool partial_ = false;
+    static constexpr size_t kNoCommand = static_cast<size_t>(-1);
+    size_t cmd_ = kNoCommand;
+    std::vector<SDL_Rect> touched_;
     bool fontMissing_ = false;
     std::string lang_;
     long long textRenders_ = 0;

@@ -113,6 +113,43 @@ bool InitTtf() {
     return ok;
 }
 
+SharedFace::~SharedFace() { TTF_CloseFont(font_); }
+
+TTF_Font* SharedFace::At(int px, int outline) {
+    if (px_ != px) {
+        if (TTF_SetFontSize(font_, px) != 0) {
+            engine::Log::Error(std::string("text: cannot size the face to ") + std::to_string(px) +
+                               " px: " + TTF_GetError());
+            px_ = -1;
+            return nullptr;
+        }
+        px_ = px;
+    }
+    if (outline_ != outline) {
+        TTF_SetFontOutline(font_, outline);
+        outline_ = outline;
+    }
+    return font_;
+}
+
+std::shared_ptr<SharedFace> OpenSharedFace(const std::string& file, int index) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, int>, std::weak_ptr<SharedFace>> open;
+    std::lock_guard<std::mutex> hold(mutex);
+    auto& slot = open[{file, index}];
+    if (auto face = slot.lock()) return face;
+    // Opened at the size most texts of a screen use; every user sizes it anyway.
+    TTF_Font* font = TTF_OpenFontIndex(file.c_str(), 30, index);
+    if (!font) {
+        engine::Log::Error("text: cannot open " + file + ": " + TTF_GetError());
+        return nullptr;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    auto face = std::make_shared<SharedFace>(font);
+    slot = face;
+    return face;
+}
+
 bool FontCovers(const std::string& utf8) {
     const FaceInfo& face = TextFace();
     if (face.file.empty() || !InitTtf()) return false;

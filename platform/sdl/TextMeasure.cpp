@@ -91,28 +91,16 @@ bool WordBrokenAcrossLines(const std::vector<engine::TextSpan>& spans, const std
 TextMeasurer::TextMeasurer() {
     const FaceInfo& info = TextFace();
     if (info.file.empty() || !InitTtf()) return;
-    faces_[0] = TTF_OpenFontIndex(info.file.c_str(), 30, info.index);
-    faces_[1] = TTF_OpenFontIndex(info.boldFile.c_str(), 30, info.boldIndex);
+    faces_[0] = OpenSharedFace(info.file, info.index);
+    faces_[1] = OpenSharedFace(info.boldFile, info.boldIndex);
     if (!faces_[1]) faces_[1] = faces_[0];
-    sizes_[0] = sizes_[1] = 30;
-    for (auto* f : faces_)
-        if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
 }
 
-TextMeasurer::~TextMeasurer() {
-    if (faces_[1] && faces_[1] != faces_[0]) TTF_CloseFont(faces_[1]);
-    if (faces_[0]) TTF_CloseFont(faces_[0]);
-}
+TextMeasurer::~TextMeasurer() = default;
 
 TTF_Font* TextMeasurer::Face(int px, bool bold) {
-    int i = bold ? 1 : 0;
-    if (!faces_[i]) return nullptr;
-    if (sizes_[i] != px) {
-        if (TTF_SetFontSize(faces_[i], px) != 0) return nullptr;
-        sizes_[i] = px;
-        if (faces_[1] == faces_[0]) sizes_[1 - i] = px;
-    }
-    return faces_[i];
+    const auto& face = faces_[bold ? 1 : 0];
+    return face ? face->At(px, 0) : nullptr;
 }
 
 TextExtent TextMeasurer::Measure(const engine::DrawCommand& c, engine::Vec2 sf) {

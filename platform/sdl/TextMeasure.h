@@ -4,6 +4,7 @@
 // measures every text of every screen with it.
 #include <SDL_ttf.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/engine/Render.h"
@@ -34,6 +35,7 @@ struct TextExtent {
 };
 
 class TextMeasurer;
+class SharedFace;
 
 // Whether a measured text fits its box as the painter draws it (an eighth of an em of
 // slack for advances rounded to whole pixels).
@@ -61,8 +63,7 @@ public:
 
 private:
     TTF_Font* Face(int px, bool bold);
-    TTF_Font* faces_[2] = {nullptr, nullptr};
-    int sizes_[2] = {-1, -1};
+    std::shared_ptr<SharedFace> faces_[2];
 };
 
 }  // namespace sdlbackend

@@ -174,15 +174,32 @@ private:
 class WindowRenderer : public engine::IRenderer {
 public:
     // `format`: the window's pixel format, which opaque pictures are kept in.
-    WindowRenderer(SDL_Renderer* r, Uint32 format) : r_(r), painter_(r, format) {}
+    WindowRenderer(SDL_Renderer* r, Uint32 format) : r_(r), painter_(r, format) {
+        // The software renderer draws into the window's own pixels, which stay as they
+        // are between frames: a frame where little changed (the title's prompt fading)
+        // paints only that part again. Other renderers' back buffers do not keep them.
+        SDL_RendererInfo info;
+        keepsPixels_ =
+            r && SDL_GetRendererInfo(r, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+    }
 
     void Draw(const engine::DrawList& list, engine::Vec2 canvas) override {
         uint64_t h = HashDrawList(list);
         if (h == lastHash_ && canvas == lastCanvas_ && !dirty_) return;
+        hashes_.resize(list.size());
+        changed_.assign(list.size(), false);
+        const bool same = list.size() == lastHashes_.size();
+        for (size_t i = 0; i < list.size(); ++i) {
+            hashes_[i] = HashCommand(list[i]);
+            changed_[i] = !same || hashes_[i] != lastHashes_[i];
+        }
+        const bool partial =
+            keepsPixels_ && same && !dirty_ && canvas == lastCanvas_ && PaintChanged(list, canvas);
         lastHash_ = h;
         lastCanvas_ = canvas;
         last_ = list;
-        Paint(list, canvas);
+        std::swap(lastHashes_, hashes_);
+        if (!partial) Paint(list, canvas);
         dirty_ = false;
         needsPresent_ = true;
     }
@@ -216,6 +233,27 @@ public:
     View view() const { return view_; }
 
 private:
+    // Paints again only where the changed commands drew last time; false when that
+    // cannot give the right picture.
+    bool PaintChanged(const engine::DrawList& list, engine::Vec2 canvas) {
+        SDL_Rect area{0, 0, 0, 0};
+        const auto& touched = painter_.touched();
+        if (touched.size() != list.size()) return false;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!changed_[i] || touched[i].w <= 0 || touched[i].h <= 0) continue;
+            if (area.w <= 0)
+                area = touched[i];
+            else
+                SDL_UnionRect(&area, &touched[i], &area);
+        }
+        if (area.w <= 0 || area.h <= 0) return false;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(r_, &w, &h);
+        const View view = FitCanvas(canvas, w, h);
+        if (!painter_.PaintArea(list, canvas, view, area, changed_)) return false;
+        view_ = view;
+        return true;
+    }
     void Paint(const engine::DrawList& list, engine::Vec2 canvas) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(r_, &w, &h);
@@ -227,6 +265,9 @@ private:
     engine::DrawList last_;
     engine::Vec2 lastCanvas_{720, 1280};
     uint64_t lastHash_ = 0;
+    std::vector<uint64_t> lastHashes_, hashes_;  // of each command of the last list
+    std::vector<bool> changed_;
+    bool keepsPixels_ = false;
     bool dirty_ = true;
     bool needsPresent_ = false;
     View view_;

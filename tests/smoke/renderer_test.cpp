@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "platform/engine/Log.h"
@@ -189,6 +190,87 @@ TEST_F(RendererTest, TextIsDrawnOnceAndThenFromItsCache) {
     }
     EXPECT_EQ(painter_->textRenders(), 1);
     EXPECT_EQ(painter_->cachedTexts(), 1u);
+}
+
+// A window that keeps its pixels repaints only where the changed commands drew: after
+// each change the picture must equal a whole paint of the same list, and a change the
+// area cannot hold (a command that appears or moves away) must be refused.
+TEST_F(RendererTest, PaintingOnlyTheChangedAreaGivesTheWholePicture) {
+    if (sdlbackend::TextFace().file.empty()) GTEST_SKIP() << "no CJK face installed";
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, 72, 128, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* wholeR = SDL_CreateSoftwareRenderer(whole);
+    ASSERT_NE(wholeR, nullptr);
+    {
+        sdlbackend::Painter reference(wholeR);
+        const auto view = sdlbackend::FitCanvas({720, 1280}, 72, 128);
+        DrawCommand text;
+        text.kind = DrawCommand::Text;
+        text.local = {0, 0, 720, 200};
+        text.toCanvas = engine::Affine::Translate({0, 700});
+        text.spans = {{"Touch to start", Color::Hex(0xffffff)}};
+        text.fontSize = 90;
+        text.alignment = engine::TextAnchor::MiddleCenter;
+        auto turned = SpriteCmd(WhiteSquare(), {0, 0, 300, 100}, Color::Hex(0x00ff00));
+        turned.toCanvas = engine::Affine::Translate({360, 300}) * engine::Affine::Rotate(30) *
+                          engine::Affine::Translate({-150, -50});
+        engine::DrawList list{SpriteCmd(WhiteSquare(), {0, 0, 720, 1280}, Color::Hex(0x806040)),
+                              Solid({100, 1000, 200, 100}, Color::Hex(0x0000ff)), turned, text};
+        Paint(list);
+        struct Step {
+            const char* what;
+            std::function<void(engine::DrawList&)> change;
+            bool partial;
+        };
+        const Step steps[] = {
+            {"the text fades", [](auto& l) { l[3].spans[0].color.a = 0.5f; }, true},
+            {"the text goes out", [](auto& l) { l[3].spans[0].color.a = 0; }, true},
+            {"the text comes back", [](auto& l) { l[3].spans[0].color.a = 0.8f; }, false},
+            {"the turned bar changes colour", [](auto& l) { l[2].color = Color::Hex(0xff0000); }, true},
+            {"the box moves out of what it covered",
+             [](auto& l) {
+                 l[1].toCanvas = engine::Affine::Translate({110, 1010});
+             },
+             false},
+            {"the box moves away",
+             [](auto& l) {
+                 l[1].toCanvas = engine::Affine::Translate({500, 100});
+             },
+             false},
+            {"the background is tinted", [](auto& l) { l[0].color = Color::Hex(0x204060); }, true},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            engine::DrawList next = list;
+            step.change(next);
+            std::vector<bool> changed(next.size());
+            SDL_Rect area{0, 0, 0, 0};
+            for (size_t i = 0; i < next.size(); ++i) {
+                changed[i] = sdlbackend::HashCommand(next[i]) != sdlbackend::HashCommand(list[i]);
+                const SDL_Rect& t = painter_->touched()[i];
+                if (!changed[i] || t.w <= 0) continue;
+                if (area.w <= 0)
+                    area = t;
+                else
+                    SDL_UnionRect(&area, &t, &area);
+            }
+            const bool partial = painter_->PaintArea(next, {720, 1280}, view, area, changed);
+            EXPECT_EQ(partial, step.partial);
+            if (!partial) painter_->Paint(next, {720, 1280}, view);
+            SDL_RenderFlush(renderer_);
+            reference.Paint(next, {720, 1280}, view);
+            SDL_RenderFlush(wholeR);
+            int differ = 0;
+            for (int y = 0; y < 128; ++y)
+                for (int x = 0; x < 72; ++x)
+                    differ +=
+                        At(x, y) !=
+                        (static_cast<const uint32_t*>(whole->pixels)[y * whole->pitch / 4 + x] & 0xFFFFFF);
+            EXPECT_EQ(differ, 0);
+            list = next;
+        }
+    }
+    SDL_DestroyRenderer(wholeR);
+    SDL_FreeSurface(whole);
 }
 
 TEST_F(RendererTest, ScalingLabelKeepsOneFaceOpenAndStillDraws) {
