@@ -181,7 +181,7 @@ void InGame::Reset() {
     QuestLink::Singleton().Initialize();
     hearts.events = screen_;
     events = screen_;
-    hearts.Initialize();
+    hearts.Initialize(setup);
 
     if (playTimeText_) playTimeText_->node()->SetActive(true);
     isEndGame = false;
@@ -460,6 +460,8 @@ void InGame::ShowResults(const std::array<int, 8>& results, int reason) {
     // and a shift begun inside it would run its first frame on none (its replay, in a
     // fresh scene, on a whole one). A timer fires only in a frame that has game time.
     showResults.push_back(std::function<void()>([this] { Invoke([this] { Initialize(); }, 0); }));
+    showResults.push_back(setup.Daily() ? 1 : 0);
+    showResults.push_back(setup.day);
     std::function<void()> done = [this, showResults] {
         if (!UIManager::Singleton().Open(kSalesEndPopup, showResults)) FinishShift();
     };
@@ -576,7 +578,7 @@ void InGame::OnClickUseItem(int index) {
         save_ItemCount();
         (void)total;
         const int totals[] = {total_Scraper_Count, total_BreakTime_Count, total_FullSteak_Count};
-        plateSystem->UpdateItemButton(totals[i] > 0, i);
+        screen().UpdateItemButton(totals[i] > 0, i);
         screen_->UpdateItemInfo();
         QuestLink::Singleton().Check_Quest_UseItem(kQuestItem[i]);
         QuestLink::Singleton().CountMission(Data::Mission::ItemsUsed, 1);
@@ -613,7 +615,7 @@ void InGame::Use_Scraper(int index) {
         UseOne(up_Scraper_Count, now_Scraper_Count);
         change_ItemCount();
         save_ItemCount();
-        plateSystem->UpdateItemButton(total_Scraper_Count > 0, 0);
+        screen().UpdateItemButton(total_Scraper_Count > 0, 0);
         plateSystem->UpdateItemHightLight();
         screen_->UpdateItemInfo();
         QuestLink::Singleton().Check_Quest_UseItem(

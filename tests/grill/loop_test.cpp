@@ -200,7 +200,7 @@ TEST_F(Loop, HeartMaximumAndText) {
     EXPECT_FLOAT_EQ(hearts().maxHp, 85);
     game().setup.buffs.on[0] = true;
     game().setup.buffs.value[0] = 30;
-    hearts().Initialize();
+    hearts().Initialize(game().setup);
     EXPECT_FLOAT_EQ(hearts().maxHp, 115);
     hearts().curHp = 113 + 4.5f;
     hearts().Update_HpGuage(true, 4.5f);
@@ -211,7 +211,7 @@ TEST_F(Loop, HeartMaximumAndText) {
         const char* text;
     };
     for (Case c : {Case{0.5f, ".5"}, Case{0, ""}, Case{12.34f, "12.3"}})
-        EXPECT_EQ(HpGuage::HeartText(c.hp), c.text);
+        EXPECT_EQ(HpGuageView::HeartText(c.hp), c.text);
 }
 
 TEST_F(Loop, HeartsRunOutReadingZeroBehindTheResults) {

@@ -36,6 +36,7 @@
 #include "grill/SalesEndPopup.h"
 #include "grill/ShiftLinks.h"
 #include "grill/ShiftMoney.h"
+#include "grill/ShiftScreen.h"
 #include "grill/UIRewardPool.h"
 #include "lobby/QuestTutorial.h"
 #include "platform/engine/Log.h"
