@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     engine::World::SetCurrent(&g.world());
     InGame* shift = InGame::Singleton();
     if (!shift) return 1;
-    shift->play_Time = 0.1f;
+    shift->state.play_Time = 0.1f;
     g.StepSeconds(6);
     shot("results");
     std::printf("%s{lobby-upgrade,lobby-achieve,records,results}.png\n", stem.c_str());

@@ -24,7 +24,8 @@ struct RecordSetup {
 
 const app::ShiftSetup& ShiftContext::ActiveSetup() {
     auto& world = engine::World::Current();
-    if (const InGame* shift = world.slots.Find<InGame>(); shift && shift->setupTaken) return shift->setup;
+    if (const InGame* shift = world.slots.Find<InGame>(); shift && shift->state.setupTaken)
+        return shift->state.setup;
     auto& made = world.Singleton<RecordSetup>();
     made.setup = app::ShiftSetup::FromRecord(world);
     return made.setup;
