@@ -87,10 +87,7 @@ void SalesEndPopup::Open(const UIParameter& uiParameter) {
     if (daily) return;
     auto& quest = QuestLink::Singleton();
     auto& my = Info::My::Singleton();
-    if (Data::QuestCode::OneShift(quest.nQuest_Type) && !quest.bQuest_Clear) {
-        quest.nCurrent_Quest_Count = 0;
-        my.Quest_Current_Count(0);
-    }
+    quest.ShiftClosed();
     if (my.isFirstPlay()) my.isFirstPlay(false);
     if (my.firstPlay <= 1) my.FirstPlay(100);
     if (quest.nQuestLevel == kReviewQuestLevel) ReviewLink::Open();

@@ -130,7 +130,7 @@ bool ShiftContext::Serve(const Customer& customer, Served& served) {
         record.fullSteak_Count = now_FullSteak_Count;
     }
     record.MarkChanged();
-    if (events) events->GuestServed(news, hearted, served.hearts);
+    if (events) events->GuestServed(news, itemsChanged, hearted, served.hearts);
     return true;
 }
 

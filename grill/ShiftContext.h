@@ -113,7 +113,8 @@ public:
     virtual void UpdateRemainMeatCount() = 0;
     virtual void UpdateMoney() = 0;
     virtual void UpdateItemInfo() = 0;
-    // A guest was served: every counter, the guest banners `news` in order, and the
-    // hearts (with their sign when `heartSign`).
-    virtual void GuestServed(const std::vector<std::string>& news, bool heartSign, float hearts) = 0;
+    // A guest was served: the trays, takings and stock, the items when `items` changed,
+    // the guest banners `news` in order, and the hearts with their sign when `heartSign`.
+    virtual void GuestServed(const std::vector<std::string>& news, bool items, bool heartSign,
+                             float hearts) = 0;
 };

@@ -183,18 +183,20 @@ void ShiftScreen::UpdateItemButton(bool active, int index) {
     if (itemIcons_[index]) itemIcons_[index]->color = {x, x, x, x};
 }
 
-void ShiftScreen::GuestServed(const std::vector<std::string>& news, bool heartSign, float hearts) {
+void ShiftScreen::GuestServed(const std::vector<std::string>& news, bool items, bool heartSign,
+                              float hearts) {
     if (!state_) return;
-    // The screen's own counters and banners first, the hearts box last: one visit each.
+    // The screen's own counters and banners first, the hearts box last.
     if (state_->plateSystem) UpdateTrays(state_->plateSystem->trays, state_->setup.stats.trayCapacity);
     UpdateMoney();
     UpdateRemainMeatCount();
-    UpdateItemInfo();
+    if (items) UpdateItemInfo();
     for (const std::string& message : news) OpenGuestMessage(message, 0.5f);
-    if (heartSign) PlayHeartSign();
+    if (!heartSign) return;
+    PlayHeartSign();
     if (HpGuageView* view = state_->hearts.view) {
         view->Show(state_->hearts.curHp, state_->hearts.maxHp, false);
-        if (heartSign) view->ShowSign(hearts);
+        view->ShowSign(hearts);
     }
 }
 

@@ -26,7 +26,7 @@ public:
     void UpdateRemainMeatCount() override;
     void UpdateMoney() override;
     void UpdateItemInfo() override;
-    void GuestServed(const std::vector<std::string>& news, bool heartSign, float hearts) override;
+    void GuestServed(const std::vector<std::string>& news, bool items, bool heartSign, float hearts) override;
     // An item's button: usable or greyed.
     void UpdateItemButton(bool active, int index);
 
