@@ -9,7 +9,7 @@
 //             BonusMoney / BonusItem, Get_Ruby, ShiftRecord, Check_Mission, Check_Achieve),
 //             Check_Quest_Get_Ruby (the settled rubies), Check_Quest_Cook_Steak,
 //             Check_Quest_UseItem (an item quest code), Check_Quest_ShiftRecord,
-//             CountMission, Check_Achieve, Initialize, SaveQuest
+//             CountMission, Check_Achieve, Initialize, SaveQuest, ShiftClosed (results)
 //   lobby     Check_Quest_Use_Money (meat purchase, auto-buy, money upgrades),
 //             Check_Quest_Use_Ruby (ruby upgrades), Check_Quest_Upgrade_Item(kind 1..11),
 //             Check_Quest_AD (mail, buff box, pass left lane, time achievement),
@@ -88,6 +88,9 @@ public:
     virtual void Check_Quest_Use_Money(int /*money*/) {}
     virtual void Check_Quest_Use_Ruby(int /*ruby*/) {}
     virtual void Check_Quest_AD() {}
+    // The shift's results are shown: a quest counted within one shift, not cleared in
+    // it, starts over.
+    virtual void ShiftClosed() {}
     // One shift's record (a QuestCode::Shift… code): counts only while that is the quest.
     virtual void Check_Quest_ShiftRecord(int /*code*/, int /*value*/) {}
     virtual void Check_Quest_Temple() {}

@@ -25,7 +25,7 @@ namespace benchgame {
 // must not end its shift) and the next guest is due at once.
 inline void KeepBusy(headless::HeadlessGame& g) {
     engine::World::SetCurrent(&g.world());
-    if (InGame* s = InGame::Singleton()) s->hearts.curHp = s->hearts.maxHp;
+    if (InGame* s = InGame::Singleton()) s->state.hearts.curHp = s->state.hearts.maxHp;
     if (auto* cs = CustomerSystem::Singleton()) cs->spawnTime = 0;
     // A beggar at the counter keeps everyone else away; the measured shift has a full counter.
     NewBuffSystem::Singleton().buff_NoGuest_OFF = false;
@@ -40,7 +40,7 @@ struct ShiftTally {
 inline ShiftTally Tally() {
     ShiftTally t;
     if (auto* cs = CustomerSystem::Singleton()) t.served = cs->satisfiedCount;
-    if (auto* g = InGame::Singleton()) t.money = g->money;
+    if (auto* g = InGame::Singleton()) t.money = g->state.money;
     return t;
 }
 

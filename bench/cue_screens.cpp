@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
                      g.world().sceneName().c_str());
         return 1;
     }
-    auto keepHearts = [&] { shift->hearts.curHp = shift->hearts.maxHp; };
+    auto keepHearts = [&] { shift->state.hearts.curHp = shift->state.hearts.maxHp; };
     PlateItem& first = *rack->plateItemList[0];
     first.OnClickPlate(true);
     g.StepSeconds(1.0);
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     }
     g.StepSeconds(0.3);
     shot("burnt");
-    shift->hearts.curHp = shift->hearts.maxHp * 0.2f;
+    shift->state.hearts.curHp = shift->state.hearts.maxHp * 0.2f;
     g.StepSeconds(0.1);
     shot("low-hearts");
     std::printf("%s{about-to-burn,burnt,low-hearts}.png\n", stem.c_str());

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     if (world.sceneName() != "InGame") t.Fail("the daily special did not start");
     t.game().StepSeconds(6);
     t.Shot("shift");
-    if (InGame* shift = InGame::Singleton()) shift->play_Time = 0.05f;
+    if (InGame* shift = InGame::Singleton()) shift->state.play_Time = 0.05f;
     for (int i = 0; i < 60 * 30; ++i) {
         auto* results = UIManager::Singleton().FindUI<SalesEndPopup>();
         if (results && results->shown()) break;

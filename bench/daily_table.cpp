@@ -41,19 +41,19 @@ Day Play(int64_t utc) {
         g.StepFrames(1);
         engine::World::SetCurrent(&g.world());
         InGame* s = InGame::Singleton();
-        if (!s || !s->isInitialize) continue;
-        if (s->isEndGame) break;
+        if (!s || !s->state.isInitialize) continue;
+        if (s->state.isEndGame) break;
         if (f % 15 == 0 && UIManager::isZeroStack()) zt::ShiftBot::Act();
-        d.seconds = static_cast<int>(s->now_Playtime);
+        d.seconds = static_cast<int>(s->state.now_Playtime);
     }
     InGame* s = InGame::Singleton();
     CustomerSystem* c = CustomerSystem::Singleton();
     if (s && c) {
         d.guests = c->spawnCount;
         d.served = c->satisfiedCount;
-        d.money = s->money;
+        d.money = s->state.money;
         d.meatLeft = s->RemainMeatCount();
-        d.end = s->hearts.curHp <= 0 ? "hearts" : s->play_Time <= 0 ? "clock" : "?";
+        d.end = s->state.hearts.curHp <= 0 ? "hearts" : s->state.play_Time <= 0 ? "clock" : "?";
     }
     return d;
 }

@@ -55,7 +55,7 @@ extern "C" __attribute__((noinline)) void ProfiledFrames(headless::HeadlessGame*
                                                          const char* scene) {
     const bool shift = std::strcmp(scene, "shift") == 0, busy = std::strcmp(scene, "busy") == 0;
     for (int i = 0; i < frames; ++i) {
-        if (InGame* s = shift ? InGame::Singleton() : nullptr) s->hearts.curHp = s->hearts.maxHp;
+        if (InGame* s = shift ? InGame::Singleton() : nullptr) s->state.hearts.curHp = s->state.hearts.maxHp;
         if (busy) benchgame::KeepBusy(*g);
         g->StepFrames(1);
     }

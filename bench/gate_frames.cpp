@@ -94,7 +94,7 @@ Span Steps(headless::HeadlessGame& g, double seconds, bool keepHearts) {
     const int perSecond = std::max(1, static_cast<int>(1.f / g.frameTime() + 0.5f));
     for (long long f = 0; f < frames; ++f) {
         if (keepHearts && f % perSecond == 0)
-            if (InGame* s = InGame::Singleton()) s->hearts.curHp = s->hearts.maxHp;
+            if (InGame* s = InGame::Singleton()) s->state.hearts.curHp = s->state.hearts.maxHp;
         g.StepFrames(1);
     }
     return {frames, static_cast<double>(frames) * g.frameTime()};

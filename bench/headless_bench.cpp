@@ -83,7 +83,7 @@ void SceneSpeed(benchmark::State& state, const std::string& scene) {
     const bool shift = scene == "InGame";
     for (auto _ : state) {
         // Guests nobody serves take hearts; kept full, the shift never ends under the benchmark.
-        if (InGame* s = shift ? InGame::Singleton() : nullptr) s->hearts.curHp = s->hearts.maxHp;
+        if (InGame* s = shift ? InGame::Singleton() : nullptr) s->state.hearts.curHp = s->state.hearts.maxHp;
         g->StepFrames(60);
     }
     Need(g->world().sceneName() == scene, "the scene changed during the run");

@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
     engine::World::SetCurrent(&g.world());
     InGame* shift = InGame::Singleton();
     if (!shift) return 1;
-    shift->assisted = true;  // this shift too: its column carries the mark
-    shift->play_Time = 0.1f;
+    shift->state.assisted = true;  // this shift too: its column carries the mark
+    shift->state.play_Time = 0.1f;
     g.StepSeconds(6);
     shot("results");
     std::printf("%s{lobby-upgrade,lobby-achieve,records,results}.png\n", stem.c_str());

@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     UIManager::Singleton().AllCloseUI();
     g.world().time.timeScale = 1;
     g.StepSeconds(0.5);
-    shift->play_Time = 0.1f;
+    shift->state.play_Time = 0.1f;
     g.StepSeconds(6);
     shot("results");
     // Back in the lobby: the quest page, with what the shift did to the quest.

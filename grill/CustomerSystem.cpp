@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AD_Shop_System.h"
+#include "app/QuestLink.h"
 #include "data/Codes.h"
 #include "data/GameplayTables.h"
 #include "grill/Customer.h"
@@ -39,8 +40,14 @@ const app::ShiftSetup& CustomerSystem::Setup() const {
     return shift_ ? shift_->setup : ShiftContext::ActiveSetup();
 }
 
+bool CustomerSystem::CastsSpell(const Customer& customer) {
+    return customer.buffCode == Data::GuestBuff::Beggar || customer.buffCode == Data::GuestBuff::Twins ||
+           customer.buffCode == Data::GuestBuff::Beauty;
+}
+
 void CustomerSystem::Initialize(ShiftContext& shift, ShiftEvents& events) {
     shift_ = &shift;
+    quest_ = &QuestLink::Singleton();
     events_ = &events;
     spawn = 0;
     spawnCount = satisfiedCount = total_BonusMeat = total_BonusMoney = 0;
@@ -147,8 +154,7 @@ void CustomerSystem::SpawnProcess() {
     customer->node()->SetName("guest");
     spawnCustomerList.push_back(customer);
     customer->guestEnter = true;
-    if (customer->buffCode == Data::GuestBuff::Beggar || customer->buffCode == Data::GuestBuff::Twins ||
-        customer->buffCode == Data::GuestBuff::Beauty) {
+    if (CastsSpell(*customer)) {
         buffs.Buff_Process(*customer);
         const char* key = customer->buffCode == Data::GuestBuff::Beggar  ? "Guest_Begger"
                           : customer->buffCode == Data::GuestBuff::Twins ? "Guest_Twins"
@@ -240,70 +246,31 @@ void CustomerSystem::DisableCustomer() {
     spawnTime = startSpawnTime;
 }
 
-int CustomerSystem::BonusMeat(Customer& customer) {
-    int extra = Setup().buffs.Running(3);
-    int bonus = 0;
-    switch (customer.returnMeatCount) {
-        case 0:
-            return 0;
-        case 100:
-        case 200:
-            bonus = customer.orderCount + extra;
-            break;
-        case 300:
-            bonus = engine::World::Current().random.Range(customer.data.orderCountMin,
-                                                          customer.data.orderCountMax + 1) +
-                    extra;
-            break;
-        default:
-            bonus = customer.returnMeatCount + extra;
-            break;
-    }
-    if (events_) events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage1", bonus), 0.5f);
-    return bonus;
-}
-
 bool CustomerSystem::Satisfied(Customer& customer) {
     ShiftContext* g = shift_;
     if (!g || !events_) return false;
-    auto& buffs = NewBuffSystem::Singleton();
-    const app::ShiftBuffs& boxes = g->setup.buffs;
-    // The sale first: it checks the store, so a short one changes nothing.
-    buffs.saleFactor = NewBuffSystem::SaleFactor(customer);
-    const int money = g->Sell(customer, buffs.saleFactor);
-    if (money < 0) return false;
-    const auto brought = buffs.Buff_Satisfied(customer);
+    // The served guest's walk goes down once: this system, the shift's state (which
+    // tells the record and the screen), the reward icon, the quest report.
+    const int slot = customer.index;
+    auto landed = FreeSeatWhenLanded(slot);
+    const bool spell = CastsSpell(customer);
+    ShiftContext::Served served;
+    if (!g->Serve(customer, served)) return false;
     satisfiedCount += 1;
-    float point = boxes.on[5] ? customer.repueUpPoint +
-                                    customer.repueUpPoint * static_cast<float>(boxes.Running(5)) / 100.f
-                              : customer.repueUpPoint;
-    // The tyrannosaur brings no hearts, and its reward must not show a gain it does
-    // not give.
-    if (customer.type == Data::GuestType::Tyrannosaurus)
-        point = 0;
-    else
-        g->GainHearts(point);
-    const int bonus = BonusMeat(customer);
-    total_BonusMeat += bonus;
-    g->AddStock(bonus);
-    const bool bonusSale = buffs.saleFactor > 1;
-    const int half = bonusSale ? money / 2 : 0;
-    total_BonusMoney += half;
-    int slot = customer.index;
-    UIRewardPool::Singleton().InitReward(slot, money, static_cast<int>(std::lround(point)), bonus,
-                                         customer.plus_Time, g->bonus_Ruby, false, FreeSeatWhenLanded(slot));
-    g->bonus_Ruby = 0;
+    total_BonusMeat += served.bonusMeat;
+    total_BonusMoney += served.half;
     if (customer.type >= 1 && customer.type <= static_cast<int>(isUseType.size()))
         isUseType[customer.type - 1] = false;
     std::erase(spawnCustomerList, &customer);
-    QuestLink::Singleton().GuestServed(
-        {customer.type, money, bonus, half, bonusSale, brought.giftKind, brought.gift, brought.rubies});
-    buffs.saleFactor = 1;
     customer.guestEnter = false;
-    buffs.Buff_Process(customer);
-    if (customer.plus_Time > 0)
-        events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage7", customer.plus_Time), 0.5f);
-    Info::Chef_Save_Item::Singleton().MarkChanged();
+    // A guest whose stay cast a spell on the shift lifts it as he goes.
+    if (spell) NewBuffSystem::Singleton().Buff_Process(customer);
+    UIRewardPool::Singleton().InitReward(slot, served.money, static_cast<int>(std::lround(served.hearts)),
+                                         served.bonusMeat, customer.plus_Time, served.rubies, false,
+                                         std::move(landed));
+    if (quest_)
+        quest_->GuestServed({customer.type, served.money, served.bonusMeat, served.half, served.bonusSale,
+                             served.giftKind, served.gift, served.rubies});
     return true;
 }
 

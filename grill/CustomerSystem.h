@@ -17,6 +17,7 @@ struct ShiftSetup;
 class Customer;
 struct ShiftContext;
 class ShiftEvents;
+class QuestLink;
 
 class CustomerSystem : public engine::Behaviour {
 public:
@@ -62,7 +63,8 @@ public:
     // the quest tracker. False (nothing changed) when the store lacks the order.
     bool Satisfied(Customer& customer);
     void TimeOut(Customer& customer);
-    int BonusMeat(Customer& customer);
+    // The beggar, the twins and the beauty: their stay changes who comes (NewBuffSystem).
+    static bool CastsSpell(const Customer& customer);
 
     // The interval range of a difficulty step (after the step rules have run).
     static std::pair<float, float> StepRange(int step);
@@ -72,6 +74,7 @@ private:
     const app::ShiftSetup& Setup() const;
     ShiftContext* shift_ = nullptr;
     ShiftEvents* events_ = nullptr;
+    QuestLink* quest_ = nullptr;
     void SpawnProcess();
     void UpdateSpawnCooldTime();
     int DrawType(const std::vector<int>& candidates);

@@ -51,7 +51,7 @@ InGame* InGame::Singleton() {
 }
 
 void InGame::RemainMeatCount(int v) {
-    remainMeatCount = v;
+    state.remainMeatCount = v;
     screen_->UpdateRemainMeatCount();
 }
 
@@ -62,7 +62,7 @@ void InGame::Awake() {
     screen_ = node()->GetComponent<ShiftScreen>();
     if (!screen_) screen_ = node()->AddComponent<ShiftScreen>();
     screen_->FindViews();
-    screen_->Show(*this);
+    screen_->Show(state);
     // Only a shift holds off the screensaver.
     world()->platform().SetKeepAwake(true);
     FindViews();
@@ -99,9 +99,9 @@ void InGame::FindViews() {
         auto* shown = box->GetComponent<HpGuageView>();
         if (!shown) shown = box->AddComponent<HpGuageView>();
         shown->FindViews();
-        hearts.view = shown;
+        state.hearts.view = shown;
     }
-    hearts.events = screen_;
+    state.hearts.events = screen_;
 }
 
 void InGame::Start() { Initialize(); }
@@ -115,20 +115,20 @@ void InGame::OnDestroy() {
 }
 
 void InGame::Initialize() {
-    isInitialize = false;
-    isEndGame = false;
+    state.isInitialize = false;
+    state.isEndGame = false;
     leaving_ = false;
     // News of the last shift is not shown in the next.
     screen_->Clear(false);
     Reset();
     if (heartTimer_) CancelInvoke(heartTimer_);
-    heartTimer_ = InvokeRepeating([this] { HpGuagePerTimer(); }, 3.f, hearts.minusHp_CheckTime);
+    heartTimer_ = InvokeRepeating([this] { HpGuagePerTimer(); }, 3.f, state.hearts.minusHp_CheckTime);
     UIManager::Singleton().Open(kReadyOrEnd, {ReadyOrEnd::PopupType::Start});
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_bgm_GamePlay);
-    bool clear = QuestLink::Singleton().bQuest_Clear && !setup.Daily();
+    bool clear = QuestLink::Singleton().bQuest_Clear && !state.setup.Daily();
     view::SetActive(questClearGroup_, clear);
     view::SetActive(questCountGroup_, !clear);
-    isInitialize = true;
+    state.isInitialize = true;
 }
 
 // The buff boxes this shift runs with go into its replay (its setup was made a frame
@@ -137,76 +137,78 @@ void InGame::Initialize() {
 void InGame::KeepBuffBoxes() {
     int running = 0;
     for (int k = 0; k < app::ShiftBuffs::kBoxes; ++k)
-        if (setup.buffs.on[static_cast<size_t>(k)]) running |= 1 << k;
-    if (app::ShiftRecorder::Singleton().Boxes(running) == running || setup.Daily()) return;
+        if (state.setup.buffs.on[static_cast<size_t>(k)]) running |= 1 << k;
+    if (app::ShiftRecorder::Singleton().Boxes(running) == running || state.setup.Daily()) return;
     auto& boxes = world()->Singleton<AD_Shop_System>();
     boxes.Initialize();  // asks the replay again, and takes the boxes it kept
     for (int k = 0; k < app::ShiftBuffs::kBoxes; ++k) {
-        setup.buffs.on[static_cast<size_t>(k)] = boxes.ad_Box_Buff_On[static_cast<size_t>(k)];
-        setup.buffs.value[static_cast<size_t>(k)] = boxes.RunningValue(k);
+        state.setup.buffs.on[static_cast<size_t>(k)] = boxes.ad_Box_Buff_On[static_cast<size_t>(k)];
+        state.setup.buffs.value[static_cast<size_t>(k)] = boxes.RunningValue(k);
     }
 }
 
 void InGame::Reset() {
     // What shapes this shift: the setup ShiftStart (or the daily special) left for it,
     // else one from the record.
-    setup = app::NextShift::Of(*world()).Take(*world());
-    setupTaken = true;
+    state.setup = app::NextShift::Of(*world()).Take(*world());
+    state.setupTaken = true;
     // The daily special counts for no quest, mission or achievement.
-    QuestLink::Silence(*world(), setup.Daily());
+    QuestLink::Silence(*world(), state.setup.Daily());
     // The shift's chance comes from its own seed, so its replay meets the same guests.
-    const uint64_t seed = app::ShiftRecorder::Singleton().BeginShift(*world(), setup.seed, setup.day);
+    const uint64_t seed =
+        app::ShiftRecorder::Singleton().BeginShift(*world(), state.setup.seed, state.setup.day);
     KeepBuffBoxes();
     world()->random.Seed(seed);
-    dailyGuests.Seed(seed ^ 0x9e3779b97f4a7c15ULL);
-    feverTime = 0;
-    feverBonus = 1;
-    feverTimeFlag = false;
-    EndPopup_HighGold = EndPopup_Ruby = money = remainMeatCount = bonus_Ruby = 0;
-    total_Scraper_Count = total_BreakTime_Count = total_FullSteak_Count = 0;
-    now_Scraper_Count = now_BreakTime_Count = now_FullSteak_Count = 0;
-    up_Scraper_Count = up_BreakTime_Count = up_FullSteak_Count = 0;
+    state.dailyGuests.Seed(seed ^ 0x9e3779b97f4a7c15ULL);
+    state.feverTime = 0;
+    state.feverBonus = 1;
+    state.feverTimeFlag = false;
+    state.EndPopup_HighGold = state.EndPopup_Ruby = state.money = state.remainMeatCount = state.bonus_Ruby =
+        0;
+    state.total_Scraper_Count = state.total_BreakTime_Count = state.total_FullSteak_Count = 0;
+    state.now_Scraper_Count = state.now_BreakTime_Count = state.now_FullSteak_Count = 0;
+    state.up_Scraper_Count = state.up_BreakTime_Count = state.up_FullSteak_Count = 0;
     init_ItemCount();
 
-    if (!plateSystem) plateSystem = world()->slots.Find<PlateSystem>();
-    if (!customerSystem) customerSystem = world()->slots.Find<CustomerSystem>();
+    if (!state.plateSystem) state.plateSystem = world()->slots.Find<PlateSystem>();
+    if (!state.customerSystem) state.customerSystem = world()->slots.Find<CustomerSystem>();
     // The parts get the shift's state and its events here, not by looking for the shift.
-    if (plateSystem) {
-        plateSystem->Initialize(*this, *screen_);
-        plateSystem->useItem = [this](int i) { OnClickUseItem(i); };
-        plateSystem->scrape = [this](int plate) { Use_Scraper(plate); };
+    if (state.plateSystem) {
+        state.plateSystem->Initialize(state, *screen_);
+        state.plateSystem->useItem = [this](int i) { OnClickUseItem(i); };
+        state.plateSystem->scrape = [this](int plate) { Use_Scraper(plate); };
     }
-    if (customerSystem) customerSystem->Initialize(*this, *screen_);
-    NewBuffSystem::Singleton().Initialize(*this, *screen_);
+    if (state.customerSystem) state.customerSystem->Initialize(state, *screen_);
+    NewBuffSystem::Singleton().Initialize(state, *screen_);
     QuestLink::Singleton().Initialize();
-    hearts.events = screen_;
-    events = screen_;
-    hearts.Initialize();
+    state.hearts.events = screen_;
+    state.events = screen_;
+    state.hearts.Initialize(state.setup);
 
     if (playTimeText_) playTimeText_->node()->SetActive(true);
-    isEndGame = false;
+    state.isEndGame = false;
     SetReturnLabel();
-    wait_time = 0;
-    now_Playtime = 0;
-    play_Time = static_cast<float>(setup.stats.shiftSeconds + setup.temple.time);
+    state.wait_time = 0;
+    state.now_Playtime = 0;
+    state.play_Time = static_cast<float>(state.setup.stats.shiftSeconds + state.setup.temple.time);
     questShown_ = {};
-    assisted = setup.assist;
-    if (assisted) play_Time *= settings::kAssistFactor;
+    state.assisted = state.setup.assist;
+    if (state.assisted) state.play_Time *= settings::kAssistFactor;
     PlayTime_Check();
     Quest_Text_Update();
     ShowFever(false);
-    const auto* meat = setup.stats.hasMeat ? &setup.stats.meat : nullptr;
+    const auto* meat = state.setup.stats.hasMeat ? &state.setup.stats.meat : nullptr;
     if (!meat)
-        engine::Log::Error("===> no meat row for level " + std::to_string(setup.levels.meat) +
+        engine::Log::Error("===> no meat row for level " + std::to_string(state.setup.levels.meat) +
                            "; sales pay nothing");
-    currentMeatPrice = meat ? meat->meat_SellPrice : 0;
+    state.currentMeatPrice = meat ? meat->meat_SellPrice : 0;
     std::array<int, 3> stores{};
-    if (plateSystem) stores = plateSystem->trays;
+    if (state.plateSystem) stores = state.plateSystem->trays;
     screen_->UpdateMoney();
-    screen_->UpdateTrays(stores, GetFinalStorageMax());
-    remainMeatCount = setup.meatStock;
+    screen_->UpdateTrays(stores, state.GetFinalStorageMax());
+    state.remainMeatCount = state.setup.meatStock;
     screen_->UpdateRemainMeatCount();
-    if (plateSystem) plateSystem->UpdateAutoToggle();
+    if (state.plateSystem) state.plateSystem->UpdateAutoToggle();
     // Without a grade picture the scene's raw-meat picture stays.
     if (meatGrade_ && meat)
         if (auto grade = GameManager::Singleton().GetIcon("MeatGrade_" + std::to_string(meat->meat_Image)))
@@ -220,10 +222,10 @@ void InGame::Reset() {
 
 void InGame::Update() {
     app::ShiftRecorder::Singleton().Frame(world()->time.unscaledDeltaTime);
-    if (!isInitialize || isEndGame || !UIManager::isZeroStack()) return;
-    if (plateSystem) plateSystem->UpdateStep();
-    if (customerSystem) customerSystem->UpdateStep();
-    hearts.Update_HpGuage(false, 0);
+    if (!state.isInitialize || state.isEndGame || !UIManager::isZeroStack()) return;
+    if (state.plateSystem) state.plateSystem->UpdateStep();
+    if (state.customerSystem) state.customerSystem->UpdateStep();
+    state.hearts.Update_HpGuage(false, 0);
     Quest_Text_Update();
     PlayTime_Check();
     FeverTime_Check();
@@ -231,7 +233,7 @@ void InGame::Update() {
 }
 
 void InGame::Quest_Text_Update() {
-    if (setup.Daily()) {
+    if (state.setup.Daily()) {
         // The daily special has no quest: its line names the day instead.
         view::SetActive(questClearGroup_, false);
         view::SetActive(questCountGroup_, true);
@@ -239,7 +241,7 @@ void InGame::Quest_Text_Update() {
         if (now == questShown_) return;
         questShown_ = now;
         view::SetText(questTitle_, Localization::getString("daily_Title"));
-        view::SetText(questCount_, setup.day);
+        view::SetText(questCount_, state.setup.day);
         return;
     }
     auto& quest = QuestLink::Singleton();
@@ -263,19 +265,19 @@ void InGame::Quest_Text_Update() {
 }
 
 void InGame::PlayTime_Check() {
-    if (wait_time > 0.1f) play_Time -= Dt();
-    wait_time += Dt();
+    if (state.wait_time > 0.1f) state.play_Time -= Dt();
+    state.wait_time += Dt();
     // The last frame, or a guest's lost seconds, can take the clock past zero; the
     // shift ends in that frame, and its clock reads 00:00 rather than a time below it.
-    std::string text = ClockText(std::max(play_Time, 0.f));
-    if (play_Time < 10) {
+    std::string text = ClockText(std::max(state.play_Time, 0.f));
+    if (state.play_Time < 10) {
         std::string red = "<color=#ff0000>" + text + "</color>";
         view::SetText(playTimeText_, red);
         view::SetText(stopwatchText_, red);
-        view::SetActive(stopwatch_, std::fmod(play_Time, 2.f) != 0);
+        view::SetActive(stopwatch_, std::fmod(state.play_Time, 2.f) != 0);
         // Twice in two seconds the clock goes out for a moment; with reduced motion
         // it stays on, the stopwatch and the red saying the end is near.
-        float m = std::fmod(play_Time, 2.f);
+        float m = std::fmod(state.play_Time, 2.f);
         bool off = !settings::ReducedMotion() && ((m > 0 && m < 0.2f) || (m > 1 && m < 1.2f));
         if (playTimeText_) playTimeText_->node()->SetActive(!off);
     } else {
@@ -296,42 +298,42 @@ void InGame::ShowFever(bool on) {
 }
 
 void InGame::FeverTime_Check() {
-    now_Playtime += Dt();
-    if (now_Playtime > 120) {
+    state.now_Playtime += Dt();
+    if (state.now_Playtime > 120) {
         auto& sound = SoundContainer::Singleton();
-        if (feverTime < 30) {
-            if (!feverTimeFlag) {
+        if (state.feverTime < 30) {
+            if (!state.feverTimeFlag) {
                 sound.StopBGM();
                 sound.PlaySound(SoundType::Vrl_bgm_Temple);
             }
-            feverTimeFlag = true;
-            feverBonus = 1.5f;
+            state.feverTimeFlag = true;
+            state.feverBonus = 1.5f;
         } else {
-            if (feverTimeFlag) {
+            if (state.feverTimeFlag) {
                 sound.StopBGM();
                 sound.PlaySound(SoundType::Vrl_bgm_GamePlay);
             }
-            feverTimeFlag = false;
-            feverBonus = 1;
+            state.feverTimeFlag = false;
+            state.feverBonus = 1;
         }
-        feverTime += Dt();
-        if (feverTime > 60) feverTime = 0;
+        state.feverTime += Dt();
+        if (state.feverTime > 60) state.feverTime = 0;
     }
-    ShowFever(feverTimeFlag);
+    ShowFever(state.feverTimeFlag);
 }
 
 void InGame::HpGuagePerTimer() {
-    auto& hp = hearts;
-    hp.minusHp_perTime = feverTimeFlag ? 4.f : 3.f;
+    auto& hp = state.hearts;
+    hp.minusHp_perTime = state.feverTimeFlag ? 4.f : 3.f;
     hp.curHp -= hp.minusHp_perTime;
     hp.stratTime += hp.minusHp_CheckTime;
     hp.Update_HpGuage(false, 0);
 }
 
 void InGame::CheckGameOver() {
-    auto& hp = hearts;
-    if (!(hp.curHp <= 10 || play_Time < 10)) return;
-    if (hp.curHp <= 0 || play_Time <= 0) {
+    auto& hp = state.hearts;
+    if (!(hp.curHp <= 10 || state.play_Time < 10)) return;
+    if (hp.curHp <= 0 || state.play_Time <= 0) {
         SetEndGame();
         return;
     }
@@ -345,7 +347,7 @@ engine::Routine InGame::Warning() {
     }
     if (warningImage_) warningImage_->node()->SetActive(true);
     float elapsed = 0;
-    while (elapsed < 5 && hearts.curHp <= 15) {
+    while (elapsed < 5 && state.hearts.curHp <= 15) {
         for (auto* bar : roundTimeBar_) bar->fillAmount = (5 - elapsed) / 5;
         if (warningImage_)
             warningImage_->color.a = settings::ReducedMotion() ? 1.f : std::sin(5 * elapsed) * 0.5f + 0.5f;
@@ -355,7 +357,7 @@ engine::Routine InGame::Warning() {
     for (auto* bar : roundTimeBar_) bar->node()->SetActive(false);
     if (warningImage_) warningImage_->node()->SetActive(false);
     warningRoutine_ = {};
-    if (hearts.curHp <= 0) SetEndGame();
+    if (state.hearts.curHp <= 0) SetEndGame();
 }
 
 engine::Routine InGame::FireFlicker() {
@@ -370,20 +372,20 @@ engine::Routine InGame::FireFlicker() {
 void InGame::SetReturnLabel() {
     // The top-right button opens the pause menu while the shift runs and leads to the
     // lobby once it is over; its label says which.
-    if (returnLabel_) returnLabel_->Set(isEndGame ? "ui_Lobby" : "ui_Menu_Button");
+    if (returnLabel_) returnLabel_->Set(state.isEndGame ? "ui_Lobby" : "ui_Menu_Button");
 }
 
 void InGame::SetEndGame() {
-    if (isEndGame) return;
-    isEndGame = true;
+    if (state.isEndGame) return;
+    state.isEndGame = true;
     // Read before anything is reset: the hearts first, as the loss a player must
     // learn from; a shift ended with both left is the player closing it.
-    const auto reason = hearts.curHp <= 0 ? SalesEndPopup::EndReason::Hearts
-                        : play_Time <= 0  ? SalesEndPopup::EndReason::Clock
-                                          : SalesEndPopup::EndReason::Closed;
+    const auto reason = state.hearts.curHp <= 0 ? SalesEndPopup::EndReason::Hearts
+                        : state.play_Time <= 0  ? SalesEndPopup::EndReason::Clock
+                                                : SalesEndPopup::EndReason::Closed;
     SetReturnLabel();
     auto& my = Info::My::Singleton();
-    if (my.firstPlay == 0 && !setup.Daily()) my.FirstPlay(1);
+    if (my.firstPlay == 0 && !state.setup.Daily()) my.FirstPlay(1);
     if (fireRoutine_) StopRoutine(fireRoutine_);
     if (heartTimer_) CancelInvoke(heartTimer_);
     heartTimer_ = 0;
@@ -393,55 +395,56 @@ void InGame::SetEndGame() {
     if (warningImage_) warningImage_->node()->SetActive(false);
     for (auto* bar : roundTimeBar_) bar->node()->SetActive(false);
     screen_->Clear(true);
-    feverBonus = 1;
-    now_Playtime = 0;
-    feverTime = 0;
-    feverTimeFlag = false;
+    state.feverBonus = 1;
+    state.now_Playtime = 0;
+    state.feverTime = 0;
+    state.feverTimeFlag = false;
 
-    if (setup.Daily()) {
+    if (state.setup.Daily()) {
         SettleDaily(reason);
         return;
     }
     auto& save = Info::Chef_Save_Item::Singleton();
     auto& quest = QuestLink::Singleton();
-    int total = money;
+    int total = state.money;
     // EndPopup_Ruby holds the ruby guests' rubies so far.
-    const auto settled = ShiftMoney::Settle(
-        {total, EndPopup_Ruby, setup.temple.coin, setup.temple.ruby, std::max(0, setup.buffs.Running(8))});
-    money = settled.money;
-    save.save_Money = AddClamped(save.save_Money, money);
-    quest.CountMission(Data::Mission::EarnCoins, money);
+    const auto settled =
+        ShiftMoney::Settle({total, state.EndPopup_Ruby, state.setup.temple.coin, state.setup.temple.ruby,
+                            std::max(0, state.setup.buffs.Running(8))});
+    state.money = settled.money;
+    save.save_Money = AddClamped(save.save_Money, state.money);
+    quest.CountMission(Data::Mission::EarnCoins, state.money);
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_bgm_GameResult);
-    EndPopup_Ruby = settled.rubies;
+    state.EndPopup_Ruby = settled.rubies;
     quest.Check_Quest_ShiftRecord(Data::QuestCode::ShiftRubies, settled.questRubies);
-    save.save_Ruby = AddClamped(save.save_Ruby, EndPopup_Ruby);
+    save.save_Ruby = AddClamped(save.save_Ruby, state.EndPopup_Ruby);
     // The ruby guests' rubies were counted when each came; the quest gets the rest.
     quest.Check_Quest_Get_Ruby(settled.questRubies, 0);
     save.passDaily[2] = AddClamped(save.passDaily[2], total);
 
     std::array<int, 8> results{total,
-                               EndPopup_HighGold,
-                               customerSystem ? customerSystem->total_BonusMoney : 0,
-                               EndPopup_Ruby,
-                               customerSystem ? customerSystem->spawnCount : 0,
-                               customerSystem ? customerSystem->satisfiedCount : 0,
-                               plateSystem ? plateSystem->useMeatCount : 0,
-                               customerSystem ? customerSystem->total_BonusMeat : 0};
+                               state.EndPopup_HighGold,
+                               state.customerSystem ? state.customerSystem->total_BonusMoney : 0,
+                               state.EndPopup_Ruby,
+                               state.customerSystem ? state.customerSystem->spawnCount : 0,
+                               state.customerSystem ? state.customerSystem->satisfiedCount : 0,
+                               state.plateSystem ? state.plateSystem->useMeatCount : 0,
+                               state.customerSystem ? state.customerSystem->total_BonusMeat : 0};
     app::ShiftRecorder::Singleton().EndShift(
-        {money, results[5], results[4], EndPopup_Ruby, static_cast<int>(reason)});
+        {state.money, results[5], results[4], state.EndPopup_Ruby, static_cast<int>(reason)});
     // The player's own history: this shift beside the last ones (the results screen reads it).
     {
-        const int spawned = customerSystem ? customerSystem->spawnCount : 0;
-        const int served = customerSystem ? customerSystem->satisfiedCount : 0;
-        Info::RecordShift(
-            save,
-            {served, spawned - served, total, EndPopup_HighGold, plateSystem ? plateSystem->burntCount : 0},
-            assisted);
+        const int spawned = state.customerSystem ? state.customerSystem->spawnCount : 0;
+        const int served = state.customerSystem ? state.customerSystem->satisfiedCount : 0;
+        Info::RecordShift(save,
+                          {served, spawned - served, total, state.EndPopup_HighGold,
+                           state.plateSystem ? state.plateSystem->burntCount : 0},
+                          state.assisted);
     }
-    if (plateSystem) plateSystem->DisablePlates();
-    if (customerSystem) customerSystem->DisableCustomer();
+    if (state.plateSystem) state.plateSystem->DisablePlates();
+    if (state.customerSystem) state.customerSystem->DisableCustomer();
     quest.SaveQuest();
-    save.meat_SaveCount = remainMeatCount;
+    save.meat_SaveCount = state.remainMeatCount;
     save.MarkChanged();
     Info::My::Singleton().KeepSaveBackup();  // a settled shift is a point worth going back to
     ShowResults(results, static_cast<int>(reason));
@@ -454,12 +457,14 @@ void InGame::ShowResults(const std::array<int, 8>& results, int reason) {
     UIParameter showResults;
     for (int v : results) showResults.push_back(v);
     showResults.push_back(reason);
-    showResults.push_back(assisted ? 1 : 0);
+    showResults.push_back(state.assisted ? 1 : 0);
     // "Again" on the results: the new shift begins with the next frame, as one in a
     // fresh scene does. This frame's length was taken while the results held the clock,
     // and a shift begun inside it would run its first frame on none (its replay, in a
     // fresh scene, on a whole one). A timer fires only in a frame that has game time.
     showResults.push_back(std::function<void()>([this] { Invoke([this] { Initialize(); }, 0); }));
+    showResults.push_back(state.setup.Daily() ? 1 : 0);
+    showResults.push_back(state.setup.day);
     std::function<void()> done = [this, showResults] {
         if (!UIManager::Singleton().Open(kSalesEndPopup, showResults)) FinishShift();
     };
@@ -471,23 +476,23 @@ void InGame::SettleDaily(SalesEndPopup::EndReason reason) {
     // quest, mission, pass points, achievement, shift history or backup point. Its
     // score goes to the daily's own history, its replay is kept if it is the day's best.
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_bgm_GameResult);
-    const int spawned = customerSystem ? customerSystem->spawnCount : 0;
-    const int served = customerSystem ? customerSystem->satisfiedCount : 0;
-    std::array<int, 8> results{money,
-                               EndPopup_HighGold,
-                               customerSystem ? customerSystem->total_BonusMoney : 0,
+    const int spawned = state.customerSystem ? state.customerSystem->spawnCount : 0;
+    const int served = state.customerSystem ? state.customerSystem->satisfiedCount : 0;
+    std::array<int, 8> results{state.money,
+                               state.EndPopup_HighGold,
+                               state.customerSystem ? state.customerSystem->total_BonusMoney : 0,
                                0,  // rubies: none are paid
                                spawned,
                                served,
-                               plateSystem ? plateSystem->useMeatCount : 0,
-                               customerSystem ? customerSystem->total_BonusMeat : 0};
+                               state.plateSystem ? state.plateSystem->useMeatCount : 0,
+                               state.customerSystem ? state.customerSystem->total_BonusMeat : 0};
     auto& recorder = app::ShiftRecorder::Singleton();
-    recorder.EndShift({money, served, spawned, 0, static_cast<int>(reason)});
+    recorder.EndShift({state.money, served, spawned, 0, static_cast<int>(reason)});
     if (!recorder.playing)
-        app::daily::RecordPlay(*world(), setup.day, {money, served, spawned}, setup.assist,
+        app::daily::RecordPlay(*world(), state.setup.day, {state.money, served, spawned}, state.setup.assist,
                                recorder.lastFile());
-    if (plateSystem) plateSystem->DisablePlates();
-    if (customerSystem) customerSystem->DisableCustomer();
+    if (state.plateSystem) state.plateSystem->DisablePlates();
+    if (state.customerSystem) state.customerSystem->DisableCustomer();
     ShowResults(results, static_cast<int>(reason));
 }
 
@@ -499,7 +504,7 @@ void InGame::FinishShift() {
 }
 
 void InGame::OnClick_ReturnLobby() {
-    if (isEndGame) {
+    if (state.isEndGame) {
         SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
         FinishShift();
         return;
@@ -525,13 +530,13 @@ void InGame::OnFocusLost() {
     InGame* g = Singleton();
     // Only a running shift pauses: the start and end animations and every open
     // popup already hold the grill.
-    if (!g || !g->isInitialize || g->isEndGame || !UIManager::isZeroStack()) return;
+    if (!g || !g->state.isInitialize || g->state.isEndGame || !UIManager::isZeroStack()) return;
     OpenPauseMenu();
 }
 
 void InGame::OnQuit() {
     InGame* g = Singleton();
-    if (!g || !g->isInitialize || g->isEndGame) return;
+    if (!g || !g->state.isInitialize || g->state.isEndGame) return;
     engine::Log::Info("===> the game closes during a shift: the shift is settled as closed early");
     app::ShiftRecorder::Singleton().Input(app::ReplayInput::Close, 0);
     g->SetEndGame();
@@ -540,14 +545,14 @@ void InGame::OnQuit() {
 // --- items -------------------------------------------------------------------
 
 void InGame::init_ItemCount() {
-    now_Scraper_Count = setup.ownItems[0];
-    now_BreakTime_Count = setup.ownItems[1];
-    now_FullSteak_Count = setup.ownItems[2];
+    state.now_Scraper_Count = state.setup.ownItems[0];
+    state.now_BreakTime_Count = state.setup.ownItems[1];
+    state.now_FullSteak_Count = state.setup.ownItems[2];
     // The stat sheet gives no allotment for a level without a row rather than taking one away.
-    up_Scraper_Count = setup.stats.itemAllotment[0];
-    up_BreakTime_Count = setup.stats.itemAllotment[1];
-    up_FullSteak_Count = setup.stats.itemAllotment[2];
-    change_ItemCount();
+    state.up_Scraper_Count = state.setup.stats.itemAllotment[0];
+    state.up_BreakTime_Count = state.setup.stats.itemAllotment[1];
+    state.up_FullSteak_Count = state.setup.stats.itemAllotment[2];
+    state.change_ItemCount();
 }
 
 namespace {
@@ -563,7 +568,7 @@ void UseOne(int& allotment, int& owned) {
 void InGame::OnClickUseItem(int index) {
     app::ShiftRecorder::Singleton().Input(app::ReplayInput::Item, index);
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
-    if (isEndGame || !plateSystem) return;
+    if (state.isEndGame || !state.plateSystem) return;
     auto refuse = [this](const char* key) { screen_->OpenIngameMessage(Localization::getString(key), 0.5f); };
     // The quest knows the items by their own numbers: scraper 403, break time 404, full steak 410.
     using Q = Data::QuestCode;
@@ -572,54 +577,55 @@ void InGame::OnClickUseItem(int index) {
                                          Q::Of(Q::UseItem, Kind::FullSteak)};
     auto used = [this](int i, int* allotment, int* owned, int total) {
         UseOne(*allotment, *owned);
-        change_ItemCount();
-        save_ItemCount();
+        state.change_ItemCount();
+        state.save_ItemCount();
         (void)total;
-        const int totals[] = {total_Scraper_Count, total_BreakTime_Count, total_FullSteak_Count};
-        plateSystem->UpdateItemButton(totals[i] > 0, i);
+        const int totals[] = {state.total_Scraper_Count, state.total_BreakTime_Count,
+                              state.total_FullSteak_Count};
+        screen().UpdateItemButton(totals[i] > 0, i);
         screen_->UpdateItemInfo();
         QuestLink::Singleton().Check_Quest_UseItem(kQuestItem[i]);
         QuestLink::Singleton().CountMission(Data::Mission::ItemsUsed, 1);
     };
     if (index == 2) {
-        int c = GetFinalStorageMax();
-        auto& s = plateSystem->trays;
+        int c = state.GetFinalStorageMax();
+        auto& s = state.plateSystem->trays;
         if (s[0] == c && s[1] == c && s[2] == c) return refuse("InGame18");
-        if (total_FullSteak_Count <= 0) return refuse("InGame10");
-        plateSystem->FullChargeMeat(c);
-        screen_->UpdateTrays(plateSystem->trays, GetFinalStorageMax());
-        used(2, &up_FullSteak_Count, &now_FullSteak_Count, total_FullSteak_Count);
+        if (state.total_FullSteak_Count <= 0) return refuse("InGame10");
+        state.plateSystem->FullChargeMeat(c);
+        screen_->UpdateTrays(state.plateSystem->trays, state.GetFinalStorageMax());
+        used(2, &state.up_FullSteak_Count, &state.now_FullSteak_Count, state.total_FullSteak_Count);
         QuestLink::Singleton().Check_Achieve(Data::AchievementCode::FullSteaksUsed, 1);
     } else if (index == 1) {
-        if (!customerSystem || customerSystem->CustomerCount() <= 0) return refuse("InGame19");
-        if (total_BreakTime_Count <= 0) return refuse("InGame10");
-        customerSystem->ReturnAllCustomer();
-        used(1, &up_BreakTime_Count, &now_BreakTime_Count, total_BreakTime_Count);
+        if (!state.customerSystem || state.customerSystem->CustomerCount() <= 0) return refuse("InGame19");
+        if (state.total_BreakTime_Count <= 0) return refuse("InGame10");
+        state.customerSystem->ReturnAllCustomer();
+        used(1, &state.up_BreakTime_Count, &state.now_BreakTime_Count, state.total_BreakTime_Count);
         NewBuffSystem::Singleton().Initialize();
     } else if (index == 0) {
-        if (plateSystem->isNotBurn()) return refuse("InGame12");
-        if (total_Scraper_Count <= 0) return refuse("InGame10");
-        plateSystem->RemoveOneBurnPlate(-1);
-        used(0, &up_Scraper_Count, &now_Scraper_Count, total_Scraper_Count);
-        plateSystem->UpdateItemHightLight();
+        if (state.plateSystem->isNotBurn()) return refuse("InGame12");
+        if (state.total_Scraper_Count <= 0) return refuse("InGame10");
+        state.plateSystem->RemoveOneBurnPlate(-1);
+        used(0, &state.up_Scraper_Count, &state.now_Scraper_Count, state.total_Scraper_Count);
+        state.plateSystem->UpdateItemHightLight();
     }
 }
 
 void InGame::Use_Scraper(int index) {
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_Effect_BtnTouch);
-    if (!plateSystem) return;
-    if (total_Scraper_Count > 0 && !plateSystem->isNotBurn()) {
-        plateSystem->RemoveOneBurnPlate(index);
-        UseOne(up_Scraper_Count, now_Scraper_Count);
-        change_ItemCount();
-        save_ItemCount();
-        plateSystem->UpdateItemButton(total_Scraper_Count > 0, 0);
-        plateSystem->UpdateItemHightLight();
+    if (!state.plateSystem) return;
+    if (state.total_Scraper_Count > 0 && !state.plateSystem->isNotBurn()) {
+        state.plateSystem->RemoveOneBurnPlate(index);
+        UseOne(state.up_Scraper_Count, state.now_Scraper_Count);
+        state.change_ItemCount();
+        state.save_ItemCount();
+        screen().UpdateItemButton(state.total_Scraper_Count > 0, 0);
+        state.plateSystem->UpdateItemHightLight();
         screen_->UpdateItemInfo();
         QuestLink::Singleton().Check_Quest_UseItem(
             Data::QuestCode::Of(Data::QuestCode::UseItem, Data::UpgradeKind::Scraper));
         QuestLink::Singleton().CountMission(Data::Mission::ItemsUsed, 1);
-    } else if (total_Scraper_Count > 0) {
+    } else if (state.total_Scraper_Count > 0) {
         screen_->OpenIngameMessage(Localization::getString("InGame12"), 0.5f);
     } else {
         screen_->OpenIngameMessage(Localization::getString("InGame10"), 0.5f);

@@ -1,9 +1,9 @@
 #pragma once
 // One grill shift: resets every shift part, steps plates, customers, hearts, the
 // quest line, the clock, fever time and the game-over test each frame while no
-// popup is open, and settles the shift into the save record. Its state is the
-// ShiftContext its parts share; its screen (ShiftScreen, on the same node) answers
-// their ShiftEvents.
+// popup is open, and settles the shift into the save record. It owns the shift's
+// state (`state`, the ShiftContext its parts get by reference); its screen
+// (ShiftScreen, on the same node) answers their ShiftEvents.
 #include <array>
 #include <deque>
 #include <string>
@@ -19,12 +19,15 @@
 class Localize;
 class ShiftScreen;
 
-class InGame : public engine::Behaviour, public ShiftContext {
+class InGame : public engine::Behaviour {
 public:
+    // The shift's state: what the parts share, changed through its operations.
+    ShiftContext state;
+
     // The shift of the current world, or null outside a shift.
     static InGame* Singleton();
 
-    int RemainMeatCount() const { return remainMeatCount; }
+    int RemainMeatCount() const { return state.remainMeatCount; }
     void RemainMeatCount(int v);
     // The shift's screen (counters, banners, the heart sign) on the same node.
     ShiftScreen& screen() const { return *screen_; }

@@ -6,6 +6,7 @@
 #include "grill/PlateSystem.h"
 #include "grill/ShiftContext.h"
 #include "grill/ShiftLinks.h"
+#include "grill/ShiftMoney.h"
 #include "platform/engine/World.h"
 #include "presentation/Localization.h"
 #include "profile/Chef_Save_Item.h"
@@ -69,58 +70,8 @@ int NewBuffSystem::Buff_Order_Count(const Customer& customer) const {
     return customer.orderCount;
 }
 
-float NewBuffSystem::SaleFactor(const Customer& customer) {
-    return customer.buffCode == Data::GuestBuff::BonusMoney ? static_cast<float>(BonusMoneyFactor()) : 1.f;
-}
-
 double NewBuffSystem::BonusMoneyFactor() {
-    return 1.5 + ShiftContext::ActiveSetup().buffs.Running(7) / 100.0;
-}
-
-NewBuffSystem::Brought NewBuffSystem::Buff_Satisfied(Customer& customer) {
-    Brought brought;
-    ShiftContext* game = shift_;
-    if (customer.plus_Time > 0 && game) game->AddSeconds(static_cast<float>(customer.plus_Time));
-    if (game && events_) switch (customer.buffCode) {
-            case Data::GuestBuff::Gift:
-                GiveGift(brought);
-                break;
-            case Data::GuestBuff::Ruby:
-                GiveRuby(brought);
-                break;
-            case Data::GuestBuff::BonusMoney:
-                events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage2", BonusMoneyFactor()),
-                                          0.5f);
-                break;
-            default:
-                break;
-        }
-    return brought;
-}
-
-void NewBuffSystem::GiveGift(Brought& brought) {
-    ShiftContext& game = *shift_;
-    int item = engine::World::Current().random.Range(0, 3);
-    int reward = 1 + game.setup.buffs.Running(4);
-    int* owned[] = {&game.now_Scraper_Count, &game.now_BreakTime_Count, &game.now_FullSteak_Count};
-    *owned[item] += reward;
-    game.save_ItemCount();
-    game.change_ItemCount();
-    static const char* const kMessage[] = {"GuestMessage3", "GuestMessage4", "GuestMessage5"};
-    events_->OpenGuestMessage(Localization::getStringFormat(kMessage[item], reward), 0.5f);
-    using Kind = Data::UpgradeKind;
-    static const int kKind[] = {Kind::Scraper, Kind::BreakTime, Kind::FullSteak};
-    brought.giftKind = kKind[item];
-    brought.gift = reward;
-    events_->UpdateItemInfo();
-}
-
-void NewBuffSystem::GiveRuby(Brought& brought) {
-    ShiftContext& game = *shift_;
-    game.bonus_Ruby = kGuestRuby;
-    game.EndPopup_Ruby += kGuestRuby;
-    brought.rubies = kGuestRuby;
-    events_->OpenGuestMessage(Localization::getStringFormat("GuestMessage9", kGuestRuby), 0.5f);
+    return ShiftMoney::BonusMoneyFactor(ShiftContext::ActiveSetup().buffs.Running(7));
 }
 
 void NewBuffSystem::Buff_TimeOut(Customer& customer) {

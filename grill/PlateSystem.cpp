@@ -48,7 +48,6 @@ void PlateSystem::Awake() {
     for (int i = 0; i < 3 && bottom; ++i) {
         if (engine::Node* b = view::Child(bottom, kItemNames[i])) {
             itemButtons_[i] = b->GetComponent<engine::Button>();
-            itemIcons_[i] = view::ImageOf(b, "icon");
             itemHighlights_[i] = b->Find("highlight");
         }
         if (engine::Node* t = view::Child(bottom, kAutoNames[i])) {
@@ -219,12 +218,6 @@ void PlateSystem::SaveMeat(MeatState state) {
     if (events_) events_->UpdateTrays(trays, capacity);
 }
 
-bool PlateSystem::TakeFromStore(int type, int count) {
-    if (type < 0 || type > 2 || trays[type] < count) return false;
-    trays[type] -= count;
-    return true;
-}
-
 void PlateSystem::FullChargeMeat(int count) { trays.fill(count); }
 
 void PlateSystem::DisablePlates() {
@@ -258,13 +251,6 @@ bool PlateSystem::isNotBurn() const {
 void PlateSystem::UpdateItemHightLight() {
     bool lit = !isNotBurn() && shift_ && shift_->total_Scraper_Count > 0;
     view::SetActive(itemHighlights_[0], lit);
-}
-
-void PlateSystem::UpdateItemButton(bool active, int index) {
-    if (index < 0 || index > 2) return;
-    if (itemButtons_[index]) itemButtons_[index]->SetInteractable(active);
-    float x = active ? 1.f : 0.6f;
-    if (itemIcons_[index]) itemIcons_[index]->color = {x, x, x, x};
 }
 
 void PlateSystem::UpdateAutoToggle() {

@@ -36,15 +36,11 @@ public:
     ShiftEvents* events() const { return events_; }
     void UpdateStep();
     void SaveMeat(Define::MeatState state);
-    // Takes `count` pieces from tray `type` for a sale; false (nothing taken) when it
-    // does not hold them.
-    bool TakeFromStore(int type, int count);
     void FullChargeMeat(int count);
     void DisablePlates();
     void RemoveOneBurnPlate(int index);
     bool isNotBurn() const;
     void UpdateItemHightLight();
-    void UpdateItemButton(bool active, int index);
     void UpdateAutoToggle();
     void OnClickAutoToggle(bool isOn, int index);
     void SetAutoProcess(Define::AutoState state);
@@ -79,7 +75,6 @@ private:
     std::array<engine::Node*, 3> savePoints_{};
     engine::Image* stand_ = nullptr;
     std::array<engine::Button*, 3> itemButtons_{};
-    std::array<engine::Image*, 3> itemIcons_{};
     std::array<engine::Node*, 3> itemHighlights_{};
     std::array<engine::Toggle*, 3> autoToggles_{};
     std::array<engine::Image*, 3> toggleIcons_{};

@@ -67,7 +67,7 @@ void RegisterGrill(engine::World& world) {
                 rack->SetAutoSwitch(in.index, in.kind == K::AutoOn);
                 return true;
             case K::Close:
-                if (shift->isEndGame) return false;
+                if (shift->state.isEndGame) return false;
                 shift->SetEndGame();
                 return true;
             case K::Pause:

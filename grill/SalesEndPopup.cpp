@@ -7,7 +7,6 @@
 #include "app/ShiftStart.h"
 #include "app/UIManager.h"
 #include "data/Codes.h"
-#include "grill/InGame.h"
 #include "grill/ShiftLinks.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -76,20 +75,19 @@ void SalesEndPopup::Open(const UIParameter& uiParameter) {
     if (uiParameter.size() > 10)
         if (const auto* f = std::any_cast<std::function<void()>>(&uiParameter[10])) again_ = *f;
     endReason = reason >= 1 && reason <= 3 ? static_cast<EndReason>(reason) : EndReason::None;
-
-    const InGame* shift = InGame::Singleton();
-    const bool daily = shift && shift->setup.Daily();
+    // Then whether the shift was the daily special (1), and its day.
+    const bool daily = IntAt(uiParameter, 11) != 0;
     daily_ = daily;
+    day_.clear();
+    if (uiParameter.size() > 12)
+        if (const auto* d = std::any_cast<std::string>(&uiParameter[12])) day_ = *d;
     ShowDaily(daily);
     Refresh();
     // The daily special counts for no quest and is no step of the first play.
     if (daily) return;
     auto& quest = QuestLink::Singleton();
     auto& my = Info::My::Singleton();
-    if (Data::QuestCode::OneShift(quest.nQuest_Type) && !quest.bQuest_Clear) {
-        quest.nCurrent_Quest_Count = 0;
-        my.Quest_Current_Count(0);
-    }
+    quest.ShiftClosed();
     if (my.isFirstPlay()) my.isFirstPlay(false);
     if (my.firstPlay <= 1) my.FirstPlay(100);
     if (quest.nQuestLevel == kReviewQuestLevel) ReviewLink::Open();
@@ -149,8 +147,7 @@ void SalesEndPopup::ShowDaily(bool daily) {
         if (auto* key = title->GetComponent<Localize>()) key->Set(daily ? "daily_Title" : "ui_Results");
     if (!daily) return;
     const auto& last = app::daily::Last(*world());
-    const InGame* shift = InGame::Singleton();
-    std::string day = shift ? shift->setup.day : "";
+    std::string day = day_;
     std::string best = Localization::getString("daily_Result_NoBest"), note;
     if (last) {
         day = last->day;

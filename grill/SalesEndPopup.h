@@ -18,8 +18,8 @@ public:
     ZINDORRA_POPUP(SalesEndPopup)
 
     // Why the shift ended, said in one line under the title; passed after the eight
-    // values (none: no line), then whether the shift had the assist (1) and the
-    // action "again" runs.
+    // values (none: no line), then whether the shift had the assist (1), the
+    // action "again" runs, whether it was the daily special (1) and its day.
     enum class EndReason { None = 0, Hearts = 1, Clock = 2, Closed = 3 };
     EndReason endReason = EndReason::None;
     engine::Text* reason_Text = nullptr;
@@ -46,8 +46,10 @@ public:
     static std::string ValueText(int value, const std::string& unitKey);
 
 private:
-    // Passed after the reason by the shift: it had the assist, and what "again" runs.
+    // Passed after the reason by the shift: it had the assist, what "again" runs, the
+    // daily special and its day.
     bool assisted_ = false;
     bool daily_ = false;
+    std::string day_;
     std::function<void()> again_;
 };

@@ -10,6 +10,7 @@
 // priced and booked once) and tell the screen.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "app/ShiftSetup.h"
 #include "grill/HpGuage.h"
@@ -67,11 +68,23 @@ struct ShiftContext {
     int TakeStock(int pieces);
     // Seconds on the shift's clock given or taken by a guest.
     void AddSeconds(float seconds);
-    // One sale to `customer` with the guest factor `guestFactor`: takes the order from
-    // its cooked-meat store and books its price. -1 (and nothing changed) when the
-    // store does not hold the order.
-    int Sell(const Customer& customer, float guestFactor);
-    // The price of `customer`'s order now, as Sell books it.
+    // What a served guest came to: filled by Serve for the guests' report.
+    struct Served {
+        int money = 0;  // the sale's price
+        int half = 0;   // the bonus-money guest's share of it
+        bool bonusSale = false;
+        float hearts = 0;   // hearts won (none for the tyrannosaur)
+        int bonusMeat = 0;  // raw pieces brought back
+        int giftKind = 0;   // the gift's Data::UpgradeKind (0: none), and how many
+        int gift = 0;
+        int rubies = 0;
+    };
+    // Serves `customer` whole, in one pass over the shift's state: the sale (checked,
+    // priced and booked once), the special guest's gift, rubies or bonus money, the
+    // hearts, the bonus meat, the seconds; then the record once and the screen once.
+    // False (and nothing changed) when the store does not hold the order.
+    bool Serve(const Customer& customer, Served& served);
+    // The price of `customer`'s order now, as Serve books it.
     int SalePrice(const Customer& customer, float guestFactor) const;
 
     void change_ItemCount();
@@ -100,4 +113,8 @@ public:
     virtual void UpdateRemainMeatCount() = 0;
     virtual void UpdateMoney() = 0;
     virtual void UpdateItemInfo() = 0;
+    // A guest was served: the trays, takings and stock, the items when `items` changed,
+    // the guest banners `news` in order, and the hearts with their sign when `heartSign`.
+    virtual void GuestServed(const std::vector<std::string>& news, bool items, bool heartSign,
+                             float hearts) = 0;
 };

@@ -77,24 +77,24 @@ void ShiftHints::LateUpdate() {
     if (!game || my.ShiftHintLearnt(kAll)) return Hide();
     Learn(*game);
     // Only over a running grill: not behind the start, the pause menu or the results.
-    if (!game->isInitialize || game->isEndGame || !UIManager::isZeroStack()) return Hide();
+    if (!game->state.isInitialize || game->state.isEndGame || !UIManager::isZeroStack()) return Hide();
     Choose(*game);
 }
 
 void ShiftHints::Learn(InGame& game) {
     auto& my = Info::My::Singleton();
-    PlateSystem* rack = game.plateSystem;
-    CustomerSystem* guests = game.customerSystem;
+    PlateSystem* rack = game.state.plateSystem;
+    CustomerSystem* guests = game.state.customerSystem;
     const int laid = rack ? rack->useMeatCount : 0;
     const int served = guests ? guests->satisfiedCount : 0;
-    const float hearts = game.hearts.curHp;
+    const float hearts = game.state.hearts.curHp;
     // A restarted shift counts from nothing again: take it as it stands.
     const bool fresh =
         laid < laid_ || served < served_ || !rack || plates_.size() != rack->plateItemList.size();
     if (!fresh) {
         if (laid > laid_) my.LearnShiftHint(Lay);
         if (served > served_) my.LearnShiftHint(Serve);
-        if (hearts < hearts_ && game.isInitialize && !game.isEndGame) heartLost_ = true;
+        if (hearts < hearts_ && game.state.isInitialize && !game.state.isEndGame) heartLost_ = true;
         for (size_t i = 0; i < plates_.size(); ++i) {
             PlateItem* p = rack->plateItemList[i];
             if (!p) continue;
@@ -126,8 +126,8 @@ void ShiftHints::Choose(InGame& game) {
         }
         my.LearnShiftHint(Hearts);
     }
-    PlateSystem* rack = game.plateSystem;
-    CustomerSystem* guests = game.customerSystem;
+    PlateSystem* rack = game.state.plateSystem;
+    CustomerSystem* guests = game.state.customerSystem;
     if (!rack) return Hide();
     auto usable = [](PlateItem* p) { return p && p->node()->activeInHierarchy() && !p->isLock; };
 
@@ -282,7 +282,7 @@ void ShiftHints::ChooseHandPlace(const engine::Rect& t, engine::Vec2 size) {
 
 const ShiftHints::Views& ShiftHints::ViewsOf(InGame& game) const {
     // Found by name once a shift (and again when the rack changes), not every frame.
-    const size_t plates = game.plateSystem ? game.plateSystem->plateItemList.size() : 0;
+    const size_t plates = game.state.plateSystem ? game.state.plateSystem->plateItemList.size() : 0;
     if (views_.game != &game || views_.arrows.size() != plates) {
         views_.game = &game;
         views_.stores = view::Child(game.node(), "SafeArea/stores");
@@ -291,7 +291,7 @@ const ShiftHints::Views& ShiftHints::ViewsOf(InGame& game) const {
         views_.guestMessage = view::Child(game.node(), "guestMessage");
         views_.arrows.clear();
         for (size_t i = 0; i < plates; ++i) {
-            PlateItem* p = game.plateSystem->plateItemList[i];
+            PlateItem* p = game.state.plateSystem->plateItemList[i];
             views_.arrows.push_back(p ? view::Child(p->node(), "firstHint") : nullptr);
         }
     }
@@ -302,9 +302,9 @@ void ShiftHints::Busy(InGame& game, std::vector<engine::Rect>& out, bool marks) 
     const Views& v = ViewsOf(game);
     if (v.stores) out.push_back(v.stores->layoutRect());
     if (v.hearts) out.push_back(v.hearts->layoutRect());
-    if (game.plateSystem)
-        for (size_t i = 0; i < game.plateSystem->plateItemList.size(); ++i) {
-            PlateItem* p = game.plateSystem->plateItemList[i];
+    if (game.state.plateSystem)
+        for (size_t i = 0; i < game.state.plateSystem->plateItemList.size(); ++i) {
+            PlateItem* p = game.state.plateSystem->plateItemList[i];
             if (!p || !p->node()->activeInHierarchy()) continue;
             out.push_back(p->node()->layoutRect());
             // The arrows over an empty plate say "here" too; the hand keeps off them.
@@ -315,8 +315,8 @@ void ShiftHints::Busy(InGame& game, std::vector<engine::Rect>& out, bool marks) 
     for (engine::Node* b : {v.message, v.guestMessage})
         if (b && b->activeInHierarchy()) out.push_back(b->layoutRect());
     // The guests the hints talk about, and their orders: the line is read beside them.
-    if (game.customerSystem)
-        for (Customer* c : game.customerSystem->SpawnList()) {
+    if (game.state.customerSystem)
+        for (Customer* c : game.state.customerSystem->SpawnList()) {
             if (!c || !c->isSpawn) continue;
             if (c->node()->activeInHierarchy()) out.push_back(c->node()->layoutRect());
             if (c->orderInfo && c->orderInfo->node()->activeInHierarchy())

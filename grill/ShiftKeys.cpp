@@ -54,7 +54,7 @@ ShiftKeys& ShiftKeys::Install(engine::World& world) {
 void ShiftKeys::Update() {
     engine::World& w = *world();
     InGame* shift = w.slots.Find<InGame>();
-    if (!shift || shift->isEndGame || !UIManager::isZeroStack()) return;
+    if (!shift || shift->state.isEndGame || !UIManager::isZeroStack()) return;
     auto& in = w.input;
     const bool hints = w.focus.visible(w);
     // As bound in the controls page (app/KeyBindings.h).

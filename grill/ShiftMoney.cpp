@@ -15,6 +15,8 @@ int Clamp(long long v) {
 }
 }  // namespace
 
+double BonusMoneyFactor(int box7) { return 1.5 + box7 / 100.0; }
+
 int SalePrice(const Sale& s) {
     // Worked out in float as the shift does (1.5 × 25 is 37.5, cut to 37); a unit past
     // the count's range is held at its edge rather than cast out of range.

@@ -19,6 +19,9 @@ struct Sale {
 // unit = fever × price cut to a whole coin (0 for a beggar); the sale is unit × count ×
 // the guest factor, cut to a whole coin.
 int SalePrice(const Sale& sale);
+// The bonus-money guest's factor with buff box 7's running percent, exact in decimals
+// (1.5 + 20 % is 1.7).
+double BonusMoneyFactor(int box7);
 
 struct ShiftEnd {
     int takings = 0;          // the sales of the shift

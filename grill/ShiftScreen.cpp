@@ -1,12 +1,14 @@
 #include "grill/ShiftScreen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "grill/HpGuage.h"
 #include "grill/PlateSystem.h"
 #include "platform/engine/World.h"
 #include "presentation/Format.h"
 #include "presentation/Localization.h"
+#include "presentation/Settings.h"
 #include "presentation/ViewLinks.h"
 
 namespace {
@@ -25,6 +27,10 @@ void ShiftScreen::FindViews() {
         storageText_[i] = view::TextOf(n, std::string("SafeArea/stores/") + kStores[i] + "/countText");
         storageIcons_[i] = view::Child(n, std::string("SafeArea/stores/") + kStores[i] + "/icons");
         itemCountText_[i] = view::TextOf(n, std::string("SafeArea/bottom/") + kItems[i] + "/count");
+        if (engine::Node* b = view::Child(n, std::string("SafeArea/bottom/") + kItems[i])) {
+            itemButtons_[i] = b->GetComponent<engine::Button>();
+            itemIcons_[i] = view::ImageOf(b, "icon");
+        }
     }
     messageGroup_ = view::Child(n, "message");
     messageText_ = view::TextOf(n, "message/text");
@@ -79,8 +85,7 @@ void ShiftScreen::UpdateItemInfo() {
         t->SetText(Localization::getStringFormat("InGame17", Format::N0(owned[i]), Format::N0(up[i])));
     }
     // The item buttons follow the same counts.
-    if (s.plateSystem)
-        for (int i = 0; i < 3; ++i) s.plateSystem->UpdateItemButton(total[i] > 0, i);
+    for (int i = 0; i < 3; ++i) UpdateItemButton(total[i] > 0, i);
 }
 
 namespace {
@@ -171,6 +176,30 @@ void ShiftScreen::OpenIngameMessage(const std::string& message, float time) {
     messageRoutine_ = StartRoutine(Banner(messageGroup_, time));
 }
 
+void ShiftScreen::UpdateItemButton(bool active, int index) {
+    if (index < 0 || index > 2) return;
+    if (itemButtons_[index]) itemButtons_[index]->SetInteractable(active);
+    float x = active ? 1.f : 0.6f;
+    if (itemIcons_[index]) itemIcons_[index]->color = {x, x, x, x};
+}
+
+void ShiftScreen::GuestServed(const std::vector<std::string>& news, bool items, bool heartSign,
+                              float hearts) {
+    if (!state_) return;
+    // The screen's own counters and banners first, the hearts box last.
+    if (state_->plateSystem) UpdateTrays(state_->plateSystem->trays, state_->setup.stats.trayCapacity);
+    UpdateMoney();
+    UpdateRemainMeatCount();
+    if (items) UpdateItemInfo();
+    for (const std::string& message : news) OpenGuestMessage(message, 0.5f);
+    if (!heartSign) return;
+    PlayHeartSign();
+    if (HpGuageView* view = state_->hearts.view) {
+        view->Show(state_->hearts.curHp, state_->hearts.maxHp, false);
+        view->ShowSign(hearts);
+    }
+}
+
 void ShiftScreen::OpenGuestMessage(const std::string& message, float time) {
     if (IsRunning(guestRoutine_)) {
         // A backlog that long would show news of sales long gone: the oldest waiting
@@ -193,4 +222,93 @@ engine::Routine ShiftScreen::HeartSign() {
 void ShiftScreen::PlayHeartSign() {
     if (IsRunning(heartRoutine_)) StopRoutine(heartRoutine_);
     heartRoutine_ = StartRoutine(HeartSign());
+}
+
+// --- the hearts box ------------------------------------------------------------
+
+std::string HpGuageView::HeartText(float hp) { return Format::Value(Format::Arg(hp), "###.#"); }
+
+void HpGuageView::FindViews() {
+    engine::Node* n = node();
+    engine::Node* s = n->Find("heartSlider");
+    slider = s ? s->GetComponent<engine::Slider>() : nullptr;
+    heartText = view::TextOf(n, "heartText");
+    heartChange = view::Child(n, "heartChange");
+    reputeUnit = {view::Child(n, "heartChange/plus"), view::Child(n, "heartChange/minus")};
+    for (int j = 0; j < 5; ++j) numContent[j] = view::ImageOf(n, "heartChange/digits/d" + std::to_string(j));
+    for (int d = 0; d < 10; ++d)
+        font_Number[d] = world()->resources.LoadSprite("Texture/Game/ui/num_" + std::to_string(d));
+    heartIcon_ = view::Child(n, "heartIcon");
+    fill_ = view::ImageOf(n, "heartSlider/fillArea/fill");
+    if (fill_) fillColor_ = fill_->color;
+}
+
+void HpGuageView::SetLow(bool on) {
+    if (on == low_) return;
+    low_ = on;
+    beat_ = 0;
+    if (!on) {
+        if (heartIcon_) heartIcon_->rect.localScale = {1, 1};
+        if (fill_) fill_->color = fillColor_;
+    }
+}
+
+void HpGuageView::Update() {
+    if (!low_) return;
+    // With reduced motion the heart stays still, larger, and the bar stays pale while
+    // low: the size says it as well as the colour.
+    if (settings::ReducedMotion()) {
+        if (heartIcon_) heartIcon_->rect.localScale = {1.25f, 1.25f};
+        if (fill_) fill_->color = engine::Color::Hex(0xfff3dc);
+        return;
+    }
+    beat_ += world()->time.deltaTime;
+    // A heartbeat, "lub-dub" every 0.75 s: two quick swells of the heart, the bar
+    // flashing pale with the first.
+    float t = std::fmod(beat_, 0.75f);
+    auto bump = [](float x, float at) {
+        float d = (x - at) / 0.08f;
+        return d > -1 && d < 1 ? 1 - d * d : 0.f;
+    };
+    float swell = 0.32f * bump(t, 0.08f) + 0.2f * bump(t, 0.3f);
+    if (heartIcon_) heartIcon_->rect.localScale = {1 + swell, 1 + swell};
+    if (fill_) fill_->color = t < 0.18f ? engine::Color::Hex(0xfff3dc) : fillColor_;
+}
+
+void HpGuageView::Show(float hp, float maxHp, bool setMax) {
+    // The last tick takes the hearts below zero as the shift ends; what stays on
+    // screen behind the results is an empty meter reading 0, never a negative.
+    hp = std::max(hp, 0.f);
+    SetLow(hp > 0 && maxHp > 0 && hp <= kLowShare * maxHp);
+    // The number is written again only when the hearts moved.
+    if (heartText && (hp != shownHp_ || heartText->text.empty())) {
+        shownHp_ = hp;
+        std::string shown = HeartText(hp);
+        heartText->SetText(shown.empty() ? "0" : shown);
+    }
+    if (slider) {
+        if (setMax) slider->maxValue = maxHp;
+        slider->SetValue(hp, false);
+    }
+}
+
+void HpGuageView::HideSign() {
+    if (heartChange) heartChange->SetActive(false);
+}
+
+void HpGuageView::ShowSign(float point) {
+    if (reputeUnit[0]) reputeUnit[0]->SetActive(point > 0);
+    if (reputeUnit[1]) reputeUnit[1]->SetActive(!(point > 0));
+    if (heartChange) heartChange->SetActive(true);
+    int v = std::abs(static_cast<int>(point));
+    int power = 10000;
+    for (int j = 0; j < 5; ++j, power /= 10) {
+        engine::Image* digit = numContent[j];
+        if (!digit) continue;
+        bool shown = v >= power;
+        digit->node()->SetActive(shown);
+        if (!shown) continue;
+        digit->SetSprite(font_Number[(v / power) % 10]);
+        if (digit->sprite) digit->SetNativeSize();
+    }
 }

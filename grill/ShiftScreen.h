@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "grill/ShiftContext.h"
 #include "platform/engine/Component.h"
@@ -25,6 +26,9 @@ public:
     void UpdateRemainMeatCount() override;
     void UpdateMoney() override;
     void UpdateItemInfo() override;
+    void GuestServed(const std::vector<std::string>& news, bool items, bool heartSign, float hearts) override;
+    // An item's button: usable or greyed.
+    void UpdateItemButton(bool active, int index);
 
     // The guest banners (and with `refusals` the white one) go, the quest line shows.
     void Clear(bool refusals);
@@ -47,9 +51,47 @@ private:
     // when one of them moved.
     std::array<std::array<long long, 3>, 3> storageShown_{{{-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}}};
     std::array<engine::Text*, 3> itemCountText_{};
+    std::array<engine::Button*, 3> itemButtons_{};
+    std::array<engine::Image*, 3> itemIcons_{};
     engine::Node *messageGroup_ = nullptr, *guestGroup_ = nullptr;
     engine::Text *messageText_ = nullptr, *guestText_ = nullptr;
     // Guest banners waiting for the one on screen: text and fade-in time.
     static constexpr size_t kGuestQueueMax = 4;
     std::deque<std::pair<std::string, float>> guestQueue_;
+};
+
+// The hearts box of the shift scene: slider, number, and the sign of the last change
+// drawn in digit pictures. When the hearts run low the heart beats and the bar
+// flashes, so the danger is seen where the player looks for it, well before the
+// screen's red edge warns of the very end.
+class HpGuageView : public engine::Behaviour {
+public:
+    // Low: at most this share of the shift's hearts (and more than none).
+    static constexpr float kLowShare = 0.3f;
+
+    engine::Slider* slider = nullptr;
+    engine::Text* heartText = nullptr;
+    engine::Node* heartChange = nullptr;
+    std::array<engine::Node*, 2> reputeUnit{};  // [0] plus, [1] minus
+    std::array<engine::Image*, 5> numContent{};
+    std::array<engine::SpritePtr, 10> font_Number{};
+
+    // Finds the parts under the hearts box.
+    void FindViews();
+    void Show(float hp, float maxHp, bool setMax);
+    void ShowSign(float point);
+    void HideSign();
+    bool low() const { return low_; }
+    void Update() override;
+    // Hearts as the slider shows them: at most one decimal, no leading zero, empty for 0.
+    static std::string HeartText(float hp);
+
+private:
+    void SetLow(bool on);
+    engine::Node* heartIcon_ = nullptr;
+    engine::Image* fill_ = nullptr;
+    engine::Color fillColor_{};
+    float shownHp_ = -1;  // the hearts the text says
+    bool low_ = false;
+    float beat_ = 0;
 };

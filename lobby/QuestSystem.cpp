@@ -160,6 +160,12 @@ void QuestSystem::Count(Data::Mission m, int amount) {
     Check_Mission(amount, Data::MissionItem(m), Data::MissionIndex(m));
 }
 
+void QuestSystem::ShiftClosed() {
+    if (!Data::QuestCode::OneShift(nQuest_Type) || bQuest_Clear) return;
+    nCurrent_Quest_Count = 0;
+    Info::My::Singleton().Quest_Current_Count(0);
+}
+
 void QuestSystem::GuestServed(const ServedGuest& g) {
     using A = Data::AchievementCode;
     if (g.rubies > 0) {

@@ -24,6 +24,7 @@ public:
     bool Quest_GetReward() override;
 
     void GuestServed(const ServedGuest& guest) override;
+    void ShiftClosed() override;
     void Check_Quest_Satisfied(int customerType, int money) override;
     void Check_Quest_Get_BonusMeat(int customerType, int bonusMeat) override;
     void Check_Quest_Get_BonusMoney(int customerType, int bonusMoney) override;

@@ -8,7 +8,11 @@
 #                  counted; a header counts as its .cpp);
 #   stays          the walk in call order, one stay per run of calls in one file;
 #   back up        calls into a file that is already on the stack below another one
-#                  (the walk returning to a file it had left: a part calling its parent).
+#                  (the walk returning to a file it had left: a part calling its parent);
+#   re-entered     files that have a second stay (the walk came back to them after it
+#                  had gone on to another file).
+# The last two lines are the figures to compare: "files N" and "re-entered N", for the
+# shift's walk and for the whole walk.
 # Usage: scripts/sale_path.sh [BUILD_DIR]   (JOBS=3 by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -95,6 +99,7 @@ def walk(shift_only):
         stack.append(f if f is not None else (callers[-1] if callers else None))
     return lines, seen, stays, back
 
+figures = []
 for title, shift_only in (('the shift\'s walk (grill/ in full, one file per other layer entered)', True),
                           ('the whole walk (every game folder)', False)):
     lines, seen, stays, back = walk(shift_only)
@@ -104,5 +109,10 @@ for title, shift_only in (('the shift\'s walk (grill/ in full, one file per othe
     print('files (%d): %s' % (len(seen), ', '.join(seen)))
     print('stays (%d): %s' % (len(stays), ' > '.join(stays)))
     print('back up (%d)%s' % (len(back), ''.join('\n  %s -> %s (%s)' % b for b in back)))
+    again = [f for f in seen if stays.count(f) > 1]
+    print('re-entered (%d): %s' % (len(again), ', '.join(again)))
     print()
+    figures.append((title.split(' (')[0], len(seen), len(again)))
+for name, files, again in figures:
+    print('%s: files %d, re-entered %d' % (name, files, again))
 PY

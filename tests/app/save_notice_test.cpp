@@ -103,11 +103,11 @@ TEST(SaveNotice, DiskRefusingWritesMidShiftIsToldPlayGoesOnAndNothingIsLost) {
     // The shift goes on, and so do the saves the game makes, all kept in memory.
     InGame* game = InGame::Singleton();
     ASSERT_NE(game, nullptr);
-    const float clock = game->play_Time;
+    const float clock = game->state.play_Time;
     TapPlates(h, 6);
     save.save_Ruby += 5;
     EXPECT_FALSE(save.Save_Start());
-    EXPECT_LT(game->play_Time, clock);
+    EXPECT_LT(game->state.play_Time, clock);
     EXPECT_EQ(h.world().sceneName(), "InGame");
     const int money = save.save_Money;
 

@@ -46,8 +46,8 @@ Outcome PlayShift(uint64_t seed, float step) {
     const int framesPerAct = std::max(1, static_cast<int>(std::lround(0.25 / step)));
     for (long long f = 0; game.time() < 600; ++f) {
         InGame* shift = InGame::Singleton();
-        if (shift && shift->isEndGame) {
-            out.money = shift->money;
+        if (shift && shift->state.isEndGame) {
+            out.money = shift->state.money;
             out.served = CustomerSystem::Singleton()->satisfiedCount;
             out.angry = CustomerSystem::Singleton()->timeOutCount;
             break;
@@ -55,7 +55,7 @@ Outcome PlayShift(uint64_t seed, float step) {
         if (f % framesPerAct == 0) {
             // The hearts would end the shift at a moment chance decides; kept up, the
             // shift runs its whole clock and both steps are compared over equal time.
-            if (InGame* s = InGame::Singleton()) s->hearts.curHp = s->hearts.maxHp;
+            if (InGame* s = InGame::Singleton()) s->state.hearts.curHp = s->state.hearts.maxHp;
             zt::ShiftBot::Act();
         }
         game.StepFrames(1);

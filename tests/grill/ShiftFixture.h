@@ -41,7 +41,7 @@ protected:
     InGame& game() { return *InGame::Singleton(); }
     PlateSystem& rack() { return *PlateSystem::Singleton(); }
     CustomerSystem& guests() { return *CustomerSystem::Singleton(); }
-    HpGuage& hearts() { return game().hearts; }
+    HpGuage& hearts() { return game().state.hearts; }
     PlateItem& plate(int i) { return *rack().plateItemList.at(i); }
 
     // One meat level: cook times raw, rare, medium, well-done hold; the turning window; the price.

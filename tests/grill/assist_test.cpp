@@ -28,8 +28,8 @@ TEST_F(Assist, TheClockAndThePatienceGrowAndTheResultsSaySo) {
         settings::SetAssist(on);
         Restart();
         hearts().maxHp = hearts().curHp = 1e6f;
-        clock[on] = game().play_Time;
-        EXPECT_EQ(game().assisted, on);
+        clock[on] = game().state.play_Time;
+        EXPECT_EQ(game().state.assisted, on);
         guests().spawnTime = 0;
         h.StepFrames(1);
         ASSERT_GE(guests().CustomerCount(), 1);

@@ -34,8 +34,8 @@ protected:
     }
     // A buff box that runs in this shift (the shift reads its boxes from its setup).
     void Box(int k, int value) {
-        game().setup.buffs.on[k] = true;
-        game().setup.buffs.value[k] = value;
+        game().state.setup.buffs.on[k] = true;
+        game().state.setup.buffs.value[k] = value;
     }
     // Brings the guest of `type` now: every other type is held back for the frame.
     Customer& Bring(int type) {
@@ -76,7 +76,7 @@ TEST_F(Buffs, BeggarKeepsTheCounterClosedAndTakesTheWholeStoreForNothing) {
     beggar.OnClickCustomer();
     EXPECT_FALSE(buffs().buff_NoGuest_OFF);
     EXPECT_EQ(rack().trays, (std::array<int, 3>{0, 0, 0}));
-    EXPECT_EQ(game().money, 0);
+    EXPECT_EQ(game().state.money, 0);
     Seconds(interval - 0.2);
     EXPECT_EQ(guests().CustomerCount(), 0);
     Seconds(0.4);
@@ -107,11 +107,11 @@ TEST_F(Buffs, BonusMoneyGuestRaisesThatOneSale) {
         if (c.box7) Box(7, c.box7);
         rack().trays = {5, 5, 5};
         Bring(1).OnClickCustomer();
-        EXPECT_EQ(game().money, c.money);
+        EXPECT_EQ(game().state.money, c.money);
         EXPECT_EQ(GuestBanner(), Localization::getStringFormat("GuestMessage2", c.factor));
         EXPECT_FLOAT_EQ(buffs().saleFactor, 1);
         Bring(2).OnClickCustomer();  // the next sale is plain again
-        EXPECT_EQ(game().money, c.money + 30);
+        EXPECT_EQ(game().state.money, c.money + 30);
     }
 }
 
@@ -150,8 +150,8 @@ TEST_F(Buffs, GiftGuestGivesOneKindOfItemAndBoxFourAddsToIt) {
         if (c.box4) Box(4, c.box4);
         rack().trays = {1, 0, 0};
         Bring(1).OnClickCustomer();
-        const std::array<int, 3> owned{game().now_Scraper_Count, game().now_BreakTime_Count,
-                                       game().now_FullSteak_Count};
+        const std::array<int, 3> owned{game().state.now_Scraper_Count, game().state.now_BreakTime_Count,
+                                       game().state.now_FullSteak_Count};
         const std::array<int, 3> saved{save().scraper_Count, save().breakTime_Count, save().fullSteak_Count};
         EXPECT_EQ(saved, owned);  // kept at once, not only at the shift's end
         int given = 0, item = -1;
@@ -164,7 +164,8 @@ TEST_F(Buffs, GiftGuestGivesOneKindOfItemAndBoxFourAddsToIt) {
         ASSERT_GE(item, 0);
         EXPECT_EQ(given, 1 + c.box4);
         EXPECT_EQ(GuestBanner(), Localization::getStringFormat(kMessage[item], given));
-        EXPECT_EQ(game().total_Scraper_Count, game().now_Scraper_Count + game().up_Scraper_Count);
+        EXPECT_EQ(game().state.total_Scraper_Count,
+                  game().state.now_Scraper_Count + game().state.up_Scraper_Count);
         if (c.owned == 0) {
             for (int i = 0; i < 3; ++i) EXPECT_EQ(rack().itemButton(i)->interactable, i == item) << i;
         }
@@ -175,8 +176,8 @@ TEST_F(Buffs, RubyGuestGivesTenRubiesToTheShift) {
     Begin({Row(1, 1810)});
     rack().trays = {1, 0, 0};
     Bring(1).OnClickCustomer();
-    EXPECT_EQ(game().EndPopup_Ruby, 10);
-    EXPECT_EQ(game().bonus_Ruby, 0);  // handed to the reward icon
+    EXPECT_EQ(game().state.EndPopup_Ruby, 10);
+    EXPECT_EQ(game().state.bonus_Ruby, 0);  // handed to the reward icon
     EXPECT_EQ(GuestBanner(), Localization::getStringFormat("GuestMessage9", 10));
 }
 
@@ -238,8 +239,8 @@ TEST_F(Buffs, BreakTimeEndsEveryPresenceEffect) {
     Bring(1);
     buffs().buff_Girl = buffs().buff_Big_ReOrder_On = true;
     buffs().buff_Big_ReOrderCount = 2;
-    game().now_BreakTime_Count = 1;
-    game().change_ItemCount();
+    game().state.now_BreakTime_Count = 1;
+    game().state.change_ItemCount();
     game().OnClickUseItem(1);
     EXPECT_EQ(guests().CustomerCount(), 0);
     EXPECT_FALSE(buffs().buff_NoGuest_OFF || buffs().buff_Girl || buffs().buff_Big_ReOrder_On);

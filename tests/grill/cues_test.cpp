@@ -305,7 +305,7 @@ TEST_F(Cues, EverySoundThatTellsSomethingHasASightToo) {
              Seconds(3.25 + 5.2);
          },
          [&] { return plate(1).isBurn(); }},
-        {"the last seconds", nullptr, [&] { game().play_Time = 9.5f; },
+        {"the last seconds", nullptr, [&] { game().state.play_Time = 9.5f; },
          [&] { return h.Find("Canvas/SafeArea/top/clock/stopwatch")->activeInHierarchy(); }},
     };
     for (const Case& c : cases) {

@@ -47,9 +47,9 @@ void EnterDaily(zt::GameHarness& h) {
     ASSERT_TRUE(h.Tap("Canvas/daily_Button"));
     ASSERT_TRUE(h.StepUntil([] {
         InGame* g = InGame::Singleton();
-        return g && g->isInitialize && UIManager::isZeroStack();
+        return g && g->state.isInitialize && UIManager::isZeroStack();
     }));
-    ASSERT_TRUE(InGame::Singleton()->setup.Daily());
+    ASSERT_TRUE(InGame::Singleton()->state.setup.Daily());
 }
 
 // The guests of the first 40 s of the daily special, in the order they came, with what
@@ -139,7 +139,7 @@ TEST(Daily, CostsNothingAndPaysNothing) {
     EnterDaily(h);
     InGame& shift = *InGame::Singleton();
     int served = 0;
-    for (int f = 0; f < 60 * 200 && !shift.isEndGame; ++f) {
+    for (int f = 0; f < 60 * 200 && !shift.state.isEndGame; ++f) {
         if (f % 15 == 0) zt::ShiftBot::Act();
         if (f == 600) shift.OnClickUseItem(1);  // the break time the daily gives
         h.StepFrames(1);
@@ -148,23 +148,23 @@ TEST(Daily, CostsNothingAndPaysNothing) {
     ASSERT_TRUE(h.StepUntil([] { return UIManager::Singleton().FindUI<SalesEndPopup>() != nullptr; }, 8));
     h.StepFrames(2);
     ASSERT_GT(served, 3) << "the cook served hardly anybody: the test proves little";
-    ASSERT_GT(shift.money, 0);
+    ASSERT_GT(shift.state.money, 0);
     for (size_t i = 0; i < table.size(); ++i) EXPECT_EQ(table[i].read(), before[i]) << table[i].what;
 
     // What it does keep: its own score, the day's best.
     const auto history = app::daily::Load(h.world()).history;
     const auto* day = history.Find("2027-01-01");
     ASSERT_TRUE(day && day->best);
-    EXPECT_EQ(day->best->money, shift.money);
+    EXPECT_EQ(day->best->money, shift.state.money);
     EXPECT_EQ(day->best->served, served);
     EXPECT_EQ(day->plays, 1);
     // The results: no "again" (a normal shift's start), the day's best, the way back.
     auto* results = UIManager::Singleton().FindUI<SalesEndPopup>();
     EXPECT_FALSE(h.Find("SalesEndPopup/board/restart_Button")->activeInHierarchy());
-    EXPECT_NE(h.Text("SalesEndPopup/daily/best").find(Format::N0(shift.money)), std::string::npos);
+    EXPECT_NE(h.Text("SalesEndPopup/daily/best").find(Format::N0(shift.state.money)), std::string::npos);
     EXPECT_EQ(h.Text("SalesEndPopup/daily/note"), Localization::getString("daily_Result_NewBest"));
     ASSERT_TRUE(results);
-    const int takings = shift.money;  // the shift goes with its scene
+    const int takings = shift.state.money;  // the shift goes with its scene
     ASSERT_TRUE(h.Tap("SalesEndPopup/board/lobby_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return h.world().sceneName() == "Lobby"; }, 3));
     h.StepFrames(2);
@@ -184,12 +184,12 @@ TEST(Daily, ItsReplayCarriesTheDayAndTheAssistAndPlaysBackTheSame) {
     settings::SetAssist(true);
     EnterDaily(h);
     InGame& shift = *InGame::Singleton();
-    EXPECT_TRUE(shift.assisted);
-    for (int f = 0; f < 60 * 300 && !shift.isEndGame; ++f) {
+    EXPECT_TRUE(shift.state.assisted);
+    for (int f = 0; f < 60 * 300 && !shift.state.isEndGame; ++f) {
         if (f % 15 == 0) zt::ShiftBot::Act();
         h.StepFrames(1);
     }
-    ASSERT_TRUE(shift.isEndGame);
+    ASSERT_TRUE(shift.state.isEndGame);
     const auto history = app::daily::Load(h.world()).history;
     const auto* day = history.Find("2027-01-01");
     ASSERT_TRUE(day && day->assisted);

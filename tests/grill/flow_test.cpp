@@ -45,7 +45,7 @@ TEST(ShiftFlow, LobbyShiftServeTimeOutAndBack) {
     int takings = 0, served = 0, remain = 0;
     for (int tick = 0; tick < 60 * 30 && h.world().sceneName() == "InGame"; tick += 6) {
         PlateSystem* rack = PlateSystem::Singleton();
-        if (!game->isEndGame) {
+        if (!game->state.isEndGame) {
             for (int i = 0; i < PlateSystem::PlatesInUse(); ++i) {
                 PlateItem* p = rack->plateItemList[i];
                 std::string path = p->node()->Path();
@@ -59,7 +59,7 @@ TEST(ShiftFlow, LobbyShiftServeTimeOutAndBack) {
                 ASSERT_TRUE(h.Tap(c->orderInfo->node()->Path()));
                 break;  // the list changed
             }
-            takings = game->money;
+            takings = game->state.money;
             remain = game->RemainMeatCount();
         }
         // The results screen closes the shift: back to the lobby from there.

@@ -56,8 +56,8 @@ TEST_F(Counter, IntervalsByQuestLevelAndStep) {
                    Case{8, 6, 100, 1, 2, 6}, Case{8, 7, 100, 1, 4, 4}, Case{8, 2, 181, 1, 3, 5},
                    Case{8, 6, 181, 1, 2, 6}}) {
         SCOPED_TRACE(::testing::Message() << "quest " << c.quest << " step " << c.step << " at " << c.played);
-        game().setup.questLevel = c.quest;
-        game().now_Playtime = c.played;
+        game().state.setup.questLevel = c.quest;
+        game().state.now_Playtime = c.played;
         guests().timeStep = c.step;
         guests().spawnTime = 0;
         guests().SetSpawnTime();
@@ -67,7 +67,7 @@ TEST_F(Counter, IntervalsByQuestLevelAndStep) {
         EXPECT_GE(guests().spawnTime, c.lo);
         EXPECT_LE(guests().spawnTime, c.hi);
     }
-    game().feverTimeFlag = true;
+    game().state.feverTimeFlag = true;
     guests().SetSpawnTime();
     EXPECT_FLOAT_EQ(guests().spawnTime, 1);
 }
@@ -94,7 +94,7 @@ TEST_F(Counter, FirstGuestAfterThreeSecondsAndFullCounterStopsTheClock) {
 TEST_F(Counter, TempleGateOnTheCandidates) {
     Begin({kPlain, "2,1,5,3,20,3,3,3,0,0,0,14,8,0", "3,1,12,3,20,3,3,3,0,0,0,14,8,0"});
     save().temple_Unit_Level[0] = 1;  // unit 0 built, unit 9 not: temple rows up to 8
-    game().setup = app::ShiftSetup::FromRecord(h.world());
+    game().state.setup = app::ShiftSetup::FromRecord(h.world());
     std::set<int> seen;
     for (int i = 0; i < 40; ++i) {
         Customer& c = Arrive();
@@ -129,9 +129,9 @@ TEST_F(Counter, OrderSizeAndAngerByQuestLevel) {
 
 TEST_F(Counter, LateShiftFeverCutsPatienceAndTheBarShowsIt) {
     Begin({"1,1,-1,0,20,3,1,1,0,0,0,14,8,0"});
-    game().now_Playtime = 130;
-    game().feverTimeFlag = true;
-    game().feverTime = 1;
+    game().state.now_Playtime = 130;
+    game().state.feverTimeFlag = true;
+    game().state.feverTime = 1;
     Customer& c = Arrive();
     EXPECT_NEAR(c.waitTime, 16, 0.05);
     EXPECT_FLOAT_EQ(c.allWaitTime, 20);
@@ -196,9 +196,9 @@ TEST_F(Counter, ServingByGuestCode) {
         Customer& g = Arrive();
         g.OnClickCustomer();
         EXPECT_EQ(rack().trays, c.left);
-        EXPECT_EQ(game().money, c.money);
+        EXPECT_EQ(game().state.money, c.money);
         EXPECT_EQ(guests().satisfiedCount, 1);
-        EXPECT_EQ(game().EndPopup_HighGold, c.money);
+        EXPECT_EQ(game().state.EndPopup_HighGold, c.money);
     }
 }
 
@@ -232,8 +232,8 @@ TEST_F(Counter, HeartsGainedAndTheTyrannosaurusGivesNone) {
                           Case{8, true, 0.f, ""}}) {
         SCOPED_TRACE(c.type);
         Begin({std::to_string(c.type) + ",1,-1,0,20,1,1,1,0,0,0,2.5,8,0"});
-        game().setup.buffs.on[5] = c.box5;
-        game().setup.buffs.value[5] = c.box5 ? 20 : 0;
+        game().state.setup.buffs.on[5] = c.box5;
+        game().state.setup.buffs.value[5] = c.box5 ? 20 : 0;
         rack().trays = {1, 0, 0};
         hearts().maxHp = 100;
         hearts().curHp = 50;
@@ -272,11 +272,11 @@ TEST_F(Counter, TimeOutCostsHeartsAndSecondsAndTheSeatFreesWhenTheRewardLands) {
     Begin({"1,1,-1,0,2,1,1,1,5,0,0,14,4,0"});
     hearts().maxHp = hearts().curHp = 100;
     Customer& g = Arrive();
-    float clock = game().play_Time;
+    float clock = game().state.play_Time;
     int seat = g.index;
     ASSERT_TRUE(h.StepUntil([&] { return !g.isSpawn; }, 3));
     EXPECT_FLOAT_EQ(hearts().curHp, 100 - 4);  // the heart timer's first tick is 3 s after the start
-    EXPECT_NEAR(game().play_Time, clock - 5 - 2, 0.1);
+    EXPECT_NEAR(game().state.play_Time, clock - 5 - 2, 0.1);
     EXPECT_EQ(h.Text("Canvas/guestMessage/text"), Localization::getStringFormat("GuestMessage8", 5));
     EXPECT_EQ(Flying(UIReward::Repute), "-4");
     EXPECT_EQ(Flying(UIReward::Time), "-5");

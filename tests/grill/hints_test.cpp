@@ -61,7 +61,7 @@ TEST(ShiftHints, TeachEachStepOnceWithoutCoveringItsTarget) {
         for (int frame = 0; frame < 60 * 40 && !my.ShiftHintLearnt(ShiftHints::kAll); ++frame) {
             h.StepFrames(1);
             InGame* game = InGame::Singleton();
-            ASSERT_TRUE(game && !game->isEndGame) << "the shift ended before every hint was learnt";
+            ASSERT_TRUE(game && !game->state.isEndGame) << "the shift ended before every hint was learnt";
             int shown = hints->shown();
             if (shown) {
                 SCOPED_TRACE("hint " + std::to_string(shown));
@@ -85,7 +85,7 @@ TEST(ShiftHints, TeachEachStepOnceWithoutCoveringItsTarget) {
                 h.TryTap(hints->target()->Path());
                 continue;
             }
-            for (PlateItem* p : game->plateSystem->plateItemList)
+            for (PlateItem* p : game->state.plateSystem->plateItemList)
                 if (p->node()->activeInHierarchy() && p->noticeShown() && !p->isLock) {
                     p->OnClickPlate(true);
                     break;

@@ -56,7 +56,8 @@ protected:
         if (i == 2) rack().trays = {0, 0, 0};
     }
     std::array<int, 3> Owned() {
-        return {game().now_Scraper_Count, game().now_BreakTime_Count, game().now_FullSteak_Count};
+        return {game().state.now_Scraper_Count, game().state.now_BreakTime_Count,
+                game().state.now_FullSteak_Count};
     }
     std::array<int, 3> Saved() {
         return {save().scraper_Count, save().breakTime_Count, save().fullSteak_Count};
@@ -68,7 +69,8 @@ protected:
                 r["fullSteak_Count"].get<int>()};
     }
     std::array<int, 3> Totals() {
-        return {game().total_Scraper_Count, game().total_BreakTime_Count, game().total_FullSteak_Count};
+        return {game().state.total_Scraper_Count, game().state.total_BreakTime_Count,
+                game().state.total_FullSteak_Count};
     }
     bool Press(int i) { return h.Tap(std::string("Canvas/SafeArea/bottom/") + kButtons[i]); }
     std::string Banner() { return h.Text("Canvas/message/text"); }

@@ -159,19 +159,19 @@ TEST_F(ShiftKeysTest, ItemAutoAndPauseKeysActOnlyWhileTheShiftRuns) {
 TEST_F(ShiftKeysTest, F1ShowsTheKeysWithTheShiftStandingStill) {
     h.StepFrames(2);
     ASSERT_TRUE(h.StepUntil([&] { return UIManager::isZeroStack(); }, 3));
-    const float clock = game().play_Time;
+    const float clock = game().state.play_Time;
     Press(h, Key::F1);
     auto* keys = UIManager::Singleton().FindUI("Controls_Popup");
     ASSERT_NE(keys, nullptr);
     ASSERT_TRUE(keys->shown());
     EXPECT_EQ(h.Text(keys->node()->Path() + "/board/list/content/row_seat1/key_Button/label"), "Q");
     h.StepSeconds(1);
-    EXPECT_FLOAT_EQ(game().play_Time, clock);
+    EXPECT_FLOAT_EQ(game().state.play_Time, clock);
     // Its OK button has the focus: Enter closes it and the shift goes on.
     Press(h, Key::Enter);
     EXPECT_FALSE(keys->shown());
     h.StepSeconds(1);
-    EXPECT_LT(game().play_Time, clock);
+    EXPECT_LT(game().state.play_Time, clock);
 }
 
 TEST(MenuFocus, ArrowsMoveToTheNeighbourAndTheQuitQuestionAcceptsEnter) {

@@ -27,7 +27,7 @@ protected:
     // The shift has ended and its closing sign plays on the way to the results.
     bool Closing() {
         auto* sign = UIManager::Singleton().FindUI<ReadyOrEnd>();
-        return game().isEndGame && sign && sign->shown() && sign->type == ReadyOrEnd::PopupType::End;
+        return game().state.isEndGame && sign && sign->shown() && sign->type == ReadyOrEnd::PopupType::End;
     }
 };
 
@@ -40,9 +40,9 @@ TEST_F(Loop, ClockStartsWithTheTempleBonusAndStandsForATenthOfASecond) {
     Quiet();
     EXPECT_EQ(Clock(), "1:20");
     h.StepFrames(6);  // 0.1 s
-    EXPECT_FLOAT_EQ(game().play_Time, 80);
+    EXPECT_FLOAT_EQ(game().state.play_Time, 80);
     h.StepFrames(2);
-    EXPECT_LT(game().play_Time, 80);
+    EXPECT_LT(game().state.play_Time, 80);
 }
 
 TEST_F(Loop, ClockTextTurnsRedUnderTenSecondsAndEndsAtZero) {
@@ -55,13 +55,13 @@ TEST_F(Loop, ClockTextTurnsRedUnderTenSecondsAndEndsAtZero) {
     Restart();
     Quiet();
     Seconds(0.2);  // past the first tenth of a second, when the clock stands
-    game().play_Time = 10.03f;
+    game().state.play_Time = 10.03f;
     h.StepFrames(1);
     EXPECT_EQ(Clock().find("<color"), std::string::npos);
     h.StepFrames(2);
     auto* clock = h.Find("Canvas/SafeArea/top/clock/playTime")->GetComponent<engine::Text>();
     EXPECT_EQ(clock->text.rfind("<color=#ff0000>", 0), 0u);
-    game().play_Time = 0.01f;
+    game().state.play_Time = 0.01f;
     h.StepFrames(1);  // the shift ends in this frame
     EXPECT_TRUE(Closing());
 }
@@ -74,10 +74,10 @@ TEST_F(Loop, ClockPastZeroEndsTheShiftReadingZero) {
         Restart();
         Quiet();
         Seconds(0.2);
-        game().play_Time = left;
+        game().state.play_Time = left;
         h.StepFrames(1);
         ASSERT_TRUE(Closing());
-        EXPECT_LT(game().play_Time, 0);
+        EXPECT_LT(game().state.play_Time, 0);
         EXPECT_EQ(Clock(), "<color=#ff0000>0:00</color>");
         EXPECT_EQ(h.Text("Canvas/SafeArea/top/clock/stopwatch/stopwatchText"), "<color=#ff0000>0:00</color>");
     }
@@ -90,7 +90,7 @@ TEST_F(Loop, SecondsBackAboveTenAndANewShiftPutTheStopwatchAway) {
     engine::Node* stopwatch = h.Find("Canvas/SafeArea/top/clock/stopwatch");
     engine::Node* clock = h.Find("Canvas/SafeArea/top/clock/playTime");
     auto last = [&] {
-        game().play_Time = 9.5f;
+        game().state.play_Time = 9.5f;
         h.StepFrames(4);  // past a blink-off moment: 9.5 - 4/60 s is 1.43 modulo 2
         ASSERT_TRUE(stopwatch->activeSelf());
         ASSERT_TRUE(clock->activeSelf());
@@ -98,10 +98,10 @@ TEST_F(Loop, SecondsBackAboveTenAndANewShiftPutTheStopwatchAway) {
     last();
     // A guest's bonus seconds lift the clock out of its last ten, in a frame where
     // the plain clock would blink off.
-    game().play_Time = 9.1f;
+    game().state.play_Time = 9.1f;
     h.StepFrames(1);
     ASSERT_FALSE(clock->activeSelf());
-    game().play_Time += 5;
+    game().state.play_Time += 5;
     h.StepFrames(1);
     EXPECT_FALSE(stopwatch->activeSelf());
     EXPECT_TRUE(clock->activeSelf());
@@ -109,7 +109,7 @@ TEST_F(Loop, SecondsBackAboveTenAndANewShiftPutTheStopwatchAway) {
 
     // The shift ends on the clock with the stopwatch up; "Again" starts without it.
     last();
-    game().play_Time = 0;
+    game().state.play_Time = 0;
     h.StepFrames(1);
     ASSERT_TRUE(Closing());
     Restart();
@@ -121,12 +121,12 @@ TEST_F(Loop, LowHeartsCountDownWhileTheClockAloneShowsNothing) {
     Restart();
     Quiet();
     hearts().curHp = 20;
-    game().play_Time = 9;
+    game().state.play_Time = 9;
     h.StepFrames(1);
     EXPECT_FALSE(game().warningRunning());  // started and ended in that frame
     EXPECT_FALSE(h.Find("Canvas/warning")->activeSelf());
     hearts().curHp = 10;
-    game().play_Time = 100;
+    game().state.play_Time = 100;
     h.StepFrames(1);
     EXPECT_TRUE(game().warningRunning());
     EXPECT_TRUE(h.Find("Canvas/warning")->activeSelf());
@@ -142,7 +142,7 @@ TEST_F(Loop, HeartsAtZeroWhilePausedEndTheShiftAfterThePause) {
     h.world().time.timeScale = 0;
     hearts().curHp = 0;
     h.StepFrames(3);
-    EXPECT_FALSE(game().isEndGame);
+    EXPECT_FALSE(game().state.isEndGame);
     ui.uiStack.clear();
     h.world().time.timeScale = 1;
     h.StepFrames(1);
@@ -165,8 +165,8 @@ TEST_F(Loop, HeartTimerTicksOnGameTimeFromThreeSeconds) {
 TEST_F(Loop, FeverAfterTwoMinutesForThirtySecondsOfEveryMinute) {
     Restart();
     Quiet();
-    game().now_Playtime = 119.99f;
-    game().play_Time = 1000;
+    game().state.now_Playtime = 119.99f;
+    game().state.play_Time = 1000;
     auto plays = [&](const std::string& part) {
         int n = 0;
         for (const auto& e : h.audio().history()) n += e.find(part) != std::string::npos;
@@ -174,17 +174,17 @@ TEST_F(Loop, FeverAfterTwoMinutesForThirtySecondsOfEveryMinute) {
     };
     int templeBefore = plays("Temple"), gameBefore = plays("GamePlay");
     h.StepFrames(1);
-    EXPECT_TRUE(game().feverTimeFlag);
-    EXPECT_FLOAT_EQ(game().feverBonus, 1.5f);
+    EXPECT_TRUE(game().state.feverTimeFlag);
+    EXPECT_FLOAT_EQ(game().state.feverBonus, 1.5f);
     EXPECT_TRUE(h.Find("Canvas/SafeArea/top/feverBox")->activeSelf());
     Seconds(29.9);
-    EXPECT_TRUE(game().feverTimeFlag);
+    EXPECT_TRUE(game().state.feverTimeFlag);
     Seconds(0.2);
-    EXPECT_FALSE(game().feverTimeFlag);
+    EXPECT_FALSE(game().state.feverTimeFlag);
     Seconds(29.9);
-    EXPECT_FALSE(game().feverTimeFlag);
+    EXPECT_FALSE(game().state.feverTimeFlag);
     Seconds(0.2);
-    EXPECT_TRUE(game().feverTimeFlag);
+    EXPECT_TRUE(game().state.feverTimeFlag);
     EXPECT_EQ(plays("Temple") - templeBefore, 2);
     EXPECT_EQ(plays("GamePlay") - gameBefore, 1);
 }
@@ -198,9 +198,9 @@ TEST_F(Loop, HeartMaximumAndText) {
     save().daily_Pass_Heart = 5;
     Restart();
     EXPECT_FLOAT_EQ(hearts().maxHp, 85);
-    game().setup.buffs.on[0] = true;
-    game().setup.buffs.value[0] = 30;
-    hearts().Initialize();
+    game().state.setup.buffs.on[0] = true;
+    game().state.setup.buffs.value[0] = 30;
+    hearts().Initialize(game().state.setup);
     EXPECT_FLOAT_EQ(hearts().maxHp, 115);
     hearts().curHp = 113 + 4.5f;
     hearts().Update_HpGuage(true, 4.5f);
@@ -211,7 +211,7 @@ TEST_F(Loop, HeartMaximumAndText) {
         const char* text;
     };
     for (Case c : {Case{0.5f, ".5"}, Case{0, ""}, Case{12.34f, "12.3"}})
-        EXPECT_EQ(HpGuage::HeartText(c.hp), c.text);
+        EXPECT_EQ(HpGuageView::HeartText(c.hp), c.text);
 }
 
 TEST_F(Loop, HeartsRunOutReadingZeroBehindTheResults) {
@@ -249,12 +249,12 @@ TEST_F(Loop, HeartSignShowsItsDigits) {
 TEST_F(Loop, SaleDuringFever) {
     Restart();
     Quiet();
-    game().feverBonus = 1.5f;
+    game().state.feverBonus = 1.5f;
     Customer probe;
     probe.buff_orederCount = 3;
-    EXPECT_EQ(game().SalePrice(probe, 1), 111);
+    EXPECT_EQ(game().state.SalePrice(probe, 1), 111);
     probe.buffCode = 1001;
-    EXPECT_EQ(game().SalePrice(probe, 1), 0);
+    EXPECT_EQ(game().state.SalePrice(probe, 1), 0);
 }
 
 TEST_F(Loop, SettlementWithTempleAndBuffBonuses) {
@@ -271,12 +271,12 @@ TEST_F(Loop, SettlementWithTempleAndBuffBonuses) {
         save().save_Money = 1000;
         save().save_Ruby = 5;
         save().passDaily[2] = 0;
-        game().setup.temple.coin = c.coinBonus;
-        game().setup.temple.ruby = c.rubyBonus;
-        game().setup.buffs.on[8] = c.box8;
-        game().setup.buffs.value[8] = c.box8 ? c.box8Value : 0;
-        game().money = c.takings;
-        game().EndPopup_Ruby = c.rubyGuests;
+        game().state.setup.temple.coin = c.coinBonus;
+        game().state.setup.temple.ruby = c.rubyBonus;
+        game().state.setup.buffs.on[8] = c.box8;
+        game().state.setup.buffs.value[8] = c.box8 ? c.box8Value : 0;
+        game().state.money = c.takings;
+        game().state.EndPopup_Ruby = c.rubyGuests;
         game().RemainMeatCount(17);
         rack().trays = {4, 0, 0};
         game().SetEndGame();
@@ -302,7 +302,7 @@ TEST_F(Loop, SettlementNearTheTopOfTheCountsStaysThere) {
     Quiet();
     save().save_Money = std::numeric_limits<int>::max() - 100;
     save().save_Ruby = std::numeric_limits<int>::max() - 1;
-    game().money = 5000;
+    game().state.money = 5000;
     game().SetEndGame();
     EXPECT_EQ(save().save_Money, std::numeric_limits<int>::max());
     EXPECT_EQ(save().save_Ruby, std::numeric_limits<int>::max());

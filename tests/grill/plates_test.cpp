@@ -94,8 +94,8 @@ TEST_F(Plates, WellDoneHoldWithOilAndBuffBox) {
         Meat(0.5, 0.5, 0.5, 6, 5);
         Restart();
         customersAway();
-        game().setup.buffs.on[2] = c.box2;
-        game().setup.buffs.value[2] = c.box2 ? c.value : 0;
+        game().state.setup.buffs.on[2] = c.box2;
+        game().state.setup.buffs.value[2] = c.box2 ? c.value : 0;
         PlateItem& p = Lay(0);
         ASSERT_TRUE(h.StepUntil([&] { return p.isRipe && p.state == MeatState::Rare && !p.isLock; }, 3));
         p.OnClickPlate(true);
@@ -294,11 +294,11 @@ TEST_F(Plates, ScraperTakesTheLowestBurntPlate) {
     h.StepFrames(1);
     ASSERT_TRUE(plate(2).isBurn() && plate(5).isBurn());
     EXPECT_TRUE(rack().itemHighlighted(0));
-    int before = game().total_Scraper_Count;
+    int before = game().state.total_Scraper_Count;
     ASSERT_TRUE(h.Tap("Canvas/SafeArea/bottom/scraper"));
     EXPECT_FALSE(plate(2).isBurn());
     EXPECT_TRUE(plate(5).isBurn());
-    EXPECT_EQ(game().total_Scraper_Count, before - 1);
+    EXPECT_EQ(game().state.total_Scraper_Count, before - 1);
     EXPECT_TRUE(rack().itemHighlighted(0));
     EXPECT_TRUE(plate(2).isLock);  // while the scraper works
 }

@@ -92,7 +92,7 @@ TEST_F(QuestReports, ARubyGuestsRubiesCountOnceTowardARubyQuest) {
     EXPECT_EQ(quest().nCurrent_Quest_Count, 10);
     // The takings (30 coins) earn no ruby of their own; the guest's ten are in the total.
     game().SetEndGame();
-    EXPECT_EQ(game().EndPopup_Ruby, 10);
+    EXPECT_EQ(game().state.EndPopup_Ruby, 10);
     EXPECT_EQ(quest().nCurrent_Quest_Count, 10);
     EXPECT_EQ(h.StoredSaveRecord()["quest_Current_Count"], 10);
 }

@@ -90,7 +90,8 @@ std::string RecordShift(const std::string& folder, uint64_t seed, int seconds = 
         };
         for (long long f = 0; f < 60 * 300 && !results(); ++f) {
             InGame* shift = InGame::Singleton();
-            if (shift && shift->isInitialize && !shift->isEndGame && UIManager::isZeroStack() && f % 20 == 0)
+            if (shift && shift->state.isInitialize && !shift->state.isEndGame && UIManager::isZeroStack() &&
+                f % 20 == 0)
                 zt::ShiftBot::Act();
             game.StepFrames(1);
         }
@@ -102,7 +103,7 @@ std::string RecordShift(const std::string& folder, uint64_t seed, int seconds = 
     }
     for (long long f = 0; f < 60 * 300 && !recorder.lastEnd; ++f) {
         InGame* shift = InGame::Singleton();
-        if (shift && shift->isInitialize && !shift->isEndGame && UIManager::isZeroStack()) {
+        if (shift && shift->state.isInitialize && !shift->state.isEndGame && UIManager::isZeroStack()) {
             if (f == 600) shift->OnClickPauseMenu();
             if (f == 900) shift->OnClickUseItem(1);
             if (f == 1000) PlateSystem::Singleton()->SetAutoSwitch(0, true);

@@ -116,9 +116,9 @@ TEST_F(Screens, OptionsOverThePauseMenuHoldTheShiftAndRefuseWhatWouldRestartIt) 
     h.StepFrames(2);
     ASSERT_TRUE(Showing<Option_Popup>());
     EXPECT_FALSE(Showing<PauseMenuPopup>());
-    const float clock = game().play_Time;
+    const float clock = game().state.play_Time;
     h.StepSeconds(2);
-    EXPECT_FLOAT_EQ(game().play_Time, clock) << "held under the options";
+    EXPECT_FLOAT_EQ(game().state.play_Time, clock) << "held under the options";
     const std::string list = "Option_Popup/board/list";
     struct Case {
         const char* row;
@@ -155,11 +155,11 @@ TEST_F(Screens, OptionsOverThePauseMenuHoldTheShiftAndRefuseWhatWouldRestartIt) 
     ASSERT_TRUE(Showing<PauseMenuPopup>()) << "the pause menu comes back";
     EXPECT_FALSE(h.Find("PauseMenuPopup/board/confirm")->activeSelf());
     h.StepSeconds(1);
-    EXPECT_FLOAT_EQ(game().play_Time, clock) << "still paused under the menu";
-    EXPECT_FALSE(game().isEndGame);
+    EXPECT_FLOAT_EQ(game().state.play_Time, clock) << "still paused under the menu";
+    EXPECT_FALSE(game().state.isEndGame);
     ASSERT_TRUE(Tap<PauseMenuPopup>("board/resume_Button"));
     h.StepSeconds(1);
-    EXPECT_LT(game().play_Time, clock) << "the clock runs again";
+    EXPECT_LT(game().state.play_Time, clock) << "the clock runs again";
 }
 
 TEST_F(Screens, StopSalesSettlesExactlyAsATimeOut) {
@@ -172,8 +172,8 @@ TEST_F(Screens, StopSalesSettlesExactlyAsATimeOut) {
         Quiet();
         save().save_Money = 100;
         save().save_Ruby = 1;
-        game().money = 4321;
-        game().EndPopup_HighGold = 75;
+        game().state.money = 4321;
+        game().state.EndPopup_HighGold = 75;
         game().RemainMeatCount(12);
         guests().spawnCount = 8;
         guests().satisfiedCount = 5;
@@ -182,13 +182,13 @@ TEST_F(Screens, StopSalesSettlesExactlyAsATimeOut) {
             h.StepFrames(1);
             EXPECT_TRUE(Showing<PauseMenuPopup>());
             EXPECT_EQ(h.world().time.timeScale, 0);
-            const float clock = game().play_Time;
+            const float clock = game().state.play_Time;
             h.StepSeconds(2);
-            EXPECT_FLOAT_EQ(game().play_Time, clock);  // the clock stands while paused
+            EXPECT_FLOAT_EQ(game().state.play_Time, clock);  // the clock stands while paused
             EXPECT_TRUE(Tap<PauseMenuPopup>("board/stopSales_Button"));
             EXPECT_TRUE(Tap<PauseMenuPopup>("board/confirm/yes_Button"));
         } else {
-            game().play_Time = 0.01f;
+            game().state.play_Time = 0.01f;
         }
         h.StepUntil([&] { return Showing<SalesEndPopup>(); }, 6);
         Outcome o{save().save_Money, save().save_Ruby, save().meat_SaveCount, {}};
@@ -229,21 +229,21 @@ TEST_F(Screens, ResultsShowTheShiftsRowsAndSayWhyItEnded) {
         Restart();
         Quiet();
         save().save_Money = 0;
-        game().setup.temple.coin = 10;
-        game().money = 12345;
+        game().state.setup.temple.coin = 10;
+        game().state.money = 12345;
         guests().spawnCount = 8;
         guests().satisfiedCount = 5;
         if (c.reason == SalesEndPopup::EndReason::Hearts) hearts().curHp = 0;
-        if (c.reason == SalesEndPopup::EndReason::Clock) game().play_Time = 0.01f;
+        if (c.reason == SalesEndPopup::EndReason::Clock) game().state.play_Time = 0.01f;
         if (c.reason == SalesEndPopup::EndReason::Closed) {
             game().OnClickPauseMenu();
             h.StepFrames(1);
             // The first tap asks; "no" keeps the shift going, "yes" closes the shop.
             ASSERT_TRUE(Tap<PauseMenuPopup>("board/stopSales_Button"));
-            EXPECT_FALSE(game().isEndGame);
+            EXPECT_FALSE(game().state.isEndGame);
             ASSERT_TRUE(Tap<PauseMenuPopup>("board/confirm/no_Button"));
             EXPECT_TRUE(Showing<PauseMenuPopup>());
-            EXPECT_FALSE(game().isEndGame);
+            EXPECT_FALSE(game().state.isEndGame);
             ASSERT_TRUE(Tap<PauseMenuPopup>("board/stopSales_Button"));
             ASSERT_TRUE(Tap<PauseMenuPopup>("board/confirm/yes_Button"));
         }
@@ -285,10 +285,10 @@ TEST_F(Screens, ResumeGoesBackToTheGrillWithTheClockRunning) {
         EXPECT_TRUE(ui().isZeroStack());
         EXPECT_TRUE(InputManager::Singleton().escapeStack.empty());
         EXPECT_EQ(h.world().time.timeScale, 1);
-        const float clock = game().play_Time;
+        const float clock = game().state.play_Time;
         h.StepSeconds(1);
-        EXPECT_LT(game().play_Time, clock);
-        EXPECT_FALSE(game().isEndGame);
+        EXPECT_LT(game().state.play_Time, clock);
+        EXPECT_FALSE(game().state.isEndGame);
     }
 }
 
@@ -370,7 +370,7 @@ TEST_F(Screens, AOneShiftQuestMissedStartsAgainFromZero) {
 TEST_F(Screens, RestartIsAFreshShiftInTheSameScene) {
     Restart();
     Quiet();
-    game().money = 900;
+    game().state.money = 900;
     game().RemainMeatCount(30);
     InGame* before = &game();
     EndAndWait();
@@ -378,8 +378,8 @@ TEST_F(Screens, RestartIsAFreshShiftInTheSameScene) {
     h.StepFrames(1);
     EXPECT_EQ(h.world().sceneName(), "InGame");
     EXPECT_EQ(InGame::Singleton(), before);
-    EXPECT_FALSE(game().isEndGame);
-    EXPECT_EQ(game().money, 0);
+    EXPECT_FALSE(game().state.isEndGame);
+    EXPECT_EQ(game().state.money, 0);
     EXPECT_EQ(game().RemainMeatCount(), 30);
     EXPECT_EQ(h.world().time.timeScale, 1);
     ASSERT_TRUE(Showing<ReadyOrEnd>());
@@ -515,7 +515,7 @@ TEST_F(Screens, ShiftButtonsSayWhatTheyDo) {
     // Item counters: what the player owns and what this shift gives free, apart.
     save().scraper_Count = 5;
     game().init_ItemCount();
-    game().up_Scraper_Count = 1;
+    game().state.up_Scraper_Count = 1;
     game().screen().UpdateItemInfo();
     EXPECT_EQ(h.Text("Canvas/SafeArea/bottom/scraper/count"), "5 owned\n+1 free");
 }
@@ -546,7 +546,7 @@ void Screens::BannersClearOfWhatMatters() {
     h.StepSeconds(3);  // guests in every seat, their orders showing
     game().screen().OpenIngameMessage("no", 0.5f);
     game().screen().OpenGuestMessage("gift", 0.5f);
-    game().play_Time = 5.5f;  // the large stopwatch of the last seconds shows too
+    game().state.play_Time = 5.5f;  // the large stopwatch of the last seconds shows too
     h.StepSeconds(0.6);
     const float width = h.world().canvasSize().x, height = h.world().canvasSize().y;
     std::vector<std::pair<std::string, engine::Node*>> matter;
@@ -642,10 +642,10 @@ TEST_F(Screens, AgainKeepsTheLobbysMeatRuleAndItsAutomaticPurchase) {
         EXPECT_EQ(save().meat_SaveCount, c.meatAfter);
         EXPECT_EQ(save().save_Money, c.moneyAfter);
         if (c.starts) {
-            EXPECT_FALSE(game().isEndGame);
+            EXPECT_FALSE(game().state.isEndGame);
             EXPECT_TRUE(Showing<ReadyOrEnd>());
         } else {
-            EXPECT_TRUE(game().isEndGame);
+            EXPECT_TRUE(game().state.isEndGame);
             EXPECT_TRUE(Showing<BuyMeatPopup>());
             EXPECT_FALSE(ShiftStart::Singleton().autoBuy);
             ui().Close();  // the purchase closed: the results are back

@@ -36,8 +36,8 @@ TEST(ShiftCommits, ABusyShiftCommitsAtMostOnceAFrame) {
     long long most = 0, frames = 0, still = 0;
     for (; frames < 60 * 200; ++frames) {
         InGame* shift = InGame::Singleton();
-        if (shift && shift->isEndGame) break;
-        if (shift) shift->hearts.curHp = shift->hearts.maxHp;
+        if (shift && shift->state.isEndGame) break;
+        if (shift) shift->state.hearts.curHp = shift->state.hearts.maxHp;
         zt::ShiftBot::Act();
         const long long before = store->transactions();
         const bool changed = game.world().commitPending();
@@ -64,17 +64,18 @@ TEST(ShiftCommits, ClosingTheGameInAShiftKeepsWhatItEarned) {
     const int money = Info::Chef_Save_Item::Singleton().save_Money;
     zt::ReadyToStart(h);
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
-    ASSERT_TRUE(h.StepUntil([&] { return InGame::Singleton() && InGame::Singleton()->isInitialize; }, 10));
+    ASSERT_TRUE(
+        h.StepUntil([&] { return InGame::Singleton() && InGame::Singleton()->state.isInitialize; }, 10));
     int earned = 0;
     for (int f = 0; f < 60 * 22; ++f) {
         zt::ShiftBot::Act();
         h.StepFrames(1);
-        earned = InGame::Singleton()->money;
+        earned = InGame::Singleton()->state.money;
     }
     ASSERT_GT(earned, 0) << "the cook must really sell";
     InputManager::Quitting(h.world());
     const auto stored = h.StoredSaveRecord();
     EXPECT_GE(stored["save_Money"].get<int>(), money + earned);
     EXPECT_EQ(stored["quest_Current_Count"], Info::Chef_Save_Item::Singleton().quest_Current_Count);
-    EXPECT_TRUE(InGame::Singleton()->isEndGame);
+    EXPECT_TRUE(InGame::Singleton()->state.isEndGame);
 }

@@ -48,15 +48,15 @@ TEST(ShiftScreensFlow, TitleLobbyShiftPauseResultsRestartAndBackToTheLobby) {
     h.StepSeconds(1);
     ASSERT_TRUE(h.Tap("Canvas/SafeArea/top/OnClickPauseMenu"));
     ASSERT_NE(Shown<PauseMenuPopup>(), nullptr);
-    const float clock = game->play_Time;
+    const float clock = game->state.play_Time;
     h.StepSeconds(3);
-    EXPECT_FLOAT_EQ(game->play_Time, clock);
+    EXPECT_FLOAT_EQ(game->state.play_Time, clock);
     EXPECT_EQ(h.StoredSaveRecord()["save_Money"], money);
 
     // Resume, then the clock runs out: the closing sign, then the results.
     ASSERT_TRUE(h.Tap(Shown<PauseMenuPopup>()->node()->Path() + "/board/resume_Button"));
-    game->money = 2500;  // what this shift took
-    ASSERT_TRUE(h.StepUntil([&] { return game->isEndGame; }, 8));
+    game->state.money = 2500;  // what this shift took
+    ASSERT_TRUE(h.StepUntil([&] { return game->state.isEndGame; }, 8));
     EXPECT_NE(Shown<ReadyOrEnd>(), nullptr);
     money += 2500;
     EXPECT_EQ(h.StoredSaveRecord()["save_Money"], money);
@@ -70,11 +70,11 @@ TEST(ShiftScreensFlow, TitleLobbyShiftPauseResultsRestartAndBackToTheLobby) {
     h.StepFrames(1);
     EXPECT_EQ(h.world().sceneName(), "InGame");
     EXPECT_EQ(InGame::Singleton(), game);
-    EXPECT_FALSE(game->isEndGame);
-    EXPECT_EQ(game->money, 0);
+    EXPECT_FALSE(game->state.isEndGame);
+    EXPECT_EQ(game->state.money, 0);
     EXPECT_EQ(h.StoredSaveRecord()["save_Money"], money);
     ASSERT_TRUE(h.StepUntil([&] { return UIManager::isZeroStack(); }, 3));
-    game->money = 1200;
+    game->state.money = 1200;
     ASSERT_TRUE(h.StepUntil([&] { return Shown<SalesEndPopup>() != nullptr; }, 12));
     money += 1200;
     EXPECT_EQ(Shown<SalesEndPopup>()->revenueGold, 1200);

@@ -46,12 +46,12 @@ struct Player {
     void Play(Player& other) {
         engine::World::SetCurrent(&w());
         InGame* g = game();
-        if (g && !clockSet && g->isInitialize) {
+        if (g && !clockSet && g->state.isInitialize) {
             clockSet = true;
             moneyBefore = w().slots.Find<Info::Chef_Save_Item>()->save_Money;
-            g->play_Time = shiftSeconds;
+            g->state.play_Time = shiftSeconds;
         }
-        if (g && !g->isEndGame) {
+        if (g && !g->state.isEndGame) {
             PlateSystem* rack = w().slots.Find<PlateSystem>();
             for (int i = 0; i < PlateSystem::PlatesInUse(); ++i) {
                 PlateItem* p = rack->plateItemList[i];
@@ -69,9 +69,9 @@ struct Player {
                 if (other.servedSoFar() != theirs) ++othersServedWhileMine;
                 break;
             }
-            takings = g->money;
+            takings = g->state.money;
         }
-        if (g && g->isEndGame) settled = true;
+        if (g && g->state.isEndGame) settled = true;
         if (auto* results = w().slots.Find<UIManager>()->FindUI<SalesEndPopup>(); results && results->shown())
             h.Tap(results->node()->Path() + "/board/lobby_Button");
         h.StepFrames(5);
@@ -105,8 +105,8 @@ TEST(TwoWorlds, EachPlaysItsOwnShiftAndSeesOnlyItsOwnObjects) {
         EXPECT_EQ(&SoundContainer::Singleton(), p->w().slots.Find<SoundContainer>());
         EXPECT_EQ(&UIRewardPool::Singleton(), p->w().slots.Find<UIRewardPool>());
         EXPECT_EQ(&Info::Chef_Save_Item::Singleton(), p->w().slots.Find<Info::Chef_Save_Item>());
-        EXPECT_EQ(p->game()->plateSystem, p->w().slots.Find<PlateSystem>());
-        EXPECT_EQ(p->game()->customerSystem, p->w().slots.Find<CustomerSystem>());
+        EXPECT_EQ(p->game()->state.plateSystem, p->w().slots.Find<PlateSystem>());
+        EXPECT_EQ(p->game()->state.customerSystem, p->w().slots.Find<CustomerSystem>());
     }
 
     for (int tick = 0; tick < 60 * 60 && (a.w().sceneName() == "InGame" || b.w().sceneName() == "InGame");

@@ -152,7 +152,7 @@ TEST_F(RecordsTest, APlayedShiftIsRecordedWithTheResultsFigures) {
     }
     InGame* game = InGame::Singleton();
     ASSERT_NE(game, nullptr);
-    game->play_Time = 0.1f;
+    game->state.play_Time = 0.1f;
     ASSERT_TRUE(h.StepUntil([] { return UIManager::Singleton().FindUI<SalesEndPopup>() != nullptr; }, 10));
     h.StepSeconds(1);
     auto* results = UIManager::Singleton().FindUI<SalesEndPopup>();

@@ -84,8 +84,8 @@ TEST_F(ShopTest, TheDescriptionShowsTheDoubledStatAndBoxAndPassReachTheShift) {
     ASSERT_TRUE(h.StepUntil([&] { return InGame::Singleton() != nullptr; }, 5));
     h.StepSeconds(1);
     EXPECT_EQ(AD_Shop_System::Singleton().RunningValue(0), 20);
-    EXPECT_EQ(InGame::Singleton()->hearts.heart_AD_buff_Bonus, 20);
-    EXPECT_GE(InGame::Singleton()->play_Time, clock + 6);
+    EXPECT_EQ(InGame::Singleton()->state.hearts.heart_AD_buff_Bonus, 20);
+    EXPECT_GE(InGame::Singleton()->state.play_Time, clock + 6);
 }
 
 TEST_F(ShopTest, PassLanesAreClaimedInOrderAndTheLeftLanePaysTwice) {

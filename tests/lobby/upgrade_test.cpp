@@ -221,7 +221,7 @@ TEST_F(UpgradeTest, RubyUpgradesReachTheShift) {
     ASSERT_TRUE(h.Tap("Canvas/start_Button"));
     ASSERT_TRUE(h.StepUntil([&] { return InGame::Singleton() != nullptr; }, 5));
     h.StepSeconds(1);
-    EXPECT_FLOAT_EQ(InGame::Singleton()->hearts.maxHp, static_cast<float>(50 + heartsAfter));
+    EXPECT_FLOAT_EQ(InGame::Singleton()->state.hearts.maxHp, static_cast<float>(50 + heartsAfter));
     EXPECT_LT(PlateItem::KitchenFactor(), 1.f);
 }
 

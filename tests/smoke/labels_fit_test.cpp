@@ -390,12 +390,12 @@ void LookAtBusyShift(zt::GameHarness& h, LabelCheck& check, const Language& l) {
     UIManager::Singleton().AllCloseUI();
     h.world().time.timeScale = 1;  // the menu's pause is lifted as its Resume does
     h.StepSeconds(0.5);
-    game->assisted = true;  // the results then carry the assist's line too
+    game->state.assisted = true;  // the results then carry the assist's line too
     // A record shift of a late player before this one, so the results' average and best
     // columns and the records' charts carry the widest figures a player sees.
     // It had the assist too: the bests carry its mark.
     Info::RecordShift(Info::Chef_Save_Item::Singleton(), {250, 40, 98765432, 1234567, 30}, true);
-    game->play_Time = 0.1f;
+    game->state.play_Time = 0.1f;
     h.StepSeconds(6);  // the closing sign, then the results
     auto* results = UIManager::Singleton().FindUI<SalesEndPopup>();
     ASSERT_TRUE(results && results->shown()) << "the shift did not reach its results";
@@ -415,8 +415,8 @@ void LookAtBanners(zt::GameHarness& h, LabelCheck& check, const Language& l) {
     ASSERT_NE(game, nullptr);
     auto show = [&](bool guest, const std::string& text) {
         // The shift is kept going while the banners take their turns.
-        game->play_Time = std::max(game->play_Time, 120.f);
-        game->hearts.curHp = game->hearts.maxHp;
+        game->state.play_Time = std::max(game->state.play_Time, 120.f);
+        game->state.hearts.curHp = game->state.hearts.maxHp;
         if (guest)
             game->screen().OpenGuestMessage(text, 0.5f);
         else
@@ -454,7 +454,7 @@ void LookAtDaily(zt::GameHarness& h, LabelCheck& check, const Language& l) {
     settings::SetAssist(true);
     h.TryTap("Canvas/daily_Button");
     h.StepSeconds(4);
-    if (InGame* shift = InGame::Singleton()) shift->play_Time = 0.05f;
+    if (InGame* shift = InGame::Singleton()) shift->state.play_Time = 0.05f;
     h.StepSeconds(6);
     check.Look(h.game(), "InGame, daily results", l.name);
     settings::SetAssist(false);

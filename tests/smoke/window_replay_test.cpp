@@ -67,7 +67,8 @@ public:
             return;
         }
         InGame* shift = InGame::Singleton();
-        if (!shift || !shift->isInitialize || shift->isEndGame || !UIManager::isZeroStack()) return;
+        if (!shift || !shift->state.isInitialize || shift->state.isEndGame || !UIManager::isZeroStack())
+            return;
         if (!paused && taps >= 12) {
             paused = true;
             SDL_Event e{};

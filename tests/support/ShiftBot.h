@@ -29,7 +29,7 @@ struct ShiftBot {
         InGame* game = InGame::Singleton();
         PlateSystem* rack = PlateSystem::Singleton();
         CustomerSystem* guests = CustomerSystem::Singleton();
-        if (!game || !rack || !guests || !game->isInitialize || game->isEndGame) return 0;
+        if (!game || !rack || !guests || !game->state.isInitialize || game->state.isEndGame) return 0;
         int actions = 0;
         // Serve first: it empties the stores the plates fill.
         std::array<int, 3> waiting{};
@@ -45,7 +45,7 @@ struct ShiftBot {
                 waiting[type] += count - rack->trays[type];
             }
         }
-        const int storeMax = InGame::GetFinalStorageMax();
+        const int storeMax = ShiftContext::GetFinalStorageMax();
         // What each store lacks: the guests' orders beyond it, and one piece in hand.
         std::array<int, 3> lack{};
         for (int d = 0; d < 3; ++d) lack[d] = waiting[d] + 1 - rack->trays[d];
@@ -79,7 +79,7 @@ struct ShiftBot {
                     tap = rack->trays[2] < storeMax;
                     break;
                 case S::OverCooked:
-                    tap = game->total_Scraper_Count > 0;
+                    tap = game->state.total_Scraper_Count > 0;
                     break;
             }
             if (tap) {

@@ -411,8 +411,8 @@ struct Season {
         for (int f = 0; f < maxFrames; ++f) {
             Cur();
             InGame* shift = InGame::Singleton();
-            if (shift && shift->isEndGame) {
-                res.hearts = shift->hearts.curHp <= 0;
+            if (shift && shift->state.isEndGame) {
+                res.hearts = shift->state.hearts.curHp <= 0;
                 break;
             }
             const auto& q = QuestLink::Singleton();
@@ -439,7 +439,7 @@ struct Season {
                     lastUse = t;
                 }
             }
-            if (shift && shift->isInitialize && !shift->isEndGame && world().time.timeScale > 0) {
+            if (shift && shift->state.isInitialize && !shift->state.isEndGame && world().time.timeScale > 0) {
                 running += dt;
                 if (auto* cs = CustomerSystem::Singleton()) {
                     if (cs->CustomerCount() > 0) waiting += dt;

@@ -229,7 +229,7 @@ private:
     void InShift() {
         if (UIBase* top = TopPopup()) return OnPopup(*top);
         InGame* g = InGame::Singleton();
-        if (!g || !g->isInitialize || g->isEndGame) return Step(Range(1, 10));
+        if (!g || !g->state.isInitialize || g->state.isEndGame) return Step(Range(1, 10));
         // Each shift gets a style: mostly busy; sometimes idle (guests run out of
         // patience, thieves leave with stock), sometimes grilling without serving.
         if (styleOf_ != g || shiftFrame_ == 0) {

@@ -36,6 +36,7 @@
 #include "grill/SalesEndPopup.h"
 #include "grill/ShiftLinks.h"
 #include "grill/ShiftMoney.h"
+#include "grill/ShiftScreen.h"
 #include "grill/UIRewardPool.h"
 #include "lobby/QuestTutorial.h"
 #include "platform/engine/Log.h"
@@ -154,7 +155,7 @@ public:
         InGame* g = InGame::Singleton();
         bool settledNow = false;
         int expectMoney = 0, expectRuby = 0;
-        if (g && g->isInitialize)
+        if (g && g->state.isInitialize)
             CheckShift(*g, settledNow, expectMoney, expectRuby);
         else
             shift_ = false;
@@ -226,16 +227,17 @@ private:
     }
 
     void CheckShift(InGame& g, bool& settledNow, int& expectMoney, int& expectRuby) {
-        CustomerSystem* cs = g.customerSystem;
-        PlateSystem* rack = g.plateSystem;
-        if (!shift_ || (endedPrev_ && !g.isEndGame)) {
+        CustomerSystem* cs = g.state.customerSystem;
+        PlateSystem* rack = g.state.plateSystem;
+        if (!shift_ || (endedPrev_ && !g.state.isEndGame)) {
             // A shift begins (a new scene or "again" on the results).
-            Expect(g.money == 0, "money", "a new shift starts with takings of " + std::to_string(g.money));
+            Expect(g.state.money == 0, "money",
+                   "a new shift starts with takings of " + std::to_string(g.state.money));
             Expect(!cs || cs->spawnCount == 0, "guests", "a new shift starts with guests already counted");
             shift_ = true;
-            endedPrev_ = g.isEndGame;
-            money_ = g.money;
-            endRuby_ = g.EndPopup_Ruby;
+            endedPrev_ = g.state.isEndGame;
+            money_ = g.state.money;
+            endRuby_ = g.state.EndPopup_Ruby;
             guestRubies_ = 0;
             satisfied_ = cs ? cs->satisfiedCount : 0;
             timeOut_ = cs ? cs->timeOutCount : 0;
@@ -244,9 +246,9 @@ private:
             seated_.clear();
             if (cs)
                 for (Customer* c : cs->SpawnList()) seated_.emplace_back(c, c->index);
-            fever_ = g.feverBonus;
-            playTime_ = g.play_Time;
-            curHp_ = g.hearts.curHp;
+            fever_ = g.state.feverBonus;
+            playTime_ = g.state.play_Time;
+            curHp_ = g.state.hearts.curHp;
             remain_ = g.RemainMeatCount();
             laid_ = rack ? rack->useMeatCount : 0;
             bonusMeat_ = cs ? cs->total_BonusMeat : 0;
@@ -259,7 +261,7 @@ private:
                 }
             return;
         }
-        if (g.feverTimeFlag) ++r_.feverFrames;
+        if (g.state.feverTimeFlag) ++r_.feverFrames;
 
         // --- guests: every one leaves once, and one guest a seat -----------------------
         int served = 0, timedOut = 0, thieves = 0;
@@ -355,7 +357,7 @@ private:
         }
 
         // --- raw stock: pieces laid leave it, bonus meat joins it, a thief takes up to ten ---
-        if (rack && cs && !g.isEndGame) {
+        if (rack && cs && !g.state.isEndGame) {
             int laid = rack->useMeatCount - laid_, bonus = cs->total_BonusMeat - bonusMeat_;
             int expect = remain_ - laid + bonus;
             for (int t = 0; t < thieves; ++t)
@@ -374,51 +376,52 @@ private:
         // --- money and rubies of the shift -----------------------------------------------
         int sale = 0;
         bool saleKnown = served == 0 || servedGuest != nullptr;
-        if (servedGuest) sale = SalePrice(*servedGuest, fever_, g.currentMeatPrice);
+        if (servedGuest) sale = SalePrice(*servedGuest, fever_, g.state.currentMeatPrice);
         if (servedGuest && servedGuest->buffCode == kRubyGuestCode) guestRubies_ += NewBuffSystem::kGuestRuby;
-        if (!endedPrev_ && g.isEndGame) {
+        if (!endedPrev_ && g.state.isEndGame) {
             // The settlement, from the shift's own figures.
             const auto& temple = TempleLink::Singleton();
-            int takings = saleKnown ? AddClamped(money_, sale) : g.money;
+            int takings = saleKnown ? AddClamped(money_, sale) : g.state.money;
             const auto settled =
                 ShiftMoney::Settle({takings, guestRubies_, temple.total_Coin_Bonus, temple.total_Ruby_Bonus,
                                     std::max(0, AD_Shop_System::Singleton().RunningValue(8))});
             expectMoney = settled.money;
             expectRuby = settled.rubies;
             if (saleKnown)
-                Expect(g.money == expectMoney, "money",
-                       "the shift's takings with the bonus are " + std::to_string(g.money) +
+                Expect(g.state.money == expectMoney, "money",
+                       "the shift's takings with the bonus are " + std::to_string(g.state.money) +
                            ", its sales make " + std::to_string(expectMoney));
-            Expect(g.EndPopup_Ruby == expectRuby, "rubies",
-                   "the results show " + std::to_string(g.EndPopup_Ruby) +
+            Expect(g.state.EndPopup_Ruby == expectRuby, "rubies",
+                   "the results show " + std::to_string(g.state.EndPopup_Ruby) +
                        " rubies, the shift's figures make " + std::to_string(expectRuby));
             settledNow = true;
             r_.longestShift =
                 std::max(r_.longestShift, engine::World::Current().time.unscaledTime - shiftStart_);
-        } else if (!g.isEndGame) {
+        } else if (!g.state.isEndGame) {
             if (saleKnown)
                 Expect(
-                    g.money == AddClamped(money_, sale), "money",
-                    "takings went from " + std::to_string(money_) + " to " + std::to_string(g.money) +
+                    g.state.money == AddClamped(money_, sale), "money",
+                    "takings went from " + std::to_string(money_) + " to " + std::to_string(g.state.money) +
                         (served ? " on a sale of " + std::to_string(sale) : std::string(" without a sale")));
             else
-                Expect(g.money >= money_, "money",
-                       "takings fell from " + std::to_string(money_) + " to " + std::to_string(g.money));
+                Expect(
+                    g.state.money >= money_, "money",
+                    "takings fell from " + std::to_string(money_) + " to " + std::to_string(g.state.money));
             int rubyStep =
                 servedGuest && servedGuest->buffCode == kRubyGuestCode ? NewBuffSystem::kGuestRuby : 0;
             if (saleKnown)
-                Expect(g.EndPopup_Ruby - endRuby_ == rubyStep, "rubies",
-                       "the shift's rubies moved by " + std::to_string(g.EndPopup_Ruby - endRuby_) +
+                Expect(g.state.EndPopup_Ruby - endRuby_ == rubyStep, "rubies",
+                       "the shift's rubies moved by " + std::to_string(g.state.EndPopup_Ruby - endRuby_) +
                            " in a frame");
         } else {
-            Expect(g.money == money_, "money", "takings changed after the shift was settled");
-            Expect(g.EndPopup_Ruby == endRuby_, "rubies", "rubies changed after the shift was settled");
+            Expect(g.state.money == money_, "money", "takings changed after the shift was settled");
+            Expect(g.state.EndPopup_Ruby == endRuby_, "rubies", "rubies changed after the shift was settled");
         }
         // --- a paused frame holds the grill: no clock, no hearts ----------------------------
-        auto& hp = g.hearts;
+        auto& hp = g.state.hearts;
         if (engine::World::Current().time.deltaTime == 0 && !settledNow) {
-            Expect(g.play_Time == playTime_, "pause",
-                   "the play clock moved from " + Num(playTime_) + " to " + Num(g.play_Time) +
+            Expect(g.state.play_Time == playTime_, "pause",
+                   "the play clock moved from " + Num(playTime_) + " to " + Num(g.state.play_Time) +
                        " in a paused frame");
             Expect(hp.curHp == curHp_, "pause",
                    "hearts moved from " + Num(curHp_) + " to " + Num(hp.curHp) + " in a paused frame");
@@ -428,49 +431,51 @@ private:
             Expect(std::fabs(curHp_ - hp.curHp - hp.minusHp_perTime) < 1e-3f, "hearts",
                    "hearts went from " + Num(curHp_) + " to " + Num(hp.curHp) +
                        " with no guest leaving (a tick takes " + Num(hp.minusHp_perTime) + ")");
-        playTime_ = g.play_Time;
+        playTime_ = g.state.play_Time;
         curHp_ = hp.curHp;
 
         // The shift's own items are the record's: every use and gift is saved at once.
         auto& save = Info::Chef_Save_Item::Singleton();
-        Expect(save.scraper_Count == g.now_Scraper_Count && save.breakTime_Count == g.now_BreakTime_Count &&
-                   save.fullSteak_Count == g.now_FullSteak_Count,
+        Expect(save.scraper_Count == g.state.now_Scraper_Count &&
+                   save.breakTime_Count == g.state.now_BreakTime_Count &&
+                   save.fullSteak_Count == g.state.now_FullSteak_Count,
                "items",
                "the record keeps items " + std::to_string(save.scraper_Count) + "/" +
                    std::to_string(save.breakTime_Count) + "/" + std::to_string(save.fullSteak_Count) +
-                   ", the shift has " + std::to_string(g.now_Scraper_Count) + "/" +
-                   std::to_string(g.now_BreakTime_Count) + "/" + std::to_string(g.now_FullSteak_Count));
+                   ", the shift has " + std::to_string(g.state.now_Scraper_Count) + "/" +
+                   std::to_string(g.state.now_BreakTime_Count) + "/" +
+                   std::to_string(g.state.now_FullSteak_Count));
 
         if (settledNow) {
             results_ = {saleKnown ? AddClamped(money_, sale) : -1,
-                        g.EndPopup_Ruby,
+                        g.state.EndPopup_Ruby,
                         cs ? cs->spawnCount : 0,
                         cs ? cs->satisfiedCount : 0,
                         cs ? cs->total_BonusMeat : 0,
                         rack ? rack->useMeatCount : 0};
             resultsChecked_ = false;
         }
-        money_ = g.money;
-        endRuby_ = g.EndPopup_Ruby;
-        endedPrev_ = g.isEndGame;
-        fever_ = g.feverBonus;
+        money_ = g.state.money;
+        endRuby_ = g.state.EndPopup_Ruby;
+        endedPrev_ = g.state.isEndGame;
+        fever_ = g.state.feverBonus;
 
         // --- what the screen shows is what the shift holds ------------------------------------
-        if (!g.isEndGame)
+        if (!g.state.isEndGame)
             CheckShown(g, rack);
         else if (const auto* t = TextAt(g.node(), "SafeArea/top/clock/playTime"))
             Expect(t->text.find('-') == std::string::npos, "shown",
                    "the shift ends with its clock reading \"" + t->text + "\"");
-        if (g.isEndGame && !resultsChecked_) CheckResults();
+        if (g.state.isEndGame && !resultsChecked_) CheckResults();
 
         // --- plates: every piece moves one step of the cooking, and a piece taken off
         // lands in a store -----------------------------------------------------------------
-        if (rack && !g.isEndGame) CheckPlates(g, *rack, servedGuest, saleKnown);
+        if (rack && !g.state.isEndGame) CheckPlates(g, *rack, servedGuest, saleKnown);
         RememberPlates(g, rack);
 
         // --- stores, stock and items ----------------------------------------------------------
         if (rack) {
-            int cap = InGame::GetFinalStorageMax();
+            int cap = ShiftContext::GetFinalStorageMax();
             for (int i = 0; i < 3; ++i)
                 Expect(rack->trays[i] >= 0 && rack->trays[i] <= cap, "stores",
                        std::string(i == 0   ? "rare"
@@ -480,8 +485,9 @@ private:
                            std::to_string(cap));
         }
         Expect(g.RemainMeatCount() >= 0, "raw-stock", "raw stock is " + std::to_string(g.RemainMeatCount()));
-        Expect(g.now_Scraper_Count >= 0 && g.now_BreakTime_Count >= 0 && g.now_FullSteak_Count >= 0 &&
-                   g.up_Scraper_Count >= 0 && g.up_BreakTime_Count >= 0 && g.up_FullSteak_Count >= 0,
+        Expect(g.state.now_Scraper_Count >= 0 && g.state.now_BreakTime_Count >= 0 &&
+                   g.state.now_FullSteak_Count >= 0 && g.state.up_Scraper_Count >= 0 &&
+                   g.state.up_BreakTime_Count >= 0 && g.state.up_FullSteak_Count >= 0,
                "items", "an item count of the shift is negative");
 
         // --- hearts: never shown above the maximum -----------------------------------------
@@ -509,8 +515,8 @@ private:
             for (const PlateItem* p : rack->plateItemList)
                 plates_.push_back(p && p->node()->activeSelf() ? p->state : MeatState::None);
         stores_ = rack ? rack->trays : std::array<int, 3>{};
-        scrapers_ = g.now_Scraper_Count + g.up_Scraper_Count;
-        fullSteaks_ = g.now_FullSteak_Count + g.up_FullSteak_Count;
+        scrapers_ = g.state.now_Scraper_Count + g.state.up_Scraper_Count;
+        fullSteaks_ = g.state.now_FullSteak_Count + g.state.up_FullSteak_Count;
     }
 
     static bool Cooked(MeatState s) {
@@ -537,8 +543,8 @@ private:
                        Define::MeatStateName(now) + " in one frame");
             if (now == MeatState::None) (was == MeatState::OverCooked ? scraped : stored) += 1;
         }
-        const int scrapers = g.now_Scraper_Count + g.up_Scraper_Count;
-        const int fullSteaks = g.now_FullSteak_Count + g.up_FullSteak_Count;
+        const int scrapers = g.state.now_Scraper_Count + g.state.up_Scraper_Count;
+        const int fullSteaks = g.state.now_FullSteak_Count + g.state.up_FullSteak_Count;
         const bool gift = servedGuest && servedGuest->buffCode == Data::GuestBuff::Gift;
         if (!gift)
             Expect(scrapers_ - scrapers == scraped, "plates",
@@ -562,8 +568,9 @@ private:
                 Expect(t->text.find('-') == std::string::npos, "shown",
                        "the shift clock reads \"" + t->text + "\"");
         if (const auto* t = TextAt(root, "SafeArea/top/money/moneyText"))
-            Expect(Digits(t->text).value_or(-1) == g.money, "shown",
-                   "the money reads \"" + t->text + "\" while the takings are " + std::to_string(g.money));
+            Expect(
+                Digits(t->text).value_or(-1) == g.state.money, "shown",
+                "the money reads \"" + t->text + "\" while the takings are " + std::to_string(g.state.money));
         if (const auto* t = TextAt(root, "SafeArea/bottom/stock/meatCount"))
             Expect(
                 Digits(t->text).value_or(-1) == g.RemainMeatCount(), "shown",
@@ -574,15 +581,16 @@ private:
                 if (const auto* t =
                         TextAt(root, std::string("SafeArea/stores/") + kStores[i] + "/countText")) {
                     auto f = Fraction(t->text);
-                    Expect(f && f->first == rack->trays[i] && f->second == InGame::GetFinalStorageMax(),
+                    Expect(f && f->first == rack->trays[i] && f->second == ShiftContext::GetFinalStorageMax(),
                            "shown",
                            std::string("the ") + kStores[i] + " store reads \"" + t->text +
                                "\" while it holds " + std::to_string(rack->trays[i]) + " of " +
-                               std::to_string(InGame::GetFinalStorageMax()));
+                               std::to_string(ShiftContext::GetFinalStorageMax()));
                 }
         static const char* const kItems[] = {"scraper", "breakTime", "fullSteak"};
-        const int owned[] = {g.now_Scraper_Count, g.now_BreakTime_Count, g.now_FullSteak_Count};
-        const int up[] = {g.up_Scraper_Count, g.up_BreakTime_Count, g.up_FullSteak_Count};
+        const int owned[] = {g.state.now_Scraper_Count, g.state.now_BreakTime_Count,
+                             g.state.now_FullSteak_Count};
+        const int up[] = {g.state.up_Scraper_Count, g.state.up_BreakTime_Count, g.state.up_FullSteak_Count};
         for (int i = 0; i < 3; ++i)
             if (const auto* t = TextAt(root, std::string("SafeArea/bottom/") + kItems[i] + "/count")) {
                 auto f = TwoLines(t->text);
