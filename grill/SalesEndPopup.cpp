@@ -176,11 +176,15 @@ void SalesEndPopup::OnClickRestart() {
     ShiftStart::Singleton().Start(
         [this] {
             isLock = false;
+            // The popups go with the resources below (at once when this runs between
+            // frames): what is still needed of this one is taken first.
+            const std::function<void()> again = again_;
+            engine::World* w = world();
             UIManager::Singleton().Close();
-            world()->time.timeScale = 1;
+            w->time.timeScale = 1;
             UIManager::Singleton().ReleaseAllUIResources();
             InputManager::Singleton().RemoveAllAction();
-            if (auto again = again_) again();
+            if (again) again();
         },
         [](const std::string& note) {
             UIManager::Singleton().Open("BuyMeatPopup", UIParameter{std::function<void()>([] {}), note});
@@ -188,15 +192,18 @@ void SalesEndPopup::OnClickRestart() {
 }
 
 void SalesEndPopup::OnClick_ReturnLobby() {
+    // This popup goes with the resources (at once when this runs between frames), so
+    // it is done with itself first.
+    isLock = false;
+    Show(false);
+    engine::World* w = world();
     UIManager::Singleton().ReleaseAllUIResources();
     InputManager::Singleton().RemoveAllAction();
     auto& sound = SoundContainer::Singleton();
     sound.StopBGM();
     sound.StopAllSound();
     sound.PlaySound(SoundType::Vrl_Effect_BtnTouch);
-    world()->time.timeScale = 1;
+    w->time.timeScale = 1;
     GameManager::Singleton().mode = GameManager::GameMode::Lobby;
     GameManager::LoadScene("Lobby");
-    isLock = false;
-    Show(false);
 }
