@@ -29,18 +29,8 @@ namespace engine {
 class World;
 }
 
-class QuestLink {
-public:
-    // The tracker of the current world; a world the game was not assembled in (a
-    // bare test world) gets one that tracks nothing and shows no quest.
-    static QuestLink& Singleton();
-    virtual ~QuestLink() = default;
-    // While silenced (a shift that counts for nothing: the daily special) the world's
-    // reports go to a tracker that counts nothing, and the real one is left as it was.
-    static void Silence(engine::World& world, bool on);
-    static bool Silenced(engine::World& world);
-
-    // ---- what the panels and the shift's quest line show ----
+// What the quest panels and the shift's quest line read: kept by the tracker alone.
+struct QuestDisplay {
     int nQuestLevel = 0;
     int nQuest_Type = 0;
     int nQuest_Goal_Count = 0;
@@ -55,6 +45,23 @@ public:
     // The same two amounts without their unit, where the mission beside them names it.
     std::string strQuest_Now_Amount = "0";
     std::string strQuest_Goal_Amount = "0";
+};
+
+class QuestLink : protected QuestDisplay {
+public:
+    // The tracker of the current world; a world the game was not assembled in (a
+    // bare test world) gets one that tracks nothing and shows no quest.
+    static QuestLink& Singleton();
+    virtual ~QuestLink() = default;
+    // While silenced (a shift that counts for nothing: the daily special) the world's
+    // reports go to a tracker that counts nothing, and the real one is left as it was.
+    static void Silence(engine::World& world, bool on);
+    static bool Silenced(engine::World& world);
+
+    // ---- what the panels and the shift's quest line show (the tracker keeps it) ----
+    const QuestDisplay& shown() const { return *this; }
+    // Tests set up what a panel shows without a quest table behind it.
+    QuestDisplay& shownForTests() { return *this; }
 
     // ---- the quest itself ----
     virtual void Initialize() {}

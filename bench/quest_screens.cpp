@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     if (!page) return 1;
     auto& save = Info::Chef_Save_Item::Singleton();
     auto& quest = QuestLink::Singleton();
-    save.quest_Current_Count = quest.nQuest_Goal_Count;
+    save.quest_Current_Count = quest.shown().nQuest_Goal_Count;
     page->Refresh();
     g.StepSeconds(0.2);
     shot("quest-clear");

@@ -33,7 +33,7 @@ bool PastStory(headless::HeadlessGame& game) {
 bool ClaimQuestReward(headless::HeadlessGame& game) {
     if (!InLobby(game)) return false;
     engine::World::SetCurrent(&game.world());
-    if (!lobby::TutorialSystem::Finished() || !QuestLink::Singleton().bQuest_Clear) return false;
+    if (!lobby::TutorialSystem::Finished() || !QuestLink::Singleton().shown().bQuest_Clear) return false;
     ShowQuestPage(game);
     if (!game.Tap(kQuestReward).hit) return false;
     game.StepFrames(1);

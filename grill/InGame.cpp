@@ -125,7 +125,7 @@ void InGame::Initialize() {
     heartTimer_ = InvokeRepeating([this] { HpGuagePerTimer(); }, 3.f, state.hearts.minusHp_CheckTime);
     UIManager::Singleton().Open(kReadyOrEnd, {ReadyOrEnd::PopupType::Start});
     SoundContainer::Singleton().PlaySound(SoundType::Vrl_bgm_GamePlay);
-    bool clear = QuestLink::Singleton().bQuest_Clear && !state.setup.Daily();
+    bool clear = QuestLink::Singleton().shown().bQuest_Clear && !state.setup.Daily();
     view::SetActive(questClearGroup_, clear);
     view::SetActive(questCountGroup_, !clear);
     state.isInitialize = true;
@@ -245,7 +245,7 @@ void InGame::Quest_Text_Update() {
         return;
     }
     auto& quest = QuestLink::Singleton();
-    if (quest.bQuest_Clear) {
+    if (quest.shown().bQuest_Clear) {
         view::SetActive(questClearGroup_, true);
         view::SetActive(questCountGroup_, false);
         return;
@@ -253,15 +253,17 @@ void InGame::Quest_Text_Update() {
     view::SetActive(questCountGroup_, true);
     view::SetActive(questClearGroup_, false);
     // The texts are made again only when the quest, its count or the language moved.
-    const QuestShown now{quest.nQuestLevel, quest.nQuest_Type, quest.nQuest_Goal_Count,
-                         quest.nCurrent_Quest_Count, Localization::Singleton().revision()};
+    const QuestShown now{quest.shown().nQuestLevel, quest.shown().nQuest_Type,
+                         quest.shown().nQuest_Goal_Count, quest.shown().nCurrent_Quest_Count,
+                         Localization::Singleton().revision()};
     if (now == questShown_) return;
     questShown_ = now;
     quest.Set_Quest_Text();
-    view::SetText(questTitle_, quest.strQuest_Mission);
+    view::SetText(questTitle_, quest.shown().strQuest_Mission);
     // The mission text beside it names the unit; the counter keeps to the numbers so
     // that large goals fit ("1,000,000 coins / 1,000,000 coins" would not).
-    view::SetText(questCount_, quest.strQuest_Now_Amount + " / " + quest.strQuest_Goal_Amount);
+    view::SetText(questCount_,
+                  quest.shown().strQuest_Now_Amount + " / " + quest.shown().strQuest_Goal_Amount);
 }
 
 void InGame::PlayTime_Check() {

@@ -90,7 +90,7 @@ void SalesEndPopup::Open(const UIParameter& uiParameter) {
     quest.ShiftClosed();
     if (my.isFirstPlay()) my.isFirstPlay(false);
     if (my.firstPlay <= 1) my.FirstPlay(100);
-    if (quest.nQuestLevel == kReviewQuestLevel) ReviewLink::Open();
+    if (quest.shown().nQuestLevel == kReviewQuestLevel) ReviewLink::Open();
 }
 
 const char* SalesEndPopup::ReasonKey(EndReason reason) {

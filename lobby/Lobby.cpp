@@ -283,7 +283,8 @@ void Lobby::RefreshBottom() {
     }
     // The start waits while the story is read (the quest page says how to go on) and
     // while a cleared quest's reward waits (the quest box shows its claim button then).
-    view::SetActive(startButton_, lobby::TutorialSystem::Finished() && !QuestLink::Singleton().bQuest_Clear);
+    view::SetActive(startButton_,
+                    lobby::TutorialSystem::Finished() && !QuestLink::Singleton().shown().bQuest_Clear);
 }
 
 void Lobby::Open_Lobby_Message(const std::string& message) {

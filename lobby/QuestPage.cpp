@@ -76,7 +76,7 @@ void QuestPage::Update() {
 
 bool QuestPage::HasNotice() {
     auto& q = QuestLink::Singleton();
-    return TutorialSystem::Finished() && q.bQuest_Clear;
+    return TutorialSystem::Finished() && q.shown().bQuest_Clear;
 }
 
 void QuestPage::ShowSpeaker(int index) {
@@ -125,31 +125,32 @@ std::string QuestPage::Check_Reward_Icon(int rewardKind) {
 
 void QuestPage::Load_Quest_Pannel() {
     auto& q = QuestLink::Singleton();
-    ShowSpeaker(q.nQuest_Speaker - 1);
+    ShowSpeaker(q.shown().nQuest_Speaker - 1);
     q.Check_Quest_Clear();
     q.Set_Quest_Text();
-    const std::string titleKey = "Q.Title_" + std::to_string(q.nQuestLevel);
-    view::SetText(title_, std::to_string(q.nQuestLevel) + " : " + Localization::getString(titleKey));
-    const bool clear = q.bQuest_Clear;
+    const std::string titleKey = "Q.Title_" + std::to_string(q.shown().nQuestLevel);
+    view::SetText(title_, std::to_string(q.shown().nQuestLevel) + " : " + Localization::getString(titleKey));
+    const bool clear = q.shown().bQuest_Clear;
     view::SetText(boxCaption_,
                   Localization::getString(clear ? "quest_Menu_Title_Clear" : "quest_Menu_Title_Normal"));
     // The story names the goal; it is written with the player's separators.
-    const std::string storyKey = clear ? "Quest.Clear_" + std::to_string(q.nQuest_Speaker)
-                                       : "Q.Story_" + std::to_string(q.nQuestLevel);
-    view::SetText(story_, Localization::getStringFormat(storyKey, AmountOrZero(q.nQuest_Goal_Count)));
+    const std::string storyKey = clear ? "Quest.Clear_" + std::to_string(q.shown().nQuest_Speaker)
+                                       : "Q.Story_" + std::to_string(q.shown().nQuestLevel);
+    view::SetText(story_, Localization::getStringFormat(storyKey, AmountOrZero(q.shown().nQuest_Goal_Count)));
     view::SetActive(startButton_, !clear && ownStart);
     view::SetActive(rewardButton_, clear);
     view::SetActive(clearStamp_, clear);
-    view::SetText(mission_, q.strQuest_Mission + "\n" + q.strQuest_Now_Count + " / " + q.strQuest_Goal_Count);
+    view::SetText(mission_, q.shown().strQuest_Mission + "\n" + q.shown().strQuest_Now_Count + " / " +
+                                q.shown().strQuest_Goal_Count);
     if (rewardIcon_) {
-        const std::string icon = Check_Reward_Icon(q.nReward_Item_Type);
+        const std::string icon = Check_Reward_Icon(q.shown().nReward_Item_Type);
         if (icon.empty())
             rewardIcon_->SetSprite(engine::SpritePtr{});
         else
             rewardIcon_->SetSprite(icon);
         rewardIcon_->node()->SetActive(!icon.empty());
     }
-    view::SetText(rewardCount_, AmountOrZero(q.nReward_Count));
+    view::SetText(rewardCount_, AmountOrZero(q.shown().nReward_Count));
     auto& save = Info::Chef_Save_Item::Singleton();
     // The temple's added seconds join this once its link is reachable from the lobby.
     // The shift's clock as it will start: the kitchen's time and the temple's and
@@ -165,7 +166,7 @@ void QuestPage::Load_Quest_Pannel() {
 void QuestPage::OnClick_Reward_Button() {
     Click();
     auto& q = QuestLink::Singleton();
-    if (!q.bQuest_Clear) {
+    if (!q.shown().bQuest_Clear) {
         ShowMessage(Localization::getString("quest_Message_2"));
         return;
     }
@@ -177,9 +178,10 @@ void QuestPage::OnClick_Reward_Button() {
                                         "Offering_Text_4",
                                         "Offering_Text_5",
                                         "Offering_Text_6"};
-    std::string amount = AmountOrZero(q.nReward_Count);
-    if (q.nReward_Item_Type >= 1 && q.nReward_Item_Type <= 6)
-        amount += " " + Localization::getStringCount(kUnit[q.nReward_Item_Type], q.nReward_Count);
+    std::string amount = AmountOrZero(q.shown().nReward_Count);
+    if (q.shown().nReward_Item_Type >= 1 && q.shown().nReward_Item_Type <= 6)
+        amount +=
+            " " + Localization::getStringCount(kUnit[q.shown().nReward_Item_Type], q.shown().nReward_Count);
     const std::string message = Localization::getStringFormat("quest_Message_3", amount);
     q.Quest_GetReward();
     ShowMessage(message);

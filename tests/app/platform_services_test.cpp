@@ -200,7 +200,7 @@ TEST(ReviewPrompt, ComesOverTheResultsOnceAtTheFifthQuest) {
     o.links = apptest::Given(apptest::AllLinks());
     zt::GameHarness h(o);
     h.StepFrames(2);
-    QuestLink::Singleton().nQuestLevel = 5;
+    QuestLink::Singleton().shownForTests().nQuestLevel = 5;
     auto& ui = UIManager::Singleton();
     auto* results = ui.Open<SalesEndPopup>({100, 100, 0, 0, 1, 1, 1, 0});
     ASSERT_NE(results, nullptr);

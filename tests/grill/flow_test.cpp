@@ -77,7 +77,7 @@ TEST(ShiftFlow, LobbyShiftServeTimeOutAndBack) {
     EXPECT_EQ(stored["save_Money"], moneyBefore + takings);
     EXPECT_EQ(stored["meat_SaveCount"], remain);
     // Back to the start, or to the claim of the quest the shift cleared, in its place.
-    const bool cleared = QuestLink::Singleton().bQuest_Clear;
+    const bool cleared = QuestLink::Singleton().shown().bQuest_Clear;
     EXPECT_EQ(Shown(h, "Canvas/start_Button"), !cleared);
     EXPECT_EQ(Shown(h, std::string(game::walk::kQuestReward)), cleared);
 }

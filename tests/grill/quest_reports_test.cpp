@@ -56,9 +56,9 @@ TEST_F(QuestReports, ItemsUsedCountForTheirOwnItemQuest) {
         save().breakTime_Count = save().fullSteak_Count = 3;
         Begin({Row(1, 0)});
         Bring();  // a break time needs someone to send home
-        ASSERT_EQ(quest().nQuest_Type, c.code);
+        ASSERT_EQ(quest().shown().nQuest_Type, c.code);
         game().OnClickUseItem(c.item);
-        EXPECT_EQ(quest().nCurrent_Quest_Count, c.progress);
+        EXPECT_EQ(quest().shown().nCurrent_Quest_Count, c.progress);
     }
 }
 
@@ -76,12 +76,12 @@ TEST_F(QuestReports, AScraperCountsFromItsButtonAndFromATapOnTheBurntPlate) {
     };
     burn(0);
     game().OnClickUseItem(0);
-    EXPECT_EQ(quest().nCurrent_Quest_Count, 1);
+    EXPECT_EQ(quest().shown().nCurrent_Quest_Count, 1);
     burn(1);
     game().Use_Scraper(1);
-    EXPECT_EQ(quest().nCurrent_Quest_Count, 2);
+    EXPECT_EQ(quest().shown().nCurrent_Quest_Count, 2);
     game().Use_Scraper(1);  // nothing burnt any more: no use, no count
-    EXPECT_EQ(quest().nCurrent_Quest_Count, 2);
+    EXPECT_EQ(quest().shown().nCurrent_Quest_Count, 2);
 }
 
 TEST_F(QuestReports, ARubyGuestsRubiesCountOnceTowardARubyQuest) {
@@ -89,11 +89,11 @@ TEST_F(QuestReports, ARubyGuestsRubiesCountOnceTowardARubyQuest) {
     Begin({Row(1, 1810)});
     rack().trays = {1, 0, 0};
     Bring().OnClickCustomer();
-    EXPECT_EQ(quest().nCurrent_Quest_Count, 10);
+    EXPECT_EQ(quest().shown().nCurrent_Quest_Count, 10);
     // The takings (30 coins) earn no ruby of their own; the guest's ten are in the total.
     game().SetEndGame();
     EXPECT_EQ(game().state.EndPopup_Ruby, 10);
-    EXPECT_EQ(quest().nCurrent_Quest_Count, 10);
+    EXPECT_EQ(quest().shown().nCurrent_Quest_Count, 10);
     EXPECT_EQ(h.StoredSaveRecord()["quest_Current_Count"], 10);
 }
 
@@ -102,12 +102,12 @@ TEST_F(QuestReports, TheBonusCoinRowCountsWhetherOrNotTheQuestIsCleared) {
         SCOPED_TRACE(cleared);
         Quest(700, 40, cleared ? 40 : 0);
         Begin({Row(1, 1102, 2)});
-        ASSERT_EQ(quest().bQuest_Clear, cleared);
+        ASSERT_EQ(quest().shown().bQuest_Clear, cleared);
         rack().trays = {5, 5, 5};
         Bring().OnClickCustomer();  // 2 x 30 x 1.5 = 90, half of it the bonus
         EXPECT_EQ(guests().total_BonusMoney, 45);
-        EXPECT_EQ(quest().nCurrent_Quest_Count, cleared ? 40 : 45);
-        EXPECT_TRUE(quest().bQuest_Clear);
+        EXPECT_EQ(quest().shown().nCurrent_Quest_Count, cleared ? 40 : 45);
+        EXPECT_TRUE(quest().shown().bQuest_Clear);
     }
 }
 

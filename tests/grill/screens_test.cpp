@@ -354,12 +354,12 @@ TEST_F(Screens, AOneShiftQuestMissedStartsAgainFromZero) {
         SCOPED_TRACE(c.type);
         Restart();
         auto& quest = QuestLink::Singleton();
-        quest.nQuest_Type = c.type;
-        quest.bQuest_Clear = c.clear;
-        quest.nCurrent_Quest_Count = 7;
+        quest.shownForTests().nQuest_Type = c.type;
+        quest.shownForTests().bQuest_Clear = c.clear;
+        quest.shownForTests().nCurrent_Quest_Count = 7;
         Info::My::Singleton().Quest_Current_Count(7);
         EndAndWait();
-        EXPECT_EQ(quest.nCurrent_Quest_Count, c.countAfter);
+        EXPECT_EQ(quest.shown().nCurrent_Quest_Count, c.countAfter);
         EXPECT_EQ(Info::My::Singleton().quest_Current_Count, c.countAfter);
         EXPECT_EQ(save().quest_Current_Count, c.countAfter);
         ui().ReleaseAllUIResources();

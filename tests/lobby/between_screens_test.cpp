@@ -111,9 +111,9 @@ TEST_F(BetweenScreens, EveryStartButtonKeepsTheMeatRuleAndTheAutomaticPurchase) 
 TEST_F(BetweenScreens, TheLobbysStartStepsAsideWhileAClearedQuestsRewardWaits) {
     EXPECT_TRUE(Shown("Canvas/start_Button"));
     auto& quest = QuestLink::Singleton();
-    Info::My::Singleton().Quest_Current_Count(quest.nQuest_Goal_Count);
+    Info::My::Singleton().Quest_Current_Count(quest.shown().nQuest_Goal_Count);
     lobby().OnReturnLobby();  // as back from the shift that cleared it
-    ASSERT_TRUE(quest.bQuest_Clear);
+    ASSERT_TRUE(quest.shown().bQuest_Clear);
     h.StepFrames(1);
     EXPECT_FALSE(Shown("Canvas/start_Button"));
     EXPECT_TRUE(Shown(kQuest + "quest_Main_Box/reward_Button"));
@@ -146,7 +146,7 @@ TEST(LobbyStartWaits, ForTheStoryAndForAWaitingRewardWithTheFocusOnWhatIsToBeDon
         engine::Node* start = h.Find("Canvas/start_Button");
         if (!c.story) {
             zt::ReadyToStart(h);
-            Info::My::Singleton().Quest_Current_Count(QuestLink::Singleton().nQuest_Goal_Count);
+            Info::My::Singleton().Quest_Current_Count(QuestLink::Singleton().shown().nQuest_Goal_Count);
             Lobby::Singleton()->OnReturnLobby();  // as back from the shift that cleared it
         }
         h.StepFrames(2);

@@ -67,8 +67,9 @@ TEST_F(QuestPageTest, ANewPlayerReadsTheStoryPictureByPictureThenMeetsTheFirstQu
     EXPECT_EQ(h->Text(kPage + "quest_Main_Box/quest_Title_Text"),
               "1 : " + Localization::getString("Q.Title_1"));
     EXPECT_EQ(h->Text(kPage + "quest_Main_Box/quest_Story_Text"),
-              Localization::getStringFormat("Q.Story_1", QuestLink::Singleton().nQuest_Goal_Count));
-    EXPECT_NE(h->Text(kPage + "quest_Main_Box/quest_Main_Text").find(QuestLink::Singleton().strQuest_Mission),
+              Localization::getStringFormat("Q.Story_1", QuestLink::Singleton().shown().nQuest_Goal_Count));
+    EXPECT_NE(h->Text(kPage + "quest_Main_Box/quest_Main_Text")
+                  .find(QuestLink::Singleton().shown().strQuest_Mission),
               std::string::npos);
 }
 
@@ -120,9 +121,9 @@ TEST_F(QuestPageTest, TheRewardIsPaidOnceTheQuestIsClearedAndSaved) {
     EXPECT_EQ(h->Text(kPage + "getReward_Message_Box/getReward_Message_Text"),
               Localization::getString("quest_Message_2"));
     auto& quest = QuestLink::Singleton();
-    const int reward = quest.nReward_Count, kind = quest.nReward_Item_Type;
+    const int reward = quest.shown().nReward_Count, kind = quest.shown().nReward_Item_Type;
     ASSERT_EQ(kind, 3);  // the first quest pays meat
-    save().quest_Current_Count = quest.nQuest_Goal_Count;
+    save().quest_Current_Count = quest.shown().nQuest_Goal_Count;
     page().Refresh();
     ASSERT_TRUE(Shown("quest_Main_Box/reward_Button"));
     EXPECT_TRUE(Shown("quest_Main_Box/clear_Imageton"));
@@ -158,7 +159,7 @@ TEST_F(QuestPageTest, ATempleQuestClearedWhileTheLobbyShowsRedrawsThePanel) {
     save().quest_Current_Level = 60;  // build the first temple unit
     save().temple_Unit_Level = {};
     page().Refresh();
-    ASSERT_EQ(QuestLink::Singleton().nQuest_Type, 1300);
+    ASSERT_EQ(QuestLink::Singleton().shown().nQuest_Type, 1300);
     EXPECT_FALSE(Shown("quest_Main_Box/reward_Button"));
     save().temple_Unit_Level[0] = 1;
     QuestLink::Singleton().Check_Quest_Temple();  // what the temple's panel asks on every redraw

@@ -99,8 +99,8 @@ TEST_F(Quests, EachReportMovesOnlyItsOwnFamily) {
         One(c.code, 1000);
         c.report(quest());
         h.world().Commit();  // the end of the report's frame
-        EXPECT_EQ(quest().nCurrent_Quest_Count, c.progress);
-        EXPECT_FALSE(quest().bQuest_Clear);
+        EXPECT_EQ(quest().shown().nCurrent_Quest_Count, c.progress);
+        EXPECT_FALSE(quest().shown().bQuest_Clear);
         EXPECT_EQ(saves > 0, c.saved);
         if (c.saved) {
             EXPECT_EQ(h.StoredSaveRecord()["quest_Current_Count"], c.progress);
@@ -112,50 +112,50 @@ TEST_F(Quests, AClearedQuestTakesNoMoreReports) {
     One(500, 1000);
     quest().Check_Quest_Use_Money(600);
     quest().Check_Quest_Use_Money(600);
-    EXPECT_TRUE(quest().bQuest_Clear);
-    EXPECT_EQ(quest().nCurrent_Quest_Count, 1200);
+    EXPECT_TRUE(quest().shown().bQuest_Clear);
+    EXPECT_EQ(quest().shown().nCurrent_Quest_Count, 1200);
     h.world().Commit();
     saves = 0;
     quest().Check_Quest_Use_Money(600);
     h.world().Commit();
-    EXPECT_EQ(quest().nCurrent_Quest_Count, 1200);
+    EXPECT_EQ(quest().shown().nCurrent_Quest_Count, 1200);
     EXPECT_EQ(saves, 0);
     // Cleared is not stored: it follows from the stored progress on the next start.
-    quest().bQuest_Clear = false;
+    quest().shownForTests().bQuest_Clear = false;
     quest().Initialize();
-    EXPECT_TRUE(quest().bQuest_Clear);
+    EXPECT_TRUE(quest().shown().bQuest_Clear);
     // 1,200 of 1,000 reads as the goal reached, never above it.
-    EXPECT_EQ(quest().strQuest_Now_Count, quest().strQuest_Goal_Count);
-    EXPECT_EQ(quest().nCurrent_Quest_Count, 1200);  // what is counted stays as it is
+    EXPECT_EQ(quest().shown().strQuest_Now_Count, quest().shown().strQuest_Goal_Count);
+    EXPECT_EQ(quest().shown().nCurrent_Quest_Count, 1200);  // what is counted stays as it is
 }
 
 TEST_F(Quests, AnUpgradeLevelReachedEarlierCountsAtOnce) {
     save().scraper_Level = 7;
     One(203, 5);
-    EXPECT_TRUE(quest().bQuest_Clear);
-    EXPECT_EQ(quest().strQuest_Now_Count, "5 Lv");
-    EXPECT_EQ(quest().strQuest_Goal_Count, "5 Lv");
+    EXPECT_TRUE(quest().shown().bQuest_Clear);
+    EXPECT_EQ(quest().shown().strQuest_Now_Count, "5 Lv");
+    EXPECT_EQ(quest().shown().strQuest_Goal_Count, "5 Lv");
     // Another kind leaves the level quest alone.
     save().scraper_Level = 0;
     save().grill_Level = 9;
     One(203, 5);
     quest().Check_Quest_Upgrade_Item(2);
-    EXPECT_EQ(quest().nCurrent_Quest_Count, 0);
+    EXPECT_EQ(quest().shown().nCurrent_Quest_Count, 0);
 }
 
 TEST_F(Quests, TheBestSaleOfOneShiftIsARecordThatStartsAgainEachShift) {
     One(1201, 10000);
     for (int sale : {4000, 9000, 6000}) quest().Check_Quest_ShiftRecord(1201, sale);
-    EXPECT_EQ(quest().nCurrent_Quest_Count, 9000);
-    EXPECT_EQ(quest().strQuest_Mission, "In one shift, best single sale: 10,000 coins");
+    EXPECT_EQ(quest().shown().nCurrent_Quest_Count, 9000);
+    EXPECT_EQ(quest().shown().strQuest_Mission, "In one shift, best single sale: 10,000 coins");
     quest().Initialize();  // the next shift
-    EXPECT_EQ(quest().nCurrent_Quest_Count, 0);
+    EXPECT_EQ(quest().shown().nCurrent_Quest_Count, 0);
     EXPECT_EQ(h.StoredSaveRecord()["quest_Current_Count"], 0);
     // A record reached stays reached until its reward is taken.
     quest().Check_Quest_ShiftRecord(1201, 12000);
-    EXPECT_TRUE(quest().bQuest_Clear);
+    EXPECT_TRUE(quest().shown().bQuest_Clear);
     quest().Initialize();
-    EXPECT_EQ(quest().nCurrent_Quest_Count, 12000);
+    EXPECT_EQ(quest().shown().nCurrent_Quest_Count, 12000);
 }
 
 TEST_F(Quests, TheRewardIsPaidSavedAndTheNextQuestBegins) {
@@ -172,12 +172,12 @@ TEST_F(Quests, TheRewardIsPaidSavedAndTheNextQuestBegins) {
         const int before = save().*c.field;
         EXPECT_FALSE(quest().Quest_GetReward());  // nothing to take yet
         quest().Check_Quest_Use_Money(100);
-        ASSERT_TRUE(quest().bQuest_Clear);
+        ASSERT_TRUE(quest().shown().bQuest_Clear);
         EXPECT_TRUE(quest().Quest_GetReward());
         EXPECT_EQ(save().*c.field, before + 77);
-        EXPECT_EQ(quest().nQuestLevel, 2);
-        EXPECT_EQ(quest().nQuest_Type, 1000);
-        EXPECT_FALSE(quest().bQuest_Clear);
+        EXPECT_EQ(quest().shown().nQuestLevel, 2);
+        EXPECT_EQ(quest().shown().nQuest_Type, 1000);
+        EXPECT_FALSE(quest().shown().bQuest_Clear);
         auto stored = h.StoredSaveRecord();
         EXPECT_EQ(stored["quest_Current_Level"], 2);
         EXPECT_EQ(stored["quest_Current_Count"], 0);
@@ -195,34 +195,34 @@ TEST_F(Quests, TheLastQuestIsOfferedAgainFromNothing) {
     Chain("533,500,10,1,5;534,1100,2,2,9", 534);
     quest().Check_Quest_AD();
     quest().Check_Quest_AD();
-    ASSERT_TRUE(quest().bQuest_Clear);
+    ASSERT_TRUE(quest().shown().bQuest_Clear);
     const int rubies = save().save_Ruby;
     ASSERT_TRUE(quest().Quest_GetReward());
     EXPECT_EQ(save().save_Ruby, rubies + 9);
-    EXPECT_EQ(quest().nQuestLevel, 534);
-    EXPECT_EQ(quest().nCurrent_Quest_Count, 0);
-    EXPECT_FALSE(quest().bQuest_Clear);
+    EXPECT_EQ(quest().shown().nQuestLevel, 534);
+    EXPECT_EQ(quest().shown().nCurrent_Quest_Count, 0);
+    EXPECT_FALSE(quest().shown().bQuest_Clear);
     EXPECT_EQ(h.StoredSaveRecord()["quest_Current_Level"], 534);
 }
 
 TEST_F(Quests, TempleQuestsFollowTheUnitLevels) {
     save().temple_Unit_Level = {};
     One(1300, 2);  // build unit 2
-    EXPECT_FALSE(quest().bQuest_Clear);
-    EXPECT_EQ(quest().strQuest_Mission, "Build the Fern Garden");
+    EXPECT_FALSE(quest().shown().bQuest_Clear);
+    EXPECT_EQ(quest().shown().strQuest_Mission, "Build the Fern Garden");
     save().temple_Unit_Level[2] = 1;
     quest().Check_Quest_Temple();
-    EXPECT_TRUE(quest().bQuest_Clear);
+    EXPECT_TRUE(quest().shown().bQuest_Clear);
     // Unit (code - 1300) - 1 at the goal level; a level reached before counts on load.
     save().temple_Unit_Level[3] = 4;
     One(1304, 4);
-    EXPECT_TRUE(quest().bQuest_Clear);
-    EXPECT_EQ(quest().strQuest_Now_Count, "4 Lv");
+    EXPECT_TRUE(quest().shown().bQuest_Clear);
+    EXPECT_EQ(quest().shown().strQuest_Now_Count, "4 Lv");
     One(1304, 5);
-    EXPECT_FALSE(quest().bQuest_Clear);
+    EXPECT_FALSE(quest().shown().bQuest_Clear);
     // The panel's clear test leaves temple quests to the temple.
     quest().Check_Quest_Clear();
-    EXPECT_FALSE(quest().bQuest_Clear);
+    EXPECT_FALSE(quest().shown().bQuest_Clear);
 }
 
 TEST_F(Quests, MissionCountersCountTowardTheirGoalOnly) {

@@ -130,14 +130,14 @@ struct Season {
         // A quest that asks for money spent: the money goes into meat, which the next
         // shifts use anyway, until the quest has what it asks for.
         auto wantsSpending = [&] {
-            return !quest.bQuest_Clear && quest.nQuest_Type == Data::QuestCode::SpendMoney;
+            return !quest.shown().bQuest_Clear && quest.shown().nQuest_Type == Data::QuestCode::SpendMoney;
         };
         while ((r.meat_SaveCount < kMeatReserve || wantsSpending()) && r.save_Money >= PackPrice() &&
                PackPrice() > 0) {
             const int price = PackPrice();
             r.save_Money -= price;
             r.meat_SaveCount += kMeatPack;
-            if (!quest.bQuest_Clear) quest.Check_Quest_Use_Money(price);
+            if (!quest.shown().bQuest_Clear) quest.Check_Quest_Use_Money(price);
             quest.CountMission(Data::Mission::SpendCoins, price);
             r.Save_Start();
         }
@@ -145,11 +145,11 @@ struct Season {
 
     void ClaimQuests() {
         auto& quest = QuestLink::Singleton();
-        for (int k = 0; k < 8 && quest.bQuest_Clear; ++k) {
-            const int before = quest.nQuestLevel;
+        for (int k = 0; k < 8 && quest.shown().bQuest_Clear; ++k) {
+            const int before = quest.shown().nQuestLevel;
             bool got = false;
             Rubies(rubies.quest, [&] { got = quest.Quest_GetReward(); });
-            if (!got || quest.nQuestLevel == before) break;
+            if (!got || quest.shown().nQuestLevel == before) break;
             ++questsClaimed;
         }
     }
@@ -213,12 +213,13 @@ struct Season {
     // The quest asks to build or raise the temple: its money goes there first.
     static bool QuestWantsTemple() {
         const auto& q = QuestLink::Singleton();
-        return !q.bQuest_Clear && Data::QuestCode::Temple(q.nQuest_Type);
+        return !q.shown().bQuest_Clear && Data::QuestCode::Temple(q.shown().nQuest_Type);
     }
     static bool QuestWantsOffering() {
         const auto& q = QuestLink::Singleton();
-        return !q.bQuest_Clear &&
-               Data::QuestCode::In(q.nQuest_Type, Data::QuestCode::Offering, Data::QuestCode::OfferingLast);
+        return !q.shown().bQuest_Clear &&
+               Data::QuestCode::In(q.shown().nQuest_Type, Data::QuestCode::Offering,
+                                   Data::QuestCode::OfferingLast);
     }
 
     // The coin upgrade the player is saving for, and its price (-1: none).
@@ -348,7 +349,7 @@ struct Season {
             Rubies(rubies.offering, [&] { BookOffering(o, result); });
         };
         if (QuestWantsOffering()) {
-            const int index = QuestLink::Singleton().nQuest_Type % Data::QuestCode::Offering;
+            const int index = QuestLink::Singleton().shown().nQuest_Type % Data::QuestCode::Offering;
             Offer o;
             // 1 money offered, 8 rubies gained, 0 any: money for rubies; 3 rubies
             // offered, 7 money gained: rubies for money; 2, 4..6: that stock.
@@ -361,10 +362,10 @@ struct Season {
         // A quest that asks for rubies spent: the altar takes them (rubies for money),
         // once every ruby upgrade is at its top.
         const auto& q = QuestLink::Singleton();
-        if (!q.bQuest_Clear && q.nQuest_Type == Data::QuestCode::SpendRubies) {
+        if (!q.shown().bQuest_Clear && q.shown().nQuest_Type == Data::QuestCode::SpendRubies) {
             Offer o;
             o.tab = 1;
-            const int need = q.nQuest_Goal_Count - q.nCurrent_Quest_Count;
+            const int need = q.shown().nQuest_Goal_Count - q.shown().nCurrent_Quest_Count;
             for (int k = 0; k < 100 && o.ruby < need && RaiseBox(o, 0); ++k) {
             }
             if (o.ruby > 0) offerOnce(o);
@@ -416,14 +417,14 @@ struct Season {
                 break;
             }
             const auto& q = QuestLink::Singleton();
-            const bool itemQuest =
-                !q.bQuest_Clear &&
-                Data::QuestCode::In(q.nQuest_Type, Data::QuestCode::UseItem, Data::QuestCode::UseItemLast);
+            const bool itemQuest = !q.shown().bQuest_Clear &&
+                                   Data::QuestCode::In(q.shown().nQuest_Type, Data::QuestCode::UseItem,
+                                                       Data::QuestCode::UseItemLast);
             // For a scraper quest a piece must burn first: the cook looks away for 15 s
             // in every 25 s (the auto grill drives some plates meanwhile).
             const double t = f * dt;
             const bool letBurn =
-                itemQuest && q.nQuest_Type == kUseScraper && t >= 5 && std::fmod(t - 5, 25.0) < 15;
+                itemQuest && q.shown().nQuest_Type == kUseScraper && t >= 5 && std::fmod(t - 5, 25.0) < 15;
             if (!letBurn) zt::ShiftBot::Act();
             // ... with the auto grill switched off, which would otherwise save the piece.
             if (letBurn)
@@ -432,10 +433,10 @@ struct Season {
                         if (auto* sw = rack->autoToggle(i); sw && sw->isOn()) sw->SetIsOn(false);
             // A break time clears waiting guests and a full steak fills the stores: used when
             // there is a guest to clear or a store to fill, at most once every 5 s.
-            if (itemQuest && q.nQuest_Type != kUseScraper && shift && t - lastUse >= 5) {
+            if (itemQuest && q.shown().nQuest_Type != kUseScraper && shift && t - lastUse >= 5) {
                 auto* cs = CustomerSystem::Singleton();
-                if (q.nQuest_Type == kUseFullSteak || (cs && cs->CustomerCount() > 0)) {
-                    shift->OnClickUseItem(q.nQuest_Type == kUseFullSteak ? 2 : 1);
+                if (q.shown().nQuest_Type == kUseFullSteak || (cs && cs->CustomerCount() > 0)) {
+                    shift->OnClickUseItem(q.shown().nQuest_Type == kUseFullSteak ? 2 : 1);
                     lastUse = t;
                 }
             }
@@ -513,7 +514,7 @@ int RunModel(const Model& model, int days, unsigned seed, const std::string& out
            "upgrades_bought,temple_steps,longest_quest_wait_shifts\n";
 
     int shiftNo = 0;
-    int lastQuest = QuestLink::Singleton().nQuestLevel, shiftsOnQuest = 0, longestWait = 0;
+    int lastQuest = QuestLink::Singleton().shown().nQuestLevel, shiftsOnQuest = 0, longestWait = 0;
     for (int day = 1; day <= days; ++day) {
         s.rubies = {};
         s.upgradesBought = 0;
@@ -536,7 +537,7 @@ int RunModel(const Model& model, int days, unsigned seed, const std::string& out
                 s.Visit();
                 s.Cur();
                 const auto& rec = Record();
-                const int quest = QuestLink::Singleton().nQuestLevel;
+                const int quest = QuestLink::Singleton().shown().nQuestLevel;
                 if (quest != lastQuest) {
                     lastQuest = quest;
                     shiftsOnQuest = 0;
@@ -568,13 +569,13 @@ int RunModel(const Model& model, int days, unsigned seed, const std::string& out
             line, sizeof line,
             "%s,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%.1f,%.1f,%.1f,%.0f,%.1f,%.3f,%lld,%lld,"
             "%lld,%lld,%lld,%lld,%lld,%lld,%lld,%d,%d,%d\n",
-            model.name, day, shiftNo, QuestLink::Singleton().nQuestLevel, rec.save_Money, rec.save_Ruby,
-            rec.meat_Level, rec.grill_Level, rec.kitchen_Level, rec.storage_Level, rec.heart_Level,
-            rec.interior_Level, rec.autoGrill_Level, rec.fullSteak_Level, rec.oil_Level, temple::NextUnit(),
-            UnitLevels(), minLen, sumLen / n, maxLen, sumTakings / n, sumServed / n, sumWaiting / n,
-            s.rubies.shift, s.rubies.quest, s.rubies.mail, s.rubies.pass, s.rubies.achieve, s.rubies.temple,
-            s.rubies.offering, s.rubies.spentUpgrades, s.rubies.spentTemple, s.upgradesBought, s.templeSteps,
-            longestWait);
+            model.name, day, shiftNo, QuestLink::Singleton().shown().nQuestLevel, rec.save_Money,
+            rec.save_Ruby, rec.meat_Level, rec.grill_Level, rec.kitchen_Level, rec.storage_Level,
+            rec.heart_Level, rec.interior_Level, rec.autoGrill_Level, rec.fullSteak_Level, rec.oil_Level,
+            temple::NextUnit(), UnitLevels(), minLen, sumLen / n, maxLen, sumTakings / n, sumServed / n,
+            sumWaiting / n, s.rubies.shift, s.rubies.quest, s.rubies.mail, s.rubies.pass, s.rubies.achieve,
+            s.rubies.temple, s.rubies.offering, s.rubies.spentUpgrades, s.rubies.spentTemple,
+            s.upgradesBought, s.templeSteps, longestWait);
         days_csv << line;
         days_csv.flush();
         shifts_csv.flush();

@@ -147,7 +147,7 @@ private:
             TapPath(game::walk::kStory);
             return Step(Range(5, 30));
         }
-        if (QuestLink::Singleton().bQuest_Clear && Chance(0.8)) {
+        if (QuestLink::Singleton().shown().bQuest_Clear && Chance(0.8)) {
             if (Info::My::Singleton().lobby_Tab_Number != 2) {
                 TapPath(game::walk::kQuestTab);
                 Step(60);

@@ -196,9 +196,10 @@ public:
         haveSave_ = true;
         // The reward a cleared quest holds for its claim in the lobby (none during the story).
         rewardType_ = rewardCount_ = 0;
-        if (scene == "Lobby" && lobby::TutorialSystem::Finished() && QuestLink::Singleton().bQuest_Clear) {
+        if (scene == "Lobby" && lobby::TutorialSystem::Finished() &&
+            QuestLink::Singleton().shown().bQuest_Clear) {
             const auto* row = Data::QuestData::Singleton().GetData(save.quest_Current_Level);
-            rewardType_ = QuestLink::Singleton().nReward_Item_Type;
+            rewardType_ = QuestLink::Singleton().shown().nReward_Item_Type;
             rewardCount_ = row ? row->Reward_Count : 0;
         }
         if (settledNow) {
